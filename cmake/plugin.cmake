@@ -1,0 +1,32 @@
+# add_fisrep_plugin(NAME SOURCES a.cpp b.cpp LAYOUTS x.json LIBS extra_lib)
+# A plug-in is a small shared library: the report's sources plus the frame, built with hidden
+# visibility so that only ClassDll and Imprimir are exported, linked against the one host library.
+function(add_fisrep_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LAYOUTS;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES} ${PROJECT_SOURCE_DIR}/frame/nrwBaseDllReg.cpp)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${FISREP_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN/../lib")
+  target_link_libraries(${name} PRIVATE fishost ${P_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  foreach(layout ${P_LAYOUTS})
+    get_filename_component(base ${layout} NAME)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${layout} ${FISREP_PLUGIN_DIR}/${base} COPYONLY)
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY FISREP_PLUGINS ${name})
+endfunction()
+
+# add_fisrep_test(NAME SOURCES a_test.cpp LIBS ...): one GoogleTest executable registered with CTest.
+function(add_fisrep_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE fishost GTest::gtest_main ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    FISREP_PLUGIN_DIR="${FISREP_PLUGIN_DIR}"
+    FISREP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FISREP_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+endfunction()

@@ -1,0 +1,57 @@
+# Shared by test.sh, run.sh and .ci/run.
+BUILD_DIR=${BUILD_DIR:-build}
+PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev postgresql libcairo2-dev
+  fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev qpdf poppler-utils"
+
+install_deps() {
+  local missing=()
+  for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+build_all() {
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+PG_DIR=""
+PG_PID_OWNER=""
+start_throwaway_postgres() {
+  export FISREP_TEST_PG=""
+  local bindir
+  bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  if [ -z "$bindir" ]; then
+    echo "PostgreSQL not found: its scenarios are skipped"
+    return 0
+  fi
+  PG_DIR=$(mktemp -d /tmp/fisrep-pg.XXXXXX)
+  local port=$((20000 + RANDOM % 20000))
+  local run=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$PG_DIR"
+    run=(runuser -u postgres --)
+  fi
+  "${run[@]}" "$bindir/initdb" -D "$PG_DIR/data" -U fisrep --auth=trust -E UTF8 >/dev/null
+  "${run[@]}" "$bindir/pg_ctl" -D "$PG_DIR/data" -o "-p $port -k $PG_DIR -c listen_addresses=127.0.0.1" \
+    -l "$PG_DIR/log" -w start >/dev/null
+  PG_PID_OWNER="${run[*]}"
+  export FISREP_TEST_PG="host=127.0.0.1 port=$port user=fisrep dbname=postgres"
+  export FISREP_PG_BINDIR="$bindir"
+  echo "Throwaway PostgreSQL on port $port"
+}
+
+stop_throwaway_postgres() {
+  [ -n "$PG_DIR" ] || return 0
+  local bindir=${FISREP_PG_BINDIR:-}
+  local run=()
+  [ "$(id -u)" -eq 0 ] && run=(runuser -u postgres --)
+  "${run[@]}" "$bindir/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PG_DIR"
+}
