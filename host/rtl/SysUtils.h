@@ -47,6 +47,7 @@ FISHOST_API int64_t StrToInt64(const String& s);
 FISHOST_API int StrToIntDef(const String& s, int def);
 FISHOST_API int64_t StrToInt64Def(const String& s, int64_t def);
 FISHOST_API bool TryStrToInt(const String& s, int& out);
+FISHOST_API bool TryStrToInt64(const String& s, int64_t& out);
 FISHOST_API double StrToFloat(const String& s);  // pt-BR decimal comma
 FISHOST_API double StrToFloatDef(const String& s, double def);
 FISHOST_API bool TryStrToFloat(const String& s, double& out);
@@ -70,7 +71,7 @@ FISHOST_API TDateTime EncodeTime(int hour, int min, int sec, int msec);
 FISHOST_API void DecodeDate(TDateTime d, int& year, int& month, int& day);
 FISHOST_API void DecodeTime(TDateTime d, int& hour, int& min, int& sec, int& msec);
 FISHOST_API String DateToStr(TDateTime d);      // dd/mm/yyyy
-FISHOST_API String DateTimeToStr(TDateTime d);  // dd/mm/yyyy hh:nn:ss
+FISHOST_API String DateTimeToStr(TDateTime d);  // dd/mm/yyyy hh:nn:ss; the time is left out at midnight
 FISHOST_API String FormatDateTime(const String& pattern, TDateTime d);
 FISHOST_API TDateTime StrToDate(const String& s);  // EConvertError "'x' is not a valid date"
 FISHOST_API TDateTime StrToDateDef(const String& s, TDateTime def);

@@ -24,6 +24,9 @@ class FISHOST_API Variant {
   Variant(const String& v);
   Variant(String&& v);
   Variant(TObject* v);
+  // A value of the given kind with no content (Null, Unassigned); constant-initialized, so the
+  // Null and Unassigned globals are usable while other globals are being built.
+  constexpr explicit Variant(TVarType kindOnly) noexcept : FType(kindOnly) {}
   static Variant MakeNull();
   static Variant MakeArray(std::vector<Variant> items);
 
@@ -49,6 +52,7 @@ class FISHOST_API Variant {
   const Variant& operator[](int i) const;
   const std::vector<Variant>& Items() const;
 
+  // Null equals Null; numbers (and dates) compare by value across kinds; text compares exactly.
   bool operator==(const Variant& o) const;
 
  private:
