@@ -1,0 +1,355 @@
+// The dialect adapter for SQLite and PostgreSQL.
+#include "host/data/Dialect.h"
+
+#include "host/data/Binder.h"
+#include "host/data/SchemaCatalog.h"
+
+namespace {
+
+enum class UnitKind { Blank, Column, Number, Compare, Other };
+
+struct Unit {
+  UnitKind Kind;
+  String Text;
+  String Column;  // for a column reference: the unqualified name
+};
+
+class Translator {
+ public:
+  Translator(const std::vector<SqlToken>& tokens, SqlEngine engine, const SchemaCatalog* catalog)
+      : t(tokens), eng(engine), cat(catalog), scan(ScanSqlParams(tokens)) {}
+
+  String Run() { return Range(0, t.size()); }
+  const std::vector<String>& Names() const { return scan.Names; }
+
+ private:
+  const std::vector<SqlToken>& t;
+  SqlEngine eng;
+  const SchemaCatalog* cat;
+  SqlParamScan scan;
+
+  bool Sqlite() const { return eng == SqlEngine::SQLite; }
+
+  size_t NextSolid(size_t i, size_t e) const {
+    while (i < e && t[i].Blank()) ++i;
+    return i;
+  }
+
+  // Index of the ")" matching the "(" at i, or e when unbalanced.
+  size_t Match(size_t i, size_t e, const char* open = "(", const char* close = ")") const {
+    int depth = 0;
+    for (size_t j = i; j < e; ++j) {
+      if (t[j].Is(open)) ++depth;
+      if (t[j].Is(close) && --depth == 0) return j;
+    }
+    return e;
+  }
+
+  // Splits [b, e) at top-level occurrences of a word or symbol.
+  std::vector<std::pair<size_t, size_t>> SplitAt(size_t b, size_t e, const char* sep) const {
+    std::vector<std::pair<size_t, size_t>> parts;
+    int depth = 0;
+    size_t start = b;
+    for (size_t j = b; j < e; ++j) {
+      if (t[j].Is("(")) ++depth;
+      if (t[j].Is(")")) --depth;
+      if (depth == 0 && t[j].Is(sep)) {
+        parts.push_back({start, j});
+        start = j + 1;
+      }
+    }
+    parts.push_back({start, e});
+    return parts;
+  }
+
+  String Trimmed(size_t b, size_t e) { return Trim(Range(b, e)); }
+
+  // One primary starting at i (a name, a call, a parenthesised group, a literal, a parameter, a symbol).
+  Unit ParseUnit(size_t& i, size_t e) {
+    const SqlToken& tk = t[i];
+    switch (tk.Kind) {
+      case SqlTokenKind::Space:
+      case SqlTokenKind::Comment:
+        ++i;
+        return {UnitKind::Blank, tk.Text, ""};
+      case SqlTokenKind::Param:
+        ++i;
+        return {UnitKind::Other, (Sqlite() ? "?" : "$") + std::to_string(scan.Slot[i - 1] + 1), ""};
+      case SqlTokenKind::Number:
+        ++i;
+        return {UnitKind::Number, tk.Text, ""};
+      case SqlTokenKind::String:
+      case SqlTokenKind::QuotedIdent:
+        ++i;
+        return {UnitKind::Other, tk.Text, ""};
+      case SqlTokenKind::Word:
+        return ParseWord(i, e);
+      case SqlTokenKind::Symbol:
+        break;
+    }
+    if (tk.Is("(")) {
+      size_t m = Match(i, e);
+      String s = "(" + Range(i + 1, m) + (m < e ? ")" : "");
+      i = m < e ? m + 1 : e;
+      return {UnitKind::Other, s, ""};
+    }
+    if (tk.Is("{")) return ParseEscape(i, e);
+    ++i;
+    static const char* const cmp[] = {"=", "<>", "!=", "<", ">", "<=", ">="};
+    for (const char* c : cmp)
+      if (tk.Text == c) return {UnitKind::Compare, tk.Text, ""};
+    return {UnitKind::Other, tk.Text, ""};
+  }
+
+  Unit ParseWord(size_t& i, size_t e) {
+    const SqlToken& w = t[i];
+    size_t p = NextSolid(i + 1, e);
+    if (p < e && t[p].Is("(")) {
+      size_t m = Match(p, e);
+      if (m < e) {
+        String s;
+        if (RewriteCall(w, p + 1, m, s)) {
+          i = m + 1;
+          return {UnitKind::Other, s, ""};
+        }
+        // A call written name( stays one unit, so that an infix rewrite takes it whole.
+        if (p == i + 1) {
+          s = w.Text + "(" + Range(p + 1, m) + ")";
+          i = m + 1;
+          return {UnitKind::Other, s, ""};
+        }
+      }
+    }
+    // A possibly qualified name: a.b, a.*, "a".b
+    String text = w.Text;
+    String last = w.Text;
+    size_t j = i + 1;
+    while (j + 1 < e && t[j].Is(".") &&
+           (t[j + 1].Kind == SqlTokenKind::Word || t[j + 1].Kind == SqlTokenKind::QuotedIdent || t[j + 1].Is("*"))) {
+      text += "." + t[j + 1].Text;
+      last = t[j + 1].Text;
+      j += 2;
+    }
+    i = j;
+    return {UnitKind::Column, text, last};
+  }
+
+  // Calls the engine lacks; args are the tokens inside the parentheses [b, m).
+  bool RewriteCall(const SqlToken& name, size_t b, size_t m, String& out) {
+    if (name.Is("EXTRACT")) {
+      size_t f = NextSolid(b, m);
+      if (f >= m || t[f].Kind != SqlTokenKind::Word) return false;
+      size_t from = NextSolid(f + 1, m);
+      if (from >= m || !t[from].Is("FROM")) return false;
+      const char* fmt = t[f].Is("YEAR") ? "%Y" : t[f].Is("MONTH") ? "%m" : t[f].Is("DAY") ? "%d" : nullptr;
+      if (!fmt) return false;
+      String x = Trimmed(from + 1, m);
+      if (Sqlite())
+        out = String("CAST(strftime('") + fmt + "', " + x + ") AS INTEGER)";
+      else
+        out = "CAST(EXTRACT(" + UpperCase(t[f].Text) + " FROM " + x + ") AS INTEGER)";
+      return true;
+    }
+    if (name.Is("SUBSTRING")) {
+      auto byFrom = SplitAt(b, m, "FROM");
+      if (byFrom.size() != 2) {
+        out = (Sqlite() ? "substr(" : name.Text + "(") + Range(b, m) + ")";
+        return true;
+      }
+      auto byFor = SplitAt(byFrom[1].first, byFrom[1].second, "FOR");
+      String x = Trimmed(byFrom[0].first, byFrom[0].second);
+      String a = Trimmed(byFor[0].first, byFor[0].second);
+      String len = byFor.size() == 2 ? Trimmed(byFor[1].first, byFor[1].second) : "";
+      if (Sqlite())
+        out = "substr(" + x + ", " + a + (len.empty() ? "" : ", " + len) + ")";
+      else
+        out = "substring(" + x + " from " + a + (len.empty() ? "" : " for " + len) + ")";
+      return true;
+    }
+    if (name.Is("STRLEN") || name.Is("CHARACTER_LENGTH") || name.Is("CHAR_LENGTH")) {
+      out = String(Sqlite() ? "length(" : "char_length(") + Range(b, m) + ")";
+      return true;
+    }
+    if (name.Is("CAST") && Sqlite()) {
+      // CAST(x AS NUMERIC(p,s)): SQLite would keep a float with every digit where PostgreSQL rounds.
+      auto parts = SplitAt(b, m, "AS");
+      if (parts.size() != 2) return false;
+      size_t ty = NextSolid(parts[1].first, parts[1].second);
+      if (ty >= m || !(t[ty].Is("NUMERIC") || t[ty].Is("DECIMAL"))) return false;
+      size_t p = NextSolid(ty + 1, m);
+      if (p >= m || !t[p].Is("(")) return false;
+      auto args = SplitAt(p + 1, Match(p, m), ",");
+      String scale = args.size() == 2 ? Trimmed(args[1].first, args[1].second) : "0";
+      out = "ROUND(CAST(" + Trimmed(parts[0].first, parts[0].second) + " AS REAL), " + scale + ")";
+      return true;
+    }
+    return false;
+  }
+
+  // ODBC escapes: {CHARACTER_LENGTH(x)}, {CONCAT(a, b)}, {fn ...}.
+  Unit ParseEscape(size_t& i, size_t e) {
+    size_t close = Match(i, e, "{", "}");
+    size_t b = NextSolid(i + 1, close);
+    if (b < close && t[b].Is("fn")) b = NextSolid(b + 1, close);
+    String s;
+    if (b < close && t[b].Kind == SqlTokenKind::Word) {
+      size_t p = NextSolid(b + 1, close);
+      if (p < close && t[p].Is("(") && t[b].Is("CONCAT")) {
+        size_t m = Match(p, close);
+        String joined;
+        for (auto [x, y] : SplitAt(p + 1, m, ",")) joined += (joined.empty() ? "" : " || ") + Trimmed(x, y);
+        s = "(" + joined + ")";
+        size_t rest = m < close ? m + 1 : close;
+        s += Range(rest, close);
+        i = close < e ? close + 1 : e;
+        return {UnitKind::Other, s, ""};
+      }
+    }
+    s = Range(b, close);
+    i = close < e ? close + 1 : e;
+    return {UnitKind::Other, s, ""};
+  }
+
+  static size_t LastSolid(const std::vector<Unit>& u) {
+    size_t k = u.size();
+    while (k > 0 && u[k - 1].Kind == UnitKind::Blank) --k;
+    return k;  // one past the last solid unit; 0 when none
+  }
+
+  bool TextColumn(const Unit& u) const {
+    return cat && u.Kind == UnitKind::Column && !u.Column.empty() && cat->IsTextColumn(u.Column);
+  }
+
+  String Range(size_t b, size_t e) {
+    std::vector<Unit> u;
+    size_t i = b;
+    while (i < e) {
+      const SqlToken& tk = t[i];
+      bool containing = tk.Is("CONTAINING");
+      bool starting = tk.Is("STARTING");
+      if (containing || starting) {
+        size_t j = i + 1;
+        if (starting) {
+          size_t w = NextSolid(j, e);
+          if (w < e && t[w].Is("WITH")) j = w + 1;
+        }
+        size_t k = LastSolid(u);
+        bool negate = false;
+        if (k > 0 && u[k - 1].Kind == UnitKind::Column && SameText(u[k - 1].Text, "NOT")) {
+          negate = true;
+          u.resize(k - 1);
+          k = LastSolid(u);
+        }
+        j = NextSolid(j, e);
+        if (k == 0 || j >= e) throw EDatabaseError("SQL inválido perto de " + tk.Text);
+        String a = u[k - 1].Text;
+        u.resize(k - 1);
+        String rb = ParseUnit(j, e).Text;
+        String expr;
+        if (containing)
+          expr = Sqlite() ? "instr(upper(" + a + "), upper(" + rb + ")) > 0"
+                          : "position(upper(" + rb + ") in upper(" + a + ")) > 0";
+        else
+          expr = "substr(" + a + ", 1, " + (Sqlite() ? "length(" : "char_length(") + rb + ")) = " + rb;
+        u.push_back({UnitKind::Other, (negate ? "NOT (" : "(") + expr + ")", ""});
+        i = j;
+        continue;
+      }
+      Unit next = ParseUnit(i, e);
+      if (!Sqlite() && cat) QuoteNumberAgainstText(u, next);
+      u.push_back(std::move(next));
+    }
+    String s;
+    for (const Unit& x : u) s += x.Text;
+    return s;
+  }
+
+  // PostgreSQL refuses text = integer: a number compared with a text column becomes a text literal.
+  void QuoteNumberAgainstText(std::vector<Unit>& u, Unit& next) {
+    size_t k = LastSolid(u);
+    if (k < 2 || u[k - 1].Kind != UnitKind::Compare) return;
+    size_t k2 = LastSolid(std::vector<Unit>(u.begin(), u.begin() + static_cast<long>(k - 1)));
+    if (k2 == 0) return;
+    Unit& left = u[k2 - 1];
+    if (next.Kind == UnitKind::Number && TextColumn(left)) next.Text = "'" + next.Text + "'";
+    if (left.Kind == UnitKind::Number && TextColumn(next)) left.Text = "'" + left.Text + "'";
+  }
+};
+
+std::vector<String> ExtractOrderBy(const std::vector<SqlToken>& t) {
+  int depth = 0;
+  size_t at = t.size();
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].Is("(")) ++depth;
+    if (t[i].Is(")")) --depth;
+    if (depth == 0 && t[i].Is("ORDER")) at = i;
+  }
+  std::vector<String> out;
+  if (at == t.size()) return out;
+  size_t i = at + 1;
+  while (i < t.size() && t[i].Blank()) ++i;
+  if (i >= t.size() || !t[i].Is("BY")) return out;
+  ++i;
+  // Items separated by top-level commas; each must be a plain (qualified) name or a position.
+  std::vector<std::vector<const SqlToken*>> items(1);
+  depth = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i].Blank()) continue;
+    if (t[i].Is("(")) ++depth;
+    if (t[i].Is(")")) --depth;
+    if (depth == 0 && t[i].Is(",")) {
+      items.emplace_back();
+      continue;
+    }
+    if (depth == 0 && t[i].Is(";")) break;
+    items.back().push_back(&t[i]);
+  }
+  for (auto& item : items) {
+    if (!item.empty() && (item.back()->Is("ASC"))) item.pop_back();
+    if (item.empty()) break;
+    if (item.size() == 1 && item[0]->Kind == SqlTokenKind::Number) {
+      out.push_back("#" + item[0]->Text);
+      continue;
+    }
+    // name or a.name
+    bool plain = item.size() == 1 || (item.size() == 3 && item[1]->Is("."));
+    if (!plain || item.back()->Kind != SqlTokenKind::Word) break;
+    out.push_back(item.back()->Text);
+  }
+  return out;
+}
+
+}  // namespace
+
+TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCatalog* catalog) {
+  std::vector<SqlToken> tokens = TokenizeSql(sql);
+  // A trailing ';' ends the text for the original engine; ours take one statement without it.
+  size_t last = tokens.size();
+  while (last > 0 && tokens[last - 1].Blank()) --last;
+  if (last > 0 && tokens[last - 1].Is(";")) tokens.erase(tokens.begin() + static_cast<long>(last - 1));
+  Translator tr(tokens, engine, catalog);
+  TranslatedSql out;
+  out.Text = tr.Run();
+  out.Params = tr.Names();
+  out.OrderBy = ExtractOrderBy(tokens);
+  return out;
+}
+
+std::vector<String> SplitSqlScript(const String& sql) {
+  std::vector<String> out;
+  String cur;
+  bool solid = false;
+  for (const SqlToken& tk : TokenizeSql(sql)) {
+    if (tk.Is(";")) {
+      if (solid) out.push_back(Trim(cur));
+      cur.clear();
+      solid = false;
+      continue;
+    }
+    if (tk.Kind == SqlTokenKind::Param) cur += ':';
+    cur += tk.Text;
+    if (!tk.Blank()) solid = true;
+  }
+  if (solid) out.push_back(Trim(cur));
+  return out;
+}

@@ -1,0 +1,38 @@
+// Running report SQL into cursors: ExecutarSQL and its variants, RefreshSQL on the same cursor,
+// DestruirSQL and the type-tested casts of module components.
+#pragma once
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Connection.h"
+
+class TnFDTableSQLite;
+
+namespace Nutildb {
+
+// A new caller-owned cursor with every row, on the first row. values: VarArrayOf(...) or Null. The flags and
+// n are accepted and ignored (every combination gives the same result). conn nil = the shared connection.
+FISHOST_API TnClientDataSet* ExecutarSQL(const String& sql, const Variant& values, bool b1 = true, bool b2 = true,
+                                         int n = -1, const String& text = "", TnDMConexao* conn = nullptr,
+                                         bool b3 = true);
+FISHOST_API TnClientDataSetMem* ExecutarSQLMem(const String& sql, const Variant& values,
+                                               TnDMConexao* conn = nullptr);
+FISHOST_API TnClientDataSet* ExecutarSQLRO(const String& sql, const Variant& values, bool b1 = true, bool b2 = true,
+                                           int n = -1, const String& text = "", TnDMConexao* conn = nullptr,
+                                           bool b3 = true);
+// Re-runs the cursor's own text with new values on the same object: fields, index and filter stay.
+FISHOST_API void RefreshSQL(TnClientDataSet* ds, const Variant& values, bool b = true);
+FISHOST_API void RefreshSQLMem(TnClientDataSetMem* ds, const Variant& values, bool b = true);
+// Runs sql into an existing cursor, replacing its fields and rows (the main data set, work cursors).
+FISHOST_API void AbrirSQL(TnClientDataSet* ds, const String& sql, const Variant& values, TnDMConexao* conn = nullptr);
+
+// Frees and sets nil; nil accepted. A module's component leaves its module.
+template <class T>
+void DestruirSQL(T*& ds) {
+  FreeAndNil(ds);
+}
+
+// Type-tested casts; nil gives nil, another class raises EInvalidCast.
+FISHOST_API TnClientDataSet* CDS(TObject* c);
+FISHOST_API TnClientDataSetMem* CDSM(TObject* c);
+
+}  // namespace Nutildb

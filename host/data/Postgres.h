@@ -1,0 +1,10 @@
+// The PostgreSQL driver (libpq): the same report SQL through the PostgreSQL dialect adapter, parameters as
+// $1..$n, results typed by their column type OIDs.
+#pragma once
+
+#include "host/data/Connection.h"
+
+// conninfo: "postgresql://user@host/db" or "host=... dbname=...". A failure is one EDatabaseError line.
+FISHOST_API std::shared_ptr<SqlDriver> OpenPostgresDriver(const String& conninfo);
+// True when target names a PostgreSQL database rather than an SQLite file.
+FISHOST_API bool IsPostgresTarget(const String& target);

@@ -1,0 +1,486 @@
+// SQLite driver: connection, prepared statements, result typing and the functions SQLite lacks.
+#include "host/data/Sqlite.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "host/data/Binder.h"
+#include "host/data/Dialect.h"
+#include "host/data/Field.h"
+#include "host/data/SchemaCatalog.h"
+
+namespace {
+
+std::u32string ToU32(const String& s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c >> 5) == 6) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c >> 4) == 14) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c >> 3) == 30) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      cp = c;
+      n = 1;
+    }
+    for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+String ColumnText(sqlite3_stmt* st, int i) {
+  const unsigned char* p = sqlite3_column_text(st, i);
+  return p ? String(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, i))) : String();
+}
+
+String ValueText(sqlite3_value* v) {
+  const unsigned char* p = sqlite3_value_text(v);
+  return p ? String(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))) : String();
+}
+
+void FnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  String s = AnsiUpperCase(ValueText(argv[0]));
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void FnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  String s = AnsiLowerCase(ValueText(argv[0]));
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// like(pattern, text[, escape]) as SQLite calls it for "text LIKE pattern".
+void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  String esc = argc == 3 ? ValueText(argv[2]) : String();
+  if (argc == 3 && ToU32(esc).size() != 1) {
+    sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    return;
+  }
+  sqlite3_result_int(ctx, SqlLikeMatch(ValueText(argv[1]), ValueText(argv[0]), esc) ? 1 : 0);
+}
+
+[[noreturn]] void Fail(sqlite3* db, const String& sql) {
+  throw EDatabaseError(String(sqlite3_errmsg(db)) + (sql.empty() ? "" : "\nSQL: " + sql));
+}
+
+class SqliteDriver;
+
+class SqliteStatement : public SqlStatement {
+ public:
+  SqliteStatement(std::shared_ptr<SqliteDriver> driver, sqlite3_stmt* st, const String& text, TranslatedSql tr)
+      : FDriver(std::move(driver)), FStmt(st), FTr(std::move(tr)) {
+    FText = text;
+  }
+  ~SqliteStatement() override { sqlite3_finalize(FStmt); }
+  void Query(const std::vector<Variant>& values, SqlResultSink& sink) override;
+  int64_t Execute(const std::vector<Variant>& values) override;
+
+ private:
+  void Bind(const std::vector<Variant>& values);
+  std::vector<SqlColumn> Describe(std::vector<bool>& unknown);
+  Variant Read(int i, const SqlColumn& c, bool& overflow);
+
+  std::shared_ptr<SqliteDriver> FDriver;
+  sqlite3_stmt* FStmt;
+  TranslatedSql FTr;
+  std::vector<int> FWidened;  // columns found holding 64-bit integers in an earlier run
+};
+
+class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<SqliteDriver> {
+ public:
+  explicit SqliteDriver(sqlite3* db) : FDb(db) {}
+  ~SqliteDriver() override { sqlite3_close_v2(FDb); }
+  int Kind() const override { return 1; }
+  sqlite3* Db() const { return FDb; }
+
+  std::unique_ptr<SqlStatement> Prepare(const String& sql) override {
+    TranslatedSql tr = TranslateSql(sql, SqlEngine::SQLite, &Catalog());
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(FDb, tr.Text.c_str(), static_cast<int>(tr.Text.size()), &st, nullptr) != SQLITE_OK)
+      Fail(FDb, sql);
+    if (!st) throw EDatabaseError("Comando SQL vazio");
+    return std::make_unique<SqliteStatement>(shared_from_this(), st, sql, std::move(tr));
+  }
+
+  void ExecScript(const String& sql) override {
+    for (const String& one : SplitSqlScript(sql)) {
+      char* err = nullptr;
+      if (sqlite3_exec(FDb, one.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        String msg = err ? err : sqlite3_errmsg(FDb);
+        sqlite3_free(err);
+        throw EDatabaseError(msg + "\nSQL: " + one);
+      }
+    }
+    FCatalogRead = false;
+  }
+
+  void Begin() override { Run("BEGIN"); }
+  void Commit() override {
+    if (InTransaction()) Run("COMMIT");
+  }
+  void Rollback() override {
+    if (InTransaction()) Run("ROLLBACK");
+  }
+  bool InTransaction() const override { return sqlite3_get_autocommit(FDb) == 0; }
+
+  const SchemaCatalog& Catalog() override {
+    if (!FCatalogRead) RefreshCatalog();
+    return FCatalog;
+  }
+
+  void RefreshCatalog() override {
+    FCatalog.Clear();
+    std::vector<String> tables;
+    sqlite3_stmt* st = nullptr;
+    const char* q = "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%'";
+    if (sqlite3_prepare_v2(FDb, q, -1, &st, nullptr) != SQLITE_OK) Fail(FDb, q);
+    while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(ColumnText(st, 0));
+    sqlite3_finalize(st);
+    for (const String& t : tables) {
+      String pq = "PRAGMA table_info(\"" + StringReplace(t, "\"", "\"\"", rfReplaceAll) + "\")";
+      if (sqlite3_prepare_v2(FDb, pq.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(FDb, pq);
+      while (sqlite3_step(st) == SQLITE_ROW) FCatalog.AddColumn(t, ColumnText(st, 1), ColumnText(st, 2));
+      sqlite3_finalize(st);
+    }
+    FCatalogRead = true;
+  }
+
+ private:
+  void Run(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(FDb, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      String msg = err ? err : sqlite3_errmsg(FDb);
+      sqlite3_free(err);
+      throw EDatabaseError(msg);
+    }
+  }
+
+  sqlite3* FDb;
+  SchemaCatalog FCatalog;
+  bool FCatalogRead = false;
+};
+
+void SqliteStatement::Bind(const std::vector<Variant>& values) {
+  CheckSqlParamCount(FText, values.size(), FTr.Params.size());
+  sqlite3_reset(FStmt);
+  sqlite3_clear_bindings(FStmt);
+  for (size_t i = 0; i < values.size(); ++i) {
+    SqlBindValue b = ToBindValue(values[i]);
+    int n = static_cast<int>(i) + 1;
+    int rc = SQLITE_OK;
+    switch (b.Kind) {
+      case SqlBindKind::Null:
+        rc = sqlite3_bind_null(FStmt, n);
+        break;
+      case SqlBindKind::Integer:
+        rc = sqlite3_bind_int64(FStmt, n, b.Int);
+        break;
+      case SqlBindKind::Float:
+      case SqlBindKind::Currency:
+        rc = sqlite3_bind_double(FStmt, n, b.Float);
+        break;
+      case SqlBindKind::Text:
+      case SqlBindKind::Date:
+      case SqlBindKind::DateTime:
+        rc = sqlite3_bind_text(FStmt, n, b.Text.data(), static_cast<int>(b.Text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) Fail(sqlite3_db_handle(FStmt), FText);
+  }
+}
+
+std::vector<SqlColumn> SqliteStatement::Describe(std::vector<bool>& unknown) {
+  int n = sqlite3_column_count(FStmt);
+  std::vector<SqlColumn> cols(static_cast<size_t>(n));
+  unknown.assign(static_cast<size_t>(n), false);
+  const SchemaCatalog& cat = FDriver->Catalog();
+  for (int i = 0; i < n; ++i) {
+    SqlColumn& c = cols[static_cast<size_t>(i)];
+    const char* name = sqlite3_column_name(FStmt, i);
+    c.Name = name ? name : "";
+    const char* decl = sqlite3_column_decltype(FStmt, i);
+    if (decl && SchemaCatalog::TypeFromDecl(decl, c)) continue;
+    if (cat.ColumnType(c.Name, c)) continue;
+    c.Type = ftUnknown;
+    c.Size = 0;
+    unknown[static_cast<size_t>(i)] = true;
+  }
+  for (int w : FWidened)
+    if (w < n && cols[static_cast<size_t>(w)].Type == ftInteger) cols[static_cast<size_t>(w)].Type = ftLargeint;
+  return cols;
+}
+
+Variant SqliteStatement::Read(int i, const SqlColumn& c, bool& overflow) {
+  int kind = sqlite3_column_type(FStmt, i);
+  if (kind == SQLITE_NULL) return Null;
+  switch (c.Type) {
+    case ftString:
+      return ColumnText(FStmt, i);
+    case ftSmallint:
+    case ftInteger:
+    case ftWord: {
+      if (kind == SQLITE_TEXT) return ColumnText(FStmt, i);
+      int64_t v = kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i))
+                                       : sqlite3_column_int64(FStmt, i);
+      if (v < INT_MIN || v > INT_MAX) overflow = true;
+      return static_cast<int>(v);
+    }
+    case ftLargeint:
+      if (kind == SQLITE_TEXT) return ColumnText(FStmt, i);
+      return static_cast<int64_t>(kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i))
+                                                       : sqlite3_column_int64(FStmt, i));
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      if (kind == SQLITE_TEXT) {
+        String s = ColumnText(FStmt, i);
+        char* end = nullptr;
+        double d = std::strtod(s.c_str(), &end);
+        return end && *end == 0 && !s.empty() ? Variant(d) : Variant(s);
+      }
+      return sqlite3_column_double(FStmt, i);
+    case ftDate:
+    case ftDateTime:
+    case ftTime: {
+      if (kind != SQLITE_TEXT) return TDateTime(sqlite3_column_double(FStmt, i));
+      TDateTime d;
+      if (TryISOToDateTime(ColumnText(FStmt, i), d)) return d;
+      return Null;
+    }
+    case ftBoolean:
+      if (kind == SQLITE_TEXT) {
+        String s = UpperCase(Trim(ColumnText(FStmt, i)));
+        return s == "1" || s == "T" || s == "S" || s == "TRUE";
+      }
+      return sqlite3_column_int64(FStmt, i) != 0;
+    default:
+      break;
+  }
+  switch (kind) {
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(FStmt, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(FStmt, i);
+    default:
+      return ColumnText(FStmt, i);
+  }
+}
+
+bool LooksLikeDate(const String& s, bool& withTime) {
+  // 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS[.zzz]'
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-') return false;
+  TDateTime d;
+  if (!TryISOToDateTime(s, d)) return false;
+  withTime = s.size() > 10;
+  return true;
+}
+
+void SqliteStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink) {
+  sqlite3* db = sqlite3_db_handle(FStmt);
+  for (;;) {
+    Bind(values);
+    std::vector<bool> unknown;
+    std::vector<SqlColumn> cols = Describe(unknown);
+    bool buffer = std::find(unknown.begin(), unknown.end(), true) != unknown.end();
+    std::vector<std::vector<Variant>> rows;
+    if (!buffer) sink.Columns(cols);
+    bool overflow = false;
+    int rc;
+    const int n = static_cast<int>(cols.size());
+    while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {
+      std::vector<Variant> row;
+      row.reserve(cols.size());
+      for (int i = 0; i < n; ++i) {
+        bool over = false;
+        row.push_back(Read(i, cols[static_cast<size_t>(i)], over));
+        if (over) {
+          FWidened.push_back(i);
+          overflow = true;
+        }
+      }
+      if (overflow) break;
+      if (buffer)
+        rows.push_back(std::move(row));
+      else
+        sink.Row(std::move(row));
+    }
+    if (overflow) continue;  // an INTEGER column holds 64-bit keys: run again with it wide
+    if (rc != SQLITE_DONE) Fail(db, FText);
+    sqlite3_reset(FStmt);
+    if (!buffer) return;
+    // Expression columns unknown to the catalog take the widest type seen: integer < float < text, where
+    // texts that are all ISO dates make a date (or date-time) column.
+    for (size_t c = 0; c < cols.size(); ++c) {
+      if (!unknown[c]) continue;
+      bool anyText = false, anyFloat = false, anyInt = false, allDates = true, anyTime = false, big = false;
+      size_t maxLen = 0;
+      for (const auto& r : rows) {
+        const Variant& v = r[c];
+        switch (v.VarType()) {
+          case TVarType::varNull:
+            continue;
+          case TVarType::varInt64:
+            anyInt = true;
+            big = big || v.AsInt64() < INT_MIN || v.AsInt64() > INT_MAX;
+            allDates = false;
+            break;
+          case TVarType::varDouble:
+            anyFloat = true;
+            allDates = false;
+            break;
+          default: {
+            anyText = true;
+            const String& s = v.AsString();
+            maxLen = std::max(maxLen, static_cast<size_t>(Length(s)));
+            bool wt = false;
+            if (allDates && LooksLikeDate(s, wt))
+              anyTime = anyTime || wt;
+            else
+              allDates = false;
+          }
+        }
+      }
+      SqlColumn& col = cols[c];
+      if (anyText && !anyInt && !anyFloat && allDates) {
+        col.Type = anyTime ? ftDateTime : ftDate;
+      } else if (anyText) {
+        col.Type = ftString;
+        col.Size = static_cast<int>(maxLen);
+      } else if (anyFloat) {
+        col.Type = ftFloat;
+      } else if (anyInt) {
+        col.Type = big ? ftLargeint : ftInteger;
+      } else {
+        col.Type = ftString;
+        col.Size = 0;
+      }
+      for (auto& r : rows) {
+        Variant& v = r[c];
+        if (v.IsNull()) continue;
+        switch (col.Type) {
+          case ftDate:
+          case ftDateTime: {
+            TDateTime d;
+            TryISOToDateTime(v.AsString(), d);
+            v = d;
+            break;
+          }
+          case ftString:
+            if (v.VarType() != TVarType::varString) v = v.VarType() == TVarType::varDouble
+                                                            ? Variant(FloatToSqlText(v.AsFloat()))
+                                                            : Variant(IntToStr(v.AsInt64()));
+            break;
+          case ftFloat:
+            v = v.AsFloat();
+            break;
+          case ftInteger:
+            v = static_cast<int>(v.AsInt64());
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    sink.Columns(cols);
+    for (auto& r : rows) sink.Row(std::move(r));
+    return;
+  }
+}
+
+int64_t SqliteStatement::Execute(const std::vector<Variant>& values) {
+  Bind(values);
+  sqlite3* db = sqlite3_db_handle(FStmt);
+  int rc;
+  while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(FStmt);
+  if (rc != SQLITE_DONE) Fail(db, FText);
+  return sqlite3_changes64(db);
+}
+
+}  // namespace
+
+bool SqlLikeMatch(const String& text, const String& pattern, const String& escape) {
+  std::u32string s = ToU32(text), p = ToU32(pattern);
+  char32_t esc = escape.empty() ? 0 : ToU32(escape)[0];
+  // Pattern items: a literal, '_' (one character) or '%' (any run).
+  struct Item {
+    char kind;  // 'c', '_', '%'
+    char32_t ch;
+  };
+  std::vector<Item> items;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (esc && p[i] == esc && i + 1 < p.size()) {
+      items.push_back({'c', p[++i]});
+    } else if (p[i] == U'%') {
+      if (items.empty() || items.back().kind != '%') items.push_back({'%', 0});
+    } else if (p[i] == U'_') {
+      items.push_back({'_', 0});
+    } else {
+      items.push_back({'c', p[i]});
+    }
+  }
+  size_t si = 0, pi = 0, starP = SIZE_MAX, starS = 0;
+  while (si < s.size()) {
+    if (pi < items.size() && (items[pi].kind == '_' || (items[pi].kind == 'c' && items[pi].ch == s[si]))) {
+      ++si;
+      ++pi;
+    } else if (pi < items.size() && items[pi].kind == '%') {
+      starP = pi++;
+      starS = si;
+    } else if (starP != SIZE_MAX) {
+      pi = starP + 1;
+      si = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (pi < items.size() && items[pi].kind == '%') ++pi;
+  return pi == items.size();
+}
+
+std::shared_ptr<SqlDriver> OpenSqliteDriver(const String& path, bool create) {
+  struct stat sb;
+  if (!create && ::stat(path.c_str(), &sb) != 0) throw EDatabaseError("Banco de dados não encontrado: " + path);
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    String msg = db ? sqlite3_errmsg(db) : "sem memória";
+    sqlite3_close_v2(db);
+    throw EDatabaseError("Não foi possível abrir o banco de dados " + path + ": " + msg);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  // A file that is not a database fails here rather than at the first report query.
+  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    String msg = sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    throw EDatabaseError("Não foi possível abrir o banco de dados " + path + ": " + msg);
+  }
+  const int fl = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function(db, "upper", 1, fl, nullptr, FnUpper, nullptr, nullptr);
+  sqlite3_create_function(db, "lower", 1, fl, nullptr, FnLower, nullptr, nullptr);
+  sqlite3_create_function(db, "like", 2, fl, nullptr, FnLike, nullptr, nullptr);
+  sqlite3_create_function(db, "like", 3, fl, nullptr, FnLike, nullptr, nullptr);
+  return std::make_shared<SqliteDriver>(db);
+}
