@@ -1,0 +1,19 @@
+// Text helpers of the report layer: spaced titles, telephone display and the federal registration form.
+#pragma once
+
+#include "host/rtl/SysUtils.h"
+
+namespace Nrwutilapp {
+
+// A blank after every character but the last: "ABC" -> "A B C".
+FISHOST_API String PorEspacosEntreLetras(const String& text);
+// Every run of blanks doubled: "A B" -> "A  B".
+FISHOST_API String PorEspacosEntrePalavras(const String& text);
+// "(DD) NNNN-NNNN" or "(DD) NNNNN-NNNN"; without an area code only the number; other lengths unchanged.
+FISHOST_API String FormatarDddFone(const String& ddd, const String& number, bool flag = true);
+// Same as Xorbfuncoes_u::FormatarInscrFederal.
+FISHOST_API String FormatarInscrFed(int kind, const String& number, bool flag = true);
+// Count of "." plus one.
+FISHOST_API int QtdNiveis(const String& code);
+
+}  // namespace Nrwutilapp
