@@ -305,16 +305,20 @@ std::vector<String> ExtractOrderBy(const std::vector<SqlToken>& t) {
     items.back().push_back(&t[i]);
   }
   for (auto& item : items) {
-    if (!item.empty() && (item.back()->Is("ASC"))) item.pop_back();
+    bool desc = false;
+    if (!item.empty() && (item.back()->Is("ASC") || item.back()->Is("DESC"))) {
+      desc = item.back()->Is("DESC");
+      item.pop_back();
+    }
     if (item.empty()) break;
     if (item.size() == 1 && item[0]->Kind == SqlTokenKind::Number) {
-      out.push_back("#" + item[0]->Text);
+      out.push_back("#" + item[0]->Text + (desc ? " DESC" : ""));
       continue;
     }
     // name or a.name
     bool plain = item.size() == 1 || (item.size() == 3 && item[1]->Is("."));
     if (!plain || item.back()->Kind != SqlTokenKind::Word) break;
-    out.push_back(item.back()->Text);
+    out.push_back(item.back()->Text + (desc ? " DESC" : ""));
   }
   return out;
 }

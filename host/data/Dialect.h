@@ -14,8 +14,8 @@ enum class SqlEngine { SQLite = 1, PostgreSQL = 3 };
 struct TranslatedSql {
   String Text;                 // for the engine: ?1..?n (SQLite) or $1..$n (PostgreSQL)
   std::vector<String> Params;  // distinct parameter names, in the order of their numbers
-  // Top-level ORDER BY items up to the first descending or expression item: a column name, or "#n" for a
-  // position in the select list.
+  // Top-level ORDER BY items up to the first expression item: a column name, or "#n" for a position in the
+  // select list, followed by " DESC" when descending.
   std::vector<String> OrderBy;
 };
 

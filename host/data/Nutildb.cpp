@@ -65,8 +65,12 @@ void Load(TnClientDataSet* ds, SqlQueryState& q, const Variant& values, bool kee
   sink.Finish();
   // The top-level ORDER BY columns are the cursor's natural order for FindKey and ranges without an index.
   std::vector<String> order;
-  for (const String& item : q.OrderBy) {
-    String name;
+  for (String item : q.OrderBy) {
+    String name, desc;
+    if (item.size() > 5 && item.compare(item.size() - 5, 5, " DESC") == 0) {
+      desc = " DESC";
+      item.resize(item.size() - 5);
+    }
     if (!item.empty() && item[0] == '#') {
       int pos = StrToIntDef(item.substr(1), 0);
       if (pos < 1 || pos > ds->FieldCount()) break;
@@ -76,7 +80,7 @@ void Load(TnClientDataSet* ds, SqlQueryState& q, const Variant& values, bool kee
       if (!f) break;
       name = f->FieldName();
     }
-    order.push_back(name);
+    order.push_back(name + desc);
   }
   ds->SetNaturalOrder(order);
 }

@@ -1,0 +1,86 @@
+// The dialect adapter's rewrites, per engine.
+#include "host/data/Dialect.h"
+
+#include <gtest/gtest.h>
+
+#include "host/data/SchemaCatalog.h"
+
+namespace {
+
+struct Rewrite {
+  const char* in;
+  const char* sqlite;
+  const char* postgres;
+};
+
+TEST(SqlDialect, RewritesPerEngine) {
+  const Rewrite cases[] = {
+      {"select A from T where B = :p and C = :q and D = :P", "select A from T where B = ?1 and C = ?2 and D = ?1",
+       "select A from T where B = $1 and C = $2 and D = $1"},
+      {"select EXTRACT(MONTH FROM L.DATALCTOFIS) as MES from L",
+       "select CAST(strftime('%m', L.DATALCTOFIS) AS INTEGER) as MES from L",
+       "select CAST(EXTRACT(MONTH FROM L.DATALCTOFIS) AS INTEGER) as MES from L"},
+      {"where extract(year from D) = :pAno", "where CAST(strftime('%Y', D) AS INTEGER) = ?1",
+       "where CAST(EXTRACT(YEAR FROM D) AS INTEGER) = $1"},
+      {"select SUBSTRING(C.NOME FROM 1 FOR 3) from C", "select substr(C.NOME, 1, 3) from C",
+       "select substring(C.NOME from 1 for 3) from C"},
+      {"select STRLEN(X) from T", "select length(X) from T", "select char_length(X) from T"},
+      {"where {CHARACTER_LENGTH(trim(X))} = 4", "where length(trim(X)) = 4", "where char_length(trim(X)) = 4"},
+      {"where P.CODIGONCM like {CONCAT(A.CODIGONCM, '%')}", "where P.CODIGONCM like (A.CODIGONCM || '%')",
+       "where P.CODIGONCM like (A.CODIGONCM || '%')"},
+      {"where NOME CONTAINING :p", "where (instr(upper(NOME), upper(?1)) > 0)",
+       "where (position(upper($1) in upper(NOME)) > 0)"},
+      {"where upper(P.NOME) not containing 'x'", "where NOT (instr(upper(upper(P.NOME)), upper('x')) > 0)",
+       "where NOT (position(upper('x') in upper(upper(P.NOME))) > 0)"},
+      {"where C.CODIGO STARTING WITH '51'", "where (substr(C.CODIGO, 1, length('51')) = '51')",
+       "where (substr(C.CODIGO, 1, char_length('51')) = '51')"},
+      {"select A from T ORDER BY MES;  ", "select A from T ORDER BY MES  ", "select A from T ORDER BY MES  "},
+      {"select cast(sum(V) as numeric(15,2)) from T", "select ROUND(CAST(sum(V) AS REAL), 2) from T",
+       "select cast(sum(V) as numeric(15,2)) from T"},
+      {"select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
+       "select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
+       "select cast(X as varchar(10)), cast(Null as varchar(60)) from T"},
+      // nothing is rewritten inside literals or comments
+      {"select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T", "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
+       "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T"},
+  };
+  for (const Rewrite& c : cases) {
+    EXPECT_EQ(TranslateSql(c.in, SqlEngine::SQLite).Text, c.sqlite) << c.in;
+    EXPECT_EQ(TranslateSql(c.in, SqlEngine::PostgreSQL).Text, c.postgres) << c.in;
+  }
+}
+
+TEST(SqlDialect, PostgresQuotesNumbersComparedWithTextColumns) {
+  SchemaCatalog cat;
+  cat.AddColumn("PESSOA", "PRODUTRURAL", "VARCHAR(1)");
+  cat.AddColumn("PESSOA", "CODIGOPESSOA", "INTEGER");
+  const char* sql = "where P.PRODUTRURAL = 1 and P.CODIGOPESSOA = 1 and 1 = PRODUTRURAL";
+  EXPECT_EQ(TranslateSql(sql, SqlEngine::PostgreSQL, &cat).Text,
+            "where P.PRODUTRURAL = '1' and P.CODIGOPESSOA = 1 and '1' = PRODUTRURAL");
+  EXPECT_EQ(TranslateSql(sql, SqlEngine::SQLite, &cat).Text, sql);
+}
+
+TEST(SqlDialect, NaturalOrderFromTheTopLevelOrderBy) {
+  struct Case {
+    const char* sql;
+    std::vector<String> order;
+  };
+  const Case cases[] = {
+      {"select A, B from T order by L.A, B", {"A", "B"}},
+      {"select A, B from (select A, B from T order by B) X order by 2, 1", {"#2", "#1"}},
+      {"select A from T", {}},
+      {"select A, B from T order by A, B desc", {"A", "B DESC"}},
+      {"select A, B from T order by A, upper(B), C", {"A"}},
+      {"select A from T union select A from U order by 1;", {"#1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateSql(c.sql, SqlEngine::SQLite).OrderBy, c.order) << c.sql;
+}
+
+TEST(SqlDialect, ScriptSplitsAtTopLevelSemicolons) {
+  auto parts = SplitSqlScript("create table A (X varchar(1) default ';'); -- a;b\n;insert into A values ('x;y');");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0], "create table A (X varchar(1) default ';')");
+  EXPECT_EQ(parts[1], "insert into A values ('x;y')");
+}
+
+}  // namespace
