@@ -100,12 +100,11 @@ String Format(const String& fmt, const std::vector<Variant>& args) {
     int number = 0;
     bool left = false;
     int width = -1, prec = -1;
-    size_t save = i;
-    if (readNumber(number) && i < n && fmt[i] == ':') {
-      next = number;
+    size_t digitsEnd = i;
+    while (digitsEnd < n && fmt[digitsEnd] >= '0' && fmt[digitsEnd] <= '9') ++digitsEnd;
+    if (digitsEnd > i && digitsEnd < n && fmt[digitsEnd] == ':') {
+      readNumber(next);
       ++i;
-    } else {
-      i = save;
     }
     if (i < n && fmt[i] == '-') {
       left = true;
