@@ -1,0 +1,460 @@
+// Typed row storage: cells, conversions between Variants and cells, and the comparisons that indexes,
+// key searches and ranges share.
+#include "host/data/RowStore.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace hostdata {
+
+CellKind KindOf(TFieldType t) {
+  switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+    case ftLargeint:
+      return CellKind::Int;
+    case ftCurrency:
+      return CellKind::Currency;
+    case ftFloat:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+      return CellKind::Float;
+    default:
+      return CellKind::Text;
+  }
+}
+
+static bool IsDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+
+bool ParseNumber(std::string_view s, double& out) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (s.empty() || s.size() > 64) return false;
+  char buf[72];
+  size_t n = 0;
+  bool hasComma = s.find(',') != std::string_view::npos;
+  bool hasDot = s.find('.') != std::string_view::npos;
+  for (char ch : s) {
+    if (ch == '.' && hasComma && hasDot) continue;  // pt-BR thousands
+    buf[n++] = ch == ',' ? '.' : ch;
+  }
+  const char* first = buf;
+  if (n > 0 && buf[0] == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, buf + n, out);
+  return ec == std::errc() && ptr == buf + n;
+}
+
+bool ParseDate(const String& s, TDateTime& out) {
+  String t = Trim(s);
+  if (t.empty()) return false;
+  if (TryISOToDateTime(t, out)) return true;
+  return TryStrToDateTime(t, out);
+}
+
+std::string_view CutChars(std::string_view s, int chars) {
+  if (chars <= 0 || s.size() <= static_cast<size_t>(chars)) return s;
+  int count = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (count == chars) return s.substr(0, i);
+      ++count;
+    }
+  }
+  return s;
+}
+
+RowStore::RowStore(const TFieldDefs& defs) : FDefs(defs) {
+  FCols.resize(static_cast<size_t>(defs.Count()));
+  for (int i = 0; i < defs.Count(); ++i) {
+    Column& col = FCols[static_cast<size_t>(i)];
+    col.type = defs[i].DataType();
+    col.kind = KindOf(col.type);
+    col.size = col.kind == CellKind::Text ? defs[i].Size() : 0;
+  }
+}
+
+uint32_t RowStore::NewRow() {
+  for (Column& col : FCols) {
+    col.cells.push_back(Cell{});
+    col.nulls.push_back(1);
+  }
+  FAlive.push_back(0);
+  return static_cast<uint32_t>(FAlive.size() - 1);
+}
+
+void RowStore::SetAlive(uint32_t r, bool alive) {
+  if ((FAlive[r] != 0) == alive) return;
+  FAlive[r] = alive ? 1 : 0;
+  if (alive)
+    ++FLive;
+  else
+    --FLive;
+}
+
+void RowStore::ClearRows() {
+  for (Column& col : FCols) {
+    col.cells.clear();
+    col.nulls.clear();
+    col.arena.clear();
+  }
+  FAlive.clear();
+  FLive = 0;
+}
+
+void RowStore::Reserve(size_t rows) {
+  for (Column& col : FCols) {
+    col.cells.reserve(rows);
+    col.nulls.reserve(rows);
+  }
+  FAlive.reserve(rows);
+}
+
+void RowStore::SetNull(int c, uint32_t r) {
+  Column& col = FCols[static_cast<size_t>(c)];
+  col.cells[r] = Cell{};
+  col.nulls[r] = 1;
+}
+
+void RowStore::SetInt(int c, uint32_t r, int64_t v) {
+  Column& col = FCols[static_cast<size_t>(c)];
+  if (col.kind == CellKind::Float) {
+    col.cells[r].d = static_cast<double>(v);
+  } else if (col.kind == CellKind::Text) {
+    SetText(c, r, IntToStr(v));
+    return;
+  } else {
+    if (col.type == ftBoolean) v = v != 0 ? 1 : 0;
+    col.cells[r].i = v;
+  }
+  col.nulls[r] = 0;
+}
+
+void RowStore::SetFloat(int c, uint32_t r, double v) {
+  Column& col = FCols[static_cast<size_t>(c)];
+  switch (col.kind) {
+    case CellKind::Float:
+      col.cells[r].d = v;
+      break;
+    case CellKind::Currency:
+      col.cells[r].i = Currency::FromDouble(v).Scaled;
+      break;
+    case CellKind::Int:
+      col.cells[r].i = col.type == ftBoolean ? (v != 0) : static_cast<int64_t>(std::nearbyint(v));
+      break;
+    case CellKind::Text:
+      SetText(c, r, FloatToStr(v));
+      return;
+  }
+  col.nulls[r] = 0;
+}
+
+void RowStore::SetText(int c, uint32_t r, std::string_view v) {
+  Column& col = FCols[static_cast<size_t>(c)];
+  if (col.kind != CellKind::Text) {
+    SetVariant(c, r, Variant(String(v)));
+    return;
+  }
+  v = CutChars(v, col.size);
+  // The arena only grows: an edit being cancelled restores the old offsets, which must still hold the old text.
+  Cell& cell = col.cells[r];
+  cell.s.off = static_cast<uint32_t>(col.arena.size());
+  col.arena.append(v);
+  cell.s.len = static_cast<uint32_t>(v.size());
+  col.nulls[r] = 0;
+}
+
+static bool NumberOrRaise(const String& s, double& out, const char* what) {
+  if (ParseNumber(s, out)) return true;
+  throw EConvertError("'" + s + "' is not a valid " + what);
+}
+
+void RowStore::SetVariant(int c, uint32_t r, const Variant& v) {
+  if (v.IsNull() || v.IsEmpty()) {
+    SetNull(c, r);
+    return;
+  }
+  Column& col = FCols[static_cast<size_t>(c)];
+  TVarType vt = v.VarType();
+  switch (col.kind) {
+    case CellKind::Text:
+      if (vt == TVarType::varString) {
+        SetText(c, r, v.AsString());
+      } else if (vt == TVarType::varDouble) {
+        SetText(c, r, FloatToStr(v.AsFloat()));
+      } else if (vt == TVarType::varDate) {
+        TDateTime d = v.AsDateTime();
+        SetText(c, r, Frac(d) == 0 ? DateToStr(d) : DateTimeToStr(d));
+      } else {
+        SetText(c, r, v.AsString());
+      }
+      return;
+    case CellKind::Int:
+      if (vt == TVarType::varString) {
+        String s = Trim(v.AsString());
+        if (s.empty()) return SetNull(c, r);
+        if (col.type == ftBoolean) return SetInt(c, r, v.AsBoolean() ? 1 : 0);
+        double d;
+        NumberOrRaise(s, d, "integer value");
+        int64_t i;
+        auto [p, ec] = std::from_chars(s.data() + (s[0] == '+'), s.data() + s.size(), i);
+        if (ec == std::errc() && p == s.data() + s.size()) return SetInt(c, r, i);
+        return SetFloat(c, r, d);
+      }
+      if (vt == TVarType::varBoolean) return SetInt(c, r, v.AsBoolean() ? 1 : 0);
+      if (vt == TVarType::varInteger || vt == TVarType::varInt64) return SetInt(c, r, v.AsInt64());
+      return SetFloat(c, r, v.AsFloat());
+    case CellKind::Currency:
+      if (vt == TVarType::varCurrency) {
+        col.cells[r].i = v.AsCurrency().Scaled;
+        col.nulls[r] = 0;
+        return;
+      }
+      if (vt == TVarType::varInteger || vt == TVarType::varInt64) {
+        col.cells[r].i = v.AsInt64() * 10000;
+        col.nulls[r] = 0;
+        return;
+      }
+      if (vt == TVarType::varString) {
+        String s = v.AsString();
+        if (Trim(s).empty()) return SetNull(c, r);
+        double d;
+        NumberOrRaise(s, d, "floating point value");
+        return SetFloat(c, r, d);
+      }
+      return SetFloat(c, r, v.AsFloat());
+    case CellKind::Float:
+      if (vt == TVarType::varString) {
+        String s = v.AsString();
+        if (Trim(s).empty()) return SetNull(c, r);
+        if (IsDateType(col.type)) {
+          TDateTime d;
+          if (!ParseDate(s, d)) throw EConvertError("'" + s + "' is not a valid date");
+          return SetFloat(c, r, d.Value);
+        }
+        double d;
+        NumberOrRaise(s, d, "floating point value");
+        return SetFloat(c, r, d);
+      }
+      if (vt == TVarType::varDate) return SetFloat(c, r, v.AsDateTime().Value);
+      if (vt == TVarType::varCurrency) return SetFloat(c, r, v.AsCurrency().ToDouble());
+      if (vt == TVarType::varInteger || vt == TVarType::varInt64) return SetFloat(c, r, static_cast<double>(v.AsInt64()));
+      if (vt == TVarType::varBoolean) return SetFloat(c, r, v.AsBoolean() ? 1 : 0);
+      return SetFloat(c, r, v.AsFloat());
+  }
+}
+
+Variant RowStore::GetVariant(int c, uint32_t r) const {
+  const Column& col = FCols[static_cast<size_t>(c)];
+  if (col.nulls[r]) return Null;
+  const Cell& cell = col.cells[r];
+  switch (col.kind) {
+    case CellKind::Int:
+      if (col.type == ftBoolean) return Variant(cell.i != 0);
+      if (col.type == ftLargeint) return Variant(cell.i);
+      return Variant(static_cast<int>(cell.i));
+    case CellKind::Currency: {
+      Currency cur;
+      cur.Scaled = cell.i;
+      return Variant(cur);
+    }
+    case CellKind::Float:
+      if (IsDateType(col.type)) return Variant(TDateTime(cell.d));
+      return Variant(cell.d);
+    case CellKind::Text:
+      return Variant(String(Text(c, r)));
+  }
+  return Null;
+}
+
+void RowStore::CopyCell(int c, uint32_t r, const RowStore& src, int sc, uint32_t sr) {
+  const Column& from = src.FCols[static_cast<size_t>(sc)];
+  Column& to = FCols[static_cast<size_t>(c)];
+  if (from.nulls[sr]) return SetNull(c, r);
+  if (from.type == to.type || (from.kind == to.kind && to.kind != CellKind::Int)) {
+    if (to.kind == CellKind::Text) return SetText(c, r, src.Text(sc, sr));
+    to.cells[r] = from.cells[sr];
+    to.nulls[r] = 0;
+    return;
+  }
+  SetVariant(c, r, src.GetVariant(sc, sr));
+}
+
+template <class T>
+static int Sign(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int RowStore::CompareCell(const KeyPart& p, uint32_t a, uint32_t b) const {
+  const Column& col = FCols[static_cast<size_t>(p.col)];
+  bool na = col.nulls[a] != 0, nb = col.nulls[b] != 0;
+  int s;
+  if (na || nb) {
+    s = na == nb ? 0 : (na ? -1 : 1);
+  } else {
+    switch (col.kind) {
+      case CellKind::Int:
+      case CellKind::Currency:
+        s = Sign(col.cells[a].i, col.cells[b].i);
+        break;
+      case CellKind::Float:
+        s = Sign(col.cells[a].d, col.cells[b].d);
+        break;
+      default: {
+        std::string_view x = Text(p.col, a), y = Text(p.col, b);
+        if (p.noCase) {
+          s = FoldCase(String(x)).compare(FoldCase(String(y)));
+        } else {
+          s = x.compare(y);
+        }
+        s = s < 0 ? -1 : (s > 0 ? 1 : 0);
+      }
+    }
+  }
+  return p.desc ? -s : s;
+}
+
+int RowStore::CompareRows(const std::vector<KeyPart>& key, uint32_t a, uint32_t b) const {
+  for (const KeyPart& p : key) {
+    int s = CompareCell(p, a, b);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+KeyValue RowStore::MakeKey(int c, const Variant& v) const {
+  KeyValue k;
+  if (v.IsNull() || v.IsEmpty()) {
+    k.null = true;
+    return k;
+  }
+  const Column& col = FCols[static_cast<size_t>(c)];
+  TVarType vt = v.VarType();
+  double d = 0;
+  switch (col.kind) {
+    case CellKind::Text:
+      if (vt == TVarType::varDouble) {
+        k.text = FloatToStr(v.AsFloat());
+      } else if (vt == TVarType::varDate) {
+        TDateTime dt = v.AsDateTime();
+        k.text = Frac(dt) == 0 ? DateToStr(dt) : DateTimeToStr(dt);
+      } else {
+        k.text = v.AsString();
+      }
+      return k;
+    case CellKind::Int:
+      if (vt == TVarType::varInteger || vt == TVarType::varInt64 || vt == TVarType::varBoolean) {
+        k.c.i = vt == TVarType::varBoolean ? v.AsBoolean() : v.AsInt64();
+        return k;
+      }
+      if (vt == TVarType::varString) {
+        String s = Trim(v.AsString());
+        int64_t i;
+        auto [p, ec] = std::from_chars(s.data() + (!s.empty() && s[0] == '+'), s.data() + s.size(), i);
+        if (!s.empty() && ec == std::errc() && p == s.data() + s.size()) {
+          k.c.i = i;
+          return k;
+        }
+        if (!ParseNumber(s, d)) {
+          k.valid = false;
+          return k;
+        }
+      } else if (vt == TVarType::varCurrency) {
+        d = v.AsCurrency().ToDouble();
+      } else if (vt == TVarType::varDate) {
+        d = v.AsDateTime().Value;
+      } else {
+        d = v.AsFloat();
+      }
+      if (d == std::trunc(d) && std::fabs(d) < 9e18) {
+        k.c.i = static_cast<int64_t>(d);
+      } else {
+        k.asFloat = true;
+        k.c.d = d;
+      }
+      return k;
+    case CellKind::Currency:
+      if (vt == TVarType::varCurrency) {
+        k.c.i = v.AsCurrency().Scaled;
+        return k;
+      }
+      if (vt == TVarType::varString) {
+        if (!ParseNumber(v.AsString(), d)) {
+          k.valid = false;
+          return k;
+        }
+      } else {
+        d = v.AsFloat();
+      }
+      k.c.i = Currency::FromDouble(d).Scaled;
+      return k;
+    case CellKind::Float:
+      if (vt == TVarType::varString) {
+        String s = v.AsString();
+        TDateTime dt;
+        if (IsDateType(col.type) && ParseDate(s, dt)) {
+          k.c.d = dt.Value;
+        } else if (ParseNumber(s, d)) {
+          k.c.d = d;
+        } else {
+          k.valid = false;
+        }
+        return k;
+      }
+      if (vt == TVarType::varDate) {
+        k.c.d = v.AsDateTime().Value;
+      } else if (vt == TVarType::varCurrency) {
+        k.c.d = v.AsCurrency().ToDouble();
+      } else if (vt == TVarType::varInteger || vt == TVarType::varInt64) {
+        k.c.d = static_cast<double>(v.AsInt64());
+      } else if (vt == TVarType::varBoolean) {
+        k.c.d = v.AsBoolean() ? 1 : 0;
+      } else {
+        k.c.d = v.AsFloat();
+      }
+      return k;
+  }
+  return k;
+}
+
+int RowStore::CompareCellKey(const KeyPart& p, const KeyValue& k, uint32_t r) const {
+  const Column& col = FCols[static_cast<size_t>(p.col)];
+  bool nr = col.nulls[r] != 0;
+  int s;
+  if (nr || k.null) {
+    s = nr == k.null ? 0 : (nr ? -1 : 1);
+  } else {
+    const Cell& cell = col.cells[r];
+    switch (col.kind) {
+      case CellKind::Int:
+        s = k.asFloat ? Sign(static_cast<double>(cell.i), k.c.d) : Sign(cell.i, k.c.i);
+        break;
+      case CellKind::Currency:
+        s = Sign(cell.i, k.c.i);
+        break;
+      case CellKind::Float:
+        s = Sign(cell.d, k.c.d);
+        break;
+      default: {
+        std::string_view x = Text(p.col, r);
+        int t = p.noCase ? FoldCase(String(x)).compare(FoldCase(k.text)) : x.compare(k.text);
+        s = t < 0 ? -1 : (t > 0 ? 1 : 0);
+      }
+    }
+  }
+  return p.desc ? -s : s;
+}
+
+int RowStore::CompareKey(const std::vector<KeyPart>& key, const std::vector<KeyValue>& values, uint32_t r) const {
+  size_t n = std::min(key.size(), values.size());
+  for (size_t i = 0; i < n; ++i) {
+    int s = CompareCellKey(key[i], values[i], r);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+}  // namespace hostdata

@@ -1,0 +1,118 @@
+// The compact typed storage behind one or more cursors: per column a vector of 8-byte cells, null flags and
+// an append-only text arena, so that a text cell costs 8 bytes plus its characters. Rows are numbered from 0
+// and never move; a deleted row only loses its live flag, which keeps the row numbers of every index valid.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/data/Field.h"
+
+class TnClientDataSet;
+
+namespace hostdata {
+
+enum class CellKind : uint8_t { Int, Currency, Float, Text };
+CellKind KindOf(TFieldType t);
+
+union Cell {
+  int64_t i;
+  double d;
+  struct {
+    uint32_t off;
+    uint32_t len;
+  } s;
+};
+
+struct Column {
+  TFieldType type = ftUnknown;
+  CellKind kind = CellKind::Int;
+  int size = 0;  // characters for texts; 0 = unlimited
+  std::vector<Cell> cells;
+  std::vector<uint8_t> nulls;  // 1 = null
+  std::string arena;
+};
+
+// One part of a sort key.
+struct KeyPart {
+  int col = 0;
+  bool desc = false;
+  bool noCase = false;
+};
+
+// A search value converted once to the column's kind (FindKey, ranges).
+struct KeyValue {
+  bool null = false;
+  bool valid = true;     // false when the value does not convert (never equal)
+  bool asFloat = false;  // integer column searched with a fractional number
+  Cell c{};
+  String text;
+};
+
+class RowStore {
+ public:
+  explicit RowStore(const TFieldDefs& defs);
+
+  const TFieldDefs& Defs() const { return FDefs; }
+  int ColumnCount() const { return static_cast<int>(FCols.size()); }
+  const Column& Col(int c) const { return FCols[static_cast<size_t>(c)]; }
+  uint32_t RowCount() const { return static_cast<uint32_t>(FAlive.size()); }
+  uint32_t LiveCount() const { return FLive; }
+  bool Alive(uint32_t r) const { return FAlive[r] != 0; }
+
+  // A new row, all nulls, not yet live (an insert being edited).
+  uint32_t NewRow();
+  void SetAlive(uint32_t r, bool alive);
+  void ClearRows();
+  void Reserve(size_t rows);
+
+  bool IsNull(int c, uint32_t r) const { return FCols[static_cast<size_t>(c)].nulls[r] != 0; }
+  const Cell& At(int c, uint32_t r) const { return FCols[static_cast<size_t>(c)].cells[r]; }
+  std::string_view Text(int c, uint32_t r) const {
+    const Column& col = FCols[static_cast<size_t>(c)];
+    const Cell& cell = col.cells[r];
+    return std::string_view(col.arena.data() + cell.s.off, cell.s.len);
+  }
+
+  void SetNull(int c, uint32_t r);
+  void SetInt(int c, uint32_t r, int64_t v);       // Int, or scaled for Currency
+  void SetFloat(int c, uint32_t r, double v);      // Float kind
+  void SetText(int c, uint32_t r, std::string_view v);  // cut at the column size
+  void SetCell(int c, uint32_t r, const Cell& cell, bool null) {
+    Column& col = FCols[static_cast<size_t>(c)];
+    col.cells[r] = cell;
+    col.nulls[r] = null ? 1 : 0;
+  }
+  // Converts the value to the column's type; Null/Unassigned clear the cell.
+  void SetVariant(int c, uint32_t r, const Variant& v);
+  Variant GetVariant(int c, uint32_t r) const;
+  // Copies one cell of another store with a column of the same name (types may differ).
+  void CopyCell(int c, uint32_t r, const RowStore& src, int sc, uint32_t sr);
+
+  int CompareRows(const std::vector<KeyPart>& key, uint32_t a, uint32_t b) const;
+  // Sign of (row value - key value) on the first parts of the key, descending parts reversed.
+  int CompareKey(const std::vector<KeyPart>& key, const std::vector<KeyValue>& values, uint32_t r) const;
+  KeyValue MakeKey(int c, const Variant& v) const;
+
+  std::vector<TnClientDataSet*>& Cursors() { return FCursors; }
+
+ private:
+  int CompareCell(const KeyPart& p, uint32_t a, uint32_t b) const;
+  int CompareCellKey(const KeyPart& p, const KeyValue& k, uint32_t r) const;
+
+  TFieldDefs FDefs;
+  std::vector<Column> FCols;
+  std::vector<uint8_t> FAlive;
+  uint32_t FLive = 0;
+  std::vector<TnClientDataSet*> FCursors;
+};
+
+// Text to number as filters and keys read it: blanks trimmed, "." or "," as the decimal mark.
+bool ParseNumber(std::string_view s, double& out);
+// Text to date: ISO, then the pt-BR forms.
+bool ParseDate(const String& s, TDateTime& out);
+// The character-counting cut of a UTF-8 text.
+std::string_view CutChars(std::string_view s, int chars);
+
+}  // namespace hostdata
