@@ -145,7 +145,8 @@ bool ParseDateTime(const String& text, bool allowTimeOnly, TDateTime& out) {
   int d, m, y, dd, md, yd;
   if (!c.Number(d, dd, 2) || !c.Accept(DateSeparator) || !c.Number(m, md, 2)) return false;
   if (c.Accept(DateSeparator)) {
-    if (!c.Number(y, yd, 4)) return false;
+    // Three digits are a typing slip rather than the first millennium.
+    if (!c.Number(y, yd, 4) || yd == 3) return false;
     if (yd <= 2) y = ExpandYear(y);
   } else {
     y = CurrentYear();

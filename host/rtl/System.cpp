@@ -41,9 +41,13 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-  // Owned components go first, last created first; each leaves our list as it dies.
-  while (!FComponents.empty()) delete FComponents.back();
+  DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
+  // Last created first; each leaves our list as it dies.
+  while (!FComponents.empty()) delete FComponents.back();
 }
 
 TComponent* TComponent::Components(int i) const {

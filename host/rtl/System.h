@@ -114,6 +114,9 @@ class FISHOST_API TComponent : public TObject {
   TComponent* FindComponent(const String& name) const;
   void InsertComponent(TComponent* c);
   void RemoveComponent(TComponent* c);
+  // Frees the owned components now. ~TComponent does it too, but only after the derived parts of the
+  // owner are gone: a derived destructor whose components still use its members calls this first.
+  void DestroyComponents();
 
  private:
   TComponent* FOwner = nullptr;
