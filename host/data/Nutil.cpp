@@ -1,0 +1,139 @@
+// Literal renderers, rounding and the unattended flag.
+#include "host/data/Nutil.h"
+
+#include <cmath>
+
+#include "host/data/Binder.h"
+
+namespace {
+
+bool gUnattended = false;
+
+String Quoted(const String& s) {
+  if (s.find('\0') != String::npos) throw EConvertError("Texto com caractere nulo não pode ir para SQL");
+  String out = "'";
+  for (char c : s) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+String DateLiteral(TDateTime d, bool keepTime) {
+  return "'" + (keepTime && Frac(d) != 0 ? DateTimeToISO(d) : DateToISO(d)) + "'";
+}
+
+String IntegerLiteral(const Variant& v) {
+  if (v.VarType() == TVarType::varString) {
+    // Text given for an integer column must be an integer, nothing else.
+    String s = Trim(v.AsString());
+    int64_t n = 0;
+    if (s.empty() || s.find_first_not_of("+-0123456789") != String::npos) {
+      throw EConvertError("'" + v.AsString() + "' não é um número inteiro válido");
+    }
+    n = StrToInt64(s);
+    return IntToStr(n);
+  }
+  if (v.VarType() == TVarType::varDouble) return IntToStr(Trunc(v.AsFloat()));
+  return IntToStr(v.AsInt64());
+}
+
+String Literal(const Variant& v, int type) {
+  if (v.IsNull() || v.IsEmpty()) return "NULL";
+  switch (type) {
+    case ftString:
+      return Quoted(v.VarType() == TVarType::varDouble ? FloatToSqlText(v.AsFloat()) : v.AsString());
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+      return IntegerLiteral(v);
+    case ftBoolean:
+      return v.AsBoolean() ? "1" : "0";
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      return FloatToSqlText(v.AsFloat());
+    case ftDate:
+      return DateLiteral(v.AsDateTime(), false);
+    case ftDateTime:
+    case ftTime:
+      return DateLiteral(v.AsDateTime(), true);
+    default:
+      break;
+  }
+  // Typed by the value.
+  switch (v.VarType()) {
+    case TVarType::varBoolean:
+      return v.AsBoolean() ? "1" : "0";
+    case TVarType::varInteger:
+    case TVarType::varInt64:
+      return IntToStr(v.AsInt64());
+    case TVarType::varDouble:
+    case TVarType::varCurrency:
+      return FloatToSqlText(v.AsFloat());
+    case TVarType::varDate:
+      return DateLiteral(v.AsDateTime(), true);
+    case TVarType::varString:
+      return Quoted(v.AsString());
+    default:
+      throw EConvertError("Valor sem representação em SQL");
+  }
+}
+
+String Render(const Variant& v, int type) { return " " + Literal(v, type) + " "; }
+
+String FieldForm(const TField* field, const String& op, bool withName) {
+  if (!field) throw EDatabaseError("Campo nulo");
+  String lit = Render(field->IsNull() ? Null : field->AsVariant(), field->DataType());
+  if (!withName) return lit;
+  return field->FieldName() + " " + Trim(op) + lit;
+}
+
+// Snaps r to the nearest integer or half when it is within binary noise of it, so that decimal
+// amounts (2.675 stored as 2.67499999...) round and truncate as written.
+double Snap(double r) {
+  double tol = std::max(1.0, std::fabs(r)) * 1e-13;
+  double twice = std::round(r * 2);
+  if (std::fabs(r * 2 - twice) <= tol * 2) return twice / 2;
+  return r;
+}
+
+}  // namespace
+
+namespace Nutil {
+
+String ValorParaSQL(const Variant& value, TFieldType fieldType) { return Render(value, fieldType); }
+String ValorParaSQL(const Variant& value, int fieldType) { return Render(value, fieldType); }
+String ValorParaSQL(const Variant& value) { return Render(value, ftUnknown); }
+String ValorParaSQL(const TField* field, const String& op, bool withName) { return FieldForm(field, op, withName); }
+String ValorParaFiltro(const Variant& value, TFieldType fieldType) { return Render(value, fieldType); }
+String ValorParaFiltro(const Variant& value, int fieldType) { return Render(value, fieldType); }
+String ValorParaFiltro(const Variant& value) { return Render(value, ftUnknown); }
+String ValorParaFiltro(const TField* field, const String& op, bool withName) {
+  return FieldForm(field, op, withName);
+}
+
+double RoundValor(double x, int decimals) {
+  if (!std::isfinite(x)) return x;
+  double p = std::pow(10.0, decimals);
+  double r = Snap(x * p);
+  double rounded = std::trunc(r);
+  if (std::fabs(r - rounded) >= 0.5) rounded += r < 0 ? -1 : 1;
+  return rounded / p;
+}
+
+double TruncDecimal(double x, int decimals) {
+  if (!std::isfinite(x)) return x;
+  double p = std::pow(10.0, decimals);
+  double r = x * p;
+  double near = std::round(r);
+  if (std::fabs(r - near) <= std::max(1.0, std::fabs(r)) * 1e-13) r = near;
+  return std::trunc(r) / p;
+}
+
+bool EhCloud() { return gUnattended; }
+bool EhHttpExe() { return gUnattended; }
+void SetUnattended(bool unattended) { gUnattended = unattended; }
+
+}  // namespace Nutil

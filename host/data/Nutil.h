@@ -1,0 +1,35 @@
+// Literals for hand-built SQL and cursor filters (one syntax for both, quoted and escaped, self-delimiting),
+// money rounding, and the run-mode flags the reports test before asking a question.
+#pragma once
+
+#include "host/data/Field.h"
+
+namespace Nutil {
+
+// " literal " with one blank on each side: strings quoted with quotes doubled, integers as digits, floats
+// with "." in shortest form, dates 'YYYY-MM-DD', date-times 'YYYY-MM-DD HH:MM:SS.zzz', booleans 1/0, NULL.
+// A value that does not convert to fieldType raises EConvertError; it never reaches SQL as text.
+FISHOST_API String ValorParaSQL(const Variant& value, TFieldType fieldType);
+FISHOST_API String ValorParaSQL(const Variant& value, int fieldType);
+// Typed by the value itself.
+FISHOST_API String ValorParaSQL(const Variant& value);
+// "FIELDNAME op literal" from the field's current value (withName False: the literal only).
+FISHOST_API String ValorParaSQL(const TField* field, const String& op, bool withName);
+FISHOST_API String ValorParaFiltro(const Variant& value, TFieldType fieldType);
+FISHOST_API String ValorParaFiltro(const Variant& value, int fieldType);
+FISHOST_API String ValorParaFiltro(const Variant& value);
+FISHOST_API String ValorParaFiltro(const TField* field, const String& op, bool withName);
+
+// Rounds half away from zero at `decimals` places, reading the value as its shortest decimal text
+// (2.675 -> 2.68, -2.675 -> -2.68).
+FISHOST_API double RoundValor(double x, int decimals = 2);
+// Drops the digits after `decimals` places, toward zero (0.29 stays 0.29).
+FISHOST_API double TruncDecimal(double x, int decimals = 2);
+
+// True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
+// reports then ask nothing and take the default path. Set by the runner.
+FISHOST_API bool EhCloud();
+FISHOST_API bool EhHttpExe();
+FISHOST_API void SetUnattended(bool unattended);
+
+}  // namespace Nutil

@@ -1,0 +1,142 @@
+// Literals, rounding, and the list/range filters with hostile input.
+#include "host/data/Nutil.h"
+
+#include <gtest/gtest.h>
+
+#include "host/data/Nutilinclusao.h"
+#include "host/rtl/DateUtils.h"
+
+namespace {
+
+using Nutil::ValorParaFiltro;
+using Nutil::ValorParaSQL;
+
+TEST(NutilLiterals, ByFieldTypeAndByValue) {
+  struct Case {
+    String got, want;
+  };
+  const Case cases[] = {
+      {ValorParaSQL(String("O'Brien"), ftString), " 'O''Brien' "},
+      {ValorParaSQL(1, ftString), " '1' "},
+      {ValorParaSQL(String("';drop table T;--"), ftString), " ''';drop table T;--' "},
+      {ValorParaSQL(29710, ftInteger), " 29710 "},
+      {ValorParaSQL(String(" 42 "), ftInteger), " 42 "},
+      {ValorParaSQL(30050.0, ftFloat), " 30050 "},
+      {ValorParaSQL(17.5, ftFloat), " 17.5 "},
+      {ValorParaSQL(-0.1, 6), " -0.1 "},
+      {ValorParaSQL(EncodeDate(2024, 2, 29), ftDate), " '2024-02-29' "},
+      {ValorParaSQL(EndOfTheMonth(EncodeDate(2024, 1, 5)), ftDate), " '2024-01-31' "},
+      {ValorParaSQL(EndOfTheMonth(EncodeDate(2024, 1, 5)), ftDateTime), " '2024-01-31 23:59:59.999' "},
+      {ValorParaSQL(EncodeDate(2024, 1, 5), ftDateTime), " '2024-01-05' "},
+      {ValorParaSQL(true, ftBoolean), " 1 "},
+      {ValorParaSQL(false), " 0 "},
+      {ValorParaSQL(Null, ftInteger), " NULL "},
+      {ValorParaSQL(29710), " 29710 "},
+      {ValorParaSQL(String("SP")), " 'SP' "},
+      {ValorParaSQL(EncodeDate(2024, 3, 1)), " '2024-03-01' "},
+      {ValorParaFiltro(EncodeDate(2024, 3, 1), ftDate), " '2024-03-01' "},
+      {ValorParaFiltro(String("A"), 1), " 'A' "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  // Self-delimiting: pasted next to keywords they still stand apart.
+  EXPECT_EQ("= " + Trim(ValorParaSQL(1, ftInteger)) + ValorParaSQL(1, ftInteger) + "group by",
+            "= 1 1 group by");
+}
+
+TEST(NutilLiterals, TextThatIsNotTheTypeIsRefused) {
+  for (const char* hostile : {"1 or 1=1", "1;delete from T", "abc", "1)", ""})
+    EXPECT_THROW(ValorParaSQL(String(hostile), ftInteger), EConvertError) << hostile;
+  EXPECT_THROW(ValorParaSQL(String("x"), ftFloat), EConvertError);
+  EXPECT_THROW(ValorParaSQL(String("a\0b", 3), ftString), EConvertError);
+}
+
+TEST(NutilRounding, HalfAwayFromZeroOnTheWrittenDecimals) {
+  struct Case {
+    double x;
+    int d;
+    double round, trunc;
+  };
+  const Case cases[] = {
+      {2.675, 2, 2.68, 2.67},   {-2.675, 2, -2.68, -2.67}, {1.005, 2, 1.01, 1.0},  {0.125, 2, 0.13, 0.12},
+      {0.29, 2, 0.29, 0.29},    {2.5, 0, 3, 2},            {-2.5, 0, -3, -2},      {1234567.345, 2, 1234567.35, 1234567.34},
+      {0.0049, 2, 0, 0},        {17.1, 1, 17.1, 17.1},     {1.23456, 4, 1.2346, 1.2345},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(Nutil::RoundValor(c.x, c.d), c.round) << c.x;
+    EXPECT_DOUBLE_EQ(Nutil::TruncDecimal(c.x, c.d), c.trunc) << c.x;
+  }
+}
+
+TEST(NutilFlags, UnattendedMakesBothTrue) {
+  Nutil::SetUnattended(true);
+  EXPECT_TRUE(Nutil::EhCloud());
+  EXPECT_TRUE(Nutil::EhHttpExe());
+  Nutil::SetUnattended(false);
+  EXPECT_FALSE(Nutil::EhCloud());
+  EXPECT_FALSE(Nutil::EhHttpExe());
+}
+
+using Nutilinclusao::CheckInInclusion;
+using Nutilinclusao::FilterInterval;
+
+TEST(FilterInterval, ListsAndRanges) {
+  struct Case {
+    std::vector<String> cols;
+    const char* text;
+    std::vector<int> kinds;
+    bool conj;
+    int type;
+    const char* want;
+  };
+  const Case cases[] = {
+      {{"L.CODIGOESTAB"}, "1,3,5-9", {1}, true, 3, " and (L.CODIGOESTAB in (1, 3) or L.CODIGOESTAB between 5 and 9)"},
+      {{"CODIGOESTAB"}, " 1 ; 2;3; ", {1}, false, 2, "(CODIGOESTAB in (1, 2, 3))"},
+      {{"C.CODIGOCFOP"}, "5102", {}, true, 1, " and (C.CODIGOCFOP in ('5102'))"},
+      {{"P.CODIGONCM"}, "0101-0199,8471", {2}, true, 1,
+       " and (substr(P.CODIGONCM, 1, 4) between '0101' and '0199' or P.CODIGONCM like '8471%')"},
+      {{"A", "B"}, "1,2", {1}, true, 3, " and (A in (1, 2) or B in (1, 2))"},
+      {{"X"}, "1,2", {1}, true, 0, " and (X in (1, 2))"},
+      {{"X"}, "A1,2", {1}, true, -1, " and (X in ('A1', '2'))"},
+      {{"V"}, "1.5-2,5", {1}, true, 6, " and (V in (5) or V between 1.5 and 2)"},
+      {{"X"}, "", {1}, true, 3, ""},
+      {{"X"}, "   ", {1}, true, 3, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FilterInterval(c.cols, c.text, c.kinds, c.conj, c.type), c.want) << c.text;
+}
+
+TEST(FilterInterval, HostileOrMalformedTextIsRefusedNamingTheColumn) {
+  const char* hostile[] = {"1 or 1=1", "1) or (1=1", "1;drop table ESTAB", "1'--", "'", "1-", "-5", "1-2-3",
+                           "5/*x*/",   "1,,x",       "1 2",                "9999999999999999999999"};
+  for (const char* h : hostile) {
+    try {
+      FilterInterval(std::vector<String>{"L.CODIGOESTAB"}, h, {1}, true, 3);
+      ADD_FAILURE() << "accepted: " << h;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), String("Lista ou intervalo inválido para L.CODIGOESTAB: '") + h + "'");
+    }
+  }
+  // Text items are quoted literals, so only quote-free codes get through at all.
+  for (const char* h : {"A';delete from T;--", "x%", "a_b", "A\"B"})
+    EXPECT_THROW(FilterInterval(std::vector<String>{"C"}, h, {1}, true, 1), Exception) << h;
+  EXPECT_EQ(FilterInterval(std::vector<String>{"C"}, "SÃO", {1}, true, 1), " and (C in ('SÃO'))");
+  EXPECT_THROW(FilterInterval(std::vector<String>{"C; drop table T"}, "1", {1}, true, 3), Exception);
+  String longText(100000, '1');
+  EXPECT_THROW(FilterInterval(std::vector<String>{"C"}, longText, {1}, true, 3), Exception);
+}
+
+TEST(CheckInInclusion, SameGrammarInMemory) {
+  EXPECT_TRUE(CheckInInclusion(3, "1,3,5-9"));
+  EXPECT_TRUE(CheckInInclusion(7, "1,3,5-9"));
+  EXPECT_TRUE(CheckInInclusion(String("9"), "1;3;5-9"));
+  EXPECT_FALSE(CheckInInclusion(4, "1,3,5-9"));
+  EXPECT_FALSE(CheckInInclusion(10, "1,3,5-9"));
+  EXPECT_FALSE(CheckInInclusion(Null, "1,3"));
+  EXPECT_FALSE(CheckInInclusion(1, ""));
+  EXPECT_TRUE(CheckInInclusion(String("01019000"), "0101-0199", 2));
+  EXPECT_TRUE(CheckInInclusion(String("847130"), "8471", 2));
+  EXPECT_FALSE(CheckInInclusion(String("8472"), "8471", 2));
+  EXPECT_TRUE(CheckInInclusion(String("B"), "A-C"));
+  EXPECT_THROW(CheckInInclusion(1, "1 or 1=1"), Exception);
+}
+
+}  // namespace
