@@ -1,0 +1,313 @@
+// The schema and the demo office on SQLite (always) and on PostgreSQL (when FISREP_TEST_PG names a server):
+// the tables exist, the demo covers every establishment and month, and the lines add up to their documents.
+#include "db/Database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "host/data/Nutildb.h"
+#include "host/rtl/SysUtils.h"
+
+namespace {
+
+using Cursor = std::unique_ptr<TnClientDataSet>;
+
+Cursor Query(TnDMConexao& conn, const String& sql, const Variant& values = Null) {
+  return Cursor(Nutildb::ExecutarSQL(sql, values, true, true, -1, "", &conn));
+}
+
+double Scalar(TnDMConexao& conn, const String& sql, const Variant& values = Null) {
+  Cursor c = Query(conn, sql, values);
+  return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
+}
+
+String UniqueName(const char* stem) {
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return String(stem) + "_" + std::to_string(getpid()) + "_" + std::to_string(ticks % 1000000000);
+}
+
+// A database for one engine, created empty and thrown away at the end.
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  virtual std::unique_ptr<TnDMConexao> Create() = 0;
+  virtual void Drop() = 0;
+};
+
+class SqliteEngine : public Engine {
+ public:
+  std::unique_ptr<TnDMConexao> Create() override {
+    FPath = (std::filesystem::temp_directory_path() / (UniqueName("fisdb") + ".db")).string();
+    return TnDMConexao::Open(FPath, true);
+  }
+  void Drop() override { std::remove(FPath.c_str()); }
+
+ private:
+  String FPath;
+};
+
+// FISREP_TEST_PG: a libpq connection string or URI of a database in which the test may create databases.
+class PostgresEngine : public Engine {
+ public:
+  explicit PostgresEngine(String admin) : FAdmin(std::move(admin)) {}
+  std::unique_ptr<TnDMConexao> Create() override {
+    FName = UniqueName("fisdb_test");
+    TnDMConexao::Open(FAdmin)->ExecScript("CREATE DATABASE " + FName);
+    return TnDMConexao::Open(Target());
+  }
+  void Drop() override {
+    if (!FName.empty()) TnDMConexao::Open(FAdmin)->ExecScript("DROP DATABASE IF EXISTS " + FName);
+  }
+
+ private:
+  String Target() const {
+    if (FAdmin.rfind("postgresql://", 0) == 0 || FAdmin.rfind("postgres://", 0) == 0) {
+      const auto hostStart = FAdmin.find("://") + 3;
+      const auto slash = FAdmin.find('/', hostStart);
+      const auto query = FAdmin.find('?', hostStart);
+      const String base =
+          FAdmin.substr(0, slash == String::npos ? (query == String::npos ? FAdmin.size() : query) : slash);
+      return base + "/" + FName + (query == String::npos ? "" : FAdmin.substr(query));
+    }
+    return FAdmin + " dbname=" + FName;  // the last dbname of a conninfo string wins
+  }
+  String FAdmin, FName;
+};
+
+std::unique_ptr<Engine> MakeEngine(const String& kind) {
+  if (kind == "sqlite") return std::make_unique<SqliteEngine>();
+  const char* pg = std::getenv("FISREP_TEST_PG");
+  if (pg == nullptr || *pg == 0) return nullptr;
+  return std::make_unique<PostgresEngine>(pg);
+}
+
+// The demo is written once per engine and shared by the tests of that engine.
+class DemoTest : public ::testing::TestWithParam<String> {
+ protected:
+  static void SetUpTestSuite() {}
+  static void TearDownTestSuite() {
+    for (auto& [kind, db] : Databases()) {
+      db.Conn.reset();
+      if (db.Owner) db.Owner->Drop();
+    }
+    Databases().clear();
+  }
+  void SetUp() override {
+    auto& db = Databases()[GetParam()];
+    if (!db.Conn && !db.Tried) {
+      db.Tried = true;
+      db.Owner = MakeEngine(GetParam());
+      if (db.Owner) {
+        db.Conn = db.Owner->Create();
+        fisdb::CreateSchema(*db.Conn);
+        const auto start = std::chrono::steady_clock::now();
+        fisdb::CreateDemo(*db.Conn);
+        db.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
+    }
+    if (!db.Conn) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    conn = db.Conn.get();
+  }
+  static double DemoSeconds(const String& kind) { return Databases()[kind].Seconds; }
+
+  TnDMConexao* conn = nullptr;
+
+ private:
+  struct Db {
+    std::unique_ptr<Engine> Owner;
+    std::unique_ptr<TnDMConexao> Conn;
+    bool Tried = false;
+    double Seconds = 0;
+  };
+  static std::map<String, Db>& Databases() {
+    static std::map<String, Db> dbs;
+    return dbs;
+  }
+};
+
+TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
+  struct Case {
+    const char* Sql;
+    double Expected;
+  };
+  const Case cases[] = {
+      {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
+      {"select count(*) from EMPRESA", 2},
+      {"select count(*) from ESTAB", 6},
+      {"select count(distinct SIGLAESTADO) from ESTAB", 3},
+      {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 5},
+      {"select count(*) from VESTABHISTORICOATUAL", 6},
+      {"select count(*) from CFGEMPRESAGEM", 2},
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1", 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Scalar(*conn, c.Sql), c.Expected) << c.Sql;
+  EXPECT_GE(Scalar(*conn, "select count(*) from PESSOA"), 40);
+  EXPECT_GE(Scalar(*conn, "select count(distinct SIGLAESTADO) from PESSOA"), 10);
+}
+
+TEST_P(DemoTest, EveryEstablishmentBooksEveryMonthOfItsActivity) {
+  Cursor estabs = Query(*conn, "select CODIGOEMPRESA, CODIGOESTAB, DATAINICIOATIV, DATAENCERATIV from ESTAB");
+  for (estabs->First(); !estabs->Eof(); estabs->Next()) {
+    const int company = estabs->FieldByName("CODIGOEMPRESA")->AsInteger();
+    const int estab = estabs->FieldByName("CODIGOESTAB")->AsInteger();
+    const TDateTime start = estabs->FieldByName("DATAINICIOATIV")->AsDateTime();
+    const TDateTime end = estabs->FieldByName("DATAENCERATIV")->AsDateTime();
+    for (int month = 1; month <= 12; ++month) {
+      const TDateTime first = EncodeDate(fisdb::kDemoYear, month, 1);
+      const TDateTime last = month == 12 ? EncodeDate(fisdb::kDemoYear, 12, 31)
+                                         : TDateTime(EncodeDate(fisdb::kDemoYear, month + 1, 1) - 1);
+      const auto values = VarArrayOf({company, estab, first, last});
+      const double entries = Scalar(*conn,
+                                    "select count(*) from LCTOFISENT where CODIGOEMPRESA = :e and CODIGOESTAB = :s "
+                                    "and DATALCTOFIS between :d1 and :d2",
+                                    values);
+      const double exits = Scalar(*conn,
+                                  "select count(*) from LCTOFISSAI where CODIGOEMPRESA = :e and CODIGOESTAB = :s "
+                                  "and DATALCTOFIS between :d1 and :d2",
+                                  values);
+      const String where = IntToStr(company) + "/" + IntToStr(estab) + " month " + IntToStr(month);
+      if (last < start || first > end) {
+        EXPECT_EQ(entries + exits, 0) << where;
+        continue;
+      }
+      EXPECT_GT(entries, 0) << where;
+      EXPECT_GT(exits, 0) << where;
+      if (first >= start && last <= end) {  // a whole month: enough documents for several pages
+        EXPECT_GE(entries, 20) << where;
+        EXPECT_LE(entries, 60) << where;
+      }
+    }
+    EXPECT_EQ(Scalar(*conn,
+                     "select count(*) from LCTOFISENT where CODIGOEMPRESA = :e and CODIGOESTAB = :s "
+                     "and (DATALCTOFIS < :a or DATALCTOFIS > :b)",
+                     VarArrayOf({company, estab, start, end})),
+              0);
+  }
+}
+
+// Each text selects the documents or lines whose amounts disagree: none may.
+TEST_P(DemoTest, LinesAddUpToTheirDocuments) {
+  for (const char* side : {"ENT", "SAI"}) {
+    const String t = String("LCTOFIS") + side, key = String("CHAVELCTOFIS") + side;
+    const String checks[] = {
+        // ICMS lines: base + exempt + other = accounting value
+        "select count(*) from " + t +
+            "CFOP where TIPOIMPOSTO = 1 and "
+            "abs(BASEIMPOSTO + ISENTASIMPOSTO + OUTRASIMPOSTO - VALORCONTABIL) > 0.005",
+        // the ICMS lines of a document add up to its total
+        "select count(*) from " + t + " D where abs(D.VALORCONTABIL - (select coalesce(sum(L.VALORCONTABIL), 0) from " +
+            t + "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key +
+            " and L.TIPOIMPOSTO = 1)) > 0.005",
+        // every document has an ICMS line
+        "select count(*) from " + t + " D where not exists (select 1 from " + t +
+            "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key + " and L.TIPOIMPOSTO = 1)",
+        // the items of a CFOP line and rate add up to it
+        "select count(*) from " + t + "CFOP L where L.TIPOIMPOSTO = 1 and exists (select 1 from " + t +
+            "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +
+            ") and abs(L.VALORCONTABIL - (select coalesce(sum(P.VALORTOTAL + P.VALORIPI + P.VALORSUBTRIBUT), 0) from " +
+            t + "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +
+            " and P.CODIGOCFOP = L.CODIGOCFOP and P.ALIQICMS = L.ALIQIMPOSTO)) > 0.005",
+        // ICMS of taxed lines is the base times the rate, item by item
+        "select count(*) from " + t + "PRODUTO where abs(VALORICMS - BASECALCULOICMS * ALIQICMS / 100) > 0.006",
+        // lines, items and documents agree on establishment and date
+        "select count(*) from " + t + "CFOP L join " + t + " D on D.CODIGOEMPRESA = L.CODIGOEMPRESA and D." + key +
+            " = L." + key + " where D.CODIGOESTAB <> L.CODIGOESTAB or D.DATALCTOFIS <> L.DATALCTOFIS",
+        // every CFOP of a line is set up for the establishment
+        "select count(*) from " + t +
+            "CFOP L where not exists (select 1 from CFOP C where C.CODIGOEMPRESA = "
+            "L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = L.CODIGOCFOP)",
+        // every party exists
+        "select count(*) from " + t +
+            " D where not exists (select 1 from PESSOA P where P.CODIGOPESSOA = "
+            "D.CODIGOPESSOA)",
+    };
+    for (const String& sql : checks) EXPECT_EQ(Scalar(*conn, sql), 0) << sql;
+  }
+}
+
+TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
+  struct Case {
+    const char* What;
+    const char* Sql;
+  };
+  const Case cases[] = {
+      {"IPI lines", "select count(*) from LCTOFISENTCFOP where TIPOIMPOSTO = 10"},
+      {"IPI lines on exits", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 10 and VALORIMPOSTO > 0"},
+      {"ST lines on entries", "select count(*) from LCTOFISENTCFOP where TIPOIMPOSTO = 13 and VALORIMPOSTO > 0"},
+      {"ST lines on exits", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 13 and VALORIMPOSTO > 0"},
+      {"exempt amounts", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 1 and ISENTASIMPOSTO > 0"},
+      {"other amounts", "select count(*) from LCTOFISENTCFOP where TIPOIMPOSTO = 1 and OUTRASIMPOSTO > 0"},
+      {"rate 7", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 1 and ALIQIMPOSTO = 7"},
+      {"rate 12", "select count(*) from LCTOFISENTCFOP where TIPOIMPOSTO = 1 and ALIQIMPOSTO = 12"},
+      {"rate 18", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 1 and ALIQIMPOSTO = 18"},
+      {"rate 25", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 1 and ALIQIMPOSTO = 25"},
+      {"cancelled exits", "select count(*) from LCTOFISSAI where CANCELADA = '1' and VALORCONTABIL = 0"},
+      {"cupons", "select count(*) from LCTOFISSAI where CDMODELO = '2D'"},
+      {"IPI not credited", "select count(*) from LCTOFISENTCFOPDET where OUTRAS > 0"},
+      {"operation 11404", "select count(*) from LCTOFISENTCFOP where CODIGOOPERACAOFIS = 11404"},
+      {"RS annexes", "select count(*) from LCTOFISENTANEXORS"},
+      {"non-taxpayer customers", "select count(*) from LCTOFISSAI where CONTRIBUINTE = '0' and CDMODELO = '55'"},
+      {"complement texts", "select count(*) from LCTOFISENT where COMPLHIST is not null"},
+      {"assessed periods", "select count(*) from PERIODOAPURADOFIS where TIPOIMPOSTO = 10"},
+      {"observations", "select count(*) from CONTROLELIVROOBS"},
+      {"IPI per product", "select count(*) from OPCAOIPI where TIPOAPURACAO = 1 and APURAIPI = 1"},
+  };
+  for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
+}
+
+TEST_P(DemoTest, SchemaAloneOnAnEmptyDatabase) {
+  auto engine = MakeEngine(GetParam());
+  auto fresh = engine->Create();
+  fisdb::CreateSchema(*fresh);
+  EXPECT_EQ(Scalar(*fresh, "select count(*) from LCTOFISENT"), 0);
+  EXPECT_EQ(Scalar(*fresh, "select count(*) from VESTABHISTORICO"), 0);
+  EXPECT_THROW(fisdb::CreateSchema(*fresh), Exception);  // the tables exist already
+  fresh.reset();
+  engine->Drop();
+}
+
+TEST_P(DemoTest, SameSeedSameOfficeAndScaleMultipliesDocuments) {
+  auto engine = MakeEngine(GetParam());
+  auto twice = engine->Create();
+  fisdb::CreateSchema(*twice);
+  fisdb::CreateDemo(*twice, 2);
+  const char* count = "select count(*) from LCTOFISENT";
+  EXPECT_NEAR(Scalar(*twice, count) / Scalar(*conn, count), 2.0, 0.25);
+  twice.reset();
+  engine->Drop();
+
+  auto again = engine->Create();
+  fisdb::CreateSchema(*again);
+  fisdb::CreateDemo(*again);
+  for (const char* sql : {"select count(*) from LCTOFISSAICFOP", "select sum(VALORCONTABIL) from LCTOFISENT",
+                          "select sum(VALORIMPOSTO) from LCTOFISSAICFOP", "select max(CHAVENFE) from LCTOFISSAI"}) {
+    Cursor a = Query(*conn, sql), b = Query(*again, sql);
+    EXPECT_EQ(a->Fields(0)->AsString(), b->Fields(0)->AsString()) << sql;
+  }
+  again.reset();
+  engine->Drop();
+}
+
+TEST_P(DemoTest, WritesThousandsOfRowsPerSecond) {
+  double rows = 0;
+  for (const char* t :
+       {"LCTOFISENT", "LCTOFISENTCFOP", "LCTOFISENTPRODUTO", "LCTOFISSAI", "LCTOFISSAICFOP", "LCTOFISSAIPRODUTO"})
+    rows += Scalar(*conn, String("select count(*) from ") + t);
+  const double seconds = DemoSeconds(GetParam());
+  RecordProperty("DemoRows", static_cast<int>(rows));
+  RecordProperty("DemoMilliseconds", static_cast<int>(seconds * 1000));
+  std::printf("demo on %s: %.0f document rows in %.2f s\n", GetParam().c_str(), rows, seconds);
+  EXPECT_GT(rows / seconds, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoTest, ::testing::Values(String("sqlite"), String("postgresql")),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

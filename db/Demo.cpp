@@ -1,0 +1,1466 @@
+// The demo office: two companies with six establishments in SP, RS and SC, their parties, CFOPs, options,
+// book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives from a
+// fixed seed, amounts are computed in cents so that lines add up to their documents to the cent.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "db/Database.h"
+#include "host/rtl/SysUtils.h"
+#include "host/rtl/Variant.h"
+
+namespace fisdb {
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// Dates, random numbers, money
+// ---------------------------------------------------------------------------------------------------
+
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+TDateTime Day(int y, int m, int d) {
+  return TDateTime(static_cast<double>(DaysFromCivil(y, m, d) - DaysFromCivil(1899, 12, 30)));
+}
+
+int DaysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+  return days[m - 1];
+}
+
+// Zero-padded decimal.
+String Pad(int64_t v, int width) {
+  String s = std::to_string(v);
+  return s.size() >= static_cast<size_t>(width) ? s : String(static_cast<size_t>(width) - s.size(), '0') + s;
+}
+
+void CivilFromSerial(TDateTime t, int& y, int& m, int& d) {
+  int64_t z = static_cast<int64_t>(std::floor(t.Value)) + DaysFromCivil(1899, 12, 30) + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+bool IsSunday(int y, int m, int d) { return ((DaysFromCivil(y, m, d) % 7) + 7 + 4) % 7 == 0; }
+
+// splitmix64: small, fast and the same on every platform.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : FState(seed) {}
+  uint64_t Next() {
+    uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+  bool Chance(int percent) { return Int(1, 100) <= percent; }
+  template <class T>
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1))];
+  }
+
+ private:
+  uint64_t FState;
+};
+
+using Cents = int64_t;
+Variant Money(Cents c) { return Variant(static_cast<double>(c) / 100.0); }
+Cents PercentOf(Cents base, double rate) { return std::llround(static_cast<double>(base) * rate / 100.0); }
+Variant IntOrNull(int v) { return v == 0 ? Null : Variant(v); }
+Variant TextOrNull(const String& s) { return s.empty() ? Null : Variant(s); }
+
+String Digits(Rng& rng, int n) {
+  String s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>('0' + rng.Int(0, 9));
+  return s;
+}
+
+// Check digits of CNPJ and CPF (mod 11), so that the demo registrations validate.
+int Mod11Digit(const String& digits, int firstWeight, int maxWeight) {
+  int sum = 0, w = firstWeight;
+  for (char c : digits) {
+    sum += (c - '0') * w;
+    w = w == 2 ? maxWeight : w - 1;
+  }
+  int r = sum % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+
+String Cnpj(const String& base8, int branch) {
+  String s = base8 + Pad(branch, 4);
+  s += static_cast<char>('0' + Mod11Digit(s, 5, 9));
+  s += static_cast<char>('0' + Mod11Digit(s, 6, 9));
+  return s;
+}
+
+String Cpf(const String& base9) {
+  String s = base9;
+  s += static_cast<char>('0' + Mod11Digit(s, 10, 10));
+  s += static_cast<char>('0' + Mod11Digit(s, 11, 11));
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Prepared inserts
+// ---------------------------------------------------------------------------------------------------
+
+// One INSERT prepared once and executed per row: the values follow the column list.
+class Inserter {
+ public:
+  Inserter(TnDMConexao& conn, const String& table, std::vector<String> columns) : FColumns(std::move(columns)) {
+    String names, params;
+    for (const String& c : FColumns) {
+      names += (names.empty() ? "" : ", ") + c;
+      params += (params.empty() ? ":" : ", :") + c;
+    }
+    FStatement = conn.Driver()->Prepare("INSERT INTO " + table + " (" + names + ") VALUES (" + params + ")");
+    FTable = table;
+  }
+  void Add(std::vector<Variant> values) {
+    if (values.size() != FColumns.size())
+      throw Exception("Demo: " + FTable + " takes " + IntToStr(static_cast<int64_t>(FColumns.size())) + " values");
+    FStatement->Execute(values);
+    ++FRows;
+  }
+  int64_t Rows() const { return FRows; }
+
+ private:
+  std::vector<String> FColumns;
+  std::unique_ptr<SqlStatement> FStatement;
+  String FTable;
+  int64_t FRows = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Reference data
+// ---------------------------------------------------------------------------------------------------
+
+struct StateDef {
+  const char* Uf;
+  const char* Name;
+  int Ibge;
+  const char* Region;  // N, NE, CO, SE, S
+  double InternalRate;
+};
+
+const StateDef kStates[] = {
+    {"AC", "Acre", 12, "N", 19},
+    {"AL", "Alagoas", 27, "NE", 19},
+    {"AP", "Amapá", 16, "N", 18},
+    {"AM", "Amazonas", 13, "N", 20},
+    {"BA", "Bahia", 29, "NE", 20.5},
+    {"CE", "Ceará", 23, "NE", 20},
+    {"DF", "Distrito Federal", 53, "CO", 20},
+    {"ES", "Espírito Santo", 32, "SE", 17},
+    {"GO", "Goiás", 52, "CO", 19},
+    {"MA", "Maranhão", 21, "NE", 23},
+    {"MT", "Mato Grosso", 51, "CO", 17},
+    {"MS", "Mato Grosso do Sul", 50, "CO", 17},
+    {"MG", "Minas Gerais", 31, "SE", 18},
+    {"PA", "Pará", 15, "N", 19},
+    {"PB", "Paraíba", 25, "NE", 20},
+    {"PR", "Paraná", 41, "S", 19.5},
+    {"PE", "Pernambuco", 26, "NE", 20.5},
+    {"PI", "Piauí", 22, "NE", 22.5},
+    {"RJ", "Rio de Janeiro", 33, "SE", 20},
+    {"RN", "Rio Grande do Norte", 24, "NE", 20},
+    {"RS", "Rio Grande do Sul", 43, "S", 17},
+    {"RO", "Rondônia", 11, "N", 19.5},
+    {"RR", "Roraima", 14, "N", 20},
+    {"SC", "Santa Catarina", 42, "S", 17},
+    {"SP", "São Paulo", 35, "SE", 18},
+    {"SE", "Sergipe", 28, "NE", 19},
+    {"TO", "Tocantins", 17, "N", 20},
+};
+
+const StateDef& StateOf(const String& uf) {
+  for (const StateDef& s : kStates)
+    if (uf == s.Uf) return s;
+  return kStates[24];  // SP
+}
+
+// The interstate ICMS rate: 7% from the South and Southeast (but ES) to the other regions, 12% otherwise.
+double InterstateRate(const String& from, const String& to) {
+  const StateDef& o = StateOf(from);
+  const StateDef& d = StateOf(to);
+  const bool southSoutheast = (String(o.Region) == "S" || String(o.Region) == "SE") && from != "ES";
+  const bool toOthers = String(d.Region) == "N" || String(d.Region) == "NE" || String(d.Region) == "CO" || to == "ES";
+  return southSoutheast && toOthers ? 7 : 12;
+}
+
+struct MunicDef {
+  const char* Uf;
+  int Code;
+  const char* Name;
+};
+
+const MunicDef kMunics[] = {
+    {"SP", 3550308, "São Paulo"},     {"SP", 3509502, "Campinas"},
+    {"SP", 3518800, "Guarulhos"},     {"SP", 3548708, "São Bernardo do Campo"},
+    {"SP", 3552205, "Sorocaba"},      {"RS", 4314902, "Porto Alegre"},
+    {"RS", 4305108, "Caxias do Sul"}, {"RS", 4304606, "Canoas"},
+    {"RS", 4314407, "Pelotas"},       {"SC", 4209102, "Joinville"},
+    {"SC", 4205407, "Florianópolis"}, {"SC", 4202404, "Blumenau"},
+    {"SC", 4204202, "Chapecó"},       {"MG", 3106200, "Belo Horizonte"},
+    {"MG", 3170206, "Uberlândia"},    {"PR", 4106902, "Curitiba"},
+    {"PR", 4113700, "Londrina"},      {"RJ", 3304557, "Rio de Janeiro"},
+    {"GO", 5208707, "Goiânia"},       {"BA", 2927408, "Salvador"},
+    {"PE", 2611606, "Recife"},        {"AM", 1302603, "Manaus"},
+    {"ES", 3205309, "Vitória"},       {"DF", 5300108, "Brasília"},
+    {"CE", 2304400, "Fortaleza"},     {"PA", 1501402, "Belém"},
+};
+
+int MunicOf(const char* name) {
+  for (const MunicDef& m : kMunics)
+    if (String(name) == m.Name) return m.Code;
+  return 0;
+}
+
+// Parties. Kind: S supplier, C customer, T carrier, R rural producer, F final consumer, X abroad.
+enum PartyFlags { kIndustry = 1, kFerragens = 2, kFood = 4 };
+
+struct PartyDef {
+  const char* Name;
+  char Kind;
+  int TipoInscr;  // 1 CPF, 2 CNPJ, 4 state registration only, 5 none
+  const char* Uf;
+  const char* Munic;
+  int Flags;
+  bool Contribuinte;
+};
+
+const PartyDef kParties[] = {
+    {"Aços Paulista Distribuidora Ltda", 'S', 2, "SP", "São Paulo", kFerragens, true},
+    {"Metalúrgica Guarulhos S.A.", 'S', 2, "SP", "Guarulhos", kIndustry | kFerragens, true},
+    {"Plásticos Sorocaba Indústria Ltda", 'S', 2, "SP", "Sorocaba", kIndustry | kFerragens, true},
+    {"Tintas Campinas Comércio de Tintas Ltda", 'S', 2, "SP", "Campinas", kFerragens, true},
+    {"Embalagens ABC Ltda", 'S', 2, "SP", "São Bernardo do Campo", kIndustry | kFerragens | kFood, true},
+    {"Siderúrgica Mineira S.A.", 'S', 2, "MG", "Belo Horizonte", kIndustry | kFerragens, true},
+    {"Cerealista Triângulo Ltda", 'S', 2, "MG", "Uberlândia", kFood, true},
+    {"Madeireira Paraná Ltda", 'S', 2, "PR", "Curitiba", kIndustry | kFerragens, true},
+    {"Distribuidora Londrinense de Alimentos Ltda", 'S', 2, "PR", "Londrina", kFood, true},
+    {"Transportes Gaúcho Ltda", 'T', 2, "RS", "Porto Alegre", 0, true},
+    {"Vinícola Serra Gaúcha Ltda", 'S', 2, "RS", "Caxias do Sul", kIndustry | kFood, true},
+    {"Couros Pelotas Indústria Ltda", 'S', 2, "RS", "Pelotas", kIndustry | kFerragens, true},
+    {"Têxtil Blumenau S.A.", 'S', 2, "SC", "Blumenau", kIndustry | kFerragens, true},
+    {"Frigorífico Oeste Catarinense Ltda", 'S', 2, "SC", "Chapecó", kIndustry | kFood, true},
+    {"Cervejaria Ilha Bela Ltda", 'S', 2, "SC", "Florianópolis", kIndustry | kFood, true},
+    {"Eletrônicos Manaus Indústria Ltda", 'S', 2, "AM", "Manaus", kIndustry | kFerragens, true},
+    {"Cacau Bahia Alimentos Ltda", 'S', 2, "BA", "Salvador", kIndustry | kFood, true},
+    {"Usina Açucareira Pernambuco S.A.", 'S', 2, "PE", "Recife", kIndustry | kFood, true},
+    {"Café Capixaba Exportadora Ltda", 'S', 2, "ES", "Vitória", kFood, true},
+    {"Papelaria Central do Brasil Ltda", 'S', 2, "DF", "Brasília", kFerragens | kFood, true},
+    {"Fertilizantes Goiás Ltda", 'S', 2, "GO", "Goiânia", kIndustry | kFood, true},
+    {"Óleos Vegetais Ceará Ltda", 'S', 2, "CE", "Fortaleza", kIndustry | kFood, true},
+    {"Pescados do Pará Ltda", 'S', 2, "PA", "Belém", kFood, true},
+    {"Indústria Química Fluminense S.A.", 'S', 2, "RJ", "Rio de Janeiro", kIndustry | kFerragens, true},
+    {"Transportadora Rápido Paulista Ltda", 'T', 2, "SP", "Campinas", 0, true},
+    {"Transportes Catarinense Ltda", 'T', 2, "SC", "Joinville", 0, true},
+    {"Supermercado Bom Preço Ltda", 'C', 2, "SP", "São Paulo", kFood | kFerragens, true},
+    {"Mercado Vila Nova Ltda", 'C', 2, "SP", "Campinas", kFood, true},
+    {"Loja de Ferragens Gaúcha Ltda", 'C', 2, "RS", "Canoas", kFerragens, true},
+    {"Comercial Porto Alegre de Utilidades Ltda", 'C', 2, "RS", "Porto Alegre", kFerragens | kFood, true},
+    {"Atacadista Joinvilense Ltda", 'C', 2, "SC", "Joinville", kFood | kFerragens, true},
+    {"Construtora Litoral Norte Ltda", 'C', 2, "SC", "Florianópolis", kFerragens, true},
+    {"Rede Mineira de Supermercados S.A.", 'C', 2, "MG", "Belo Horizonte", kFood | kFerragens, true},
+    {"Casa do Construtor Curitiba Ltda", 'C', 2, "PR", "Curitiba", kFerragens, true},
+    {"Distribuidora Carioca Ltda", 'C', 2, "RJ", "Rio de Janeiro", kFood | kFerragens, true},
+    {"Atacado Nordeste Ltda", 'C', 2, "BA", "Salvador", kFood | kFerragens, true},
+    {"Comércio Recifense de Alimentos Ltda", 'C', 2, "PE", "Recife", kFood, true},
+    {"Mercantil Goiano Ltda", 'C', 2, "GO", "Goiânia", kFood | kFerragens, true},
+    {"Ferragens Paulistana", 'C', 4, "SP", "Guarulhos", kFerragens, true},
+    {"Prefeitura Municipal de Joinville", 'C', 2, "SC", "Joinville", kFerragens | kFood, false},
+    {"João da Silva Pereira", 'C', 1, "SP", "Sorocaba", kFerragens | kFood, false},
+    {"Maria Aparecida Santos", 'C', 1, "RS", "Pelotas", kFerragens | kFood, false},
+    {"Carlos Eduardo Souza", 'C', 1, "MG", "Uberlândia", kFerragens | kFood, false},
+    {"Sítio Boa Esperança - José Antunes", 'R', 1, "RS", "Caxias do Sul", kFood, true},
+    {"Fazenda Santa Clara - Antônio Ribeiro", 'R', 1, "SC", "Chapecó", kFood, true},
+    {"Consumidor Final", 'F', 5, "SP", "Campinas", kFood, false},
+    {"Global Hardware Trading Co.", 'X', 5, "EX", "", kFerragens, false},
+};
+constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
+
+int StateRegistrationLength(const String& uf) {
+  if (uf == "SP") return 12;
+  if (uf == "MG") return 13;
+  if (uf == "SC") return 9;
+  return 10;
+}
+
+struct CfopDef {
+  int Code;
+  const char* Descr;
+  bool IpiBook;  // enters the IPI assessment of an establishment that assesses IPI
+  const char* Account;
+};
+
+// Descriptions fit in 50 characters (the CFOP tables of the IPI listings hold 50).
+const CfopDef kCfops[] = {
+    {1101, "Compra para industrialização", true, "1.1.4.01"},
+    {1102, "Compra para comercialização", false, "1.1.4.02"},
+    {1201, "Devolução de venda de produção do estabelecimento", true, "3.1.2.01"},
+    {1202, "Devolução de venda de mercadoria de terceiros", false, "3.1.2.02"},
+    {1352, "Aquisição de transporte por estab. industrial", false, "4.1.3.01"},
+    {1353, "Aquisição de transporte por estab. comercial", false, "4.1.3.01"},
+    {1403, "Compra para comercialização com ST", false, "1.1.4.02"},
+    {1551, "Compra de bem para o ativo imobilizado", false, "1.2.3.01"},
+    {1556, "Compra de material para uso ou consumo", false, "4.1.2.05"},
+    {1910, "Entrada de bonificação, doação ou brinde", false, "1.1.4.02"},
+    {1949, "Outra entrada não especificada", false, "1.1.9.99"},
+    {2101, "Compra para industrialização", true, "1.1.4.01"},
+    {2102, "Compra para comercialização", false, "1.1.4.02"},
+    {2201, "Devolução de venda de produção do estabelecimento", true, "3.1.2.01"},
+    {2202, "Devolução de venda de mercadoria de terceiros", false, "3.1.2.02"},
+    {2352, "Aquisição de transporte por estab. industrial", false, "4.1.3.01"},
+    {2353, "Aquisição de transporte por estab. comercial", false, "4.1.3.01"},
+    {2403, "Compra para comercialização com ST", false, "1.1.4.02"},
+    {2556, "Compra de material para uso ou consumo", false, "4.1.2.05"},
+    {2949, "Outra entrada não especificada", false, "1.1.9.99"},
+    {5101, "Venda de produção do estabelecimento", true, "3.1.1.01"},
+    {5102, "Venda de mercadoria adquirida de terceiros", false, "3.1.1.02"},
+    {5201, "Devolução de compra para industrialização", true, "1.1.4.01"},
+    {5202, "Devolução de compra para comercialização", false, "1.1.4.02"},
+    {5401, "Venda de produção com ST (substituto)", true, "3.1.1.01"},
+    {5405, "Venda de mercadoria com ST (substituído)", false, "3.1.1.02"},
+    {5910, "Remessa em bonificação, doação ou brinde", true, "4.1.9.01"},
+    {5949, "Outra saída não especificada", false, "1.1.9.99"},
+    {6101, "Venda de produção do estabelecimento", true, "3.1.1.01"},
+    {6102, "Venda de mercadoria adquirida de terceiros", false, "3.1.1.02"},
+    {6108, "Venda a não contribuinte de outra UF", true, "3.1.1.02"},
+    {6201, "Devolução de compra para industrialização", true, "1.1.4.01"},
+    {6202, "Devolução de compra para comercialização", false, "1.1.4.02"},
+    {6401, "Venda de produção com ST (substituto)", true, "3.1.1.01"},
+    {6949, "Outra saída não especificada", false, "1.1.9.99"},
+    {7101, "Venda de produção do estabelecimento (exportação)", true, "3.1.1.03"},
+};
+
+const CfopDef& CfopOf(int code) {
+  for (const CfopDef& c : kCfops)
+    if (c.Code == code) return c;
+  throw Exception("Demo: CFOP " + IntToStr(code) + " not in the catalog");
+}
+
+// Products. Category: R raw material, P own production, G goods for resale, U use and consumption.
+struct ProductDef {
+  int Company;
+  int Code;
+  const char* Descr;
+  const char* Ncm;
+  const char* Unit;
+  char Category;
+  double AliqIpi;
+  Cents MinPrice, MaxPrice;  // unit price range in cents
+  bool St;                   // goods under ICMS ST
+  double SpRate;             // internal SP rate when it differs from the state rate (0: state rate)
+};
+
+const ProductDef kProducts[] = {
+    {1, 101, "Bobina de aço laminado a frio", "7209.16.00", "KG", 'R', 5, 650, 980, false, 0},
+    {1, 102, "Arame de aço galvanizado", "7217.20.90", "KG", 'R', 5, 890, 1290, false, 0},
+    {1, 103, "Tinta epóxi industrial 18L", "3208.90.10", "UN", 'R', 10, 38000, 52000, false, 0},
+    {1, 104, "Granulado de polipropileno", "3902.10.20", "KG", 'R', 10, 720, 990, false, 0},
+    {1, 201, "Dobradiça de aço 3 pol", "8302.10.00", "UN", 'P', 5, 450, 890, true, 0},
+    {1, 202, "Fechadura cilíndrica cromada", "8301.40.00", "UN", 'P', 10, 4500, 8900, true, 0},
+    {1, 203, "Parafuso sextavado 1/4 pol cento", "7318.15.00", "CT", 'P', 5, 1800, 3200, false, 0},
+    {1, 204, "Puxador de alumínio 128mm", "8302.42.00", "UN", 'P', 5, 990, 1890, false, 0},
+    {1, 205, "Cadeado de latão 40mm", "8301.10.00", "UN", 'P', 10, 2200, 3900, true, 0},
+    {1, 301, "Ferramenta manual sortida", "8205.59.00", "UN", 'G', 5, 1500, 6900, true, 0},
+    {1, 302, "Trena de aço 5m", "9017.80.10", "UN", 'G', 10, 1200, 2900, false, 0},
+    {1, 401, "Óleo lubrificante 20L", "2710.19.32", "UN", 'U', 0, 21000, 32000, false, 0},
+    {1, 402, "Luva de proteção nitrílica par", "4015.19.00", "PR", 'U', 0, 650, 1200, false, 0},
+    {1, 403, "Material de escritório diverso", "4820.10.00", "UN", 'U', 0, 800, 9800, false, 0},
+    {2, 101, "Arroz tipo 1 5kg", "1006.30.21", "FD", 'G', 0, 1890, 2690, false, 7},
+    {2, 102, "Feijão carioca 1kg", "0713.33.29", "FD", 'G', 0, 620, 990, false, 7},
+    {2, 103, "Óleo de soja 900ml", "1507.90.11", "CX", 'G', 0, 590, 890, false, 7},
+    {2, 104, "Açúcar cristal 5kg", "1701.99.00", "FD", 'G', 0, 1690, 2490, false, 7},
+    {2, 105, "Café torrado e moído 500g", "0901.21.00", "CX", 'G', 0, 1590, 2890, false, 0},
+    {2, 106, "Chocolate ao leite 100g", "1806.32.10", "CX", 'G', 5, 490, 890, true, 0},
+    {2, 107, "Biscoito recheado 140g", "1905.31.00", "CX", 'G', 0, 290, 490, true, 0},
+    {2, 108, "Cerveja lata 350ml", "2203.00.00", "CX", 'G', 6, 299, 459, true, 0},
+    {2, 109, "Refrigerante 2L", "2202.10.00", "FD", 'G', 4, 699, 1099, true, 0},
+    {2, 110, "Vinho tinto seco 750ml", "2204.21.00", "CX", 'G', 10, 2890, 6890, false, 25},
+    {2, 111, "Queijo muçarela kg", "0406.10.10", "KG", 'G', 0, 3290, 4890, false, 0},
+    {2, 112, "Sabonete perfumado 90g", "3401.11.90", "CX", 'G', 0, 199, 399, false, 25},
+    {2, 401, "Sacola plástica personalizada", "3923.21.90", "MI", 'U', 0, 9800, 14900, false, 0},
+    {2, 402, "Material de limpeza diverso", "3402.20.00", "UN", 'U', 0, 1200, 8900, false, 0},
+};
+
+std::vector<const ProductDef*> ProductsOf(int company, char category) {
+  std::vector<const ProductDef*> list;
+  for (const ProductDef& p : kProducts)
+    if (p.Company == company && p.Category == category) list.push_back(&p);
+  return list;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Establishments and the documents they book
+// ---------------------------------------------------------------------------------------------------
+
+enum class Profile { Industry, Wholesale, Retail };
+
+struct EstabDef {
+  int Company;
+  int Code;
+  const char* Name;
+  const char* Nick;
+  const char* Uf;
+  const char* Munic;
+  const char* Address;
+  const char* District;
+  const char* Cep;
+  Profile Kind;
+  TDateTime Start, End;
+  int Accountant;
+};
+
+const TDateTime kActive = Day(2100, 12, 31);
+
+const EstabDef kEstabs[] = {
+    {1, 1, "Alvorada Ferragens - Matriz São Paulo", "Matriz SP", "SP", "São Paulo", "Rua Voluntários da Pátria",
+     "Santana", "02011-000", Profile::Industry, Day(2008, 3, 10), kActive, 1},
+    {1, 2, "Alvorada Ferragens - Filial Porto Alegre", "Filial POA", "RS", "Porto Alegre", "Avenida Sertório",
+     "Navegantes", "91020-001", Profile::Wholesale, Day(2012, 8, 1), kActive, 2},
+    {1, 3, "Alvorada Ferragens - Filial Florianópolis", "Filial FLN", "SC", "Florianópolis", "Rodovia SC-401",
+     "Saco Grande", "88032-005", Profile::Wholesale, Day(kDemoYear, 3, 16), kActive, 1},
+    {2, 1, "Comercial Catarinense de Alimentos - Matriz", "Matriz Joinville", "SC", "Joinville", "Rua Dona Francisca",
+     "Zona Industrial Norte", "89219-600", Profile::Wholesale, Day(2015, 2, 2), kActive, 1},
+    {2, 2, "Supermercado Catarinense - Loja Campinas", "Loja Campinas", "SP", "Campinas", "Avenida John Boyd Dunlop",
+     "Jardim Ipaussurama", "13060-904", Profile::Retail, Day(2019, 6, 3), kActive, 1},
+    {2, 3, "Comercial Catarinense de Alimentos - Filial Pelotas", "Filial Pelotas", "RS", "Pelotas",
+     "Avenida Fernando Osório", "Três Vendas", "96065-000", Profile::Wholesale, Day(2017, 4, 3), Day(kDemoYear, 6, 30),
+     2},
+};
+
+struct CompanyDef {
+  int Code;
+  const char* Name;
+  const char* Nick;
+  const char* CnpjBase;
+  int Regime;  // 1 lucro real, 2 lucro presumido
+  const char* SheetWord;
+};
+
+const CompanyDef kCompanies[] = {
+    {1, "Alvorada Indústria e Comércio de Ferragens Ltda", "Alvorada Ferragens", "61432198", 1, "Folha"},
+    {2, "Comercial Catarinense de Alimentos Ltda", "Catarinense Alimentos", "83571246", 2, "Páginas"},
+};
+
+enum class Icms { Taxed, Exempt, Other, StSubstituted };
+
+// One kind of document an establishment books, with its relative weight.
+struct Scenario {
+  int Cfop;  // internal-state form (1xxx entries, 5xxx exits); the first digit follows the party
+  Icms Mode;
+  char Party;        // S, C, T, R, F, X
+  char Category;     // product category of the items; 0: a service without items (freight)
+  bool Ipi;          // the invoice carries IPI
+  bool IpiCredit;    // the IPI is credited (establishments that assess IPI)
+  bool StRow;        // a line of ICMS ST
+  int OpIcms, OpSt;  // CODIGOOPERACAOFIS of the ICMS and ST lines (0: none)
+  bool InternalOnly;
+  int Weight;
+};
+
+const std::vector<Scenario> kIndustryEntries = {
+    {1101, Icms::Taxed, 'S', 'R', true, true, false, 0, 0, false, 40},
+    {1556, Icms::Other, 'S', 'U', true, false, false, 0, 0, false, 12},
+    {1352, Icms::Taxed, 'T', 0, false, false, false, 0, 0, false, 10},
+    {1201, Icms::Taxed, 'C', 'P', true, true, false, 0, 0, false, 5},
+    {1949, Icms::Other, 'S', 'R', false, false, false, 0, 0, true, 4},
+    {1551, Icms::Other, 'S', 'U', true, false, false, 0, 0, true, 2},
+};
+const std::vector<Scenario> kIndustryExits = {
+    {5101, Icms::Taxed, 'C', 'P', true, true, false, 0, 0, false, 55},
+    {5401, Icms::Taxed, 'C', 'P', true, true, true, 0, 11400, false, 10},
+    {6108, Icms::Taxed, 'C', 'P', true, true, false, 0, 0, false, 4},
+    {5201, Icms::Taxed, 'S', 'R', true, true, false, 0, 0, false, 4},
+    {5949, Icms::Other, 'C', 'P', false, false, false, 0, 0, true, 5},
+    {5910, Icms::Taxed, 'C', 'P', true, true, false, 0, 0, true, 3},
+    {7101, Icms::Exempt, 'X', 'P', false, true, false, 0, 0, false, 2},
+};
+const std::vector<Scenario> kWholesaleEntries = {
+    {1102, Icms::Taxed, 'S', 'G', true, false, false, 0, 0, false, 45},
+    {1403, Icms::StSubstituted, 'S', 'G', false, false, true, 11404, 11404, false, 15},
+    {1353, Icms::Taxed, 'T', 0, false, false, false, 0, 0, false, 8},
+    {1556, Icms::Other, 'S', 'U', false, false, false, 0, 0, false, 10},
+    {1202, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, false, 4},
+    {1102, Icms::Other, 'R', 'G', false, false, false, 0, 0, true, 4},
+    {1910, Icms::Other, 'S', 'G', false, false, false, 0, 0, true, 2},
+    {2949, Icms::Other, 'S', 'G', false, false, false, 0, 0, false, 2},
+};
+const std::vector<Scenario> kWholesaleExits = {
+    {5102, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, false, 55},
+    {5405, Icms::StSubstituted, 'C', 'G', false, false, false, 0, 0, true, 15},
+    {6108, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, false, 4},
+    {5202, Icms::Taxed, 'S', 'G', false, false, false, 0, 0, false, 4},
+    {5949, Icms::Other, 'C', 'G', false, false, false, 0, 0, true, 4},
+    {5910, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, true, 2},
+};
+const std::vector<Scenario> kRetailEntries = {
+    {1102, Icms::Taxed, 'S', 'G', true, false, false, 0, 0, false, 45},
+    {1403, Icms::StSubstituted, 'S', 'G', true, false, true, 11404, 11404, false, 25},
+    {1556, Icms::Other, 'S', 'U', false, false, false, 0, 0, false, 8},
+    {1353, Icms::Taxed, 'T', 0, false, false, false, 0, 0, false, 5},
+};
+const std::vector<Scenario> kRetailExits = {
+    {5102, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, true, 70},
+    {5405, Icms::StSubstituted, 'C', 'G', false, false, false, 0, 0, true, 30},
+};
+
+const Scenario& PickScenario(Rng& rng, const std::vector<Scenario>& list) {
+  int total = 0;
+  for (const Scenario& s : list) total += s.Weight;
+  int r = rng.Int(1, total);
+  for (const Scenario& s : list) {
+    r -= s.Weight;
+    if (r <= 0) return s;
+  }
+  return list.back();
+}
+
+const String kComplHists[] = {
+    "Ref. pedido de compra nº 4521.",
+    "Mercadoria entregue no depósito central.",
+    "Pagamento em 3 parcelas de 30/60/90 dias.",
+    "Conforme contrato de fornecimento 2026/017.",
+    "Devolução parcial referente à NF-e 001234, mercadoria com avaria no transporte conforme laudo de "
+    "vistoria anexo ao processo de recebimento.",
+    "Frete por conta do emitente (CIF).",
+    "Venda para entrega futura, faturamento antecipado conforme pedido do cliente.",
+};
+
+// Amounts of one item, in cents.
+struct Item {
+  const ProductDef* Product = nullptr;
+  int Cfop = 0;
+  double Quantity = 0;
+  Cents Unit = 0, Goods = 0;
+  double AliqIcms = 0, AliqIpi = 0, AliqSt = 0;
+  Cents BaseIcms = 0, Icms = 0, BaseIpi = 0, Ipi = 0, IsentasIpi = 0, OutrasIpi = 0, BaseSt = 0, St = 0;
+  Cents Total() const { return Goods + Ipi + St; }
+};
+
+// One line of LCTOFISxxxCFOP being summed.
+struct TaxLine {
+  Cents Contabil = 0, Base = 0, Tax = 0, Isentas = 0, Outras = 0, ExAdic = 0;
+  int OpCode = 0;
+};
+
+struct Document {
+  bool Entry = true;
+  int Company = 0, Estab = 0;
+  int64_t Key = 0;
+  int Party = 0;  // index into kParties
+  TDateTime Date, Issued;
+  int Number = 0, NumberEnd = 0;
+  String Especie, Serie, Modelo, Emitente, ComplHist;
+  bool Cancelled = false;
+  std::vector<Item> Items;
+  // (CFOP, TIPOIMPOSTO, rate) -> line
+  std::map<std::tuple<int, int, double>, TaxLine> Lines;
+  // (CFOP, ICMS rate) -> IPI not credited
+  std::map<std::pair<int, double>, Cents> IpiNotCredited;
+  Cents Contabil = 0, Goods = 0;
+};
+
+class DemoWriter {
+ public:
+  DemoWriter(TnDMConexao& conn, int scale) : FConn(conn), FScale(scale < 1 ? 1 : scale), FRng(20260101) {}
+  void Run();
+
+ private:
+  void WriteStates();
+  void WriteParties();
+  void WriteCatalog();
+  void WriteCompanies();
+  void WriteOptionsAndBooks();
+  void WriteDocuments();
+  void BookMonth(const EstabDef& e, int month);
+  void MakeDocument(const EstabDef& e, const Scenario& s, bool entry, TDateTime date, Document& doc);
+  void AddItemToLines(const Scenario& s, const Item& it, bool ipiBook, Document& doc);
+  void WriteDocument(const Document& doc);
+  int PickParty(char kind, int flags, const EstabDef& e, bool internalOnly, int contribuinte, bool otherState);
+  String DocKey(const Document& d);
+
+  TnDMConexao& FConn;
+  int FScale;
+  Rng FRng;
+  std::map<int, int64_t> FNextKeyEnt, FNextKeySai;  // per company
+  std::map<std::pair<int, int>, int> FNextNumber;   // own series per establishment
+  std::map<std::pair<int, int>, int> FNextCupom;
+  std::vector<String> FPartyIe, FPartyFederal;
+  std::unique_ptr<Inserter> FEnt, FEntCfop, FEntDet, FEntProd, FEntPisCofins, FEntAnexo;
+  std::unique_ptr<Inserter> FSai, FSaiCfop, FSaiProd, FSaiPisCofins;
+};
+
+bool AssessesIpi(const EstabDef& e) { return e.Kind == Profile::Industry; }
+
+int PartyFlagsOf(const EstabDef& e) { return e.Company == 1 ? kFerragens : kFood; }
+
+void DemoWriter::Run() {
+  FConn.StartTransaction(1, true, false);
+  try {
+    WriteStates();
+    WriteParties();
+    WriteCatalog();
+    WriteCompanies();
+    WriteOptionsAndBooks();
+    WriteDocuments();
+    FConn.CommitAll(1);
+  } catch (...) {
+    FConn.RollBack(1);
+    throw;
+  }
+}
+
+void DemoWriter::WriteStates() {
+  Inserter st(FConn, "ESTADO",
+              {"SIGLAESTADO", "NOMEESTADO", "ESTADOBRASIL", "CODIGOIBGEESTADO", "REGIAO", "ALIQINTERNA"});
+  for (const StateDef& s : kStates) st.Add({s.Uf, s.Name, "1", s.Ibge, s.Region, s.InternalRate});
+  st.Add({"EX", "Exterior", "0", 99, Null, Null});
+  Inserter mu(FConn, "MUNICIPIO", {"SIGLAESTADO", "CODIGOMUNIC", "NOMEMUNIC"});
+  for (const MunicDef& m : kMunics) mu.Add({m.Uf, m.Code, m.Name});
+}
+
+void DemoWriter::WriteParties() {
+  Inserter ins(FConn, "PESSOA",
+               {"CODIGOPESSOA", "NOMEPESSOA", "APELIDOPESSOA", "TIPOINSCR", "INSCRFEDERAL", "INSCRESTAD", "INSCRMUNIC",
+                "INSCRPROD", "PRODUTRURAL", "CONTRIBUINTE", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO", "NUMEROENDERECO",
+                "BAIRRO", "CEP", "DDDFONE", "NUMEROFONE", "EMAIL"});
+  static const char* const streets[] = {"Rua das Palmeiras", "Avenida Brasil",       "Rua XV de Novembro",
+                                        "Rodovia BR-101",    "Rua Sete de Setembro", "Avenida Getúlio Vargas"};
+  Rng rng(777);
+  for (int i = 0; i < kPartyCount; ++i) {
+    const PartyDef& p = kParties[i];
+    String federal, ie, prod;
+    if (p.TipoInscr == 2) federal = Cnpj(Digits(rng, 8), 1);
+    if (p.TipoInscr == 1 && p.Kind != 'F') federal = Cpf(Digits(rng, 9));
+    if (p.Contribuinte && p.Kind != 'X') ie = Digits(rng, StateRegistrationLength(p.Uf));
+    if (p.Kind == 'R') prod = Digits(rng, 10);
+    FPartyFederal.push_back(federal);
+    FPartyIe.push_back(ie);
+    const String nick = String(p.Name).substr(0, String(p.Name).find(' '));
+    ins.Add({i + 1, p.Name, nick, p.TipoInscr, TextOrNull(federal), TextOrNull(ie), Null, TextOrNull(prod),
+             p.Kind == 'R' ? "1" : "0", p.Contribuinte ? "1" : "0", p.Uf, IntOrNull(MunicOf(p.Munic)),
+             p.Kind == 'X' ? Variant("1200 Harbor Street") : Variant(streets[rng.Int(0, 5)]),
+             IntToStr(rng.Int(10, 4999)), p.Kind == 'X' ? Null : Variant("Centro"),
+             p.Kind == 'X' ? Null : Variant(Digits(rng, 5) + "-" + Digits(rng, 3)), Digits(rng, 2),
+             Digits(rng, 4) + "-" + Digits(rng, 4), Null});
+  }
+}
+
+void DemoWriter::WriteCatalog() {
+  struct Op {
+    int Code;
+    const char* Descr;
+    int Group;
+  };
+  static const Op ops[] = {
+      {402, "IPI - entradas de insumos com crédito", 7},
+      {413, "IPI - saídas de produção", 7},
+      {420, "IPI - por saídas para o mercado nacional", 7},
+      {421, "IPI - outros débitos", 7},
+      {422, "IPI - estorno de créditos", 7},
+      {423, "IPI - total dos débitos", 7},
+      {410, "IPI - por entradas do mercado nacional", 7},
+      {411, "IPI - por entradas do mercado externo", 7},
+      {412, "IPI - outros créditos", 7},
+      {414, "IPI - total dos créditos", 7},
+      {560, "Valor contábil por CFOP", 0},
+      {561, "Base de cálculo por CFOP", 0},
+      {562, "Imposto por CFOP", 0},
+      {563, "Isentas ou não tributadas por CFOP", 0},
+      {564, "Outras por CFOP", 0},
+      {11396, "Saídas com ST - contribuintes", 0},
+      {11400, "ICMS ST - operações internas", 0},
+      {11401, "ICMS ST - operações interestaduais", 0},
+      {11402, "ICMS ST - retido para outros estados", 0},
+      {11404, "Entradas com ICMS retido por substituição tributária", 0},
+      {11405, "Transferências de mercadorias com ST", 24},
+      {11407, "Operações não escrituradas no livro de saídas", 0},
+      {11410, "ICMS ST - SC operações internas", 0},
+      {11413, "ICMS ST - RS operações internas", 0},
+      {11421, "ICMS ST - AP operações internas", 0},
+      {39801, "Outras operações - cheques recebidos (GO)", 0},
+  };
+  Inserter op(FConn, "OPERACAOFIS",
+              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
+  for (const Op& o : ops) op.Add({o.Code, o.Descr, o.Group, Null});
+
+  Inserter tax(FConn, "IMPOSTO",
+               {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "DESCRIMPOSTO", "SIGLAIMPOSTO", "TIPOIMPOSTO", "CODIGOGRUPOIMPOSTO",
+                "CODIGORECEITA"});
+  tax.Add({1, 1, "ICMS - Imposto sobre Circulação de Mercadorias", "ICMS", 1, 1, "046-2"});
+  tax.Add({10, 1, "IPI - Imposto sobre Produtos Industrializados", "IPI", 10, 2, "5123"});
+  tax.Add({13, 1, "ICMS Substituição Tributária", "ICMS ST", 13, 1, "063-2"});
+  tax.Add({20, 1, "PIS - Programa de Integração Social", "PIS", 20, 2, "6912"});
+  tax.Add({21, 1, "COFINS - Contribuição para o Financiamento da Seguridade Social", "COFINS", 21, 2, "5856"});
+  Inserter due(
+      FConn, "IMPOSTOVENCIMENTO",
+      {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "PERIODOAPURACAOINICIAL", "PERIODOAPURACAOFINAL", "DATAVENCIMENTO"});
+  for (int m = 1; m <= 12; ++m) {
+    const int ny = m == 12 ? kDemoYear + 1 : kDemoYear, nm = m == 12 ? 1 : m + 1;
+    const TDateTime first = Day(kDemoYear, m, 1), last = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
+    due.Add({1, 1, first, last, Day(ny, nm, 20)});
+    due.Add({13, 1, first, last, Day(ny, nm, 9)});
+    due.Add({10, 1, first, last, Day(ny, nm, 25)});
+    due.Add({20, 1, first, last, Day(ny, nm, 25)});
+    due.Add({21, 1, first, last, Day(ny, nm, 25)});
+  }
+
+  Inserter cont(FConn, "CONTADOR",
+                {"CODIGOCONT", "NOMECONT", "INSCRFEDERAL", "NUMEROCRC", "SIGLAESTADOCRC", "SIGLAESTADO", "CODIGOMUNIC",
+                 "DDDFONE", "NUMEROFONE", "EMAIL"});
+  cont.Add({1, "Ana Paula Ferreira", Cpf("318765432"), "1SP234567/O-8", "SP", "SP", MunicOf("São Paulo"), "11",
+            "3456-7890", "ana.ferreira@contabilidade.com.br"});
+  cont.Add({2, "Roberto Carlos Lima", Cpf("457123986"), "1RS054321/O-2", "RS", "RS", MunicOf("Porto Alegre"), "51",
+            "3222-1144", "roberto.lima@contabilidade.com.br"});
+
+  Inserter prod(FConn, "PRODUTO",
+                {"CODIGOEMPRESA", "CODIGOPRODUTO", "DESCRPRODUTO", "CODIGONCM", "UNIDADE", "ALIQIPI"});
+  for (const ProductDef& p : kProducts) prod.Add({p.Company, p.Code, p.Descr, p.Ncm, p.Unit, p.AliqIpi});
+}
+
+void DemoWriter::WriteCompanies() {
+  Inserter emp(FConn, "EMPRESA",
+               {"CODIGOEMPRESA", "NOMEEMPRESA", "APELIDOEMPRESA", "TIPOINSCR", "INSCRFEDERAL", "NATUREZAJURIDICA",
+                "CAPITALSOCIAL", "DATAINICIOATIV", "DATAENCERATIV", "DATAENCEXERCSOCIAL"});
+  Inserter gem(FConn, "CFGEMPRESAGEM", {"CODIGOEMPRESA", "DESCRFOLHALIVRO", "LIMITEFOLHALIVRO", "SOCIORESPCNPJ"});
+  Inserter fis(FConn, "CFGEMPRESAFIS", {"CODIGOEMPRESA", "QTDECASADECIMAL", "DMED", "REGIMETRIBUTARIO"});
+  Inserter soc(FConn, "SOCIO",
+               {"CODIGOEMPRESA", "CODIGOSOCIO", "NOMESOCIO", "INSCRFEDERAL", "CARGOSOCIO", "PERCCAPITAL"});
+  for (const CompanyDef& c : kCompanies) {
+    const TDateTime start = c.Code == 1 ? Day(2008, 3, 10) : Day(2015, 2, 2);
+    emp.Add({c.Code, c.Name, c.Nick, 2, Cnpj(c.CnpjBase, 1), "206-2", c.Code == 1 ? 1500000.0 : 800000.0, start,
+             kActive, Day(kDemoYear, 12, 31)});
+    gem.Add({c.Code, c.SheetWord, 500, 1});
+    fis.Add({c.Code, 2, 0, c.Regime});
+  }
+  soc.Add({1, 1, "Fernando Alvorada Mendes", Cpf("123456789"), "Sócio administrador", 60.0});
+  soc.Add({1, 2, "Luciana Mendes Costa", Cpf("987654321"), "Sócia", 40.0});
+  soc.Add({2, 1, "Henrique Schmitt", Cpf("456789123"), "Sócio administrador", 50.0});
+  soc.Add({2, 2, "Beatriz Schmitt Koch", Cpf("321654987"), "Sócia administradora", 50.0});
+
+  Inserter est(FConn, "ESTAB",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB",       "APELIDOESTAB",   "TIPOINSCR",      "INSCRFEDERAL",
+                "INSCRESTAD",    "INSCRMUNIC",  "CODIGOATIVMUNIC", "CNAE",           "DATAINICIOATIV", "DATAENCERATIV",
+                "SIGLAESTADO",   "CODIGOMUNIC", "ENDERECO",        "NUMEROENDERECO", "COMPLEMENTO",    "BAIRRO",
+                "CEP",           "DDDFONE",     "NUMEROFONE",      "EMAIL",          "ORGAOREGISTRO",  "NUMEROREGISTRO",
+                "DATAREGISTRO"});
+  Inserter hist(FConn, "ESTABHISTORICO",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "DATAHISTORICO", "NOMEESTABCOMPLETO", "TIPOINSCR", "INSCRFEDERAL",
+                 "INSCRESTAD", "INSCRMUNIC", "CODIGOATIVMUNIC", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO",
+                 "NUMEROENDERECO", "BAIRRO", "CEP", "ORGAOREGISTRO", "NUMEROREGISTRO", "DATAREGISTRO"});
+  Inserter cfg(FConn, "CFGESTABFIS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL", "CODIGOTABFERIADO", "QTDECASADECIMAL"});
+  Rng rng(4242);
+  for (const EstabDef& e : kEstabs) {
+    const CompanyDef& c = kCompanies[e.Company - 1];
+    const String cnpj = Cnpj(c.CnpjBase, e.Code);
+    const String ie = Digits(rng, StateRegistrationLength(e.Uf));
+    const String im = Digits(rng, 8);
+    const String cnae = e.Kind == Profile::Industry ? "2543-8/00" : (e.Company == 1 ? "4672-9/00" : "4639-7/01");
+    const String ddd = String(e.Uf) == "SP" ? (e.Company == 1 ? "11" : "19") : String(e.Uf) == "RS" ? "51" : "47";
+    const String registry = "Junta Comercial";
+    const String nire = Digits(rng, 11);
+    const String number = IntToStr(rng.Int(100, 3999));
+    est.Add({e.Company,
+             e.Code,
+             e.Name,
+             e.Nick,
+             2,
+             cnpj,
+             ie,
+             im,
+             "1.04",
+             cnae,
+             e.Start,
+             e.End,
+             e.Uf,
+             MunicOf(e.Munic),
+             e.Address,
+             number,
+             Null,
+             e.District,
+             e.Cep,
+             ddd,
+             Digits(rng, 4) + "-" + Digits(rng, 4),
+             "fiscal@" + String(e.Company == 1 ? "alvoradaferragens" : "catarinensealimentos") + ".com.br",
+             registry,
+             nire,
+             e.Start});
+    hist.Add({e.Company, e.Code, e.Start, String(c.Name), 2, cnpj, ie, im, "1.04", e.Uf, MunicOf(e.Munic), e.Address,
+              number, e.District, e.Cep, registry, nire, e.Start});
+    cfg.Add({e.Company, e.Code, e.Accountant, 1, 2});
+  }
+  // The headquarters changed its registered name in 2021: terms printed for earlier dates show the old one.
+  hist.Add({1, 1, Day(2021, 5, 3), "Alvorada Indústria e Comércio de Ferragens Ltda - Matriz", 2,
+            Cnpj(kCompanies[0].CnpjBase, 1), Null, Null, "1.04", "SP", MunicOf("São Paulo"), kEstabs[0].Address, "1250",
+            kEstabs[0].District, kEstabs[0].Cep, "Junta Comercial", "35215487963", Day(2021, 5, 3)});
+}
+
+void DemoWriter::WriteOptionsAndBooks() {
+  Inserter cfop(
+      FConn, "CFOP",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO", "FORMAFATURAMENTO"});
+  Inserter ipi(FConn, "OPCAOIPI",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "DATAIPI", "TIPOAPURACAO", "APURAIPI", "PERIODOAPURACAO",
+                "CODIGOIMPOSTOIPI", "VARIACAOIMPOSTOIPI"});
+  const std::vector<String> icmsColumns = {"CODIGOEMPRESA",
+                                           "CODIGOESTAB",
+                                           "@DATA",
+                                           "@APURA",
+                                           "REGIMEAPURACAO",
+                                           "TIPOESTABELECIMENTO",
+                                           "PORTEEMPRESA",
+                                           "PERIODOAPURACAO",
+                                           "CODIGOIMPOSTOICMS",
+                                           "VARIACAOIMPOSTOICMS",
+                                           "CODIGOIMPOSTOSUBTRIBUT",
+                                           "VARIACAOIMPOSTOSUBTRIBUT"};
+  auto icmsTable = [&](const String& uf) {
+    std::vector<String> cols = icmsColumns;
+    cols[2] = "DATAICMS" + uf;
+    cols[3] = "APURAICMS" + uf;
+    if (uf == "SP") cols.push_back("DEDUZSTEIPI");
+    return std::make_unique<Inserter>(FConn, "OPCAOICMS" + uf, cols);
+  };
+  auto sp = icmsTable("SP"), rs = icmsTable("RS"), sc = icmsTable("SC");
+  Inserter period(FConn, "PERIODOAPURADOFIS",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "DATAINICIAL", "DATAFINAL", "DATAHORAAPURACAO"});
+  Inserter book(FConn, "CONTROLELIVRO",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "INCLIVROMES", "FRENTEVERSO", "TIPOIMPNUMERACAO",
+                 "QTDEFOLHASLIVRO", "DESCRICAOFOLHA", "NUMLIVROINICIAL", "NUMPAGINAINICIAL"});
+  Inserter recorded(FConn, "CONTROLELIVROPERIODO",
+                    {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "ANEXO", "DATAPERIODO", "NUMLIVROINICIAL",
+                     "NUMPAGINAINICIAL", "NUMLIVROFINAL", "NUMPAGINAFINAL", "DATAHORAIMPRESSAO", "CODIGOUSUARIO"});
+  Inserter obs(FConn, "CONTROLELIVROOBS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "SEQ", "DATAINICIAL", "DATAFINAL", "TEXTO"});
+
+  for (const EstabDef& e : kEstabs) {
+    const bool ipiBook = AssessesIpi(e);
+    // The CFOPs of the establishment's scenarios, in every first-digit form they can take.
+    std::map<int, bool> used;
+    auto addAll = [&](const std::vector<Scenario>& list, bool entry) {
+      for (const Scenario& s : list) {
+        const int base = s.Cfop % 1000;
+        if (s.Cfop / 1000 == 7 || base == 108) {
+          used[s.Cfop] = true;
+          continue;
+        }
+        used[(entry ? 1000 : 5000) + base] = true;
+        if (!s.InternalOnly) used[(entry ? 2000 : 6000) + base] = true;
+      }
+    };
+    if (e.Kind == Profile::Industry) {
+      addAll(kIndustryEntries, true);
+      addAll(kIndustryExits, false);
+    } else if (e.Kind == Profile::Wholesale) {
+      addAll(kWholesaleEntries, true);
+      addAll(kWholesaleExits, false);
+    } else {
+      addAll(kRetailEntries, true);
+      addAll(kRetailExits, false);
+    }
+    for (const auto& [code, unused] : used) {
+      const CfopDef& d = CfopOf(code);
+      cfop.Add({e.Company, e.Code, code, d.Descr, ipiBook && d.IpiBook ? 1 : 0, d.Account, code >= 5000 ? 1 : 0});
+    }
+
+    ipi.Add({e.Company, e.Code, Day(2018, 1, 1), 2, ipiBook ? 1 : 0, 3, 10, 1});
+    if (ipiBook) ipi.Add({e.Company, e.Code, Day(2024, 1, 1), 1, 1, 3, 10, 1});
+
+    const String uf = e.Uf;
+    std::vector<Variant> opt = {e.Company,
+                                e.Code,
+                                e.Start < Day(2018, 1, 1) ? Day(2018, 1, 1) : e.Start,
+                                "1",
+                                1,
+                                1,
+                                e.Kind == Profile::Retail ? 2 : 3,
+                                3,
+                                1,
+                                1,
+                                13,
+                                1};
+    if (uf == "SP") {
+      opt.push_back(e.Kind == Profile::Retail ? "1" : "0");
+      sp->Add(opt);
+    } else if (uf == "RS") {
+      rs->Add(opt);
+    } else {
+      sc->Add(opt);
+    }
+
+    for (int m = 1; m <= 12; ++m) {
+      TDateTime first = Day(kDemoYear, m, 1), last = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
+      if (last < e.Start || first > e.End) continue;
+      if (first < e.Start) first = e.Start;
+      if (last > e.End) last = e.End;
+      const int ny = m == 12 ? kDemoYear + 1 : kDemoYear, nm = m == 12 ? 1 : m + 1;
+      const Variant when = TDateTime(Day(ny, nm, 8) + 0.4375);  // assessed on the 8th at 10:30
+      period.Add({e.Company, e.Code, 1, first, last, when});
+      period.Add({e.Company, e.Code, 13, first, last, when});
+      if (ipiBook) period.Add({e.Company, e.Code, 10, first, last, when});
+    }
+
+    // Book set-ups: the headquarters starts a new book every January, the Joinville establishment prints on
+    // both sides numbering the fronts only, the Porto Alegre exits book holds 50 sheets.
+    const bool joinville = e.Company == 2 && e.Code == 1;
+    std::vector<int> types = {1, 2, 6};
+    if (ipiBook) types.push_back(5);
+    for (int t : types) {
+      const bool small = e.Company == 1 && e.Code == 2 && t == 2;
+      book.Add({e.Company, e.Code, t, e.Company == 1 && e.Code == 1 ? Variant("1") : Null, joinville ? "1" : "0",
+                joinville ? 0 : 1, small ? 50 : 500, Null, 1, 1});
+    }
+    // The headquarters printed 2025 already: its 2026 books go on from there.
+    if (e.Company == 1 && e.Code == 1) {
+      recorded.Add({1, 1, 1, 0, Day(kDemoYear - 1, 12, 31), 3, 281, 3, 292, TDateTime(Day(kDemoYear, 1, 12) + 0.6),
+                    "ana.ferreira"});
+      recorded.Add({1, 1, 2, 0, Day(kDemoYear - 1, 12, 31), 2, 410, 2, 426, TDateTime(Day(kDemoYear, 1, 12) + 0.61),
+                    "ana.ferreira"});
+    }
+
+    int seq = 1;
+    for (int t : {1, 2}) {
+      obs.Add({e.Company, e.Code, t, seq++, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
+               "Escrituração fiscal efetuada por processamento eletrônico de dados, conforme legislação vigente."});
+    }
+    if (e.Company == 1 && e.Code == 1)
+      obs.Add({1, 1, 1, seq++, Day(kDemoYear, 4, 1), Day(kDemoYear, 4, 30),
+               "Em 15/04/2026 o estabelecimento passou a adquirir insumos de fornecedores do Paraná, com crédito de "
+               "ICMS à alíquota interestadual de 12%, conforme regime especial concedido pela Secretaria da Fazenda."});
+    if (e.Company == 2 && e.Code == 3)
+      obs.Add({2, 3, 2, seq++, Day(kDemoYear, 6, 1), Day(kDemoYear, 6, 30),
+               "Estabelecimento com atividades encerradas em 30/06/2026."});
+  }
+}
+
+// A party of the kind that trades in the establishment's goods; contribuinte -1 any, 0 not, 1 taxpayers only.
+// Without such a party the line of business, then the taxpayer condition, is relaxed, never the state.
+int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internalOnly, int contribuinte,
+                          bool otherState) {
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<int> fits;
+    for (int i = 0; i < kPartyCount; ++i) {
+      const PartyDef& p = kParties[i];
+      if (p.Kind != kind) continue;
+      if (pass < 1 && kind != 'T' && kind != 'F' && kind != 'X' && (p.Flags & flags) == 0) continue;
+      if (pass < 2 && contribuinte >= 0 && p.Contribuinte != (contribuinte == 1)) continue;
+      if (internalOnly && String(p.Uf) != e.Uf) continue;
+      if (otherState && String(p.Uf) == e.Uf) continue;
+      fits.push_back(i);
+    }
+    if (!fits.empty()) return FRng.Pick(fits);
+  }
+  for (int i = 0; i < kPartyCount; ++i)
+    if (kParties[i].Kind == kind && (!internalOnly || String(kParties[i].Uf) == e.Uf)) return i;
+  throw Exception("Demo: no party of kind " + String(1, kind) + " for " + e.Name);
+}
+
+void DemoWriter::AddItemToLines(const Scenario& s, const Item& it, bool ipiBook, Document& doc) {
+  const Cents total = it.Total();
+  TaxLine& icms = doc.Lines[{it.Cfop, 1, it.AliqIcms}];
+  icms.Contabil += total;
+  icms.OpCode = s.OpIcms;
+  switch (s.Mode) {
+    case Icms::Taxed:
+      icms.Base += it.BaseIcms;
+      icms.Tax += it.Icms;
+      icms.Outras += total - it.BaseIcms;
+      break;
+    case Icms::Exempt:
+      icms.Isentas += it.Goods;
+      icms.Outras += total - it.Goods;
+      break;
+    case Icms::Other:
+    case Icms::StSubstituted:
+      icms.Outras += total;
+      break;
+  }
+  // Use and consumption and fixed assets stay out of the value added.
+  const int base = it.Cfop % 1000;
+  if (base == 556 || base == 551) icms.ExAdic += total;
+
+  if (ipiBook && (s.Ipi || s.Category == 'P' || s.Category == 'R')) {
+    TaxLine& ipi = doc.Lines[{it.Cfop, 10, it.AliqIpi}];
+    ipi.Contabil += total;
+    ipi.Base += it.BaseIpi;
+    ipi.Tax += it.Ipi;
+    ipi.Isentas += it.IsentasIpi;
+    ipi.Outras += it.OutrasIpi;
+  } else if (it.Ipi != 0 && !s.IpiCredit) {
+    doc.IpiNotCredited[{it.Cfop, it.AliqIcms}] += it.Ipi;
+  }
+  if (s.StRow && it.St + it.BaseSt != 0) {
+    TaxLine& st = doc.Lines[{it.Cfop, 13, it.AliqSt}];
+    st.Contabil += total;
+    st.Base += it.BaseSt;
+    st.Tax += it.St;
+    st.OpCode = s.OpSt;
+  }
+}
+
+void DemoWriter::MakeDocument(const EstabDef& e, const Scenario& s, bool entry, TDateTime date, Document& doc) {
+  const bool ipiBook = AssessesIpi(e);
+  doc = Document();
+  doc.Entry = entry;
+  doc.Company = e.Company;
+  doc.Estab = e.Code;
+  doc.Date = date;
+  const bool toConsumer = s.Cfop % 1000 == 108;
+  doc.Party =
+      PickParty(s.Party, PartyFlagsOf(e), e, s.InternalOnly, s.Party == 'C' ? (toConsumer ? 0 : 1) : -1, toConsumer);
+  const PartyDef& party = kParties[doc.Party];
+  const String partyUf = party.Uf;
+  const bool abroad = partyUf == "EX";
+  const bool internal = partyUf == e.Uf || s.InternalOnly;
+  int cfop = s.Cfop;
+  if (cfop / 1000 != 7 && cfop / 1000 != 3) {
+    const int first = entry ? (abroad ? 3 : internal ? 1 : 2) : (abroad ? 7 : internal ? 5 : 6);
+    cfop = first * 1000 + cfop % 1000;
+  }
+  if (cfop == 5108) cfop = e.Kind == Profile::Industry ? 5101 : 5102;  // a consumer of the same state
+
+  const double internalRate = StateOf(e.Uf).InternalRate;
+  double operationRate = internal ? internalRate
+                         : abroad ? 0
+                                  : InterstateRate(entry ? partyUf : e.Uf, entry ? e.Uf : partyUf);
+
+  if (s.Category == 0) {  // freight: one line, no items
+    Cents value = FRng.Int(18000, 320000);
+    Item it;
+    it.Cfop = cfop;
+    it.Goods = value;
+    it.AliqIcms = s.Mode == Icms::Taxed ? operationRate : 0;
+    it.BaseIcms = s.Mode == Icms::Taxed ? value : 0;
+    it.Icms = PercentOf(it.BaseIcms, it.AliqIcms);
+    AddItemToLines(s, it, false, doc);
+    doc.Goods = value;
+    doc.Contabil = value;
+    return;
+  }
+
+  // Goods under ST for the ST operations, the others for the rest, when the catalogue has them.
+  const bool wantSt = s.StRow || s.Mode == Icms::StSubstituted;
+  std::vector<const ProductDef*> products, all = ProductsOf(e.Company, s.Category);
+  for (const ProductDef* p : all)
+    if (p->St == wantSt) products.push_back(p);
+  if (products.empty()) products = all;
+  const int count = FRng.Int(1, 3);
+  int seq = 0;
+  for (int n = 0; n < count; ++n) {
+    const ProductDef& p = *FRng.Pick(products);
+    Item it;
+    it.Product = &p;
+    it.Cfop = cfop;
+    it.Quantity = p.Unit == String("KG") ? FRng.Int(50, 2500) : FRng.Int(1, 120);
+    it.Unit = FRng.Int(static_cast<int>(p.MinPrice), static_cast<int>(p.MaxPrice));
+    it.Goods = static_cast<Cents>(it.Quantity) * it.Unit;
+    double rate = operationRate;
+    if (internal && p.SpRate != 0 && String(e.Uf) == "SP") rate = p.SpRate;
+    // IPI: on invoices of industrial suppliers, and on the own production of an establishment that assesses it.
+    const bool ipiCharged = (s.Ipi && p.AliqIpi > 0) && (entry ? (party.Flags & kIndustry) != 0 : true);
+    if (ipiBook && (s.Ipi || s.Category == 'P' || s.Category == 'R')) {
+      it.AliqIpi = p.AliqIpi;
+      if (ipiCharged && s.IpiCredit) {
+        it.BaseIpi = it.Goods;
+        it.Ipi = PercentOf(it.Goods, p.AliqIpi);
+      } else if (ipiCharged) {
+        it.Ipi = PercentOf(it.Goods, p.AliqIpi);
+      } else if (s.Mode == Icms::Exempt || p.AliqIpi == 0) {
+        it.IsentasIpi = it.Goods;
+      }
+    } else if (ipiCharged) {
+      it.AliqIpi = p.AliqIpi;
+      it.Ipi = PercentOf(it.Goods, p.AliqIpi);
+    }
+    if (s.Mode == Icms::Taxed) {
+      it.AliqIcms = rate;
+      it.BaseIcms = it.Goods;
+      it.Icms = PercentOf(it.Goods, rate);
+    }
+    if (s.StRow && p.St) {
+      it.AliqSt = internalRate;
+      it.BaseSt = std::llround(static_cast<double>(it.Goods + it.Ipi) * 1.40);
+      const Cents own = PercentOf(it.Goods, internal ? internalRate : rate);
+      it.St = std::max<Cents>(0, PercentOf(it.BaseSt, internalRate) - own);
+    }
+    // Whatever goes into the document and is not IPI base: the rest of the IPI columns.
+    if (ipiBook && (s.Ipi || s.Category == 'P' || s.Category == 'R'))
+      it.OutrasIpi = it.Total() - it.BaseIpi - (it.BaseIpi != 0 ? it.Ipi : 0) - it.IsentasIpi;
+    AddItemToLines(s, it, ipiBook, doc);
+    doc.Items.push_back(it);
+    doc.Goods += it.Goods;
+    doc.Contabil += it.Total();
+    ++seq;
+  }
+}
+
+String DemoWriter::DocKey(const Document& d) {
+  // NF-e access key: state, year and month, issuer, model, series, number, emission type, code and check digit.
+  const EstabDef* own = nullptr;
+  for (const EstabDef& e : kEstabs)
+    if (e.Company == d.Company && e.Code == d.Estab) own = &e;
+  const bool ownIssue = d.Emitente == "P";
+  const String uf = ownIssue ? own->Uf : kParties[d.Party].Uf;
+  const String cnpj = ownIssue ? Cnpj(kCompanies[d.Company - 1].CnpjBase, d.Estab) : FPartyFederal[d.Party];
+  int y, m, dd;
+  CivilFromSerial(d.Issued, y, m, dd);
+  String key = Pad(StateOf(uf).Ibge, 2) + Pad(y % 100, 2) + Pad(m, 2) +
+               (cnpj.size() == 14 ? cnpj : String(14 - cnpj.size(), '0') + cnpj) + d.Modelo +
+               Pad(StrToIntDef(d.Serie, 1), 3) + Pad(d.Number, 9) + "1" + Digits(FRng, 8);
+  int sum = 0, w = 2;
+  for (auto it = key.rbegin(); it != key.rend(); ++it) {
+    sum += (*it - '0') * w;
+    w = w == 9 ? 2 : w + 1;
+  }
+  const int r = sum % 11;
+  key += static_cast<char>('0' + (r < 2 ? 0 : 11 - r));
+  return key;
+}
+
+void DemoWriter::WriteDocument(const Document& d) {
+  const PartyDef& party = kParties[d.Party];
+  const Variant munic = IntOrNull(MunicOf(party.Munic));
+  const Variant hour = TDateTime(d.Date + (8 * 60 + (d.Key * 37) % 600) / 1440.0);
+  const String nfeKey = (d.Modelo == "55" || d.Modelo == "57") ? DocKey(d) : String();
+  if (d.Entry) {
+    FEnt->Add({d.Company,
+               d.Key,
+               d.Estab,
+               d.Party + 1,
+               party.Uf,
+               munic,
+               d.Date,
+               d.Issued,
+               hour,
+               d.Number,
+               Null,
+               d.Especie,
+               d.Serie,
+               TextOrNull(""),
+               d.Modelo,
+               TextOrNull(nfeKey),
+               d.Emitente,
+               Money(d.Contabil),
+               Money(d.Goods),
+               Money(0),
+               Money(0),
+               d.Cancelled ? "1" : "0",
+               TextOrNull(d.ComplHist)});
+  } else {
+    FSai->Add({d.Company,
+               d.Key,
+               d.Estab,
+               d.Party + 1,
+               party.Uf,
+               munic,
+               d.Date,
+               d.Issued,
+               hour,
+               d.Number,
+               d.NumberEnd == 0 ? Null : Variant(d.NumberEnd),
+               d.Especie,
+               d.Serie,
+               TextOrNull(""),
+               d.Modelo,
+               TextOrNull(nfeKey),
+               d.Emitente,
+               party.Contribuinte ? "1" : "0",
+               Money(d.Contabil),
+               Money(d.Goods),
+               Money(0),
+               Money(0),
+               d.Cancelled ? "1" : "0",
+               TextOrNull(d.ComplHist)});
+  }
+  const CfopDef* lastCfop = nullptr;
+  for (const auto& [key, line] : d.Lines) {
+    const auto& [cfop, tipo, rate] = key;
+    if (lastCfop == nullptr || lastCfop->Code != cfop) lastCfop = &CfopOf(cfop);
+    std::vector<Variant> v = {d.Company,
+                              d.Key,
+                              cfop,
+                              tipo,
+                              rate,
+                              d.Estab,
+                              d.Date,
+                              Money(line.Contabil),
+                              Money(line.Base),
+                              Money(line.Tax),
+                              Money(line.Isentas),
+                              Money(line.Outras),
+                              Money(line.ExAdic),
+                              IntOrNull(line.OpCode),
+                              lastCfop->Account};
+    (d.Entry ? FEntCfop : FSaiCfop)->Add(std::move(v));
+  }
+  if (d.Entry)
+    for (const auto& [key, amount] : d.IpiNotCredited)
+      FEntDet->Add({d.Company, d.Key, 1, key.first, key.second, d.Estab, d.Date, Money(amount)});
+  int seq = 0;
+  for (const Item& it : d.Items) {
+    ++seq;
+    const String cst = it.Icms != 0 ? "000" : it.BaseSt != 0 ? "060" : "090";
+    std::vector<Variant> v = {d.Company,
+                              d.Key,
+                              seq,
+                              d.Estab,
+                              d.Date,
+                              it.Product->Code,
+                              it.Cfop,
+                              it.Quantity,
+                              Money(it.Unit),
+                              Money(it.Goods),
+                              Money(0),
+                              Money(0),
+                              Money(0),
+                              Money(0),
+                              Money(0),
+                              it.AliqIcms,
+                              Money(it.BaseIcms),
+                              Money(it.Icms),
+                              it.AliqIpi,
+                              Money(it.BaseIpi),
+                              Money(it.Ipi),
+                              Money(it.IsentasIpi),
+                              Money(it.OutrasIpi),
+                              Money(it.BaseSt),
+                              Money(it.St),
+                              cst,
+                              it.Ipi != 0 ? (d.Entry ? "00" : "50") : (d.Entry ? "49" : "99")};
+    (d.Entry ? FEntProd : FSaiProd)->Add(std::move(v));
+  }
+  // PIS and COFINS on purchases for resale or production and on sales (non-cumulative for lucro real).
+  std::map<int, Cents> bases;
+  for (const auto& [key, line] : d.Lines)
+    if (std::get<1>(key) == 1 && line.Base != 0) bases[std::get<0>(key)] += line.Base;
+  const bool real = kCompanies[d.Company - 1].Regime == 1;
+  if (!d.Entry || real) {
+    const double pis = real ? 1.65 : 0.65, cofins = real ? 7.6 : 3.0;
+    for (const auto& [cfop, base] : bases) {
+      std::vector<Variant> v = {d.Company,
+                                d.Key,
+                                cfop,
+                                d.Estab,
+                                d.Date,
+                                d.Entry ? "50" : "01",
+                                Money(base),
+                                pis,
+                                Money(PercentOf(base, pis)),
+                                d.Entry ? "50" : "01",
+                                Money(base),
+                                cofins,
+                                Money(PercentOf(base, cofins))};
+      (d.Entry ? FEntPisCofins : FSaiPisCofins)->Add(std::move(v));
+    }
+  }
+}
+
+void DemoWriter::BookMonth(const EstabDef& e, int month) {
+  const int days = DaysInMonth(kDemoYear, month);
+  std::vector<int> workDays;
+  for (int d = 1; d <= days; ++d) {
+    const TDateTime date = Day(kDemoYear, month, d);
+    if (date < e.Start || date > e.End || IsSunday(kDemoYear, month, d)) continue;
+    workDays.push_back(d);
+  }
+  if (workDays.empty()) return;
+  // Months cut by the start or end of the activity book fewer documents, but never none.
+  const double share =
+      static_cast<double>(workDays.size()) / 25.0 > 1 ? 1 : static_cast<double>(workDays.size()) / 25.0;
+  auto scaled = [&](int lo, int hi) {
+    const int n = static_cast<int>(FRng.Int(lo, hi) * share * FScale);
+    return n < 3 ? 3 : n;
+  };
+  const std::vector<Scenario>& entries = e.Kind == Profile::Industry    ? kIndustryEntries
+                                         : e.Kind == Profile::Wholesale ? kWholesaleEntries
+                                                                        : kRetailEntries;
+  const std::vector<Scenario>& exits = e.Kind == Profile::Industry    ? kIndustryExits
+                                       : e.Kind == Profile::Wholesale ? kWholesaleExits
+                                                                      : kRetailExits;
+  const int entryCount = e.Kind == Profile::Retail ? scaled(20, 32) : scaled(24, 40);
+  const int exitCount = e.Kind == Profile::Retail ? scaled(8, 14) : scaled(34, 58);
+
+  std::vector<Document> docs;
+  std::vector<std::pair<int64_t, TDateTime>> booked;
+  Document doc;
+  for (int i = 0; i < entryCount; ++i) {
+    const int day = workDays[static_cast<size_t>(FRng.Int(0, static_cast<int>(workDays.size()) - 1))];
+    const Scenario* pick = &PickScenario(FRng, entries);
+    while (pick->Party == 'R' && e.Company == 1) pick = &PickScenario(FRng, entries);  // no farm goods in hardware
+    const Scenario& s = *pick;
+    MakeDocument(e, s, true, Day(kDemoYear, month, day), doc);
+    doc.Key = ++FNextKeyEnt[e.Company];
+    doc.Issued = TDateTime(doc.Date - FRng.Int(0, 4));
+    const PartyDef& party = kParties[doc.Party];
+    if (s.Category == 0) {
+      doc.Especie = "CTE";
+      doc.Modelo = "57";
+    } else if (party.Kind == 'R') {
+      doc.Especie = "NFP";
+      doc.Modelo = "04";
+    } else {
+      doc.Especie = "NFE";
+      doc.Modelo = "55";
+    }
+    doc.Serie = party.Kind == 'R' ? "1" : IntToStr(FRng.Int(1, 3));
+    doc.Number = FRng.Int(1000, 250000);
+    doc.Emitente = "T";
+    if (FRng.Chance(12)) doc.ComplHist = kComplHists[FRng.Int(0, 6)];
+    WriteDocument(doc);
+    booked.emplace_back(doc.Key, doc.Date);
+  }
+
+  auto ownNumber = [&](int series) { return ++FNextNumber[{e.Company * 10 + e.Code, series}]; };
+  for (int i = 0; i < exitCount; ++i) {
+    const int day = workDays[static_cast<size_t>(FRng.Int(0, static_cast<int>(workDays.size()) - 1))];
+    const Scenario& s = PickScenario(FRng, exits);
+    MakeDocument(e, s, false, Day(kDemoYear, month, day), doc);
+    doc.Issued = doc.Date;
+    doc.Especie = "NFE";
+    doc.Modelo = "55";
+    doc.Serie = "1";
+    doc.Emitente = "P";
+    if (FRng.Chance(8)) doc.ComplHist = kComplHists[FRng.Int(0, 6)];
+    // A cancelled note keeps its number and CFOP with zero amounts.
+    if (FRng.Chance(2)) {
+      doc.Cancelled = true;
+      doc.ComplHist = "NF-e cancelada.";
+      doc.Items.clear();
+      doc.IpiNotCredited.clear();
+      const int cfop = std::get<0>(doc.Lines.begin()->first);
+      doc.Lines.clear();
+      doc.Lines[{cfop, 1, 0.0}] = TaxLine();
+      doc.Contabil = doc.Goods = 0;
+    }
+    docs.push_back(doc);
+  }
+  // Own notes are numbered in date order.
+  std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.Date < b.Date; });
+  for (Document& d : docs) {
+    d.Key = ++FNextKeySai[e.Company];
+    d.Number = ownNumber(1);
+    WriteDocument(d);
+  }
+
+  // Cupons fiscais of the store: a few per working day, numbered on by the ECF.
+  if (e.Kind == Profile::Retail) {
+    for (int day : workDays) {
+      const int n = FRng.Int(2, 4) * FScale;
+      for (int i = 0; i < n; ++i) {
+        const Scenario& s = PickScenario(FRng, exits);
+        MakeDocument(e, s, false, Day(kDemoYear, month, day), doc);
+        doc.Party = PickParty('F', 0, e, false, -1, false);
+        doc.Key = ++FNextKeySai[e.Company];
+        doc.Issued = doc.Date;
+        doc.Especie = "CF";
+        doc.Modelo = "2D";
+        doc.Serie = "ECF";
+        doc.Emitente = "P";
+        doc.Number = ++FNextCupom[{e.Company * 10 + e.Code, 1}];
+        if (FRng.Chance(1)) {
+          doc.Cancelled = true;
+          doc.Items.clear();
+          const int cfop = std::get<0>(doc.Lines.begin()->first);
+          doc.Lines.clear();
+          doc.Lines[{cfop, 1, 0.0}] = TaxLine();
+          doc.Contabil = doc.Goods = 0;
+        }
+        WriteDocument(doc);
+      }
+    }
+  }
+
+  // RS annexes: credits and debits taken on some entries of the month.
+  if (String(e.Uf) == "RS") {
+    for (int i = 0; i < 3; ++i) {
+      const auto& [key, date] = booked[static_cast<size_t>(FRng.Int(0, static_cast<int>(booked.size()) - 1))];
+      FEntAnexo->Add({e.Company, key, i + 1, e.Code, i == 2 ? 15 : 14, date, date, Money(FRng.Int(1500, 95000))});
+    }
+  }
+}
+
+void DemoWriter::WriteDocuments() {
+  const std::vector<String> head = {"CODIGOEMPRESA", "@KEY",        "CODIGOESTAB", "CODIGOPESSOA",    "SIGLAESTADO",
+                                    "CODIGOMUNIC",   "DATALCTOFIS", "DATAEMISSAO", "DATAHORALCTOFIS", "NUMERONF",
+                                    "NUMERONFFINAL", "ESPECIENF",   "SERIENF",     "SUBSERIENF",      "CDMODELO",
+                                    "CHAVENFE",      "EMITENTENF"};
+  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE",
+                                    "VALORDESCONTO", "CANCELADA",     "COMPLHIST"};
+  const std::vector<String> cfop = {"CODIGOEMPRESA",
+                                    "@KEY",
+                                    "CODIGOCFOP",
+                                    "TIPOIMPOSTO",
+                                    "ALIQIMPOSTO",
+                                    "CODIGOESTAB",
+                                    "DATALCTOFIS",
+                                    "VALORCONTABIL",
+                                    "BASEIMPOSTO",
+                                    "VALORIMPOSTO",
+                                    "ISENTASIMPOSTO",
+                                    "OUTRASIMPOSTO",
+                                    "VALOREXVALORADICIONAL",
+                                    "CODIGOOPERACAOFIS",
+                                    "CONTACTBLIVRO"};
+  const std::vector<String> prod = {
+      "CODIGOEMPRESA",  "@KEY",           "SEQ",           "CODIGOESTAB", "DATALCTOFIS",     "CODIGOPRODUTO",
+      "CODIGOCFOP",     "QUANTIDADE",     "VALORUNITARIO", "VALORTOTAL",  "VALORDESCONTO",   "VALORDESPESA",
+      "VLRFRETE",       "VLRSEGURO",      "ABATNAOTRIB",   "ALIQICMS",    "BASECALCULOICMS", "VALORICMS",
+      "ALIQIPI",        "BASECALCULOIPI", "VALORIPI",      "ISENTASIPI",  "OUTRASIPI",       "BASECALCULOSUBTRIBUT",
+      "VALORSUBTRIBUT", "CSTICMS",        "CSTIPI"};
+  const std::vector<String> pis = {"CODIGOEMPRESA", "@KEY",       "CODIGOCFOP", "CODIGOESTAB", "DATALCTOFIS",
+                                   "CSTPIS",        "BASEPIS",    "ALIQPIS",    "VALORPIS",    "CSTCOFINS",
+                                   "BASECOFINS",    "ALIQCOFINS", "VALORCOFINS"};
+  auto with = [](std::vector<String> cols, const String& key, const std::vector<String>& more = {}) {
+    for (String& c : cols)
+      if (c == "@KEY") c = key;
+    cols.insert(cols.end(), more.begin(), more.end());
+    return cols;
+  };
+  FEnt = std::make_unique<Inserter>(FConn, "LCTOFISENT", with(head, "CHAVELCTOFISENT", tail));
+  std::vector<String> saiTail = tail;
+  saiTail.insert(saiTail.begin(), "CONTRIBUINTE");
+  FSai = std::make_unique<Inserter>(FConn, "LCTOFISSAI", with(head, "CHAVELCTOFISSAI", saiTail));
+  FEntCfop = std::make_unique<Inserter>(FConn, "LCTOFISENTCFOP", with(cfop, "CHAVELCTOFISENT"));
+  FSaiCfop = std::make_unique<Inserter>(FConn, "LCTOFISSAICFOP", with(cfop, "CHAVELCTOFISSAI"));
+  FEntProd = std::make_unique<Inserter>(FConn, "LCTOFISENTPRODUTO", with(prod, "CHAVELCTOFISENT"));
+  FSaiProd = std::make_unique<Inserter>(FConn, "LCTOFISSAIPRODUTO", with(prod, "CHAVELCTOFISSAI"));
+  FEntPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISENTPISCOFINS", with(pis, "CHAVELCTOFISENT"));
+  FSaiPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISSAIPISCOFINS", with(pis, "CHAVELCTOFISSAI"));
+  FEntDet =
+      std::make_unique<Inserter>(FConn, "LCTOFISENTCFOPDET",
+                                 std::vector<String>{"CODIGOEMPRESA", "CHAVELCTOFISENT", "TIPOIMPOSTO", "CODIGOCFOP",
+                                                     "ALIQIMPOSTO", "CODIGOESTAB", "DATALCTOFIS", "OUTRAS"});
+  FEntAnexo = std::make_unique<Inserter>(
+      FConn, "LCTOFISENTANEXORS",
+      std::vector<String>{"CODIGOEMPRESA", "CHAVELCTOFISENT", "SEQ", "CODIGOESTAB", "TIPOANEXO", "DATALCTOFIS",
+                          "DATALCTOCREDDEB", "VALORDEBITOCREDITO"});
+  for (int month = 1; month <= 12; ++month)
+    for (const EstabDef& e : kEstabs) BookMonth(e, month);
+}
+
+}  // namespace
+
+void CreateDemo(TnDMConexao& conn, int scale) { DemoWriter(conn, scale).Run(); }
+
+}  // namespace fisdb
