@@ -1,0 +1,539 @@
+// Cursor behaviour the reports rely on: fields and conversions, navigation, indexes and key search, ranges,
+// editing, clones and copies, refresh, master-detail, snapshots and files, field maps.
+#include "host/data/ClientDataSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "host/data/FieldMapper.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<Variant>>;
+
+std::unique_ptr<TnClientDataSet> MakeTable(const Rows& rows) {
+  auto ds = std::make_unique<TnClientDataSet>();
+  ds->FieldDefs().Add("Id", ftInteger);
+  ds->FieldDefs().Add("Nome", ftString, 10);
+  ds->FieldDefs().Add("Valor", ftFloat);
+  ds->FieldDefs().Add("Data", ftDate);
+  ds->FieldDefs().Add("Cfop", ftString, 4);
+  ds->LoadBegin(false);
+  for (auto r : rows) ds->LoadRow(std::move(r));
+  ds->LoadEnd();
+  return ds;
+}
+
+// Id, Nome, Valor, Data, Cfop
+Rows SampleRows() {
+  return {
+      {1, "b", 10.0, EncodeDate(2024, 3, 1), "5102"},   //
+      {2, "a", 2.5, EncodeDate(2024, 1, 15), "1102"},   //
+      {3, "B", 10.0, EncodeDate(2023, 12, 31), "5102"},  //
+      {4, "a", -1.0, EncodeDate(2024, 1, 15), "6102"},  //
+      {5, Null, Null, Null, Null},                       //
+  };
+}
+
+std::vector<int> Ids(TnClientDataSet& ds) {
+  std::vector<int> ids;
+  for (ds.First(); !ds.Eof(); ds.Next()) ids.push_back(ds.FieldByName("ID")->AsInteger());
+  return ids;
+}
+
+TEST(Field, NamesAreCaseInsensitiveAndMissingOnesRaise) {
+  auto ds = MakeTable(SampleRows());
+  EXPECT_EQ(ds->FieldByName("nome"), ds->FieldByName("NOME"));
+  EXPECT_EQ(ds->FindField("nada"), nullptr);
+  try {
+    ds->FieldByName("Nada");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Field 'Nada' not found");
+  }
+  EXPECT_EQ(ds->FieldCount(), 5);
+  EXPECT_EQ(ds->Fields(4)->FieldName(), "Cfop");
+  EXPECT_EQ(ds->Fields(4)->Index(), 4);
+  EXPECT_THROW(ds->Fields(5), EListError);
+}
+
+TEST(Field, ConversionsFollowTheFieldType) {
+  auto ds = std::make_unique<TnClientDataSet>();
+  ds->FieldDefs().Add("Txt", ftString, 3);
+  ds->FieldDefs().Add("Flt", ftFloat);
+  ds->FieldDefs().Add("Dt", ftDate);
+  ds->FieldDefs().Add("Cur", ftCurrency);
+  ds->FieldDefs().Add("Big", ftLargeint);
+  ds->FieldDefs().Add("Bcd", ftBCD, 2);
+  ds->FieldDefs().Add("Flag", ftBoolean);
+  ds->CreateDataSet();
+  ds->Append();
+  ds->FieldByName("Txt")->SetAsString("12");
+  ds->FieldByName("Flt")->SetAsFloat(170001.0);
+  ds->FieldByName("Dt")->SetAsDateTime(EncodeDate(2024, 3, 5));
+  ds->FieldByName("Cur")->SetAsFloat(1.23456);
+  ds->FieldByName("Big")->SetAsLargeInt(9000000000LL);
+  ds->FieldByName("Bcd")->SetAsString("12,5");
+  ds->FieldByName("Flag")->SetAsBoolean(true);
+  ds->Post();
+
+  EXPECT_EQ(ds->FieldByName("Txt")->AsInteger(), 12);
+  EXPECT_EQ(ds->FieldByName("Flt")->AsString(), "170001");
+  EXPECT_EQ(ds->FieldByName("Dt")->AsString(), "05/03/2024");
+  EXPECT_EQ(ds->FieldByName("Cur")->AsCurrency().Scaled, 12346);
+  EXPECT_EQ(ds->FieldByName("Big")->AsLargeInt(), 9000000000LL);
+  EXPECT_EQ(ds->FieldByName("Big")->AsVariant().VarType(), TVarType::varInt64);
+  EXPECT_DOUBLE_EQ(ds->FieldByName("Bcd")->AsFloat(), 12.5);
+  EXPECT_TRUE(ds->FieldByName("Flag")->AsBoolean());
+
+  ds->Edit();
+  ds->FieldByName("Flt")->SetAsFloat(3.9);
+  ds->FieldByName("Txt")->SetAsString("açãozinha");  // cut at 3 characters, not bytes
+  ds->FieldByName("Dt")->Clear();
+  ds->Post();
+  EXPECT_EQ(ds->FieldByName("Flt")->AsInteger(), 3);
+  EXPECT_EQ(ds->FieldByName("Flt")->AsString(), "3,9");
+  EXPECT_EQ(ds->FieldByName("Txt")->AsString(), "açã");
+  EXPECT_TRUE(ds->FieldByName("Dt")->IsNull());
+  EXPECT_EQ(ds->FieldByName("Dt")->AsString(), "");
+  EXPECT_TRUE(ds->FieldByName("Dt")->AsVariant().IsNull());
+  EXPECT_THROW(ds->FieldByName("Txt")->AsInteger(), EConvertError);
+}
+
+TEST(Field, WritingOutsideEditRaises) {
+  auto ds = MakeTable(SampleRows());
+  EXPECT_THROW(ds->FieldByName("Nome")->SetAsString("x"), EDatabaseError);
+}
+
+TEST(Field, DisplayMetadata) {
+  auto ds = MakeTable(SampleRows());
+  TField* v = ds->FieldByName("Valor");
+  EXPECT_EQ(v->DisplayLabel(), "Valor");
+  v->SetDisplayLabel("Valor Total");
+  v->SetVisible(false);
+  EXPECT_EQ(v->DisplayLabel(), "Valor Total");
+  EXPECT_FALSE(v->Visible());
+  v->SetDisplayFormat("#,##0.00");
+  ds->First();
+  EXPECT_EQ(v->GetDisplayText(), "10,00");
+  ds->Last();
+  EXPECT_EQ(v->GetDisplayText(), "");
+  TField* d = ds->FieldByName("Data");
+  d->SetDisplayFormat("mm/yyyy");
+  ds->First();
+  EXPECT_EQ(d->GetDisplayText(), "03/2024");
+  EXPECT_NE(dynamic_cast<TDateField*>(d), nullptr);
+  EXPECT_NE(dynamic_cast<TNumericField*>(v), nullptr);
+}
+
+TEST(Field, DottedNamesAreFlatColumns) {
+  TnClientDataSetMem ds;
+  ds.FieldDefs().Add("OperacaoImposto.BaseCalculo", ftFloat);
+  ds.FieldDefs().Add("OperacaoImposto.ValorImposto", ftFloat);
+  ds.CreateDataSet();
+  ds.AppendRecord({100.0, 18.0});
+  EXPECT_DOUBLE_EQ(ds.FieldByName("operacaoimposto.basecalculo")->AsFloat(), 100.0);
+  EXPECT_EQ(ds.Fields(ds.FieldCount() - 1)->FieldName(), "OperacaoImposto.ValorImposto");
+}
+
+TEST(Cursor, NavigationFlags) {
+  auto empty = MakeTable({});
+  EXPECT_TRUE(empty->IsEmpty());
+  EXPECT_TRUE(empty->Eof());
+  EXPECT_TRUE(empty->Bof());
+  EXPECT_EQ(empty->RecordCount(), 0);
+  EXPECT_EQ(empty->RecNo(), 0);
+  EXPECT_TRUE(empty->FieldByName("Nome")->IsNull());
+  EXPECT_EQ(empty->FieldByName("Nome")->AsString(), "");
+
+  auto ds = MakeTable(SampleRows());
+  EXPECT_EQ(ds->RecordCount(), 5);
+  EXPECT_TRUE(ds->Bof());
+  EXPECT_FALSE(ds->Eof());
+  EXPECT_EQ(ds->RecNo(), 1);
+  ds->Last();
+  EXPECT_TRUE(ds->Eof());
+  EXPECT_EQ(ds->RecNo(), 5);
+  std::vector<int> back;
+  for (ds->Last(); !ds->Bof(); ds->Prior()) back.push_back(ds->FieldByName("Id")->AsInteger());
+  EXPECT_EQ(back, (std::vector<int>{5, 4, 3, 2, 1}));
+  ds->SetRecNo(3);
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 3);
+}
+
+TEST(Index, SortIsStableTypedAndRestorable) {
+  auto ds = MakeTable(SampleRows());
+  struct Case {
+    const char* fields;
+    std::vector<int> ids;
+  } cases[] = {
+      {"Nome", {5, 3, 2, 4, 1}},          // null first, then "B" < "a" < "b" by code point; ties in load order
+      {"nome;VALOR;", {5, 3, 4, 2, 1}},   // case-insensitive names, trailing ";"
+      {"Valor", {5, 4, 2, 1, 3}},         // numbers as numbers, stable for the two 10.0
+      {"Data;Id", {5, 3, 2, 4, 1}},       // dates as dates
+      {"Cfop", {5, 2, 1, 3, 4}},
+      {"", {1, 2, 3, 4, 5}},              // load order again
+  };
+  for (const Case& c : cases) {
+    ds->SetIndexFieldNames(c.fields);
+    EXPECT_EQ(ds->GetIndexFieldNames(), c.fields);
+    EXPECT_EQ(Ids(*ds), c.ids) << c.fields;
+  }
+  EXPECT_THROW(ds->SetIndexFieldNames("Nome;Nada"), EDatabaseError);
+}
+
+TEST(Index, NamedIndexWithDescendingFields) {
+  auto ds = MakeTable(SampleRows());
+  ds->IndexDefs().Clear();
+  ds->IndexDefs().Add("ixIndice", "Data;Valor", 0, "Valor");
+  ds->SetIndexName("ixIndice");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{5, 3, 2, 4, 1}));
+  ds->IndexDefs().Add("ixDesc", "Data", ixDescending);
+  ds->SetIndexName("IXDESC");
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{1, 2, 4, 3, 5}));
+  EXPECT_TRUE(ds->FindKey({EncodeDate(2024, 1, 15)}));
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 2);
+  EXPECT_THROW(ds->SetIndexName("nenhum"), EDatabaseError);
+  ds->SetIndexFieldNames("Id");
+  EXPECT_EQ(ds->IndexName(), "");
+}
+
+TEST(FindKey, CoercesFindsFirstAndKeepsPositionOnMiss) {
+  auto ds = MakeTable(SampleRows());
+  struct Case {
+    const char* index;
+    std::vector<Variant> key;
+    int id;  // 0 = not found
+  } cases[] = {
+      {"Cfop", {5102}, 1},                      // integer key on a text column, first of two
+      {"Cfop", {"1102"}, 2},                    //
+      {"Id", {"3"}, 3},                         // text key on an integer column
+      {"Id", {int64_t{4}}, 4},                  // 64-bit key
+      {"Id", {3.0}, 3},                         // float key on an integer column
+      {"Id", {3.5}, 0},                         //
+      {"Id", {"x"}, 0},                         // no conversion, no match
+      {"Valor", {10}, 1},                       // integer key on a float column
+      {"Valor", {2.5}, 2},                      //
+      {"Data", {EncodeDate(2024, 1, 15)}, 2},   //
+      {"Data", {"15/01/2024"}, 2},              // text date
+      {"Data", {"2024-01-15"}, 2},              // ISO text date
+      {"Nome;Valor", {"a"}, 4},                 // key shorter than the index
+      {"Nome;Valor", {"a", 2.5}, 2},            //
+      {"Nome;Valor", {"A"}, 0},                 // texts are case-sensitive
+      {"Nome", {Null}, 5},                      //
+  };
+  for (const Case& c : cases) {
+    ds->SetIndexFieldNames(c.index);
+    ds->SetRecNo(2);
+    int before = ds->FieldByName("Id")->AsInteger();
+    bool found = ds->FindKey(c.key);
+    EXPECT_EQ(found, c.id != 0) << c.index << " " << c.key[0].AsString();
+    EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), c.id != 0 ? c.id : before) << c.index;
+  }
+}
+
+TEST(FindKey, NearestGivesFirstRowNotBelowTheKey) {
+  auto ds = MakeTable(SampleRows());
+  ds->SetIndexFieldNames("Valor");
+  EXPECT_TRUE(ds->FindNearest({3.0}));
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 1);
+  EXPECT_TRUE(ds->FindNearest({-5}));
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 4);
+  EXPECT_TRUE(ds->FindNearest({99}));
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 3);  // past the end: the last row
+}
+
+TEST(FindKey, WithoutIndexUsesTheNaturalOrderOrRaises) {
+  auto ds = MakeTable(SampleRows());
+  try {
+    ds->FindKey({1});
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Nenhum índice definido para a busca");
+  }
+  EXPECT_THROW(ds->SetRange({1}, {2}), EDatabaseError);
+  ds->SetNaturalOrder({"Id"});
+  EXPECT_TRUE(ds->FindKey({4}));
+  EXPECT_EQ(ds->RecNo(), 4);
+  // A query order that ours does not reproduce is searched by walking; the rows keep the query's order.
+  ds->SetNaturalOrder({"Nome DESC"});
+  EXPECT_TRUE(ds->FindKey({"a"}));
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 2);
+  ds->SetRange({"b"}, {"a"});  // bounds in index order: descending
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{1, 2, 4}));
+}
+
+TEST(Range, InclusiveOnTheIndexPrefix) {
+  auto ds = MakeTable(SampleRows());
+  struct Case {
+    const char* index;
+    std::vector<Variant> low, high;
+    std::vector<int> ids;
+  } cases[] = {
+      {"Cfop;Id", {"5102"}, {"5102"}, {1, 3}},          // equal bounds on a prefix
+      {"Cfop", {1000}, {5999}, {2, 1, 3}},              // integer bounds on a text column
+      {"Valor", {2.5}, {10.0}, {2, 1, 3}},              // float bounds, inclusive
+      {"Data", {EncodeDate(2024, 1, 1)}, {EncodeDate(2024, 1, 31)}, {2, 4}},
+      {"Nome;Valor", {"a", 0}, {"a", 100}, {2}},
+      {"Id", {"x"}, {9}, {}},                           // a bound that does not convert: nothing
+  };
+  for (const Case& c : cases) {
+    ds->SetIndexFieldNames(c.index);
+    ds->SetRange(c.low, c.high);
+    EXPECT_TRUE(ds->Bof());
+    EXPECT_EQ(Ids(*ds), c.ids) << c.index;
+    EXPECT_EQ(ds->RecordCount(), static_cast<int>(c.ids.size()));
+    ds->CancelRange();
+    EXPECT_EQ(ds->RecordCount(), 5);
+  }
+}
+
+TEST(Edit, PostResortsAnEditedKeyAndDeleteLoopsEnd) {
+  auto ds = MakeTable(SampleRows());
+  ds->SetIndexFieldNames("Id");
+  ASSERT_TRUE(ds->FindKey({1}));
+  ds->Edit();
+  ds->FieldByName("Id")->SetAsInteger(9);
+  ds->Post();
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 9);
+  EXPECT_EQ(ds->RecNo(), 5);
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{2, 3, 4, 5, 9}));
+
+  ds->Edit();  // on the first row after Ids() walked to the end? Eof leaves the last row current
+  ds->FieldByName("Nome")->SetAsString("zz");
+  ds->Cancel();
+  EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "b");
+
+  ds->First();
+  while (!ds->Eof()) {
+    if (ds->FieldByName("Id")->AsInteger() % 2 == 1)
+      ds->Delete();
+    else
+      ds->Next();
+  }
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{2, 4}));
+  ds->Last();
+  ds->Delete();
+  EXPECT_TRUE(ds->Eof());
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{2}));
+}
+
+TEST(Edit, AppendInsertCancelAndEmpty) {
+  auto ds = MakeTable(SampleRows());
+  ds->Append();
+  EXPECT_EQ(ds->State(), dsInsert);
+  ds->FieldByName("Id")->SetAsInteger(6);
+  ds->Post();
+  EXPECT_EQ(ds->RecNo(), 6);
+  ds->First();
+  ds->Insert();
+  ds->FieldByName("Id")->SetAsInteger(0);
+  ds->Post();
+  EXPECT_EQ(ds->RecNo(), 1);
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  ds->Append();
+  ds->FieldByName("Id")->SetAsInteger(7);
+  ds->Cancel();
+  EXPECT_EQ(ds->RecordCount(), 7);
+  ds->Append();
+  ds->FieldByName("Id")->SetAsInteger(8);
+  ds->First();  // navigation posts a pending insert
+  EXPECT_EQ(ds->RecordCount(), 8);
+  ds->SetIndexFieldNames("Id");
+  ds->EmptyDataSet();
+  EXPECT_TRUE(ds->IsEmpty());
+  EXPECT_EQ(ds->GetIndexFieldNames(), "Id");
+  ds->InsertRecord({3, "c"});
+  ds->InsertRecord({1, "a"});
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{1, 3}));
+  EXPECT_THROW(MakeTable({})->Delete(), EDatabaseError);
+}
+
+TEST(Edit, KeyStateSearches) {
+  auto ds = MakeTable(SampleRows());
+  ds->SetIndexFieldNames("Nome;Valor");
+  ds->SetKey();
+  ds->FieldByName("Nome")->SetAsString("a");
+  ds->FieldByName("Valor")->SetAsFloat(2.5);
+  EXPECT_TRUE(ds->GotoKey());
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 2);
+  ds->EditKey();
+  ds->FieldByName("Valor")->SetAsFloat(-1);
+  EXPECT_TRUE(ds->GotoKey());
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 4);
+}
+
+TEST(Clone, SharedCursorSeesDeletesAndEditsBothWays) {
+  auto src = MakeTable(SampleRows());
+  src->SetIndexFieldNames("Id");
+  std::unique_ptr<TnClientDataSet> clone(src->CloneCursor(true));
+  EXPECT_EQ(clone->GetIndexFieldNames(), "Id");
+  clone->SetIndexFieldNames("Valor");
+  ASSERT_TRUE(clone->FindKey({2.5}));
+  clone->Delete();
+  EXPECT_EQ(Ids(*src), (std::vector<int>{1, 3, 4, 5}));
+  src->First();
+  src->Edit();
+  src->FieldByName("Valor")->SetAsFloat(-9);
+  src->Post();
+  EXPECT_EQ(Ids(*clone), (std::vector<int>{5, 1, 4, 3}));
+  clone->Append();
+  clone->FieldByName("Id")->SetAsInteger(0);
+  clone->Post();
+  EXPECT_EQ(Ids(*src), (std::vector<int>{0, 1, 3, 4, 5}));
+  // A filter on the clone is its own.
+  clone->SetFilter("Id > 3");
+  clone->SetFiltered(true);
+  EXPECT_EQ(clone->RecordCount(), 2);
+  EXPECT_EQ(src->RecordCount(), 5);
+  // The source going first leaves the clone working.
+  src.reset();
+  EXPECT_EQ(Ids(*clone), (std::vector<int>{5, 4}));
+}
+
+TEST(Clone, DeepCopyIsIndependentAndKeepsTheIndex) {
+  auto src = MakeTable(SampleRows());
+  src->SetIndexFieldNames("Valor");
+  src->FieldByName("Valor")->SetDisplayLabel("Valor R$");
+  std::unique_ptr<TnClientDataSet> copy(src->CloneCursor(false));
+  src->First();
+  src->Delete();
+  EXPECT_EQ(copy->RecordCount(), 5);
+  EXPECT_EQ(copy->GetIndexFieldNames(), "Valor");
+  EXPECT_EQ(Ids(*copy), (std::vector<int>{5, 4, 2, 1, 3}));
+  EXPECT_EQ(copy->FieldByName("Valor")->DisplayLabel(), "Valor R$");
+  EXPECT_TRUE(copy->FindKey({10}));
+  src.reset();
+  EXPECT_EQ(copy->FieldByName("Id")->AsInteger(), 1);
+
+  TnClientDataSetMem mem;
+  mem.FieldDefs().Add("A", ftInteger);
+  mem.CreateDataSet();
+  std::unique_ptr<TnClientDataSet> memCopy(mem.CloneCursor(false));
+  EXPECT_NE(dynamic_cast<TnClientDataSetMem*>(memCopy.get()), nullptr);
+}
+
+TEST(Clone, CopyFieldsAndAppendRows) {
+  auto src = MakeTable(SampleRows());
+  TnClientDataSet dst;
+  dst.FieldDefs().Add("NOME", ftString, 5);
+  dst.FieldDefs().Add("Extra", ftInteger);
+  dst.FieldDefs().Add("Id", ftString, 5);
+  dst.CreateDataSet();
+  src->First();
+  dst.Append();
+  EXPECT_EQ(dst.CopyFields(src.get()), 2);
+  dst.Post();
+  EXPECT_EQ(dst.FieldByName("Id")->AsString(), "1");
+  dst.AppendRowsFrom(src.get());
+  EXPECT_EQ(dst.RecordCount(), 6);
+  dst.Last();
+  EXPECT_TRUE(dst.FieldByName("Nome")->IsNull());  // nulls stay null
+
+  TnClientDataSet defsCopy;
+  defsCopy.FieldDefs().Assign(src->FieldDefs());
+  defsCopy.CreateDataSet();
+  EXPECT_EQ(defsCopy.FieldCount(), 5);
+}
+
+struct MapNota : nFieldMap {
+  NFIELD(Id);
+  NFIELD(Nome);
+  NFIELD(Ausente);
+  NFIELD_T(TFloatField, Valor);
+};
+
+TEST(Refresh, KeepsFieldObjectsIndexFilterAndMaps) {
+  auto ds = MakeTable(SampleRows());
+  ds->SetIndexFieldNames("Valor");
+  ds->SetFilter("Id <> 4");
+  ds->SetFiltered(true);
+  TField* nome = ds->FieldByName("Nome");
+  MapNota* map = ds->MapearClasse<MapNota>();
+  EXPECT_EQ(map->Nome, nome);
+  EXPECT_EQ(map->Ausente, nullptr);
+  EXPECT_EQ(map->Valor, ds->FieldByName("Valor"));
+  EXPECT_EQ(ds->MapearClasse<MapNota>(), map);
+
+  ds->LoadBegin(true);
+  ds->LoadRow({7, "x", 5.0, Null, Null});
+  ds->LoadRow({4, "y", 1.0, Null, Null});
+  ds->LoadRow({8, "z", 0.5, Null, Null});
+  ds->LoadEnd();
+  EXPECT_EQ(ds->FieldByName("Nome"), nome);
+  EXPECT_EQ(ds->MapearClasse<MapNota>(), map);
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{8, 7}));
+  ds->First();
+  EXPECT_EQ(map->Nome->AsString(), "z");
+
+  // A reload with new columns keeps the field objects whose name and type survive.
+  ds->FieldDefs().Clear();
+  ds->FieldDefs().Add("ID", ftInteger);
+  ds->FieldDefs().Add("Outro", ftString, 3);
+  ds->LoadBegin(false);
+  ds->LoadRow({1, "q"});
+  ds->LoadEnd();
+  EXPECT_EQ(map->Nome, nullptr);
+  EXPECT_NE(map->Id, nullptr);
+  EXPECT_TRUE(nome->IsNull());  // detached, still safe to read
+}
+
+TEST(MasterDetail, DetailFollowsTheMasterAndTakesItsKey) {
+  TnClientDataSet notas;
+  notas.FieldDefs().Add("CodigoPessoa", ftInteger);
+  notas.FieldDefs().Add("NumeroNF", ftInteger);
+  notas.CreateDataSet();
+  notas.AppendRecord({1, 100});
+  notas.AppendRecord({2, 200});
+  TnClientDataSet lctos;
+  lctos.FieldDefs().Add("codigopessoa", ftInteger);
+  lctos.FieldDefs().Add("numeronf", ftInteger);
+  lctos.FieldDefs().Add("Seq", ftInteger);
+  lctos.CreateDataSet();
+  lctos.AppendRecord({2, 200, 1});
+  lctos.AppendRecord({1, 100, 1});
+  lctos.AppendRecord({1, 100, 2});
+  lctos.SetIndexFieldNames("Seq");
+  lctos.SetMasterSource(&notas, "codigopessoa;numeronf");
+  notas.First();
+  EXPECT_EQ(lctos.RecordCount(), 2);
+  notas.Next();
+  EXPECT_EQ(lctos.RecordCount(), 1);
+  lctos.Append();
+  lctos.FieldByName("Seq")->SetAsInteger(2);
+  lctos.Post();
+  EXPECT_EQ(lctos.FieldByName("NumeroNF")->AsInteger(), 200);
+  EXPECT_EQ(lctos.RecordCount(), 2);
+  lctos.SetMasterSource(nullptr, "");
+  EXPECT_EQ(lctos.RecordCount(), 4);
+}
+
+TEST(Snapshot, DataPacketAndFileRoundTrip) {
+  auto ds = MakeTable(SampleRows());
+  ds->SetIndexFieldNames("Valor");
+  TnClientDataSet main;
+  main.FieldDefs().Add("Outro", ftInteger);
+  main.CreateDataSet();
+  TField* outro = main.FieldByName("Outro");
+  main.SetData(ds->GetData());
+  EXPECT_EQ(main.FieldCount(), 5);
+  EXPECT_EQ(Ids(main), (std::vector<int>{5, 4, 2, 1, 3}));
+  EXPECT_TRUE(outro->IsNull());
+
+  String path = String(::testing::TempDir()) + "cursor_roundtrip.cds";
+  ds->SaveToFile(path);
+  TnClientDataSet loaded;
+  loaded.LoadFromFile(path);
+  EXPECT_EQ(Ids(loaded), (std::vector<int>{5, 4, 2, 1, 3}));
+  loaded.SetIndexFieldNames("Id");
+  loaded.First();
+  EXPECT_EQ(loaded.FieldByName("Nome")->AsString(), "b");
+  EXPECT_EQ(loaded.FieldByName("Data")->AsDateTime(), EncodeDate(2024, 3, 1));
+  EXPECT_EQ(loaded.FieldByName("Nome")->Size(), 10);
+  std::remove(path.c_str());
+  EXPECT_THROW(loaded.LoadFromFile(path), EDatabaseError);
+}
+
+}  // namespace
