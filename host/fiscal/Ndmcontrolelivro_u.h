@@ -1,0 +1,96 @@
+// The book-numbering service of the legal books: the book and sheet of every numbered page, from the
+// book set-up (CONTROLELIVRO) and the recorded history (CONTROLELIVROPERIODO), and the recording of what
+// a run printed. Objects of one run with the same (company, establishment, book type, annex) share one
+// numbering state, so a register printed inline on the outer book's type continues its sheets.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/rtl/Classes.h"
+
+class TnDMConexao;
+
+namespace Ndmcontrolelivro_u {
+struct NumberingState;
+}
+
+class FISHOST_API TnDMControleLivro : public TComponent {
+ public:
+  explicit TnDMControleLivro(TComponent* owner = nullptr);
+  ~TnDMControleLivro() override;
+
+  // Each setter selects the numbering state of the resulting key (or the range of the current one).
+  void SetTipoLivro(int tipo);
+  void SetLivroAnexo(int anexo);
+  void SetCodigoEmpresa(int codigo);
+  void SetCodigoEstab(int codigo);
+  void SetDataInicial(TDateTime data);
+  void SetDataFinal(TDateTime data);
+
+  // The book and sheet of the page being started, for the period ending at periodEnd. Consecutive calls
+  // give consecutive sheets; a new book starts after sheet QtdeFolhasLivro, and when periodEnd enters a
+  // month listed in CONTROLELIVRO.INCLIVROMES after a call in an earlier month.
+  void PegarLivroFolha(int& livro, int& folha, TDateTime periodEnd);
+
+  bool GetImpressaoTodasPaginas();  // CONTROLELIVRO.TIPOIMPNUMERACAO is 0 (or no set-up)
+  bool GetFrenteVerso();            // CONTROLELIVRO.FRENTEVERSO is 1
+  bool GetExisteNumeracaoLivro();   // a CONTROLELIVRO row exists for the key
+
+  // Records, in one write transaction, the numbering of every period this object's keys printed: the
+  // rows of the same periods (the state's range and the printed periods) are replaced, and a default
+  // set-up is added where none existed. On failure nothing is changed and the error passes.
+  void InserirPeriodoBanco(bool termosImpressos);
+
+  // Read directly by the books; they follow the current key.
+  int QtdeFolhasLivro = 500;
+  String DescricaoFolha = "Folha";
+
+  // The connection used (the shared nDMConexao when not set).
+  void SetConexao(TnDMConexao* conn) { FConexao = conn; }
+
+ private:
+  using State = Ndmcontrolelivro_u::NumberingState;
+  void Resolve();
+  TnDMConexao* Conexao() const;
+
+  int FTipoLivro = 1, FAnexo = 0, FCodigoEmpresa = 0, FCodigoEstab = 0;
+  TDateTime FDataInicial, FDataFinal;
+  TnDMConexao* FConexao = nullptr;
+  std::shared_ptr<State> FAtual;
+  std::vector<std::shared_ptr<State>> FEstados;  // every state this object resolved, in order
+};
+
+namespace Ndmcontrolelivro_u {
+
+// A new service owned by the caller.
+FISHOST_API TnDMControleLivro* CriarControleLivro();
+
+// The user recorded in CONTROLELIVROPERIODO.CODIGOUSUARIO (1 unless the runner sets it).
+FISHOST_API void SetCodigoUsuario(int codigo);
+FISHOST_API int GetCodigoUsuario();
+
+// Sheet word of CFGEMPRESAGEM.DESCRFOLHALIVRO: first letter upper, rest lower, trailing "s" removed.
+FISHOST_API String AjustarDescricaoFolha(const String& texto);
+
+// The numbering context of one top-level pass. The engine calls Begin before the outermost report's
+// pass and End after it (calls nest; only the outermost pair counts). At the outermost End every service
+// created during the pass and still alive is freed and the shared states are forgotten, so the drawing
+// pass of a two-pass print numbers from the same start as the counting pass.
+class FISHOST_API TnControleLivroRun {
+ public:
+  static void Begin();
+  static void End();
+  static int Depth();
+
+  // RAII form.
+  class Scope {
+   public:
+    Scope() { Begin(); }
+    ~Scope() { End(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  };
+};
+
+}  // namespace Ndmcontrolelivro_u

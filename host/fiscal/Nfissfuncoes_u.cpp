@@ -1,0 +1,154 @@
+// Fiscal helpers shared by the books.
+#include "host/fiscal/Nfissfuncoes_u.h"
+
+#include <memory>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutildb.h"
+#include "host/rtl/DateUtils.h"
+
+namespace Nfissfuncoes_u {
+
+namespace {
+
+String DigitsOf(const String& s) {
+  String out;
+  for (char c : s)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+bool AllDigits(const String& s) { return !s.empty() && DigitsOf(s).size() == s.size(); }
+
+TDateTime& CutOver() {
+  static TDateTime d = EncodeDate(2017, 1, 1);
+  return d;
+}
+
+bool HasRow(const String& sql, const Variant& values) {
+  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(sql, values));
+  return !ds->IsEmpty();
+}
+
+}  // namespace
+
+String FormatarCFOP(const String& codeText) {
+  String t = Trim(codeText);
+  String d = DigitsOf(t);
+  if (d.size() == 4) return d.substr(0, 1) + "." + d.substr(1);
+  if (d.size() == 7) return d.substr(0, 1) + "." + d.substr(1, 3) + "." + d.substr(4);
+  return t;
+}
+
+String FormatarCFOP(int code) { return FormatarCFOP(IntToStr(code)); }
+
+void AjustarCFOPcom7para4(TnClientDataSet* ds) {
+  if (!ds) return;
+  TField* f = ds->FieldByName("CODIGOCFOP");
+  // Edited rows would move under an index on the code: walk in natural order, then restore it.
+  String index = ds->GetIndexFieldNames();
+  ds->SetIndexFieldNames("");
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    if (f->IsNull()) continue;
+    String code = Trim(f->AsString());
+    String d = DigitsOf(code);
+    if (d.size() <= 4) continue;
+    ds->Edit();
+    if (f->DataType() == ftString)
+      f->SetAsString(d.substr(0, 4));
+    else
+      f->SetAsInteger(StrToInt(d.substr(0, 4)));
+    ds->Post();
+  }
+  ds->SetIndexFieldNames(index);
+  ds->First();
+}
+
+bool EhCFOPExportacao(const String& cfop) {
+  String d = DigitsOf(Trim(cfop));
+  return !d.empty() && d[0] == '7';
+}
+
+bool EhCFOPExportacao(int cfop) { return EhCFOPExportacao(IntToStr(cfop)); }
+
+String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const String& column) {
+  size_t n = list.size();
+  if (highIndex >= 0 && static_cast<size_t>(highIndex) + 1 < n) n = static_cast<size_t>(highIndex) + 1;
+  String codes;
+  for (size_t i = 0; i < n; ++i) {
+    String c = StringReplace(Trim(list[i]), ".", "", rfReplaceAll);
+    if (!AllDigits(c)) throw EConvertError("CFOP inválido: '" + list[i] + "'");
+    if (!codes.empty()) codes += ",";
+    codes += c;
+  }
+  if (codes.empty()) return "1 = 0";
+  return column + " in (" + codes + ")";
+}
+
+String MontarFiltroCFOP(const std::vector<String>& list, const String& column) {
+  return MontarFiltroCFOP(list, -1, column);
+}
+
+TStringList* AgruparListasString(const TStringList* a, const TStringList* b, const String& ownState) {
+  auto* out = new TStringList();
+  for (const TStringList* src : {a, b}) {
+    if (!src) continue;
+    for (int i = 0; i < src->Count(); ++i) {
+      const String& s = src->Strings(i);
+      if (out->IndexOf(s) < 0) out->Add(s);
+    }
+  }
+  out->Sort();
+  int own = ownState.empty() ? -1 : out->IndexOf(ownState);
+  if (own > 0) {
+    String s = out->Strings(own);
+    out->Delete(own);
+    out->Insert(0, s);
+  }
+  return out;
+}
+
+bool EhPeriodoNovaApuracaoDIFALFCP(TDateTime periodStart) { return DateOf(periodStart) >= CutOver(); }
+void SetDataNovaApuracaoDIFALFCP(TDateTime cutOver) { CutOver() = DateOf(cutOver); }
+TDateTime GetDataNovaApuracaoDIFALFCP() { return CutOver(); }
+
+bool ExisteApuracaoPeriodo(int company, int estab, int taxType, TDateTime date) {
+  return HasRow(
+      "select CODIGOEMPRESA from PERIODOAPURADOFIS where CODIGOEMPRESA = :pCodigoEmpresa and "
+      "CODIGOESTAB = :pCodigoEstab and TIPOIMPOSTO = :pTipoImposto and DATAINICIAL <= :pData1 and "
+      "DATAFINAL >= :pData2",
+      VarArrayOf({company, estab, taxType, DateOf(date), DateOf(date)}));
+}
+
+bool ExisteApuracaoPeriodo(int company, int estab, int taxType, TDateTime start, TDateTime end) {
+  return HasRow(
+      "select CODIGOEMPRESA from PERIODOAPURADOFIS where CODIGOEMPRESA = :pCodigoEmpresa and "
+      "CODIGOESTAB = :pCodigoEstab and TIPOIMPOSTO = :pTipoImposto and DATAINICIAL <= :pDataFinal and "
+      "DATAFINAL >= :pDataInicial",
+      VarArrayOf({company, estab, taxType, DateOf(end), DateOf(start)}));
+}
+
+String MontarFiltroOperacao(const std::vector<int>& codes) {
+  String s;
+  for (int c : codes) {
+    if (!s.empty()) s += ",";
+    s += IntToStr(c);
+  }
+  return s;
+}
+
+String NomeFieldMesAno(TDateTime date) {
+  static const char* const months[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                       "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+  return String(months[MonthOf(date) - 1]) + IntToStr(YearOf(date));
+}
+
+String NomeFieldTrimestreAno(TDateTime date) {
+  return IntToStr((MonthOf(date) - 1) / 3 + 1) + "Tri" + IntToStr(YearOf(date));
+}
+
+String FormatarDuplicataParcela(const String& number, const String& instalment) {
+  return number + "/" + instalment;
+}
+
+}  // namespace Nfissfuncoes_u

@@ -1,0 +1,49 @@
+// Fiscal helpers shared by the books: CFOP display and reduction, state lists, the DIFAL/FCP cut-over,
+// assessed-period look-ups and the month and quarter column stems.
+#pragma once
+
+#include <vector>
+
+#include "host/rtl/Classes.h"
+
+class TnClientDataSet;
+
+namespace Nfissfuncoes_u {
+
+// "5102" -> "5.102"; a code with its 3-digit complement "5102001" -> "5.102.001"; other texts trimmed.
+FISHOST_API String FormatarCFOP(const String& codeText);
+FISHOST_API String FormatarCFOP(int code);
+// In place: every CODIGOCFOP with more than 4 digits becomes its first 4 digits. The cursor keeps its
+// index, now on the reduced codes, and is left on its first row. nil accepted.
+FISHOST_API void AjustarCFOPcom7para4(TnClientDataSet* ds);
+// First digit 7.
+FISHOST_API bool EhCFOPExportacao(const String& cfop);
+FISHOST_API bool EhCFOPExportacao(int cfop);
+// "column in (c1,c2,...)" over the first highIndex + 1 codes (all with highIndex < 0). Codes must be
+// digits (an EConvertError names the bad one); an empty list gives a condition that matches nothing.
+FISHOST_API String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const String& column);
+FISHOST_API String MontarFiltroCFOP(const std::vector<String>& list, const String& column);
+
+// A new caller-owned list: the union of a and b without duplicates, sorted, ownState first when it is
+// in the union (it is not added otherwise). nil lists count as empty.
+FISHOST_API TStringList* AgruparListasString(const TStringList* a, const TStringList* b, const String& ownState);
+
+// True from the cut-over date of the newer DIFAL/FCP assessment (01/01/2017 unless configured).
+FISHOST_API bool EhPeriodoNovaApuracaoDIFALFCP(TDateTime periodStart);
+FISHOST_API void SetDataNovaApuracaoDIFALFCP(TDateTime cutOver);
+FISHOST_API TDateTime GetDataNovaApuracaoDIFALFCP();
+
+// PERIODOAPURADOFIS: a row of the tax type containing date / overlapping [start, end].
+FISHOST_API bool ExisteApuracaoPeriodo(int company, int estab, int taxType, TDateTime date);
+FISHOST_API bool ExisteApuracaoPeriodo(int company, int estab, int taxType, TDateTime start, TDateTime end);
+
+// "170001,170004" for an " CODIGO IN (...)" condition.
+FISHOST_API String MontarFiltroOperacao(const std::vector<int>& codes);
+// "Mar2014": the pt-BR month abbreviation with a capital initial and the year.
+FISHOST_API String NomeFieldMesAno(TDateTime date);
+// "1Tri2014".
+FISHOST_API String NomeFieldTrimestreAno(TDateTime date);
+// number + "/" + instalment.
+FISHOST_API String FormatarDuplicataParcela(const String& number, const String& instalment);
+
+}  // namespace Nfissfuncoes_u

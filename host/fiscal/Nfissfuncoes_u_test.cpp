@@ -1,0 +1,190 @@
+// Tests of the fiscal helpers and of the dated option objects.
+#include "host/fiscal/Nfissfuncoes_u.h"
+
+#include <gtest/gtest.h>
+
+#include "host/data/ClientDataSet.h"
+#include "host/fiscal/Nutilicmsrs_u.h"
+#include "host/fiscal/Nutilicmssp_u.h"
+#include "host/fiscal/Nutilipi_u.h"
+#include "host/fiscal/internal/TestDatabase.h"
+
+using namespace Nfissfuncoes_u;
+
+namespace {
+
+TDateTime D(const char* s) { return StrToDate(s); }
+
+std::unique_ptr<TStringList> List(std::initializer_list<const char*> items) {
+  auto l = std::make_unique<TStringList>();
+  for (const char* s : items) l->Add(s);
+  return l;
+}
+
+std::vector<String> Items(const TStringList& l) { return l.Lines(); }
+
+}  // namespace
+
+TEST(FormatarCFOP, PrintedForms) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{"5102", "5.102"}, {" 1102 ", "1.102"}, {"5102001", "5.102.001"},
+                        {"5.102", "5.102"}, {"510", "510"},      {"", ""},
+                        {"51020", "51020"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatarCFOP(String(c.in)), c.out) << c.in;
+  EXPECT_EQ(FormatarCFOP(6108), "6.108");
+}
+
+TEST(AjustarCFOPcom7para4, ReducesCodesAndKeepsTheIndex) {
+  for (TFieldType type : {ftInteger, ftString}) {
+    TnClientDataSet ds;
+    ds.FieldDefs().Add("CODIGOCFOP", type, type == ftString ? 10 : 0);
+    ds.FieldDefs().Add("DESCRCFOP", ftString, 40);
+    ds.CreateDataSet();
+    for (auto [code, descr] : {std::pair{"5102001", "VENDA A"}, {"1102", "COMPRA"}, {"6108002", "VENDA B"},
+                               {"5405", "ST"}}) {
+      ds.Append();
+      ds.FieldByName("CODIGOCFOP")->SetAsString(code);
+      ds.FieldByName("DESCRCFOP")->SetAsString(descr);
+      ds.Post();
+    }
+    ds.SetIndexFieldNames("CODIGOCFOP");
+    AjustarCFOPcom7para4(&ds);
+    EXPECT_EQ(ds.GetIndexFieldNames(), "CODIGOCFOP");
+    EXPECT_EQ(ds.RecordCount(), 4);
+    std::vector<String> codes;
+    for (ds.First(); !ds.Eof(); ds.Next()) codes.push_back(ds.FieldByName("CODIGOCFOP")->AsString());
+    EXPECT_EQ(codes, (std::vector<String>{"1102", "5102", "5405", "6108"}));
+    ASSERT_TRUE(ds.FindKey({type == ftString ? Variant("6108") : Variant(6108)}));
+    EXPECT_EQ(ds.FieldByName("DESCRCFOP")->AsString(), "VENDA B");
+  }
+  AjustarCFOPcom7para4(nullptr);
+}
+
+TEST(CFOPLists, ExportAndFilters) {
+  EXPECT_TRUE(EhCFOPExportacao("7101"));
+  EXPECT_TRUE(EhCFOPExportacao(7949));
+  EXPECT_FALSE(EhCFOPExportacao("5101"));
+  EXPECT_FALSE(EhCFOPExportacao(""));
+  EXPECT_EQ(MontarFiltroCFOP({"5102", "5.405", "6102"}, 1, "C.CODIGOCFOP"), "C.CODIGOCFOP in (5102,5405)");
+  EXPECT_EQ(MontarFiltroCFOP({"5102", "6102"}, "CODIGOCFOP"), "CODIGOCFOP in (5102,6102)");
+  EXPECT_EQ(MontarFiltroCFOP({}, "CODIGOCFOP"), "1 = 0");
+  EXPECT_THROW(MontarFiltroCFOP({"5102", "1) or (1=1"}, "CODIGOCFOP"), EConvertError);
+  EXPECT_EQ(MontarFiltroOperacao({170001, 170004}), "170001,170004");
+  EXPECT_EQ(MontarFiltroOperacao({}), "");
+}
+
+TEST(AgruparListasString, UnionSortedOwnStateFirst) {
+  auto a = List({"SP", "RS", "MG"});
+  auto b = List({"rs", "BA", "SC"});
+  std::unique_ptr<TStringList> r(AgruparListasString(a.get(), b.get(), "SC"));
+  EXPECT_EQ(Items(*r), (std::vector<String>{"SC", "BA", "MG", "RS", "SP"}));
+  r.reset(AgruparListasString(a.get(), nullptr, "PR"));
+  EXPECT_EQ(Items(*r), (std::vector<String>{"MG", "RS", "SP"}));
+  r.reset(AgruparListasString(nullptr, nullptr, "SP"));
+  EXPECT_EQ(r->Count(), 0);
+  // The inputs are not touched.
+  EXPECT_EQ(Items(*a), (std::vector<String>{"SP", "RS", "MG"}));
+}
+
+TEST(EhPeriodoNovaApuracaoDIFALFCP, CutOverDate) {
+  EXPECT_FALSE(EhPeriodoNovaApuracaoDIFALFCP(D("01/12/2016")));
+  EXPECT_TRUE(EhPeriodoNovaApuracaoDIFALFCP(D("01/01/2017")));
+  TDateTime old = GetDataNovaApuracaoDIFALFCP();
+  SetDataNovaApuracaoDIFALFCP(D("01/07/2020"));
+  EXPECT_FALSE(EhPeriodoNovaApuracaoDIFALFCP(D("01/06/2020")));
+  EXPECT_TRUE(EhPeriodoNovaApuracaoDIFALFCP(TDateTime(D("01/07/2020").Value + 0.5)));
+  SetDataNovaApuracaoDIFALFCP(old);
+}
+
+TEST(ColumnStems, MonthAndQuarter) {
+  EXPECT_EQ(NomeFieldMesAno(D("15/03/2014")), "Mar2014");
+  EXPECT_EQ(NomeFieldMesAno(D("01/02/2026")), "Fev2026");
+  EXPECT_EQ(NomeFieldMesAno(D("31/12/2026")), "Dez2026");
+  EXPECT_EQ(NomeFieldTrimestreAno(D("15/03/2014")), "1Tri2014");
+  EXPECT_EQ(NomeFieldTrimestreAno(D("01/10/2014")), "4Tri2014");
+  EXPECT_EQ(FormatarDuplicataParcela("123", "2"), "123/2");
+}
+
+class FiscalDb : public testing::TestWithParam<String> {};
+
+TEST_P(FiscalDb, ExisteApuracaoPeriodo) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->Exec(
+      "create table PERIODOAPURADOFIS (CODIGOEMPRESA integer, CODIGOESTAB integer, TIPOIMPOSTO integer, "
+      "DATAINICIAL date, DATAFINAL date);"
+      "insert into PERIODOAPURADOFIS values (1, 1, 1, '2026-02-01', '2026-02-28');"
+      "insert into PERIODOAPURADOFIS values (1, 1, 10, '2026-04-01', '2026-04-30');");
+  EXPECT_TRUE(ExisteApuracaoPeriodo(1, 1, 1, D("01/02/2026")));
+  EXPECT_TRUE(ExisteApuracaoPeriodo(1, 1, 1, D("28/02/2026")));
+  EXPECT_FALSE(ExisteApuracaoPeriodo(1, 1, 1, D("01/03/2026")));
+  EXPECT_FALSE(ExisteApuracaoPeriodo(1, 2, 1, D("10/02/2026")));
+  EXPECT_FALSE(ExisteApuracaoPeriodo(1, 1, 10, D("10/02/2026")));
+  EXPECT_TRUE(ExisteApuracaoPeriodo(1, 1, 1, D("15/01/2026"), D("01/02/2026")));
+  EXPECT_TRUE(ExisteApuracaoPeriodo(1, 1, 1, D("28/02/2026"), D("31/03/2026")));
+  EXPECT_FALSE(ExisteApuracaoPeriodo(1, 1, 1, D("01/03/2026"), D("31/03/2026")));
+  EXPECT_FALSE(ExisteApuracaoPeriodo(1, 1, 1, D("01/01/2026"), D("31/01/2026")));
+}
+
+TEST_P(FiscalDb, OptionsInForceAtTheReferenceDate) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->Exec(
+      "create table OPCAOIPI (CODIGOEMPRESA integer, CODIGOESTAB integer, DATAIPI date, TIPOAPURACAO integer, "
+      "APURAIPI varchar(1));"
+      "insert into OPCAOIPI values (1, 1, '2025-01-01', 2, '1');"
+      "insert into OPCAOIPI values (1, 1, '2026-03-01', 1, '0');"
+      "insert into OPCAOIPI values (1, 2, '2020-01-01', 1, '1');"
+      "create table OPCAOICMSSP (CODIGOEMPRESA integer, CODIGOESTAB integer, DATAICMSSP date, "
+      "APURAICMSSP varchar(1), DEDUZSTEIPI varchar(1));"
+      "insert into OPCAOICMSSP values (1, 1, '2026-01-01', '1', '1');"
+      "create table OPCAOICMSRS (CODIGOEMPRESA integer, CODIGOESTAB integer, DATAICMSRS date, "
+      "CODIGOIMPOSTO integer, VARIACAOIMPOSTO integer, REGIMEAPURACAO integer);"
+      "insert into OPCAOICMSRS values (1, 1, '2026-01-01', 221, 3, 2);");
+  TnUtilIPI* ipi = Nutilipi_u::ControleIPI();
+  EXPECT_EQ(Nutilipi_u::ControleIPI(), ipi);
+  ipi->SetCodigoEmpresa(1);
+  ipi->SetCodigoEstab(1);
+  struct Case {
+    const char* date;
+    int tipo;
+    bool apura;
+  };
+  for (const Case& c : {Case{"31/12/2024", 0, false}, Case{"01/01/2025", 2, true}, Case{"28/02/2026", 2, true},
+                        Case{"01/03/2026", 1, false}}) {
+    ipi->SetDataInicial(D(c.date));
+    EXPECT_EQ(ipi->GetTipoApuracao(), c.tipo) << c.date;
+    EXPECT_EQ(ipi->GetApuraIPI(), c.apura) << c.date;
+  }
+  ipi->SetCodigoEstab(2);  // a setter drops the cached row
+  EXPECT_EQ(ipi->GetTipoApuracao(), 1);
+  // The IPI book frees the shared object; the next call makes a new one.
+  delete ipi;
+  TnUtilIPI* again = Nutilipi_u::ControleIPI();
+  EXPECT_EQ(again->CodigoEmpresa(), 0);
+  Nutilipi_u::ControleIPIDestroy();
+
+  TnUtilICMSSP* sp = Nutilicmssp_u::ControleICMSSP();
+  sp->SetCodigoEmpresa(1);
+  sp->SetCodigoEstab(1);
+  sp->SetDataOpcao(D("31/12/2025"));
+  EXPECT_FALSE(sp->DeduzSTeIPI());
+  sp->SetDataOpcao(D("31/01/2026"));
+  EXPECT_TRUE(sp->DeduzSTeIPI());
+  EXPECT_TRUE(sp->EhOptanteICMSSP());
+  Nutilicmssp_u::ControleICMSSPDestroy();
+
+  TnUtilICMSRS* rs = Nutilicmsrs_u::ControleICMSRS();
+  rs->SetCodigoEmpresa(1);
+  rs->SetCodigoEstab(1);
+  rs->SetDataOpcao(D("31/01/2026"));
+  EXPECT_EQ(rs->GetCodigoImposto(), 221);
+  EXPECT_EQ(rs->GetVariacaoImposto(), 3);
+  EXPECT_EQ(rs->GetRegimeApuracao(), 2);
+  Nutilicmsrs_u::ControleICMSRSDestroy();
+  EXPECT_NE(Nutilicmsrs_u::ControleICMSRS(), nullptr);
+  Nutilicmsrs_u::ControleICMSRSDestroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FiscalDb, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

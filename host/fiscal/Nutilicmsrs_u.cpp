@@ -1,0 +1,27 @@
+// RS ICMS option object.
+#include "host/fiscal/Nutilicmsrs_u.h"
+
+namespace {
+TnUtilICMSRS* gShared = nullptr;
+}
+
+TnUtilICMSRS::TnUtilICMSRS() : TnUtilOpcaoDatada("OPCAOICMSRS", "DATAICMSRS") {}
+
+TnUtilICMSRS::~TnUtilICMSRS() {
+  if (gShared == this) gShared = nullptr;
+}
+
+int TnUtilICMSRS::GetCodigoImposto() { return ValorInteiro("CODIGOIMPOSTO", 0); }
+int TnUtilICMSRS::GetVariacaoImposto() { return ValorInteiro("VARIACAOIMPOSTO", 0); }
+int TnUtilICMSRS::GetRegimeApuracao() { return ValorInteiro("REGIMEAPURACAO", 0); }
+
+namespace Nutilicmsrs_u {
+
+TnUtilICMSRS* ControleICMSRS() {
+  if (!gShared) gShared = new TnUtilICMSRS();
+  return gShared;
+}
+
+void ControleICMSRSDestroy() { delete gShared; }
+
+}  // namespace Nutilicmsrs_u

@@ -1,0 +1,75 @@
+// Throwaway fixture databases for the fiscal and module tests: an SQLite file, or a uniquely named
+// PostgreSQL database on the server named by FISREP_TEST_PG (created, then dropped).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "host/data/Connection.h"
+#include "host/data/SQLDataSet.h"
+
+namespace fixture {
+
+inline String PgServer() {
+  const char* s = std::getenv("FISREP_TEST_PG");
+  return s ? String(s) : String();
+}
+
+// Opens the database, makes it the shared connection (nDMConexao, nDMSQLDataSet) for the test's life.
+class TestDatabase {
+ public:
+  // "sqlite" or "pg"; a "pg" database without a server gives nullptr (the test skips).
+  static std::unique_ptr<TestDatabase> Create(const String& backend) {
+    static std::atomic<int> counter{0};
+    std::unique_ptr<TestDatabase> db(new TestDatabase());
+    String unique = std::to_string(getpid()) + "_" + std::to_string(++counter);
+    if (backend == "pg") {
+      if (PgServer().empty()) return nullptr;
+      db->FAdmin = TnDMConexao::Open(PgServer());
+      db->FPgName = "fisrep_services_" + unique;
+      db->FAdmin->ExecScript("create database " + db->FPgName);
+      db->FConn = TnDMConexao::Open(PgServer() + " dbname=" + db->FPgName);
+    } else {
+      db->FPath = (std::filesystem::temp_directory_path() / ("fisrep_services_" + unique + ".db")).string();
+      std::filesystem::remove(db->FPath);
+      db->FConn = TnDMConexao::Open(db->FPath, true);
+    }
+    db->FSql = std::make_unique<TnDMSQLDataSet>(nullptr, db->FConn.get());
+    nDMConexao = db->FConn.get();
+    nDMSQLDataSet = db->FSql.get();
+    return db;
+  }
+
+  ~TestDatabase() {
+    if (nDMConexao == FConn.get()) nDMConexao = nullptr;
+    if (nDMSQLDataSet == FSql.get()) nDMSQLDataSet = nullptr;
+    FSql.reset();
+    FConn.reset();
+    if (!FPgName.empty()) FAdmin->ExecScript("drop database if exists " + FPgName);
+    if (!FPath.empty()) std::filesystem::remove(FPath);
+  }
+
+  TnDMConexao& Conn() { return *FConn; }
+  void Exec(const String& script) { FConn->ExecScript(script); }
+
+ private:
+  TestDatabase() = default;
+  std::unique_ptr<TnDMConexao> FAdmin, FConn;
+  std::unique_ptr<TnDMSQLDataSet> FSql;
+  String FPgName, FPath;
+};
+
+// Parameterised suites run on both back-ends; this names them in the test list.
+inline String BackendName(const testing::TestParamInfo<String>& info) { return info.param; }
+
+}  // namespace fixture
+
+// In a TEST_P body: db = the fixture database, or skip when the back-end is not available.
+#define FIXTURE_DB_OR_SKIP(db)                                                          \
+  auto db = fixture::TestDatabase::Create(GetParam());                                  \
+  if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test"
