@@ -64,7 +64,10 @@ std::set<TnDMControleLivro*>& RunObjects() {
   return s;
 }
 
-int gCodigoUsuario = 1;
+String& CodigoUsuario() {
+  static String u = "1";
+  return u;
+}
 
 int MonthIndex(TDateTime d) { return YearOf(d) * 12 + MonthOf(d); }
 
@@ -92,7 +95,7 @@ void LoadSetup(NumberingState& st, TnDMConexao* conn) {
       "select * from CONTROLELIVRO where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and "
       "TIPOLIVRO = :pTipoLivro",
       VarArrayOf({k.Empresa, k.Estab, k.Tipo}), true, true, -1, "", conn));
-  bool qtdeFromSetup = false;
+  bool qtdeFromSetup = false, descrFromSetup = false;
   if (!ds->IsEmpty()) {
     ds->First();
     st.Existe = true;
@@ -108,6 +111,11 @@ void LoadSetup(NumberingState& st, TnDMConexao* conn) {
     int folha = Xorbfuncoes_u::VarToIntDef(Opt(ds.get(), "NUMPAGINAINICIAL"), 0);
     if (livro > 0) st.LivroInicial = livro;
     if (folha > 0) st.FolhaInicial = folha;
+    Variant descr = Opt(ds.get(), "DESCRICAOFOLHA");
+    if (!descr.IsNull()) {
+      st.DescricaoFolha = Trim(descr.AsString());
+      descrFromSetup = true;
+    }
   }
   // The company's sheet word and sheet limit, shared with the terms and the books request.
   if (!conn->Catalog().HasTable("CFGEMPRESAGEM")) return;
@@ -117,7 +125,7 @@ void LoadSetup(NumberingState& st, TnDMConexao* conn) {
   if (cfg->IsEmpty()) return;
   cfg->First();
   Variant descr = Opt(cfg.get(), "DESCRFOLHALIVRO");
-  if (!descr.IsNull()) st.DescricaoFolha = AjustarDescricaoFolha(descr.AsString());
+  if (!descr.IsNull() && !descrFromSetup) st.DescricaoFolha = AjustarDescricaoFolha(descr.AsString());
   int limite = Xorbfuncoes_u::VarToIntDef(Opt(cfg.get(), "LIMITEFOLHALIVRO"), 0);
   if (!qtdeFromSetup && limite > 0) st.QtdeFolhas = limite;
 }
@@ -174,8 +182,8 @@ void StartNumbering(NumberingState& st, TnDMConexao* conn, TDateTime periodEnd, 
 
 TnDMControleLivro* CriarControleLivro() { return new TnDMControleLivro(nullptr); }
 
-void SetCodigoUsuario(int codigo) { gCodigoUsuario = codigo; }
-int GetCodigoUsuario() { return gCodigoUsuario; }
+void SetCodigoUsuario(const String& codigo) { CodigoUsuario() = codigo; }
+String GetCodigoUsuario() { return CodigoUsuario(); }
 
 String AjustarDescricaoFolha(const String& texto) {
   if (texto.empty()) return "";
@@ -333,9 +341,10 @@ void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
       const NumberingKey& k = st->Key;
       if (!SetupExists(conn, k))
         conn->ExecSQL(
-            "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO) values "
-            "(:pCodigoEmpresa, :pCodigoEstab, :pTipoLivro)",
-            VarArrayOf({k.Empresa, k.Estab, k.Tipo}));
+            "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
+            "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (:pCodigoEmpresa, "
+            ":pCodigoEstab, :pTipoLivro, null, :pFrenteVerso, :pTipoImpNumeracao, :pQtdeFolhas, :pLivro, :pFolha)",
+            VarArrayOf({k.Empresa, k.Estab, k.Tipo, "0", 0, st->QtdeFolhas, 1, 1}));
       if (st->Periodos.empty()) continue;
       double lo = st->Periodos.begin()->first, hi = st->Periodos.rbegin()->first;
       if (st->DataInicial.Value > 0 && st->DataInicial.Value < lo) lo = st->DataInicial.Value;
@@ -350,7 +359,7 @@ void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
             "values (:pCodigoEmpresa, :pCodigoEstab, :pTipoLivro, :pDataPeriodo, :pAnexo, :pLivroIni, :pFolhaIni, "
             ":pLivroFim, :pFolhaFim, :pDataHora, :pCodigoUsuario)",
             VarArrayOf({k.Empresa, k.Estab, k.Tipo, TDateTime(fim), k.Anexo, p.LivroIni, p.FolhaIni, p.LivroFim,
-                        p.FolhaFim, agora, gCodigoUsuario}));
+                        p.FolhaFim, agora, CodigoUsuario()}));
     }
     conn->CommitAll(1);
   } catch (...) {

@@ -33,7 +33,9 @@ class FISHOST_API TnDMControleLivro : public TComponent {
   // month listed in CONTROLELIVRO.INCLIVROMES after a call in an earlier month.
   void PegarLivroFolha(int& livro, int& folha, TDateTime periodEnd);
 
-  bool GetImpressaoTodasPaginas();  // CONTROLELIVRO.TIPOIMPNUMERACAO is 0 (or no set-up)
+  // CONTROLELIVRO.TIPOIMPNUMERACAO is 0 (or no set-up): every page takes a sheet number; otherwise only
+  // the fronts do (the terms report shows the number on the back of its page only with 0).
+  bool GetImpressaoTodasPaginas();
   bool GetFrenteVerso();            // CONTROLELIVRO.FRENTEVERSO is 1
   bool GetExisteNumeracaoLivro();   // a CONTROLELIVRO row exists for the key
 
@@ -66,9 +68,9 @@ namespace Ndmcontrolelivro_u {
 // A new service owned by the caller.
 FISHOST_API TnDMControleLivro* CriarControleLivro();
 
-// The user recorded in CONTROLELIVROPERIODO.CODIGOUSUARIO (1 unless the runner sets it).
-FISHOST_API void SetCodigoUsuario(int codigo);
-FISHOST_API int GetCodigoUsuario();
+// The user recorded in CONTROLELIVROPERIODO.CODIGOUSUARIO ("1" unless the runner sets it).
+FISHOST_API void SetCodigoUsuario(const String& codigo);
+FISHOST_API String GetCodigoUsuario();
 
 // Sheet word of CFGEMPRESAGEM.DESCRFOLHALIVRO: first letter upper, rest lower, trailing "s" removed.
 FISHOST_API String AjustarDescricaoFolha(const String& texto);

@@ -12,21 +12,24 @@ using namespace Ndmcontrolelivro_u;
 
 namespace {
 
-const char* const kSchema = R"(
-create table CONTROLELIVRO (
-  CODIGOEMPRESA integer not null, CODIGOESTAB integer not null, TIPOLIVRO integer not null,
-  QTDEFOLHASLIVRO integer, NUMLIVROINICIAL integer, NUMPAGINAINICIAL integer, INCLIVROMES varchar(40),
-  FRENTEVERSO integer, TIPOIMPNUMERACAO integer,
-  primary key (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO));
-create table CONTROLELIVROPERIODO (
-  CODIGOEMPRESA integer not null, CODIGOESTAB integer not null, TIPOLIVRO integer not null,
-  DATAPERIODO date not null, ANEXO integer not null, NUMLIVROINICIAL integer, NUMPAGINAINICIAL integer,
-  NUMLIVROFINAL integer, NUMPAGINAFINAL integer check (NUMPAGINAFINAL < 1000), DATAHORAIMPRESSAO timestamp,
-  CODIGOUSUARIO integer,
-  primary key (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, DATAPERIODO));
-create table CFGEMPRESAGEM (CODIGOEMPRESA integer not null primary key, DESCRFOLHALIVRO varchar(20),
-  LIMITEFOLHALIVRO integer);
-)";
+// A CONTROLELIVRO row: (company, estab, type, sheets per book, INCLIVROMES, FRENTEVERSO, TIPOIMPNUMERACAO,
+// first book, first sheet).
+String Book(int empresa, int estab, int tipo, int qtde = 500, const char* incLivroMes = nullptr,
+            const char* frenteVerso = "0", int tipoImp = 0, int livro = 1, int folha = 1) {
+  return "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
+         "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (" +
+         std::to_string(empresa) + ", " + std::to_string(estab) + ", " + std::to_string(tipo) + ", " +
+         (incLivroMes ? "'" + String(incLivroMes) + "'" : String("null")) + ", '" + frenteVerso + "', " +
+         std::to_string(tipoImp) + ", " + std::to_string(qtde) + ", " + std::to_string(livro) + ", " +
+         std::to_string(folha) + ");";
+}
+
+String Recorded(int estab, int tipo, const char* isoDate, int li, int fi, int lf, int ff) {
+  return "insert into CONTROLELIVROPERIODO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, DATAPERIODO, ANEXO, "
+         "NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL) values (1, " +
+         std::to_string(estab) + ", " + std::to_string(tipo) + ", '" + isoDate + "', 0, " + std::to_string(li) +
+         ", " + std::to_string(fi) + ", " + std::to_string(lf) + ", " + std::to_string(ff) + ");";
+}
 
 TDateTime D(const char* s) { return StrToDate(s); }
 
@@ -79,7 +82,7 @@ class ControleLivro : public testing::TestWithParam<String> {};
 
 TEST_P(ControleLivro, ConsecutiveSheetsAndDefaultsWithoutSetUp) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
+  db->CreateSchema();
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   Select(*s, 1, 1, 1, "01/01/2026", "31/01/2026");
   EXPECT_FALSE(s->GetExisteNumeracaoLivro());
@@ -92,11 +95,8 @@ TEST_P(ControleLivro, ConsecutiveSheetsAndDefaultsWithoutSetUp) {
 
 TEST_P(ControleLivro, NewBookAfterTheLastSheetAndOnListedMonths) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
-  db->Exec(
-      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, QTDEFOLHASLIVRO, INCLIVROMES, "
-      "TIPOIMPNUMERACAO, FRENTEVERSO) values (1, 1, 1, 3, '1;7', 1, 1);"
-      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES) values (1, 2, 1, '10');");
+  db->CreateSchema();
+  db->Exec(Book(1, 1, 1, 3, "1;7", "1", 1) + Book(1, 2, 1, 500, "10"));
   {
     std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
     Select(*s, 1, 1, 1, "01/12/2025", "28/02/2026");
@@ -118,15 +118,10 @@ TEST_P(ControleLivro, NewBookAfterTheLastSheetAndOnListedMonths) {
 
 TEST_P(ControleLivro, ContinuesFromTheHistory) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
-  db->Exec(
-      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, QTDEFOLHASLIVRO, INCLIVROMES) values "
-      "(1, 1, 1, 50, '3'), (1, 2, 1, 40, null), (1, 3, 1, null, null);"
-      "update CONTROLELIVRO set NUMLIVROINICIAL = 7, NUMPAGINAINICIAL = 11 where CODIGOESTAB = 3;"
-      "insert into CONTROLELIVROPERIODO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, DATAPERIODO, ANEXO, "
-      "NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL) values "
-      "(1, 1, 1, '2025-12-31', 0, 1, 1, 1, 20), (1, 1, 1, '2026-01-31', 0, 1, 21, 2, 40),"
-      "(1, 1, 2, '2026-01-31', 0, 5, 1, 5, 9), (1, 2, 1, '2026-01-31', 0, 3, 1, 3, 40);");
+  db->CreateSchema();
+  db->Exec(Book(1, 1, 1, 50, "3") + Book(1, 2, 1, 40) + Book(1, 3, 1, 500, nullptr, "0", 0, 7, 11) +
+           Recorded(1, 1, "2025-12-31", 1, 1, 1, 20) + Recorded(1, 1, "2026-01-31", 1, 21, 2, 40) +
+           Recorded(1, 2, "2026-01-31", 5, 1, 5, 9) + Recorded(2, 1, "2026-01-31", 3, 1, 3, 40));
   struct Case {
     int estab;
     const char* ini;
@@ -148,9 +143,9 @@ TEST_P(ControleLivro, ContinuesFromTheHistory) {
 
 TEST_P(ControleLivro, RecordsAndRePrintsTheSameNumbers) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
-  db->Exec("insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO) values (1, 1, 1)");
-  SetCodigoUsuario(4);
+  db->CreateSchema();
+  db->Exec(Book(1, 1, 1));
+  SetCodigoUsuario("ana.ferreira");
   {
     std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
     Select(*s, 1, 1, 1, "01/01/2026", "28/02/2026");
@@ -159,10 +154,10 @@ TEST_P(ControleLivro, RecordsAndRePrintsTheSameNumbers) {
     s->InserirPeriodoBanco(false);
   }
   EXPECT_EQ(Recorded(), (std::vector<String>{"1 1 31/01/2026 1/1-1/3", "1 1 28/02/2026 1/4-1/5"}));
-  EXPECT_EQ(Count("select count(*) from CONTROLELIVROPERIODO where CODIGOUSUARIO = 4 and "
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVROPERIODO where CODIGOUSUARIO = 'ana.ferreira' and "
                   "DATAHORAIMPRESSAO is not null"),
             2);
-  SetCodigoUsuario(1);
+  SetCodigoUsuario("1");
   {
     // February again: it starts where it started, and its row is replaced.
     std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
@@ -192,7 +187,7 @@ TEST_P(ControleLivro, RecordsAndRePrintsTheSameNumbers) {
 
 TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
+  db->CreateSchema();
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   // The order of one book family: the type comes last.
   for (int estab : {1, 2}) {
@@ -213,12 +208,16 @@ TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
 
 TEST_P(ControleLivro, AFailedRecordingChangesNothing) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
+  db->CreateSchema();
+  // The same table, refusing sheet 1000, so that a recording fails half-way.
   db->Exec(
-      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, NUMPAGINAINICIAL, QTDEFOLHASLIVRO) "
-      "values (1, 2, 1, 998, 2000);"
-      "insert into CONTROLELIVROPERIODO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, DATAPERIODO, ANEXO, "
-      "NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL) values (1, 1, 1, '2026-01-31', 0, 1, 1, 1, 5);");
+      "drop table CONTROLELIVROPERIODO;"
+      "create table CONTROLELIVROPERIODO (CODIGOEMPRESA integer not null, CODIGOESTAB integer not null, "
+      "TIPOLIVRO integer not null, ANEXO integer not null, DATAPERIODO date not null, NUMLIVROINICIAL integer "
+      "not null, NUMPAGINAINICIAL integer not null, NUMLIVROFINAL integer not null, NUMPAGINAFINAL integer not null "
+      "check (NUMPAGINAFINAL < 1000), DATAHORAIMPRESSAO timestamp, CODIGOUSUARIO varchar(30), primary key "
+      "(CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, DATAPERIODO));" +
+      Book(1, 2, 1, 2000, nullptr, "0", 0, 1, 998) + Recorded(1, 1, "2026-01-31", 1, 1, 1, 5));
   std::vector<String> before = Recorded();
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   Select(*s, 1, 1, 1, "01/01/2026", "31/01/2026");
@@ -240,18 +239,21 @@ TEST_P(ControleLivro, AFailedRecordingChangesNothing) {
 
 TEST_P(ControleLivro, SheetWordAndLimitOfTheCompany) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
+  db->CreateSchema();
   db->Exec(
-      "insert into CFGEMPRESAGEM values (1, 'PÁGINAS', 2);"
-      "insert into CFGEMPRESAGEM values (2, '', null);"
-      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, QTDEFOLHASLIVRO) values (1, 9, 1, 4);");
+      "insert into CFGEMPRESAGEM (CODIGOEMPRESA, DESCRFOLHALIVRO, LIMITEFOLHALIVRO) values (1, 'PÁGINAS', 2);"
+      "insert into CFGEMPRESAGEM (CODIGOEMPRESA, DESCRFOLHALIVRO, LIMITEFOLHALIVRO) values (2, '', null);" +
+      Book(1, 9, 1, 4) + Book(1, 8, 1) + "update CONTROLELIVRO set DESCRICAOFOLHA = 'Fls.' where CODIGOESTAB = 8;");
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   Select(*s, 1, 1, 1, "01/01/2026", "31/01/2026");
   EXPECT_EQ(s->DescricaoFolha, "Página");
   EXPECT_EQ(s->QtdeFolhasLivro, 2);
   EXPECT_EQ(Take(*s, 3, "31/01/2026"), (std::vector<Sheet>{{1, 1}, {1, 2}, {2, 1}}));
-  s->SetCodigoEstab(9);  // the book's own limit wins over the company's
+  s->SetCodigoEstab(9);  // the book's own set-up wins over the company's
   EXPECT_EQ(s->QtdeFolhasLivro, 4);
+  EXPECT_EQ(s->DescricaoFolha, "Página");
+  s->SetCodigoEstab(8);
+  EXPECT_EQ(s->DescricaoFolha, "Fls.");
   Select(*s, 2, 1, 1, "01/01/2026", "31/01/2026");
   EXPECT_EQ(s->DescricaoFolha, "");
   EXPECT_EQ(s->QtdeFolhasLivro, 500);
@@ -261,8 +263,8 @@ TEST_P(ControleLivro, SheetWordAndLimitOfTheCompany) {
 
 TEST_P(ControleLivro, InlineRegistersContinueTheOuterBook) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
-  db->Exec("insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO) values (1, 1, 8)");
+  db->CreateSchema();
+  db->Exec(Book(1, 1, 8));
   for (int pass = 1; pass <= 2; ++pass) {
     TnControleLivroRun::Scope run;
     std::unique_ptr<TnDMControleLivro> outer(CriarControleLivro());
@@ -292,7 +294,7 @@ TEST_P(ControleLivro, InlineRegistersContinueTheOuterBook) {
 
 TEST_P(ControleLivro, StatesAreNotSharedOnceTheirOwnerIsGone) {
   FIXTURE_DB_OR_SKIP(db);
-  db->Exec(kSchema);
+  db->CreateSchema();
   std::unique_ptr<TnDMControleLivro> leftover;
   {
     std::unique_ptr<TnDMControleLivro> outer(CriarControleLivro());

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "host/data/Connection.h"
@@ -55,6 +57,14 @@ class TestDatabase {
   }
 
   TnDMConexao& Conn() { return *FConn; }
+  // The project's schema (db/schema.sql), as the runner's init-demo creates it.
+  void CreateSchema() {
+    std::ifstream in(String(FISREP_SOURCE_DIR) + "/db/schema.sql");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << "db/schema.sql not found";
+    FConn->ExecScript(text.str());
+  }
   void Exec(const String& script) { FConn->ExecScript(script); }
 
  private:
