@@ -1,8 +1,8 @@
 // TStringList (CRLF text, case-insensitive search, stable accent-aware sort, name=value) and the
 // TComponent owner model with casts.
-#include <gtest/gtest.h>
-
 #include "host/rtl/Classes.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -127,9 +127,7 @@ TEST(StringList, CommaText) {
 
 class Probe : public TComponent {
  public:
-  Probe(TComponent* owner, std::vector<String>* log, const char* name) : TComponent(owner), FLog(log) {
-    SetName(name);
-  }
+  Probe(TComponent* owner, std::vector<String>* log, const char* name) : TComponent(owner), FLog(log) { SetName(name); }
   ~Probe() override { FLog->push_back(Name()); }
 
  private:

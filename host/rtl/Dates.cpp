@@ -182,8 +182,8 @@ TDateTime Now() {
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-  out = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                            kEpochShift);
+  out =
+      static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochShift);
   return true;
 }
 
@@ -484,9 +484,7 @@ TDateTime EndOfTheMonth(TDateTime d) {
 
 TDateTime StartOfTheYear(TDateTime d) { return EncodeDate(YearOf(d), 1, 1); }
 
-TDateTime EndOfTheYear(TDateTime d) {
-  return EncodeDate(YearOf(d), 12, 31).Value + EncodeTime(23, 59, 59, 999).Value;
-}
+TDateTime EndOfTheYear(TDateTime d) { return EncodeDate(YearOf(d), 12, 31).Value + EncodeTime(23, 59, 59, 999).Value; }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

@@ -95,7 +95,7 @@ TEST(Dates, IncMonthClampsTheDay) {
     int n;
     const char* expected;
   } cases[] = {
-      {D(2024, 1, 31), 1, "29/02/2024"}, {D(2023, 1, 31), 1, "28/02/2023"}, {D(2024, 3, 31), -1, "29/02/2024"},
+      {D(2024, 1, 31), 1, "29/02/2024"},  {D(2023, 1, 31), 1, "28/02/2023"},   {D(2024, 3, 31), -1, "29/02/2024"},
       {D(2024, 1, 15), 12, "15/01/2025"}, {D(2024, 1, 15), -13, "15/12/2022"}, {D(2024, 12, 31), 2, "28/02/2025"},
       {D(2024, 5, 31), 0, "31/05/2024"},  {D(2024, 8, 31), -6, "29/02/2024"},
   };
@@ -192,9 +192,23 @@ TEST(Dates, StrToDateAcceptedForms) {
 }
 
 TEST(Dates, StrToDateRejectsBadText) {
-  const char* bad[] = {"",           "   ",         "abc",         "32/01/2024", "29/02/2023",  "00/01/2024",
-                       "01/13/2024", "2024-03-05",  "05-03-2024",  "05/03/2024x", "05/03/2024 25:00",
-                       "05/03/2024 10", "05/03/2024 10:60", "05/03/202", "5/3/12345", "05.03.2024", "/03/2024",
+  const char* bad[] = {"",
+                       "   ",
+                       "abc",
+                       "32/01/2024",
+                       "29/02/2023",
+                       "00/01/2024",
+                       "01/13/2024",
+                       "2024-03-05",
+                       "05-03-2024",
+                       "05/03/2024x",
+                       "05/03/2024 25:00",
+                       "05/03/2024 10",
+                       "05/03/2024 10:60",
+                       "05/03/202",
+                       "5/3/12345",
+                       "05.03.2024",
+                       "/03/2024",
                        "05/03/2024  10:30 x"};
   for (const char* s : bad) {
     TDateTime d;
@@ -254,8 +268,9 @@ TEST(Dates, IsoForms) {
     ASSERT_TRUE(TryISOToDateTime(c.text, d)) << c.text;
     EXPECT_EQ(DateTimeToISO(d), c.iso) << c.text;
   }
-  const char* bad[] = {"", "2024-3-5x", "2024-02-30", "05/03/2024", "2024-03-05 25:00", "2024-03-05 10:30:15.",
-                       "24-03-05", "2024-03-05 10:30 +03"};
+  const char* bad[] = {"",           "2024-3-5x",           "2024-02-30",
+                       "05/03/2024", "2024-03-05 25:00",    "2024-03-05 10:30:15.",
+                       "24-03-05",   "2024-03-05 10:30 +03"};
   for (const char* s : bad) {
     TDateTime d;
     EXPECT_FALSE(TryISOToDateTime(s, d)) << s;
@@ -264,8 +279,10 @@ TEST(Dates, IsoForms) {
   std::mt19937 rng(5);
   for (int i = 0; i < 5000; ++i) {
     int64_t ms = static_cast<int64_t>(rng() % 86400000u);
-    TDateTime t = D(1900 + static_cast<int>(rng() % 200), 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28)).Value +
-                  static_cast<double>(ms) / 86400000.0;
+    TDateTime t =
+        D(1900 + static_cast<int>(rng() % 200), 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28))
+            .Value +
+        static_cast<double>(ms) / 86400000.0;
     TDateTime back;
     ASSERT_TRUE(TryISOToDateTime(DateTimeToISO(t), back));
     ASSERT_EQ(DateTimeToISO(back), DateTimeToISO(t));

@@ -1,7 +1,8 @@
 // FormatFloat: Delphi's mask algorithm with the pt-BR separators. It formats every amount the reports
 // print, so it works on stack buffers: one snprintf for the digits and one output string.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/rtl/SysUtils.h"
@@ -89,12 +90,24 @@ struct Digits {
 Digits Decompose(double v, int decimals) {
   Digits r;
   if (v == 0) return r;
+  // When the shortest round-trip form has at most 15 digits it is the 15-digit expansion itself (two
+  // 15-digit decimals lie further apart than one double step); otherwise ask for 15 digits exactly.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  // buf: "d.dddddddddddddde+XX"
-  r.d[0] = buf[0];
-  std::memcpy(r.d + 1, buf + 2, 14);
-  r.exp = std::atoi(buf + 17) + 1;
+  const double a = std::fabs(v);
+  auto res = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific);
+  *res.ptr = '\0';
+  const char* e = std::strchr(buf, 'e');
+  int mantissaDigits = e[-1] == '.' ? 1 : static_cast<int>(e - buf) - (buf[1] == '.' ? 1 : 0);
+  if (mantissaDigits > 15) {
+    res = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14);
+    *res.ptr = '\0';
+    e = std::strchr(buf, 'e');
+  }
+  int n = 0;
+  for (const char* p = buf; p < e; ++p)
+    if (*p != '.') r.d[n++] = *p;
+  while (n < 15) r.d[n++] = '0';
+  r.exp = std::atoi(e + 1) + 1;
   int keep = r.exp + decimals;
   if (keep >= 15) {
     r.n = 15;
@@ -148,7 +161,6 @@ String FormatFloat(const String& mask, double v) {
   if (significantDec > lastDec) lastDec = significantDec;
 
   String out;
-  out.reserve(static_cast<size_t>(sec.end - sec.begin) + 24);
   // Section 0 of a negative value carries the sign; an explicit negative section and a value that
   // rounds to zero print none.
   if (v < 0 && index == 0 && dg.n > 0) out += '-';

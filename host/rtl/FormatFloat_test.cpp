@@ -252,10 +252,18 @@ TEST(FormatFloat, RandomAmountsRoundTrip) {
 // Random masks of the table on random values never crash and read back within half a unit of the
 // last decimal (checked against a long double reference).
 TEST(FormatFloat, RandomMasksReadBack) {
-  const char* masks[] = {"#,##0.00",   "##,###,##0.00", "########0.00", "###,##0.00", "###0.00",      "#,##0.0000",
-                         "#,####0.0000", "#,##0.000",    "#,##0.000000", "#,##0.00000000", "#,##0.000###", "#,##0",
-                         "##,###,##0", "#,##0.##",      "#0.##",        "#0.0#",      "#0.00",        "#0.00000",
-                         "0.00",       "0.0000",        "0.00000000",   "#0",         "00",           "0000"};
+  const char* masks[] = {"#,##0.00",     "##,###,##0.00",
+                         "########0.00", "###,##0.00",
+                         "###0.00",      "#,##0.0000",
+                         "#,####0.0000", "#,##0.000",
+                         "#,##0.000000", "#,##0.00000000",
+                         "#,##0.000###", "#,##0",
+                         "##,###,##0",   "#,##0.##",
+                         "#0.##",        "#0.0#",
+                         "#0.00",        "#0.00000",
+                         "0.00",         "0.0000",
+                         "0.00000000",   "#0",
+                         "00",           "0000"};
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> mantissa(-1, 1);
   for (int iter = 0; iter < 50000; ++iter) {

@@ -100,10 +100,31 @@ char32_t FoldLatin(char32_t c) {
 
 char32_t BaseLatin(char32_t c) {
   // Unaccented lower-case letter for U+00C0..U+017F; '*' marks a code point that is no letter.
-  static const char kLatin1[] = "aaaaaaaceeeeiiiidnooooo*ouuuuyts" "aaaaaaaceeeeiiiidnooooo*ouuuuyty";
+  static const char kLatin1[] =
+      "aaaaaaaceeeeiiiidnooooo*ouuuuyts"
+      "aaaaaaaceeeeiiiidnooooo*ouuuuyty";
   static const char kExtA[] =
-      "aaaaaa" "cccccccc" "dddd" "eeeeeeeeee" "gggggggg" "hhhh" "iiiiiiiiii" "ii" "jj" "kkk" "llllllllll"
-      "nnnnnnnnn" "oooooooo" "rrrrrr" "ssssssss" "tttttt" "uuuuuuuuuuuu" "ww" "yyy" "zzzzzz" "s";
+      "aaaaaa"
+      "cccccccc"
+      "dddd"
+      "eeeeeeeeee"
+      "gggggggg"
+      "hhhh"
+      "iiiiiiiiii"
+      "ii"
+      "jj"
+      "kkk"
+      "llllllllll"
+      "nnnnnnnnn"
+      "oooooooo"
+      "rrrrrr"
+      "ssssssss"
+      "tttttt"
+      "uuuuuuuuuuuu"
+      "ww"
+      "yyy"
+      "zzzzzz"
+      "s";
   static_assert(sizeof(kLatin1) == 65 && sizeof(kExtA) == 129);
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
   if (c >= 0xC0 && c <= 0xFF) {

@@ -25,9 +25,10 @@ TEST(Strings, CopyIsClampedAndCountsCodePoints) {
     int index, count;
     const char* expected;
   } cases[] = {
-      {"Período", 1, 4, "Perí"}, {"Período", 4, 2, "ío"},   {"Período", 0, 3, "Per"},  {"Período", -5, 2, "Pe"},
-      {"Período", 6, 100, "do"}, {"Período", 8, 1, ""},    {"Período", 3, 0, ""},     {"Período", 3, -1, ""},
-      {"", 1, 5, ""},            {"São Paulo", 1, 3, "São"}, {"ação", 3, 2, "ão"},      {"abc", 2, 1, "b"},
+      {"Período", 1, 4, "Perí"},  {"Período", 4, 2, "ío"},   {"Período", 0, 3, "Per"},
+      {"Período", -5, 2, "Pe"},   {"Período", 6, 100, "do"}, {"Período", 8, 1, ""},
+      {"Período", 3, 0, ""},      {"Período", 3, -1, ""},    {"", 1, 5, ""},
+      {"São Paulo", 1, 3, "São"}, {"ação", 3, 2, "ão"},      {"abc", 2, 1, "b"},
   };
   for (const auto& c : cases) EXPECT_EQ(Copy(c.s, c.index, c.count), c.expected) << c.s << " " << c.index;
 }

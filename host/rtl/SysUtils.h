@@ -57,8 +57,8 @@ FISHOST_API String CurrToStr(Currency v);
 // Delphi Format: %s %S %d %0:s %3s %10.2f %%; a malformed specifier raises EConvertError.
 FISHOST_API String Format(const String& fmt, std::initializer_list<Variant> args);
 FISHOST_API String Format(const String& fmt, const std::vector<Variant>& args);
-FISHOST_API int64_t Trunc(double v);         // toward zero
-FISHOST_API int64_t Round(double v);         // banker's rounding, as Delphi
+FISHOST_API int64_t Trunc(double v);  // toward zero
+FISHOST_API int64_t Round(double v);  // banker's rounding, as Delphi
 FISHOST_API double Frac(double v);
 FISHOST_API double Int(double v);
 

@@ -1,8 +1,9 @@
 // Exceptions, TObject and the component ownership model.
 #include "host/rtl/System.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+
+#include <algorithm>
 #include <typeinfo>
 
 #include "host/rtl/SysUtils.h"

@@ -227,8 +227,7 @@ bool Variant::operator==(const Variant& o) const {
       o.FType == TVarType::varNull)
     return FType == o.FType;
   if (FType == TVarType::varString && o.FType == TVarType::varString) return FStr == o.FStr;
-  if (FType == TVarType::varObject || o.FType == TVarType::varObject)
-    return FType == o.FType && FObj == o.FObj;
+  if (FType == TVarType::varObject || o.FType == TVarType::varObject) return FType == o.FType && FObj == o.FObj;
   if (FType == TVarType::varArray || o.FType == TVarType::varArray) {
     if (FType != o.FType) return false;
     return FArr == o.FArr || *FArr == *o.FArr;

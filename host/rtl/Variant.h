@@ -4,12 +4,24 @@
 
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "host/rtl/System.h"
 
-enum class TVarType { varEmpty, varNull, varBoolean, varInteger, varInt64, varDouble, varCurrency, varDate,
-                      varString, varObject, varArray };
+enum class TVarType {
+  varEmpty,
+  varNull,
+  varBoolean,
+  varInteger,
+  varInt64,
+  varDouble,
+  varCurrency,
+  varDate,
+  varString,
+  varObject,
+  varArray
+};
 
 class FISHOST_API Variant {
  public:
@@ -17,6 +29,11 @@ class FISHOST_API Variant {
   Variant(bool v);
   Variant(int v);
   Variant(int64_t v);
+  // Other integer types (unsigned, long long, size_t...) would be ambiguous between the above.
+  template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> && !std::is_same_v<T, int64_t>)
+      Variant(T v)
+      : Variant(static_cast<int64_t>(v)) {}
   Variant(double v);
   Variant(TDateTime v);
   Variant(Currency v);

@@ -1,10 +1,11 @@
 // Variant kinds and conversions: Null refuses numbers and dates, text reads with the decimal comma,
 // numbers print as FloatToStr, arrays and equality.
+#include "host/rtl/Variant.h"
+
 #include <gtest/gtest.h>
 
 #include "host/rtl/Classes.h"
 #include "host/rtl/DateUtils.h"
-#include "host/rtl/Variant.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ TEST(Variant, Kinds) {
   EXPECT_EQ(Variant(String("x")).VarType(), TVarType::varString);
   TStringList list;
   EXPECT_EQ(Variant(&list).VarType(), TVarType::varObject);
+  EXPECT_EQ(Variant(5u).AsInt64(), 5);
+  EXPECT_EQ(Variant(size_t{7}).VarType(), TVarType::varInt64);
+  EXPECT_EQ(Variant(9LL).AsInt64(), 9);
   EXPECT_TRUE(Variant(1).IsNumeric());
   EXPECT_TRUE(Variant(Currency{1}).IsNumeric());
   EXPECT_FALSE(Variant("1").IsNumeric());
@@ -39,8 +43,7 @@ TEST(Variant, ToText) {
   EXPECT_EQ(VarToStr(int64_t{12345678901}), "12345678901");
   EXPECT_EQ(VarToStr(Currency{125000}), "12,5");
   EXPECT_EQ(VarToStr(TDateTime(EncodeDate(2024, 3, 5))), "05/03/2024");
-  EXPECT_EQ(VarToStr(TDateTime(EncodeDate(2024, 3, 5).Value + EncodeTime(10, 0, 0, 0).Value)),
-            "05/03/2024 10:00:00");
+  EXPECT_EQ(VarToStr(TDateTime(EncodeDate(2024, 3, 5).Value + EncodeTime(10, 0, 0, 0).Value)), "05/03/2024 10:00:00");
   EXPECT_EQ(VarToStr(true), "True");
   EXPECT_EQ(VarToStr("ação"), "ação");
   EXPECT_THROW(VarToStr(VarArrayOf({1, 2})), EVariantError);
