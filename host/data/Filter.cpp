@@ -291,7 +291,7 @@ class Parser {
     }
     if (c == '-') {
       FTok.kind = Tok::Op;
-      FTok.text = "-";
+      FTok.text.assign(1, '-');
       ++FAt;
       return;
     }
