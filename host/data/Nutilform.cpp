@@ -18,6 +18,21 @@ Registry& Reg() {
   return r;
 }
 
+// Owned by a module of the instance table: dies with it, however the module is freed (DestruirDM, a
+// FreeAndNil in the report, its owner), and takes its table entry along so the table never dangles.
+class InstanceGuard : public TComponent {
+ public:
+  InstanceGuard(TComponent* module, std::pair<String, String> key) : TComponent(module), FKey(std::move(key)) {}
+  ~InstanceGuard() override {
+    auto& inst = Reg().instances;
+    auto it = inst.find(FKey);
+    if (it != inst.end() && it->second == Owner()) inst.erase(it);
+  }
+
+ private:
+  std::pair<String, String> FKey;
+};
+
 }  // namespace
 
 namespace Nutilform {
@@ -44,6 +59,7 @@ TComponent* CriarDM(const String& className, TComponent* owner, const String& in
   if (it != inst.end()) return it->second;
   TComponent* m = CriarDMNovo(className, owner);
   inst[key] = m;
+  new InstanceGuard(m, key);
   return m;
 }
 

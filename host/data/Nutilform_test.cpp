@@ -57,7 +57,16 @@ TEST(Nutilform, NamedInstances) {
   EXPECT_EQ(gAlive, 1);
   Nutilform::DestruirTodosDM();
   EXPECT_EQ(gAlive, 0);
+  // Freed by the report itself: the table forgets it, and the next CriarDM makes a new one.
+  TComponent* d = Nutilform::CriarDM("TnModuloInstancia", nullptr, "Relatorio");
+  FreeAndNil(d);
+  EXPECT_EQ(gAlive, 0);
+  TComponent* e = Nutilform::CriarDM("TnModuloInstancia", nullptr, "Relatorio");
+  EXPECT_EQ(gAlive, 1);
+  Nutilform::DestruirDM("TnModuloInstancia", "Relatorio");
+  EXPECT_EQ(gAlive, 0);
   (void)c;
+  (void)e;
 }
 
 }  // namespace
