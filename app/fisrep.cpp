@@ -1,0 +1,414 @@
+// fisrep: the command-line host. Lists the report plug-ins, shows a report's parameter panel, prints a
+// report on a database to a file, and creates the demo database.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+#include "db/Database.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Connection.h"
+#include "host/data/Nutildb.h"
+#include "host/data/SQLDataSet.h"
+#include "host/report/BaseDll.h"
+#include "host/report/MainData.h"
+#include "host/report/PluginLoader.h"
+#include "host/report/Report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kReportFailed = 1;
+constexpr int kBadInput = 2;
+
+// A failure of the command line or of its input: one line on stderr, exit 2.
+struct BadInput {
+  String Message;
+};
+
+void Say(const String& line) { std::cerr << "fisrep: " << line << '\n'; }
+
+struct Loaded {
+  PluginInfo Info;
+  ReportLayout Layout;
+};
+
+Loaded FindReport(const String& name) {
+  PluginInfo info = PluginLoader::Find(name);
+  if (info.Name.empty()) throw BadInput{"unknown report \"" + name + "\" (fisrep list shows the reports)"};
+  if (info.LayoutPath.empty()) throw BadInput{"report " + info.Name + " has no layout " + info.Name + ".json"};
+  try {
+    ReportLayout layout = ReportLayout::Load(info.LayoutPath);
+    if (layout.Name.empty()) layout.Name = info.Name;
+    return {info, std::move(layout)};
+  } catch (const ELayoutError& e) {
+    throw BadInput{"bad layout: " + e.Message()};
+  }
+}
+
+std::unique_ptr<LoadedPlugin> LoadPlugin(const PluginInfo& info) {
+  try {
+    return PluginLoader::LoadFile(info);
+  } catch (const EPluginError& e) {
+    throw BadInput{e.Message()};
+  }
+}
+
+// -p NAME=VALUE checked against the panel: the name must be a parameter, the value must suit its kind.
+std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& layout,
+                                                            const std::vector<String>& given) {
+  std::vector<std::pair<const ParamDef*, String>> out;
+  for (const String& p : given) {
+    size_t eq = p.find('=');
+    if (eq == String::npos || eq == 0) throw BadInput{"-p needs NAME=VALUE, got \"" + p + "\""};
+    String name = p.substr(0, eq), value = p.substr(eq + 1);
+    const ParamDef* def = layout.FindParam(name);
+    if (!def) throw BadInput{"unknown parameter " + name + " for report " + layout.Name};
+    String v = Trim(value);
+    switch (def->Kind) {
+      case ParamKind::Integer: {
+        int64_t n;
+        try {
+          n = v.empty() ? 0 : StrToInt64(v);
+        } catch (const Exception&) {
+          throw BadInput{"parameter " + def->Name + ": \"" + value + "\" is not an integer"};
+        }
+        (void)n;
+        break;
+      }
+      case ParamKind::Date: {
+        TDateTime d;
+        if (!v.empty() && !TryStrToDate(v, d))
+          throw BadInput{"parameter " + def->Name + ": \"" + value + "\" is not a date (dd/mm/yyyy)"};
+        break;
+      }
+      case ParamKind::Flag:
+        if (v != "0" && v != "1" && !v.empty()) throw BadInput{"parameter " + def->Name + ": a flag is 0 or 1"};
+        break;
+      case ParamKind::List: {
+        TStringList items;
+        String joined = StringReplace(v, ",", ";", rfReplaceAll);
+        size_t start = 0;
+        while (start <= joined.size() && !v.empty()) {
+          size_t end = joined.find(';', start);
+          if (end == String::npos) end = joined.size();
+          String item = Trim(joined.substr(start, end - start));
+          bool ok = std::any_of(def->Choices.begin(), def->Choices.end(),
+                                [&](const ParamChoice& c) { return SameText(c.Value, item); });
+          if (!ok) throw BadInput{"parameter " + def->Name + ": \"" + item + "\" is not one of its choices"};
+          if (!def->Multi && end != joined.size())
+            throw BadInput{"parameter " + def->Name + " takes one choice"};
+          start = end + 1;
+        }
+        break;
+      }
+      case ParamKind::Text: break;
+    }
+    out.emplace_back(def, value);
+  }
+  return out;
+}
+
+// The panel: a report instance on the report object, configured, with the given values applied through
+// the panel operations, as an interactive panel would.
+std::unique_ptr<TnrwBaseDll> BuildPanel(TnrwReport& rep, const LoadedPlugin* plugin,
+                                        const std::vector<std::pair<const ParamDef*, String>>& values) {
+  std::unique_ptr<TnrwBaseDll> panel;
+  if (plugin && plugin->ClassDll()) {
+    panel.reset(plugin->ClassDll()->Create(&rep));
+    panel->AntesConfigurar();
+    panel->DepoisConfigurar(nullptr);
+  }
+  // In layout order, as a user filling the panel top to bottom.
+  for (const ParamDef& def : rep.Layout().Params) {
+    for (const auto& [d, value] : values) {
+      if (d != &def) continue;
+      TnpqParamItem* item = rep.GetParams()->Param(def.Name);
+      if (panel) panel->DoParamEnter(&rep, item);
+      item->SetValue(value);
+      if (panel) panel->DoParamChange(&rep, item);
+      if (panel) panel->DoParamExit(&rep, item);
+    }
+  }
+  return panel;
+}
+
+void CheckRequired(TnrwReport& rep) {
+  TnpqPowerParam* params = rep.GetParams();
+  for (int i = 0; i < params->Count(); ++i) {
+    TnpqParamItem* item = params->Items(i);
+    if (item->Declared() && item->Enabled() && item->Required() && Trim(item->GetAsString()).empty())
+      throw BadInput{"parameter " + item->Name() + " is required"};
+  }
+}
+
+bool LooksLikeServer(const String& target) {
+  return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0 ||
+         target.find('=') != String::npos;
+}
+
+std::unique_ptr<TnDMConexao> OpenDatabase(const String& target, bool create) {
+  if (!LooksLikeServer(target) && !create) {
+    std::error_code ec;
+    if (!fs::exists(target, ec)) throw BadInput{"database file not found: " + target};
+    if (!fs::is_regular_file(target, ec)) throw BadInput{"not a database file: " + target};
+    if (access(target.c_str(), R_OK) != 0) throw BadInput{"cannot read the database file: " + target};
+  }
+  try {
+    return TnDMConexao::Open(target, create);
+  } catch (const Exception& e) {
+    throw BadInput{"cannot open the database " + target + ": " + e.Message()};
+  }
+}
+
+void PrintMessages(const TnrwReport& rep) {
+  for (const RunMessage& m : rep.Messages()) std::cerr << (m.Kind == 1 ? "aviso: " : "mensagem: ") << m.Text << '\n';
+}
+
+void OnInterrupt(int) { RequestReportStop(); }
+
+// The output goes to a temporary file beside the target, renamed over it only when the run succeeded.
+class OutputFile {
+ public:
+  explicit OutputFile(const String& target) : FTarget(target) {
+    fs::path dir = fs::path(target).parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw BadInput{"output folder does not exist: " + dir.string()};
+    String pattern = (dir / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = mkstemp(buf.data());
+    if (fd < 0) throw BadInput{"cannot write in " + dir.string()};
+    close(fd);
+    FTemp = buf.data();
+    FStream.open(FTemp, std::ios::binary | std::ios::trunc);
+  }
+  ~OutputFile() {
+    if (!FDone) {
+      FStream.close();
+      std::error_code ec;
+      fs::remove(FTemp, ec);
+    }
+  }
+  std::ostream& Stream() { return FStream; }
+  const String& TempPath() const { return FTemp; }
+  void Commit() {
+    FStream.close();
+    if (!FStream) throw Exception("cannot write " + FTarget);
+    fs::rename(FTemp, FTarget);
+    FDone = true;
+  }
+
+ private:
+  String FTarget, FTemp;
+  std::ofstream FStream;
+  bool FDone = false;
+};
+
+struct RunOptions {
+  String Report, Db, Output;
+  std::vector<String> Params;
+  bool Unattended = false, Continuous = false;
+  int CancelAfter = -1;
+};
+
+int Run(const RunOptions& o) {
+  Loaded r = FindReport(o.Report);
+  auto values = CheckParams(r.Layout, o.Params);
+  String ext = LowerCase(fs::path(o.Output).extension().string());
+  if (ext != ".txt") throw BadInput{"output must end in .txt (got \"" + o.Output + "\")"};
+  auto conn = OpenDatabase(o.Db, false);
+  auto plugin = LoadPlugin(r.Info);
+
+  nDMConexao = conn.get();
+  TnDMSQLDataSet sqlDataSet(nullptr, conn.get());
+  nDMSQLDataSet = &sqlDataSet;
+  struct Reset {
+    ~Reset() {
+      nDMConexao = nullptr;
+      nDMSQLDataSet = nullptr;
+    }
+  } reset;
+
+  TnrwReport rep;
+  rep.SetLayout(r.Layout);
+  auto panel = BuildPanel(rep, plugin.get(), values);
+  CheckRequired(rep);
+
+  std::unique_ptr<TnClientDataSet> main;
+  try {
+    main = OpenMainDataSet(rep);
+  } catch (const ELayoutError& e) {
+    throw BadInput{"bad layout: " + e.Message()};
+  } catch (const Exception& e) {
+    Say("the main data set could not be opened: " + e.Message());
+    return kReportFailed;
+  }
+  rep.SetDataSet(main.get());
+
+  OutputFile out(o.Output);
+  TextSink text(out.Stream());
+  rep.SetSink(&text);
+  rep.SetCSLContinuo(o.Continuous);
+  rep.Run().CancelAfter = o.CancelAfter;
+  rep.Run().ProgressBar = isatty(STDERR_FILENO) != 0;
+  ClearReportStop();
+  std::signal(SIGINT, OnInterrupt);
+
+  int rc = kOk;
+  try {
+    plugin->Imprimir(&rep);
+  } catch (const EAbort&) {
+    rc = kReportFailed;  // the silent abort: no error text
+  } catch (const Exception& e) {
+    PrintMessages(rep);
+    std::cerr << e.Message() << '\n';
+    return kReportFailed;
+  } catch (const std::exception& e) {
+    PrintMessages(rep);
+    std::cerr << e.what() << '\n';
+    return kReportFailed;
+  }
+  std::signal(SIGINT, SIG_DFL);
+  PrintMessages(rep);
+  if (rc != kOk) return rc;
+  if (ReportStopRequested() || (o.CancelAfter >= 0 && rep.Run().ProgressCalls >= o.CancelAfter)) {
+    Say("stopped by the user; no output written");
+    return kReportFailed;
+  }
+  text.Finish();
+  out.Commit();
+  return kOk;
+}
+
+int List() {
+  for (const PluginInfo& info : PluginLoader::List()) {
+    String title, version = "-";
+    try {
+      title = ReportLayout::Load(info.LayoutPath).Title;
+    } catch (const ELayoutError&) {
+      title = "(bad layout)";
+    }
+    try {
+      auto p = PluginLoader::LoadFile(info);
+      if (p->ClassDll()) version = p->ClassDll()->Versao();
+    } catch (const EPluginError&) {
+      version = "(cannot load)";
+    }
+    std::cout << info.Name << "  " << version << "  " << title << '\n';
+  }
+  return kOk;
+}
+
+int Params(const String& report, const std::vector<String>& given) {
+  Loaded r = FindReport(report);
+  auto values = CheckParams(r.Layout, given);
+  auto plugin = LoadPlugin(r.Info);
+  TnrwReport rep;
+  rep.SetLayout(r.Layout);
+  auto panel = BuildPanel(rep, plugin.get(), values);
+  std::cout << r.Info.Name;
+  if (!r.Layout.Title.empty()) std::cout << " - " << r.Layout.Title;
+  std::cout << '\n';
+  TnpqPowerParam* params = rep.GetParams();
+  for (int i = 0; i < params->Count(); ++i) {
+    TnpqParamItem* p = params->Items(i);
+    if (!p->Declared()) continue;
+    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (p->MultiSelecao() ? ", multi" : "")
+              << (p->Required() ? ", required" : "") << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
+    if (!p->GetAsString().empty()) std::cout << "  = " << p->GetAsString();
+    std::cout << '\n';
+    for (const ParamChoice& c : p->Choices())
+      std::cout << "      " << c.Value << (c.Caption != c.Value ? "  " + c.Caption : String()) << '\n';
+  }
+  return kOk;
+}
+
+int InitDemo(const String& file, int scale) {
+  std::error_code ec;
+  if (fs::exists(file, ec)) throw BadInput{"refusing to overwrite " + file + ": it already exists"};
+  auto conn = OpenDatabase(file, true);
+  try {
+    fisdb::CreateSchema(*conn);
+    fisdb::CreateDemo(*conn, scale);
+  } catch (const Exception& e) {
+    conn.reset();
+    fs::remove(file, ec);
+    Say("cannot create the demo database: " + e.Message());
+    return kReportFailed;
+  }
+  std::cout << "Demo database written to " << file << '\n';
+  return kOk;
+}
+
+int Schema(const String& db) {
+  auto conn = OpenDatabase(db, true);
+  fisdb::CreateSchema(*conn);
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"fisrep: fiscal report plug-ins and their host"};
+  app.require_subcommand(1);
+
+  auto* list = app.add_subcommand("list", "List the reports");
+
+  String paramsReport;
+  std::vector<String> paramsGiven;
+  auto* params = app.add_subcommand("params", "Show the parameter panel of a report");
+  params->add_option("REPORT", paramsReport, "Report name")->required();
+  params->add_option("-p,--param", paramsGiven, "NAME=VALUE applied to the panel first");
+
+  RunOptions ro;
+  auto* run = app.add_subcommand("run", "Print a report");
+  run->add_option("REPORT", ro.Report, "Report name")->required();
+  run->add_option("--db", ro.Db, "SQLite file or PostgreSQL connection")->required();
+  run->add_option("-p,--param", ro.Params, "Parameter NAME=VALUE (repeatable)");
+  run->add_option("-o,--output", ro.Output, "Output file (.txt)")->required();
+  run->add_flag("--unattended", ro.Unattended, "Never ask: dialogs take their default answer");
+  run->add_flag("--continuous", ro.Continuous, "One endless page: no automatic page breaks");
+  run->add_option("--cancel-after", ro.CancelAfter, "Ask the report to stop at the Nth progress step (tests)");
+
+  String demoFile;
+  int scale = 1;
+  auto* demo = app.add_subcommand("init-demo", "Create a database with the schema and a demo office");
+  demo->add_option("FILE", demoFile, "SQLite file to create")->required();
+  demo->add_option("--scale", scale, "Documents per month multiplier")->check(CLI::Range(1, 1000));
+
+  String schemaDb;
+  auto* schema = app.add_subcommand("schema", "Create the schema on a database");
+  schema->add_option("--db", schemaDb, "SQLite file or PostgreSQL connection")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int rc = app.exit(e);
+    return rc == 0 ? kOk : kBadInput;
+  }
+
+  try {
+    if (*list) return List();
+    if (*params) return Params(paramsReport, paramsGiven);
+    if (*run) return Run(ro);
+    if (*demo) return InitDemo(demoFile, scale);
+    if (*schema) return Schema(schemaDb);
+  } catch (const BadInput& e) {
+    Say(e.Message);
+    return kBadInput;
+  } catch (const Exception& e) {
+    Say(e.Message());
+    return kReportFailed;
+  } catch (const std::exception& e) {
+    Say(e.what());
+    return kReportFailed;
+  }
+  return kBadInput;
+}

@@ -1,0 +1,151 @@
+// fisrep end to end: the built runner on a demo database, and every kind of bad input giving one clear
+// line, exit code 2 and no output file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "host/rtl/Classes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int Code = -1;
+  String Out, Err;
+};
+
+String Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+String Quote(const String& s) { return "'" + StringReplace(s, "'", "'\\''", rfReplaceAll) + "'"; }
+
+class Runner : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = fs::temp_directory_path() / ("fisrep-runner-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    db = dir / "demo.db";
+    Result r = Fisrep("init-demo " + Quote(db.string()));
+    ASSERT_EQ(r.Code, 0) << r.Err;
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir); }
+
+  static Result Fisrep(const String& args, const String& pluginPath = FISREP_PLUGIN_DIR) {
+    fs::path out = dir / "stdout", err = dir / "stderr";
+    String cmd = "FISREP_PLUGIN_PATH=" + Quote(pluginPath) + " " + Quote(FISREP_BIN) + " " + args + " >" +
+                 Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    int status = std::system(cmd.c_str());
+    Result r;
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = Slurp(out);
+    r.Err = Slurp(err);
+    return r;
+  }
+
+  static inline fs::path dir, db;
+};
+
+TEST_F(Runner, PrintsTheSampleReportOnTheDemoDatabase) {
+  fs::path out = dir / "sample.txt";
+  Result r = Fisrep("run SampleReport --db " + Quote(db.string()) +
+                    " -p pDataInicial=01/01/2026 -p pDataFinal=31/01/2026 -o " + Quote(out.string()));
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  String text = Slurp(out);
+  EXPECT_EQ(text.rfind(" ENTRADAS POR ESTABELECIMENTO", 0), String::npos);
+  EXPECT_NE(text.find("ENTRADAS POR ESTABELECIMENTO"), String::npos);
+  EXPECT_NE(text.find("Período: 01/01/2026 a 31/01/2026"), String::npos);
+  EXPECT_NE(text.find('\f'), String::npos) << "more than one page";
+  EXPECT_NE(text.find("Total geral"), String::npos);
+  // The message list comes on stderr at the end.
+  EXPECT_NE(r.Err.find("lançamentos no período."), String::npos) << r.Err;
+  // No temporary file is left beside the output.
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().rfind(".sample", 0), String::npos);
+}
+
+TEST_F(Runner, ListParamsAndHelp) {
+  Result list = Fisrep("list");
+  ASSERT_EQ(list.Code, 0) << list.Err;
+  EXPECT_NE(list.Out.find("SampleReport  [versao: 1.0.0.0]  Relatório de exemplo"), String::npos) << list.Out;
+  Result params = Fisrep("params SampleReport");
+  ASSERT_EQ(params.Code, 0) << params.Err;
+  EXPECT_NE(params.Out.find("pDataInicial (date, required)  Data inicial  = 01/01/2026"), String::npos) << params.Out;
+  EXPECT_NE(params.Out.find("N  Nota fiscal"), String::npos) << params.Out;
+  Result help = Fisrep("--help");
+  EXPECT_EQ(help.Code, 0);
+  EXPECT_NE(help.Out.find("init-demo"), String::npos);
+}
+
+TEST_F(Runner, AReportFailureExitsOneWithItsMessageAndNoOutput) {
+  fs::path out = dir / "failed.txt";
+  Result r = Fisrep("run SampleReport --db " + Quote(db.string()) + " -p " + Quote("pFailWith=Falha simulada") +
+                    " -o " + Quote(out.string()));
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("Falha simulada"), String::npos) << r.Err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Runner, StoppingTheRunLeavesNoOutput) {
+  fs::path out = dir / "stopped.txt";
+  Result r = Fisrep("run SampleReport --db " + Quote(db.string()) + " --cancel-after 1 -o " + Quote(out.string()));
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("Impressão interrompida pelo usuário."), String::npos) << r.Err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
+  // A plug-in folder whose layout is malformed JSON.
+  fs::path broken = dir / "broken";
+  fs::create_directories(broken);
+  fs::copy_file(fs::path(FISREP_PLUGIN_DIR) / "SampleReport.so", broken / "SampleReport.so",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(broken / "SampleReport.json") << "{\"sections\": [";
+  fs::path notDb = dir / "not-a-database.db";
+  std::ofstream(notDb) << "this is not a database, just some text long enough to fill a header page";
+
+  const String out = Quote((dir / "bad.txt").string());
+  const String onDb = " --db " + Quote(db.string()) + " -o " + out;
+  struct Case {
+    String args;
+    String error;
+    String pluginPath = FISREP_PLUGIN_DIR;
+  } cases[] = {
+      {"run NoSuchReport" + onDb, "unknown report \"NoSuchReport\""},
+      {"run SampleReport -p pNada=1" + onDb, "unknown parameter pNada"},
+      {"run SampleReport -p pDataInicial=31/02/2026" + onDb, "parameter pDataInicial: \"31/02/2026\" is not a date"},
+      {"run SampleReport -p pDataFinal=amanhã" + onDb, "parameter pDataFinal"},
+      {"run SampleReport -p pCodigoEmpresa=1x" + onDb, "parameter pCodigoEmpresa: \"1x\" is not an integer"},
+      {"run SampleReport -p pDetalhar=2" + onDb, "parameter pDetalhar: a flag is 0 or 1"},
+      {"run SampleReport -p pOrdem=Z" + onDb, "parameter pOrdem: \"Z\" is not one of its choices"},
+      {"run SampleReport -p semigual" + onDb, "-p needs NAME=VALUE"},
+      {"run SampleReport --db " + Quote((dir / "missing.db").string()) + " -o " + out, "database file not found"},
+      {"run SampleReport --db " + Quote(notDb.string()) + " -o " + out, "cannot open the database"},
+      {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()), "output must end in .txt"},
+      {"run SampleReport" + onDb, "bad layout: ", broken.string()},
+      {"run NotAPlugin" + onDb, "Plug-in NotAPlugin não exporta ClassDll", FISREP_FOREIGN_DIR},
+      {"run SampleReport --db " + Quote(db.string()), "--output is required"},
+      {"frobnicate", "frobnicate"},
+  };
+  for (const Case& c : cases) {
+    Result r = Fisrep(c.args, c.pluginPath);
+    EXPECT_EQ(r.Code, 2) << c.args << "\n" << r.Err;
+    EXPECT_NE(r.Err.find(c.error), String::npos) << c.args << "\n" << r.Err;
+    if (c.error != "--output is required" && c.args != "frobnicate") {
+      TStringList lines;
+      lines.SetText(r.Err);
+      EXPECT_EQ(lines.Count(), 1) << c.args << "\n" << r.Err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "bad.txt")) << c.args;
+    EXPECT_FALSE(fs::exists(dir / "bad.doc")) << c.args;
+  }
+}
+
+}  // namespace

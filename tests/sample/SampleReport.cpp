@@ -1,0 +1,87 @@
+// A sample report plug-in for the tests: the main data set lists the establishments of a company, and for
+// each one an SQL query reads its entries of the period and prints one detail line per entry with totals.
+#include "frame/nrwBaseDllReg.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutildb.h"
+
+namespace SampleReport {
+
+class TSampleReport : public TnrwBaseDll {
+ public:
+  explicit TSampleReport(TnrwReport* rep) : TnrwBaseDll(rep) {
+    Rep()->OnAfterSection.Bind(this, &TSampleReport::DoAfterSection);
+  }
+  static String Versao() { return "[versao: 1.0.0.0]"; }
+  void ImprimirInterno() override;
+
+ private:
+  // Column titles repeat under every page header.
+  void DoAfterSection(TObject* Sender, int Section) {
+    if (Section == 1) RepPrintSection(2);
+  }
+};
+
+void TSampleReport::ImprimirInterno() {
+  if (!RepParam("pFailWith").empty()) throw Exception(RepParam("pFailWith"));
+  Rep()->MsgConfigurar({"Mensagem"});
+  TnClientDataSet* estab = DataSet();
+  if (!estab || estab->IsEmpty()) {
+    Rep()->MsgMensagem(1, "Nenhum estabelecimento encontrado.");
+    return;
+  }
+  const TDateTime dataInicial = StrToDate(RepParam("pDataInicial"));
+  const TDateTime dataFinal = StrToDate(RepParam("pDataFinal"));
+  RepParam("pPeriodo", "Período: " + DateToStr(dataInicial) + " a " + DateToStr(dataFinal));
+  const bool detalhar = RepParam("pDetalhar") != "0";
+  const String ordem = RepParam("pOrdem") == "N" ? "L.NUMERONF, L.DATALCTOFIS" : "L.DATALCTOFIS, L.NUMERONF";
+  const String sql =
+      "SELECT L.DATALCTOFIS, L.NUMERONF, L.ESPECIENF, L.VALORCONTABIL FROM LCTOFISENT L "
+      "WHERE L.CODIGOEMPRESA = :pCodigoEmpresa AND L.CODIGOESTAB = :pCodigoEstab "
+      "AND L.DATALCTOFIS BETWEEN :pDataInicial AND :pDataFinal ORDER BY " + ordem;
+
+  const int total = estab->RecordCount();
+  int done = 0, linhas = 0;
+  double totalGeral = 0;
+  TnClientDataSet* lctos = nullptr;
+  for (estab->First(); !estab->Eof(); estab->Next()) {
+    if (Rep()->CSLShowProgress(++done, total)) {
+      Rep()->MsgMensagem(0, "Impressão interrompida pelo usuário.");
+      break;
+    }
+    const int codigoEstab = estab->FieldByName("CODIGOESTAB")->AsInteger();
+    Variant values = VarArrayOf({estab->FieldByName("CODIGOEMPRESA")->AsInteger(), codigoEstab, dataInicial, dataFinal});
+    if (!lctos)
+      lctos = Nutildb::ExecutarSQL(sql, values);
+    else
+      Nutildb::RefreshSQL(lctos, values);
+    if (lctos->IsEmpty()) {
+      Rep()->MsgMensagem(1, "Estabelecimento " + IntToStr(codigoEstab) + " sem lançamentos no período.");
+      continue;
+    }
+    RepParam("pEstab", estab->FieldByName("NOMEESTAB")->AsString());
+    RepPrintSection(3);
+    double totalEstab = 0;
+    for (lctos->First(); !lctos->Eof(); lctos->Next()) {
+      const double valor = lctos->FieldByName("VALORCONTABIL")->AsFloat();
+      totalEstab += valor;
+      ++linhas;
+      if (!detalhar) continue;
+      RepParam("pData", lctos->FieldByName("DATALCTOFIS")->AsString());
+      RepParam("pNota", lctos->FieldByName("NUMERONF")->AsInteger());
+      RepParam("pEspecie", lctos->FieldByName("ESPECIENF")->AsString());
+      RepParam("pValor", FormatFloat("#,##0.00", valor));
+      RepPrintSection(4);
+    }
+    RepParam("pTotal", FormatFloat("#,##0.00", totalEstab));
+    RepPrintSection(5);
+    totalGeral += totalEstab;
+  }
+  Nutildb::DestruirSQL(lctos);
+  RepParam("pTotalGeral", FormatFloat("#,##0.00", totalGeral));
+  RepPrintSection(6);
+  Rep()->MsgMensagem(1, IntToStr(linhas) + " lançamentos no período.");
+}
+
+}  // namespace SampleReport
+
+FISREP_REPORT_CLASS(SampleReport::TSampleReport)
