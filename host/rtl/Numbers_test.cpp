@@ -138,6 +138,17 @@ TEST(Numbers, TruncAndRound) {
   EXPECT_THROW(Trunc(1e300), Exception);
 }
 
+TEST(Numbers, MaxMinAbs) {
+  EXPECT_EQ(Max(1, 2), 2);
+  EXPECT_EQ(Max(1, 2.5), 2.5);
+  EXPECT_EQ(Min(int64_t{5}, 3), 3);
+  EXPECT_EQ(Abs(-2.5), 2.5);
+  EXPECT_EQ(Abs(-3), 3);
+  TDateTime a = 45000, b = 45001.5;
+  EXPECT_EQ(Max(a, b).Value, 45001.5);
+  EXPECT_EQ(Min(a, b).Value, 45000);
+}
+
 struct FormatCase {
   const char* fmt;
   std::vector<Variant> args;

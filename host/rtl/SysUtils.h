@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 
 #include "host/rtl/System.h"
 #include "host/rtl/Variant.h"
@@ -61,6 +62,20 @@ FISHOST_API int64_t Trunc(double v);  // toward zero
 FISHOST_API int64_t Round(double v);  // banker's rounding, as Delphi
 FISHOST_API double Frac(double v);
 FISHOST_API double Int(double v);
+// Delphi's Math Max/Min/Abs on mixed numbers, and the later/earlier of two dates.
+template <class A, class B>
+requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>) constexpr std::common_type_t<A, B> Max(A a, B b) {
+  return a < b ? b : a;
+}
+template <class A, class B>
+requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B>) constexpr std::common_type_t<A, B> Min(A a, B b) {
+  return b < a ? b : a;
+}
+template <class T>
+requires std::is_arithmetic_v<T>
+constexpr T Abs(T v) { return v < 0 ? -v : v; }
+inline TDateTime Max(TDateTime a, TDateTime b) { return a.Value < b.Value ? b : a; }
+inline TDateTime Min(TDateTime a, TDateTime b) { return b.Value < a.Value ? b : a; }
 
 // --- Dates ---
 FISHOST_API TDateTime Date();
