@@ -1,5 +1,333 @@
-// PostgreSQL driver on libpq.
+// PostgreSQL driver on libpq: prepared statements with text parameters, results typed by column OID.
 #include "host/data/Postgres.h"
+
+#include <libpq-fe.h>
+
+#include <climits>
+#include <map>
+
+#include "host/data/Binder.h"
+#include "host/data/Dialect.h"
+#include "host/data/Field.h"
+#include "host/data/SchemaCatalog.h"
+
+namespace {
+
+// Type OIDs of the built-in types we read or bind.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184,
+              kNumeric = 1700;
+
+String FirstLine(const char* msg) {
+  String s = msg ? msg : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+class PgResult {
+ public:
+  explicit PgResult(PGresult* r) : FRes(r) {}
+  ~PgResult() { PQclear(FRes); }
+  PgResult(const PgResult&) = delete;
+  PgResult& operator=(const PgResult&) = delete;
+  PGresult* get() const { return FRes; }
+  bool Ok() const {
+    auto st = PQresultStatus(FRes);
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+  }
+  String SqlState() const {
+    const char* s = PQresultErrorField(FRes, PG_DIAG_SQLSTATE);
+    return s ? s : "";
+  }
+
+ private:
+  PGresult* FRes;
+};
+
+[[noreturn]] void Fail(PGconn* c, const PgResult* r, const String& sql) {
+  String msg;
+  if (r && r->get()) msg = FirstLine(PQresultErrorField(r->get(), PG_DIAG_MESSAGE_PRIMARY));
+  if (msg.empty()) msg = FirstLine(PQerrorMessage(c));
+  throw EDatabaseError(msg + (sql.empty() ? "" : "\nSQL: " + sql));
+}
+
+class PgDriver;
+
+class PgStatement : public SqlStatement {
+ public:
+  PgStatement(std::shared_ptr<PgDriver> driver, const String& text, TranslatedSql tr);
+  ~PgStatement() override;
+  void Query(const std::vector<Variant>& values, SqlResultSink& sink) override;
+  int64_t Execute(const std::vector<Variant>& values) override;
+
+ private:
+  std::unique_ptr<PgResult> Run(const std::vector<Variant>& values);
+  void PrepareWith(const std::vector<SqlBindValue>& values, bool typed);
+
+  std::shared_ptr<PgDriver> FDriver;
+  TranslatedSql FTr;
+  String FName;  // server-side statement name, empty until prepared
+  std::map<String, String> FSpelling;  // folded identifier -> as written in the text
+};
+
+class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver> {
+ public:
+  explicit PgDriver(PGconn* c) : FConn(c) {}
+  ~PgDriver() override { PQfinish(FConn); }
+  int Kind() const override { return 3; }
+  PGconn* Conn() const { return FConn; }
+  String NextName() { return "fisrep_" + std::to_string(++FCounter); }
+
+  std::unique_ptr<SqlStatement> Prepare(const String& sql) override {
+    TranslatedSql tr = TranslateSql(sql, SqlEngine::PostgreSQL, &Catalog());
+    return std::make_unique<PgStatement>(shared_from_this(), sql, std::move(tr));
+  }
+
+  void ExecScript(const String& sql) override {
+    for (const String& one : SplitSqlScript(sql)) Exec(one);
+    FCatalogRead = false;
+  }
+
+  void Begin() override { Exec("BEGIN"); }
+  void Commit() override {
+    if (InTransaction()) Exec("COMMIT");
+  }
+  void Rollback() override {
+    if (InTransaction()) Exec("ROLLBACK");
+  }
+  bool InTransaction() const override { return PQtransactionStatus(FConn) != PQTRANS_IDLE; }
+
+  const SchemaCatalog& Catalog() override {
+    if (!FCatalogRead) RefreshCatalog();
+    return FCatalog;
+  }
+
+  void RefreshCatalog() override {
+    FCatalog.Clear();
+    const char* q =
+        "select table_name, column_name, data_type, character_maximum_length from information_schema.columns "
+        "where table_schema = current_schema() order by table_name, ordinal_position";
+    PgResult r(PQexec(FConn, q));
+    if (!r.Ok()) Fail(FConn, &r, q);
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+      String decl = PQgetvalue(r.get(), i, 2);
+      if (!PQgetisnull(r.get(), i, 3)) decl += "(" + String(PQgetvalue(r.get(), i, 3)) + ")";
+      FCatalog.AddColumn(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1), decl);
+    }
+    FCatalogRead = true;
+  }
+
+  void Exec(const String& sql) {
+    PgResult r(PQexec(FConn, sql.c_str()));
+    if (!r.Ok()) Fail(FConn, &r, sql);
+  }
+
+ private:
+  PGconn* FConn;
+  SchemaCatalog FCatalog;
+  bool FCatalogRead = false;
+  int FCounter = 0;
+};
+
+PgStatement::PgStatement(std::shared_ptr<PgDriver> driver, const String& text, TranslatedSql tr)
+    : FDriver(std::move(driver)), FTr(std::move(tr)) {
+  FText = text;
+  // PostgreSQL folds unquoted names to lower case; result columns take the spelling of the text.
+  for (const SqlToken& t : TokenizeSql(text))
+    if (t.Kind == SqlTokenKind::Word) FSpelling.emplace(FoldCase(t.Text), t.Text);
+}
+
+PgStatement::~PgStatement() {
+  if (FName.empty() || FDriver->InTransaction()) return;  // an aborted transaction refuses even this
+  PQclear(PQexec(FDriver->Conn(), ("DEALLOCATE " + FName).c_str()));
+}
+
+void PgStatement::PrepareWith(const std::vector<SqlBindValue>& values, bool typed) {
+  // Untyped parameters let the server take each type from its context (a code bound as text against an
+  // integer column, a number against a text one); dates stay dates so that a date column compares with a
+  // month-end timestamp. Where the context says nothing (":p is null", a bare select item), all are typed.
+  std::vector<Oid> types(values.size(), 0);
+  for (size_t i = 0; i < values.size(); ++i) {
+    switch (values[i].Kind) {
+      case SqlBindKind::Date:
+        types[i] = kDate;
+        break;
+      case SqlBindKind::DateTime:
+        types[i] = kTimestamp;
+        break;
+      case SqlBindKind::Integer:
+        types[i] = typed ? kInt8 : 0;
+        break;
+      case SqlBindKind::Float:
+        types[i] = typed ? kFloat8 : 0;
+        break;
+      case SqlBindKind::Currency:
+        types[i] = typed ? kNumeric : 0;
+        break;
+      case SqlBindKind::Text:
+      case SqlBindKind::Null:
+        types[i] = typed ? kText : 0;
+        break;
+    }
+  }
+  String name = FDriver->NextName();
+  PgResult r(PQprepare(FDriver->Conn(), name.c_str(), FTr.Text.c_str(), static_cast<int>(types.size()),
+                       types.empty() ? nullptr : types.data()));
+  if (!r.Ok()) {
+    String state = r.SqlState();
+    if (!typed && (state == "42P18" || state == "42725" || state == "42883") && !FDriver->InTransaction()) {
+      PrepareWith(values, true);
+      return;
+    }
+    Fail(FDriver->Conn(), &r, FText);
+  }
+  FName = name;
+}
+
+std::unique_ptr<PgResult> PgStatement::Run(const std::vector<Variant>& values) {
+  CheckSqlParamCount(FText, values.size(), FTr.Params.size());
+  std::vector<SqlBindValue> bound;
+  bound.reserve(values.size());
+  for (const Variant& v : values) bound.push_back(ToBindValue(v));
+  if (FName.empty()) PrepareWith(bound, false);
+  std::vector<String> texts(bound.size());
+  std::vector<const char*> ptrs(bound.size(), nullptr);
+  for (size_t i = 0; i < bound.size(); ++i) {
+    const SqlBindValue& b = bound[i];
+    if (b.Kind == SqlBindKind::Null) continue;
+    texts[i] = b.Kind == SqlBindKind::Integer ? std::to_string(b.Int) : b.Text;
+    ptrs[i] = texts[i].c_str();
+  }
+  auto r = std::make_unique<PgResult>(PQexecPrepared(FDriver->Conn(), FName.c_str(), static_cast<int>(ptrs.size()),
+                                                     ptrs.empty() ? nullptr : ptrs.data(), nullptr, nullptr, 0));
+  if (!r->Ok()) Fail(FDriver->Conn(), r.get(), FText);
+  return r;
+}
+
+Variant ParseValue(const char* s, int len, int type, Oid oid) {
+  switch (type) {
+    case ftString: {
+      String v(s, static_cast<size_t>(len));
+      if (oid == kBpchar)
+        while (!v.empty() && v.back() == ' ') v.pop_back();
+      return v;
+    }
+    case ftSmallint:
+    case ftInteger:
+      return static_cast<int>(std::strtol(s, nullptr, 10));
+    case ftLargeint:
+      return static_cast<int64_t>(std::strtoll(s, nullptr, 10));
+    case ftFloat:
+      return std::strtod(s, nullptr);
+    case ftBoolean:
+      return s[0] == 't';
+    case ftDate:
+    case ftDateTime:
+    case ftTime: {
+      String v(s, static_cast<size_t>(len));
+      if (oid == kTimestampTz) {
+        // "2024-01-31 23:59:59.999+00": the offset goes, the wall-clock time stays.
+        auto plus = v.find_last_of("+-");
+        if (plus != String::npos && plus > 10) v.resize(plus);
+      }
+      if (oid == kTime) v = "1899-12-30 " + v;
+      TDateTime d;
+      if (TryISOToDateTime(v, d)) return d;
+      return Null;
+    }
+    default:
+      return String(s, static_cast<size_t>(len));
+  }
+}
+
+void PgStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink) {
+  auto r = Run(values);
+  PGresult* res = r->get();
+  const int ncol = PQnfields(res), nrow = PQntuples(res);
+  const SchemaCatalog& cat = FDriver->Catalog();
+  std::vector<SqlColumn> cols(static_cast<size_t>(ncol));
+  std::vector<Oid> oids(static_cast<size_t>(ncol));
+  for (int c = 0; c < ncol; ++c) {
+    SqlColumn& col = cols[static_cast<size_t>(c)];
+    String name = PQfname(res, c);
+    auto sp = FSpelling.find(FoldCase(name));
+    col.Name = sp != FSpelling.end() ? sp->second : name;
+    Oid oid = oids[static_cast<size_t>(c)] = PQftype(res, c);
+    int mod = PQfmod(res, c);
+    switch (oid) {
+      case kBool:
+        col.Type = ftBoolean;
+        break;
+      case kInt2:
+        col.Type = ftSmallint;
+        break;
+      case kInt4:
+      case kOid:
+        col.Type = ftInteger;
+        break;
+      case kInt8: {
+        // count() and sum() of integers are bigint here and integer on SQLite: keep the narrow type when
+        // every value fits, unless the schema declares the column wide.
+        SqlColumn known;
+        bool wide = cat.ColumnType(col.Name, known) && known.Type == ftLargeint;
+        for (int i = 0; i < nrow && !wide; ++i) {
+          if (PQgetisnull(res, i, c)) continue;
+          long long v = std::strtoll(PQgetvalue(res, i, c), nullptr, 10);
+          wide = v < INT_MIN || v > INT_MAX;
+        }
+        col.Type = wide ? ftLargeint : ftInteger;
+        break;
+      }
+      case kFloat4:
+      case kFloat8:
+      case kNumeric:
+        col.Type = ftFloat;
+        break;
+      case kDate:
+        col.Type = ftDate;
+        break;
+      case kTimestamp:
+      case kTimestampTz:
+        col.Type = ftDateTime;
+        break;
+      case kTime:
+        col.Type = ftTime;
+        break;
+      case kVarchar:
+      case kBpchar:
+        col.Type = ftString;
+        col.Size = mod > 4 ? mod - 4 : 0;
+        break;
+      default:
+        col.Type = ftString;
+        break;
+    }
+  }
+  sink.Columns(cols);
+  for (int i = 0; i < nrow; ++i) {
+    std::vector<Variant> row;
+    row.reserve(static_cast<size_t>(ncol));
+    for (int c = 0; c < ncol; ++c) {
+      if (PQgetisnull(res, i, c)) {
+        row.push_back(Null);
+        continue;
+      }
+      row.push_back(ParseValue(PQgetvalue(res, i, c), PQgetlength(res, i, c), cols[static_cast<size_t>(c)].Type,
+                               oids[static_cast<size_t>(c)]));
+    }
+    sink.Row(std::move(row));
+  }
+}
+
+int64_t PgStatement::Execute(const std::vector<Variant>& values) {
+  auto r = Run(values);
+  const char* n = PQcmdTuples(r->get());
+  return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+}  // namespace
 
 bool IsPostgresTarget(const String& target) {
   String t = LowerCase(Trim(target));
@@ -8,5 +336,21 @@ bool IsPostgresTarget(const String& target) {
 }
 
 std::shared_ptr<SqlDriver> OpenPostgresDriver(const String& conninfo) {
-  throw EDatabaseError("PostgreSQL: driver ainda não disponível");
+  PGconn* c = PQconnectdb(conninfo.c_str());
+  if (!c) throw EDatabaseError("Não foi possível conectar ao PostgreSQL: sem memória");
+  if (PQstatus(c) != CONNECTION_OK) {
+    String msg = FirstLine(PQerrorMessage(c));
+    PQfinish(c);
+    // The message never repeats the connection text: it may hold a password.
+    auto nl = msg.find('\n');
+    if (nl != String::npos) msg = Trim(msg.substr(0, nl));
+    throw EDatabaseError("Não foi possível conectar ao PostgreSQL: " + msg);
+  }
+  PQsetNoticeProcessor(c, IgnoreNotice, nullptr);
+  PQsetClientEncoding(c, "UTF8");
+  auto driver = std::make_shared<PgDriver>(c);
+  driver->Exec("SET DateStyle = 'ISO, YMD'");
+  driver->Exec("SET IntervalStyle = 'iso_8601'");
+  driver->Exec("SET extra_float_digits = 1");
+  return driver;
 }

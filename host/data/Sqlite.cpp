@@ -123,14 +123,20 @@ class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<Sqlit
   }
 
   void ExecScript(const String& sql) override {
+    // One transaction for the whole script (one sync to disk instead of one per statement), all or nothing.
+    bool own = !InTransaction();
+    if (own) Run("BEGIN");
     for (const String& one : SplitSqlScript(sql)) {
       char* err = nullptr;
       if (sqlite3_exec(FDb, one.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         String msg = err ? err : sqlite3_errmsg(FDb);
         sqlite3_free(err);
+        if (own) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        FCatalogRead = false;
         throw EDatabaseError(msg + "\nSQL: " + one);
       }
     }
+    if (own) Run("COMMIT");
     FCatalogRead = false;
   }
 

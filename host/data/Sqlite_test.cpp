@@ -1,5 +1,4 @@
-// The SQLite driver through Nutildb: typing, binding on a real engine, dialect rules executed, refresh,
-// errors, look-ups and hostile input on a small fixture database.
+// What only the SQLite driver does: opening files, 64-bit values in INTEGER columns, its LIKE.
 #include "host/data/Sqlite.h"
 
 #include <gtest/gtest.h>
@@ -70,39 +69,6 @@ TEST_F(SqliteFixture, OpenRules) {
   EXPECT_TRUE(conn->Catalog().HasTable("lctofisent"));
 }
 
-TEST_F(SqliteFixture, ResultTypesFromDeclarationsCatalogAndValues) {
-  auto ds = Run(
-      "select L.CODIGOEMPRESA, L.CHAVELCTOFISENT, L.DATALCTOFIS, L.VALORCONTABIL, L.CODIGOCFOP, L.DATAHORA, "
-      "max(L.DATALCTOFIS) as DATATOTAL, sum(L.VALORCONTABIL) as SOMA, count(*) as QTD, 'x' || L.CODIGOCFOP as TXT, "
-      "min(L.DATALCTOFIS) as PRIMEIRA from LCTOFISENT L where L.CODIGOEMPRESA = 1 group by 1, 2, 3, 4, 5, 6 "
-      "order by L.CHAVELCTOFISENT");
-  struct Want {
-    const char* name;
-    TFieldType type;
-    int size;
-  };
-  const Want want[] = {{"CODIGOEMPRESA", ftInteger, 0}, {"CHAVELCTOFISENT", ftLargeint, 0},
-                       {"DATALCTOFIS", ftDate, 0},      {"VALORCONTABIL", ftFloat, 0},
-                       {"CODIGOCFOP", ftString, 7},     {"DATAHORA", ftDateTime, 0},
-                       {"DATATOTAL", ftDate, 0},        {"SOMA", ftFloat, 0},
-                       {"QTD", ftInteger, 0},           {"TXT", ftString, 5},
-                       {"PRIMEIRA", ftDate, 0}};
-  ASSERT_EQ(ds->FieldCount(), 11);
-  for (int i = 0; i < 11; ++i) {
-    EXPECT_TRUE(SameName(ds->Fields(i)->FieldName(), want[i].name)) << i;
-    EXPECT_EQ(ds->Fields(i)->DataType(), want[i].type) << want[i].name;
-    if (want[i].size) EXPECT_EQ(ds->Fields(i)->Size(), want[i].size) << want[i].name;
-  }
-  ASSERT_EQ(ds->RecordCount(), 3);
-  EXPECT_EQ(ds->FieldByName("DATALCTOFIS")->AsDateTime(), EncodeDate(2024, 1, 1));
-  EXPECT_EQ(ds->FieldByName("DataHora")->AsDateTime(), EncodeDate(2024, 1, 1) + EncodeTime(8, 0, 0, 0));
-  EXPECT_EQ(ds->FieldByName("PRIMEIRA")->AsString(), "01/01/2024");
-  ds->Last();
-  EXPECT_EQ(ds->FieldByName("CHAVELCTOFISENT")->AsLargeInt(), 10000000001);
-  EXPECT_EQ(ds->FieldByName("VALORCONTABIL")->AsString(), "50");
-  EXPECT_EQ(ds->NaturalOrder(), (std::vector<String>{"CHAVELCTOFISENT"}));
-}
-
 TEST_F(SqliteFixture, IntegerColumnWithSixtyFourBitValuesWidens) {
   conn->ExecScript("create table K (ID INTEGER); insert into K values (1); insert into K values (10000000001);");
   auto ds = Run("select ID from K order by ID");
@@ -110,70 +76,6 @@ TEST_F(SqliteFixture, IntegerColumnWithSixtyFourBitValuesWidens) {
   ds->Last();
   EXPECT_EQ(ds->FieldByName("ID")->AsLargeInt(), 10000000001);
   EXPECT_EQ(ds->RecordCount(), 2);
-}
-
-TEST_F(SqliteFixture, RepeatedNamesBindOneValuePerDistinctName) {
-  // 8 occurrences, case differing, 3 distinct names; the sub-select in the select list comes first.
-  const String sql =
-      "select (select count(*) from ESTAB E where E.CODIGOEMPRESA = :pCodigoEmpresa) as QTDESTAB, L.CHAVELCTOFISENT "
-      "from LCTOFISENT L where L.CODIGOEMPRESA = :PCODIGOEMPRESA and L.DATALCTOFIS between :pDataInicial and "
-      ":pDataFinal union all select 0, S.CHAVELCTOFISENT from LCTOFISENT S where S.CODIGOEMPRESA = :pcodigoempresa "
-      "and S.DATALCTOFIS between :PDATAINICIAL and :pDATAFINAL and S.CODIGOCFOP = '2102' order by 2";
-  auto ds = Run(sql, VarArrayOf({1, EncodeDate(2024, 1, 1), EndOfTheMonth(EncodeDate(2024, 2, 1))}));
-  ASSERT_EQ(ds->RecordCount(), 4);
-  EXPECT_EQ(ds->FieldByName("QTDESTAB")->AsInteger(), 2);
-  EXPECT_THROW(Run(sql, VarArrayOf({1, EncodeDate(2024, 1, 1)})), EDatabaseError);
-  try {
-    Run(sql, VarArrayOf({1, 2, 3, 4, 5, 6}));
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "Quantidade de parâmetros incompatível (6 valores para 3 nomes) em: " + sql);
-  }
-}
-
-TEST_F(SqliteFixture, MonthEndDateTimesCompareWithDates) {
-  TDateTime monthEnd = EndOfTheMonth(EncodeDate(2024, 1, 10));
-  EXPECT_EQ(Count("select * from LCTOFISENT where DATALCTOFIS <= :d", VarArrayOf({monthEnd})), 2);
-  EXPECT_EQ(Count("select * from LCTOFISENT where DATALCTOFIS between :a and :b",
-                  VarArrayOf({EncodeDate(2024, 1, 1), monthEnd})),
-            2);
-  EXPECT_EQ(Count("select * from LCTOFISENT where DATALCTOFIS < :d", VarArrayOf({EncodeDate(2024, 1, 31)})), 1);
-  EXPECT_EQ(Count("select * from LCTOFISENT where DATAHORA <= :d", VarArrayOf({monthEnd})), 2);
-}
-
-TEST_F(SqliteFixture, ValueKindsBind) {
-  EXPECT_EQ(Count("select * from ESTAB where PRODUTRURAL = :p", VarArrayOf({String("1")})), 1);
-  EXPECT_EQ(Count("select * from ESTAB where CODIGOESTAB = :p", VarArrayOf({true})), 2);
-  EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL > :v", VarArrayOf({100.4})), 2);
-  EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL = :v", VarArrayOf({Currency::FromDouble(200.25)})),
-            1);
-  EXPECT_EQ(Count("select * from LCTOFISENT where OBS is :v", VarArrayOf({Null})), 1);
-  EXPECT_EQ(Count("select * from LCTOFISENT where CODIGOEMPRESA = :v", 2), 1);  // a single value, no array
-}
-
-TEST_F(SqliteFixture, DialectRulesRun) {
-  auto ds = Run("select EXTRACT(MONTH FROM DATALCTOFIS) as MES, extract(year from DATALCTOFIS) as ANO, "
-                "SUBSTRING(OBS FROM 1 FOR 3) as INI, STRLEN(OBS) as TAM, {CHARACTER_LENGTH(CODIGOCFOP)} as T2 "
-                "from LCTOFISENT where CHAVELCTOFISENT = 1;");
-  EXPECT_EQ(ds->FieldByName("MES")->AsString(), "1");
-  EXPECT_EQ(ds->FieldByName("ANO")->AsInteger(), 2024);
-  EXPECT_EQ(ds->FieldByName("INI")->AsString(), "pri");
-  EXPECT_EQ(ds->FieldByName("TAM")->AsInteger(), 8);
-  EXPECT_EQ(ds->FieldByName("T2")->AsInteger(), 4);
-  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB containing 'são'"), 1);
-  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB not containing 'SÃO'"), 2);
-  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB starting with 'Fil'"), 1);
-  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like {CONCAT('Fil', '%')}"), 1);
-  auto r = Run("select cast(VALOR as numeric(15,2)) as V, cast(2.675 as numeric(15,2)) as W from TOTAL");
-  EXPECT_DOUBLE_EQ(r->FieldByName("V")->AsFloat(), 12.35);
-  EXPECT_DOUBLE_EQ(r->FieldByName("W")->AsFloat(), 2.68);
-  // Unicode case folding, and LIKE case-sensitive as on PostgreSQL.
-  EXPECT_EQ(Count("select * from ESTAB where upper(NOMEESTAB) like upper('%ótica é%')"), 1);
-  EXPECT_EQ(Run("select lower(NOMEESTAB) as N from ESTAB where CODIGOEMPRESA = 2")->FieldByName("N")->AsString(),
-            "ótica élan");
-  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like 'matriz%'"), 0);
-  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like 'Matriz S_o%'"), 1);
-  EXPECT_EQ(Count("select * from ESTAB where PRODUTRURAL = 1"), 1);
 }
 
 TEST_F(SqliteFixture, LikeMatcher) {
@@ -186,110 +88,6 @@ TEST_F(SqliteFixture, LikeMatcher) {
                         {"abc", "a\\%c", "\\", false}, {"", "%", "", true},          {"abc", "%b%b%", "", false},
                         {"aXbXc", "%X%X%", "", true}, {"abc", "abcd", "", false}};
   for (const Case& c : cases) EXPECT_EQ(SqlLikeMatch(c.text, c.pattern, c.esc), c.match) << c.text << " " << c.pattern;
-}
-
-TEST_F(SqliteFixture, RefreshReusesTheCursorAndItsFields) {
-  auto ds = Run("select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :e order by CODIGOESTAB",
-                VarArrayOf({1}));
-  TField* nome = ds->FieldByName("NOMEESTAB");
-  ds->SetIndexFieldNames("NOMEESTAB");
-  ds->First();
-  ASSERT_EQ(ds->RecordCount(), 2);
-  EXPECT_EQ(nome->AsString(), "Filial Curitiba");
-  Nutildb::RefreshSQL(ds.get(), VarArrayOf({2}));
-  EXPECT_EQ(ds->FieldByName("NOMEESTAB"), nome);
-  EXPECT_EQ(ds->GetIndexFieldNames(), "NOMEESTAB");
-  ASSERT_EQ(ds->RecordCount(), 1);
-  EXPECT_EQ(nome->AsString(), "Ótica Élan");
-  EXPECT_THROW(Nutildb::RefreshSQL(ds.get(), VarArrayOf({1, 2})), EDatabaseError);
-  TnClientDataSet plain;
-  EXPECT_THROW(Nutildb::RefreshSQL(&plain, Null), EDatabaseError);
-}
-
-TEST_F(SqliteFixture, ErrorsCarryEngineMessageAndSql) {
-  try {
-    Run("select NAOEXISTE from ESTAB");
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_NE(e.Message().find("no such column: NAOEXISTE"), String::npos) << e.Message();
-    EXPECT_NE(e.Message().find("select NAOEXISTE from ESTAB"), String::npos);
-  }
-  TnClientDataSet* ds = nullptr;
-  Nutildb::DestruirSQL(ds);
-  EXPECT_EQ(ds, nullptr);
-}
-
-TEST_F(SqliteFixture, LookUps) {
-  TnDMSQLDataSet sq(nullptr);
-  EXPECT_EQ(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 1 and CODIGOESTAB = 2").AsString(),
-            "Filial Curitiba");
-  Variant two = sq.PegarValorCampo("ESTAB EH", "EH.SIGLAESTADO, EH.CODIGOESTAB", "EH.CODIGOEMPRESA = 1 order by 2 desc");
-  ASSERT_TRUE(two.IsArray());
-  EXPECT_EQ(two[0].AsString(), "PR");
-  EXPECT_EQ(two[1].AsInteger(), 2);
-  EXPECT_TRUE(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 99").IsNull());
-  EXPECT_TRUE(sq.PegarValorCampo("ESTAB", "NOMEESTAB, SIGLAESTADO", "CODIGOEMPRESA = 99").IsNull());
-  EXPECT_DOUBLE_EQ(sq.PegarValorCampo("LCTOFISENT", "sum(VALORCONTABIL)", "CODIGOEMPRESA = 1").AsFloat(), 350.75);
-  EXPECT_EQ(sq.PegarValorCampo("ESTAB", "coalesce(PRODUTRURAL, '0')", "CODIGOESTAB = 1 and CODIGOEMPRESA = 1")
-                .AsString(),
-            "1");
-  EXPECT_EQ(sq.PegarQtdRegistro("LCTOFISENT", "OBS", "CODIGOEMPRESA = 1"), 2);
-  EXPECT_EQ(sq.PegarQtdRegistro("LCTOFISENT", "*", "CODIGOEMPRESA = 7"), 0);
-  TnClientDataSet* row = nullptr;
-  EXPECT_TRUE(sq.PegarRegistroSQL(row, "select * from ESTAB"));
-  EXPECT_FALSE(sq.PegarRegistroSQL(row, "select * from ESTAB where 0 = 1"));
-  Nutildb::DestruirSQL(row);
-}
-
-TEST_F(SqliteFixture, MemCursorsAndCasts) {
-  std::unique_ptr<TnClientDataSetMem> m(Nutildb::ExecutarSQLMem("select * from ESTAB", Null));
-  EXPECT_EQ(m->RecordCount(), 3);
-  EXPECT_EQ(Nutildb::CDSM(m.get()), m.get());
-  EXPECT_EQ(Nutildb::CDS(m.get()), m.get());
-  EXPECT_EQ(Nutildb::CDS(nullptr), nullptr);
-  TComponent other;
-  EXPECT_THROW(Nutildb::CDS(&other), EInvalidCast);
-  auto plain = Run("select * from ESTAB");
-  EXPECT_THROW(Nutildb::CDSM(plain.get()), EInvalidCast);
-}
-
-TEST_F(SqliteFixture, TransactionsAndWrites) {
-  conn->StartTransaction(1, true, false);
-  conn->ExecSQL("insert into TOTAL values (:d, :v)", VarArrayOf({EncodeDate(2024, 2, 29), 1.5}));
-  EXPECT_EQ(Count("select * from TOTAL"), 2);
-  conn->RollBack(1);
-  EXPECT_EQ(Count("select * from TOTAL"), 1);
-  conn->CommitRO(1);  // harmless without a transaction
-  conn->StartTransactionRO(1);
-  conn->StartTransaction();
-  conn->ExecSQL("insert into TOTAL values (:d, :v)", VarArrayOf({EncodeDate(2024, 2, 29), 1.5}));
-  conn->CommitAll();
-  auto ds = Run("select * from TOTAL order by DATATOTAL");
-  ds->Last();
-  EXPECT_EQ(ds->FieldByName("DATATOTAL")->AsDateTime(), EncodeDate(2024, 2, 29));
-}
-
-TEST_F(SqliteFixture, HostileListsLeaveTheDatabaseUnchanged) {
-  const char* hostile[] = {"1; delete from ESTAB", "1) or (1=1", "1 or 1=1", "1'--", "1/*", "0x1"};
-  for (const char* h : hostile) {
-    EXPECT_THROW(Nutilinclusao::FilterInterval(std::vector<String>{"CODIGOESTAB"}, h, {1}, true, 3), Exception);
-  }
-  // Text values are data, whatever they hold.
-  for (const char* h : {"'; delete from ESTAB; --", "x' or '1'='1", "São Paulo;", "--", "/* */"}) {
-    String where = "NOMEESTAB =" + Nutil::ValorParaSQL(String(h), ftString);
-    EXPECT_EQ(Count("select * from ESTAB where " + where), 0) << h;
-    EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB = :n", VarArrayOf({String(h)})), 0) << h;
-  }
-  String cond = Nutilinclusao::FilterInterval(std::vector<String>{"CODIGOESTAB"}, "1, 3-9", {1}, true, 3);
-  EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 1" + cond), 1);
-  EXPECT_EQ(Count("select * from ESTAB"), 3);
-}
-
-TEST_F(SqliteFixture, FieldFormOfTheLiterals) {
-  auto ds = Run("select CODIGOESTAB, NOMEESTAB, DATAENCERATIV from ESTAB where CODIGOEMPRESA = 2");
-  EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("CODIGOESTAB"), "=", true), "CODIGOESTAB = 1 ");
-  EXPECT_EQ(Nutil::ValorParaFiltro(ds->FieldByName("NOMEESTAB"), "<>", true), "NOMEESTAB <> 'Ótica Élan' ");
-  EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("DATAENCERATIV"), ">=", true), "DATAENCERATIV >= '2023-06-30' ");
 }
 
 }  // namespace

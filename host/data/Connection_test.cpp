@@ -1,0 +1,288 @@
+// The drivers through Nutildb, the same scenarios on SQLite and (when FISREP_TEST_PG names a server) on
+// PostgreSQL: typing, binding, dialect rules executed, refresh, errors, look-ups and hostile input.
+#include "host/data/Connection.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilinclusao.h"
+#include "host/data/SQLDataSet.h"
+#include "host/data/SchemaCatalog.h"
+#include "host/rtl/DateUtils.h"
+
+namespace {
+
+const char* kSchema = R"(
+create table ESTAB (CODIGOEMPRESA INTEGER, CODIGOESTAB INTEGER, NOMEESTAB VARCHAR(60), SIGLAESTADO VARCHAR(2),
+  DATAENCERATIV DATE, PRODUTRURAL VARCHAR(1));
+create table LCTOFISENT (CODIGOEMPRESA INTEGER, CHAVELCTOFISENT BIGINT, DATALCTOFIS DATE, VALORCONTABIL DOUBLE PRECISION,
+  CODIGOCFOP VARCHAR(7), DATAHORA TIMESTAMP, OBS VARCHAR(100));
+create table TOTAL (DATATOTAL DATE, VALOR NUMERIC(15,2));
+insert into ESTAB values (1, 1, 'Matriz São Paulo', 'SP', '2100-12-31', '1');
+insert into ESTAB values (1, 2, 'Filial Curitiba', 'PR', '2100-12-31', '0');
+insert into ESTAB values (2, 1, 'Ótica Élan', 'RJ', '2023-06-30', '0');
+insert into LCTOFISENT values (1, 1, '2024-01-01', 100.5, '1102', '2024-01-01 08:00:00.000', 'primeira');
+insert into LCTOFISENT values (1, 2, '2024-01-31', 200.25, '1102', '2024-01-31 23:59:59.000', null);
+insert into LCTOFISENT values (1, 10000000001, '2024-02-01', 50, '2102', '2024-02-01 00:00:00.000', 'grande');
+insert into LCTOFISENT values (2, 3, '2024-03-15', 10, '1102', null, 'outra');
+insert into TOTAL values ('2024-01-31', 12.345);
+)";
+
+class EngineTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    saved = nDMConexao;
+    name = "fisrep_sqltest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    if (String(GetParam()) == "postgres") {
+      const char* pg = std::getenv("FISREP_TEST_PG");
+      if (!pg || !*pg) GTEST_SKIP() << "FISREP_TEST_PG not set";
+      admin = TnDMConexao::Open(pg);
+      // A UTF-8 character type, so that upper() and lower() fold accented letters as SQLite's do.
+      admin->ExecScript("create database " + name + " template template0 encoding 'UTF8' lc_ctype 'C.UTF-8' "
+                        "lc_collate 'C.UTF-8'");
+      conn = TnDMConexao::Open(String(pg) + " dbname=" + name);
+    } else {
+      path = std::filesystem::temp_directory_path() / (name + ".db");
+      std::filesystem::remove(path);
+      conn = TnDMConexao::Open(path.string(), true);
+    }
+    conn->ExecScript(kSchema);
+    nDMConexao = conn.get();
+  }
+  void TearDown() override {
+    nDMConexao = saved;
+    conn.reset();
+    if (admin) admin->ExecScript("drop database if exists " + name);
+    if (!path.empty()) std::filesystem::remove(path);
+  }
+  bool Postgres() const { return String(GetParam()) == "postgres"; }
+  std::unique_ptr<TnClientDataSet> Run(const String& sql, const Variant& values = Null) {
+    return std::unique_ptr<TnClientDataSet>(Nutildb::ExecutarSQL(sql, values));
+  }
+  int Count(const String& sql, const Variant& values = Null) { return Run(sql, values)->RecordCount(); }
+
+  static inline int counter = 0;
+  String name;
+  std::filesystem::path path;
+  std::unique_ptr<TnDMConexao> admin, conn;
+  TnDMConexao* saved = nullptr;
+};
+
+TEST_P(EngineTest, ResultTypesFromDeclarationsCatalogAndValues) {
+  auto ds = Run(
+      "select L.CODIGOEMPRESA, L.CHAVELCTOFISENT, L.DATALCTOFIS, L.VALORCONTABIL, L.CODIGOCFOP, L.DATAHORA, "
+      "max(L.DATALCTOFIS) as DATATOTAL, sum(L.VALORCONTABIL) as SOMA, count(*) as QTD, 'x' || L.CODIGOCFOP as TXT, "
+      "min(L.DATALCTOFIS) as PRIMEIRA from LCTOFISENT L where L.CODIGOEMPRESA = 1 group by 1, 2, 3, 4, 5, 6 "
+      "order by L.CHAVELCTOFISENT");
+  struct Want {
+    const char* name;
+    TFieldType type;
+    int size;
+  };
+  const Want want[] = {{"CODIGOEMPRESA", ftInteger, 0}, {"CHAVELCTOFISENT", ftLargeint, 0},
+                       {"DATALCTOFIS", ftDate, 0},      {"VALORCONTABIL", ftFloat, 0},
+                       {"CODIGOCFOP", ftString, 7},     {"DATAHORA", ftDateTime, 0},
+                       {"DATATOTAL", ftDate, 0},        {"SOMA", ftFloat, 0},
+                       {"QTD", ftInteger, 0},           {"TXT", ftString, 5},
+                       {"PRIMEIRA", ftDate, 0}};
+  ASSERT_EQ(ds->FieldCount(), 11);
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_TRUE(SameName(ds->Fields(i)->FieldName(), want[i].name)) << i;
+    EXPECT_EQ(ds->Fields(i)->DataType(), want[i].type) << want[i].name;
+    // An expression's text length is known only from the values on SQLite; PostgreSQL says "text".
+    if (want[i].size && !(Postgres() && String(want[i].name) == "TXT")) {
+      EXPECT_EQ(ds->Fields(i)->Size(), want[i].size) << want[i].name;
+    }
+  }
+  ASSERT_EQ(ds->RecordCount(), 3);
+  EXPECT_EQ(ds->FieldByName("DATALCTOFIS")->AsDateTime(), EncodeDate(2024, 1, 1));
+  EXPECT_EQ(ds->FieldByName("DataHora")->AsDateTime(), EncodeDate(2024, 1, 1) + EncodeTime(8, 0, 0, 0));
+  EXPECT_EQ(ds->FieldByName("PRIMEIRA")->AsString(), "01/01/2024");
+  ds->Last();
+  EXPECT_EQ(ds->FieldByName("CHAVELCTOFISENT")->AsLargeInt(), 10000000001);
+  EXPECT_EQ(ds->FieldByName("VALORCONTABIL")->AsString(), "50");
+  EXPECT_EQ(ds->NaturalOrder(), (std::vector<String>{"CHAVELCTOFISENT"}));
+}
+
+TEST_P(EngineTest, RepeatedNamesBindOneValuePerDistinctName) {
+  // 8 occurrences, case differing, 3 distinct names; the sub-select in the select list comes first.
+  const String sql =
+      "select (select count(*) from ESTAB E where E.CODIGOEMPRESA = :pCodigoEmpresa) as QTDESTAB, L.CHAVELCTOFISENT "
+      "from LCTOFISENT L where L.CODIGOEMPRESA = :PCODIGOEMPRESA and L.DATALCTOFIS between :pDataInicial and "
+      ":pDataFinal union all select 0, S.CHAVELCTOFISENT from LCTOFISENT S where S.CODIGOEMPRESA = :pcodigoempresa "
+      "and S.DATALCTOFIS between :PDATAINICIAL and :pDATAFINAL and S.CODIGOCFOP = '2102' order by 2";
+  auto ds = Run(sql, VarArrayOf({1, EncodeDate(2024, 1, 1), EndOfTheMonth(EncodeDate(2024, 2, 1))}));
+  ASSERT_EQ(ds->RecordCount(), 4);
+  EXPECT_EQ(ds->FieldByName("QTDESTAB")->AsInteger(), 2);
+  EXPECT_THROW(Run(sql, VarArrayOf({1, EncodeDate(2024, 1, 1)})), EDatabaseError);
+  try {
+    Run(sql, VarArrayOf({1, 2, 3, 4, 5, 6}));
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Quantidade de parâmetros incompatível (6 valores para 3 nomes) em: " + sql);
+  }
+}
+
+TEST_P(EngineTest, MonthEndDateTimesCompareWithDates) {
+  TDateTime monthEnd = EndOfTheMonth(EncodeDate(2024, 1, 10));
+  EXPECT_EQ(Count("select * from LCTOFISENT where DATALCTOFIS <= :d", VarArrayOf({monthEnd})), 2);
+  EXPECT_EQ(Count("select * from LCTOFISENT where DATALCTOFIS between :a and :b",
+                  VarArrayOf({EncodeDate(2024, 1, 1), monthEnd})),
+            2);
+  EXPECT_EQ(Count("select * from LCTOFISENT where DATALCTOFIS < :d", VarArrayOf({EncodeDate(2024, 1, 31)})), 1);
+  EXPECT_EQ(Count("select * from LCTOFISENT where DATAHORA <= :d", VarArrayOf({monthEnd})), 2);
+}
+
+TEST_P(EngineTest, ValueKindsBind) {
+  EXPECT_EQ(Count("select * from ESTAB where PRODUTRURAL = :p", VarArrayOf({String("1")})), 1);
+  EXPECT_EQ(Count("select * from ESTAB where CODIGOESTAB = :p", VarArrayOf({true})), 2);
+  EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL > :v", VarArrayOf({100.4})), 2);
+  EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL = :v", VarArrayOf({Currency::FromDouble(200.25)})),
+            1);
+  // A parameter whose type nothing in the text tells (":v is null").
+  EXPECT_EQ(Count("select * from LCTOFISENT where (OBS = :v or :v is null) and CODIGOEMPRESA = 2", VarArrayOf({Null})),
+            1);
+  EXPECT_EQ(Count("select :d as D, :n as N, :t as T from ESTAB",
+                  VarArrayOf({EncodeDate(2024, 1, 1), 5, String("x")})),
+            3);
+  EXPECT_EQ(Count("select * from LCTOFISENT where CODIGOEMPRESA = :v", 2), 1);  // a single value, no array
+}
+
+TEST_P(EngineTest, DialectRulesRun) {
+  auto ds = Run("select EXTRACT(MONTH FROM DATALCTOFIS) as MES, extract(year from DATALCTOFIS) as ANO, "
+                "SUBSTRING(OBS FROM 1 FOR 3) as INI, STRLEN(OBS) as TAM, {CHARACTER_LENGTH(CODIGOCFOP)} as T2 "
+                "from LCTOFISENT where CHAVELCTOFISENT = 1;");
+  EXPECT_EQ(ds->FieldByName("MES")->AsString(), "1");
+  EXPECT_EQ(ds->FieldByName("ANO")->AsInteger(), 2024);
+  EXPECT_EQ(ds->FieldByName("INI")->AsString(), "pri");
+  EXPECT_EQ(ds->FieldByName("TAM")->AsInteger(), 8);
+  EXPECT_EQ(ds->FieldByName("T2")->AsInteger(), 4);
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB containing 'são'"), 1);
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB not containing 'SÃO'"), 2);
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB starting with 'Fil'"), 1);
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like {CONCAT('Fil', '%')}"), 1);
+  auto r = Run("select cast(VALOR as numeric(15,2)) as V, cast(2.675 as numeric(15,2)) as W from TOTAL");
+  EXPECT_DOUBLE_EQ(r->FieldByName("V")->AsFloat(), 12.35);
+  EXPECT_DOUBLE_EQ(r->FieldByName("W")->AsFloat(), 2.68);
+  // Unicode case folding, and LIKE case-sensitive as on PostgreSQL.
+  EXPECT_EQ(Count("select * from ESTAB where upper(NOMEESTAB) like upper('%ótica é%')"), 1);
+  EXPECT_EQ(Run("select lower(NOMEESTAB) as N from ESTAB where CODIGOEMPRESA = 2")->FieldByName("N")->AsString(),
+            "ótica élan");
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like 'matriz%'"), 0);
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like 'Matriz S_o%'"), 1);
+  EXPECT_EQ(Count("select * from ESTAB where PRODUTRURAL = 1"), 1);
+}
+
+TEST_P(EngineTest, RefreshReusesTheCursorAndItsFields) {
+  auto ds = Run("select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :e order by CODIGOESTAB",
+                VarArrayOf({1}));
+  TField* nome = ds->FieldByName("NOMEESTAB");
+  ds->SetIndexFieldNames("NOMEESTAB");
+  ds->First();
+  ASSERT_EQ(ds->RecordCount(), 2);
+  EXPECT_EQ(nome->AsString(), "Filial Curitiba");
+  Nutildb::RefreshSQL(ds.get(), VarArrayOf({2}));
+  EXPECT_EQ(ds->FieldByName("NOMEESTAB"), nome);
+  EXPECT_EQ(ds->GetIndexFieldNames(), "NOMEESTAB");
+  ASSERT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(nome->AsString(), "Ótica Élan");
+  EXPECT_THROW(Nutildb::RefreshSQL(ds.get(), VarArrayOf({1, 2})), EDatabaseError);
+  TnClientDataSet plain;
+  EXPECT_THROW(Nutildb::RefreshSQL(&plain, Null), EDatabaseError);
+}
+
+TEST_P(EngineTest, ErrorsCarryEngineMessageAndSql) {
+  try {
+    Run("select NAOEXISTE from ESTAB");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(FoldCase(e.Message()).find("naoexiste"), String::npos) << e.Message();
+    EXPECT_NE(e.Message().find("select NAOEXISTE from ESTAB"), String::npos);
+  }
+  TnClientDataSet* ds = nullptr;
+  Nutildb::DestruirSQL(ds);
+  EXPECT_EQ(ds, nullptr);
+}
+
+TEST_P(EngineTest, LookUps) {
+  TnDMSQLDataSet sq(nullptr);
+  EXPECT_EQ(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 1 and CODIGOESTAB = 2").AsString(),
+            "Filial Curitiba");
+  Variant two = sq.PegarValorCampo("ESTAB EH", "EH.SIGLAESTADO, EH.CODIGOESTAB", "EH.CODIGOEMPRESA = 1 order by 2 desc");
+  ASSERT_TRUE(two.IsArray());
+  EXPECT_EQ(two[0].AsString(), "PR");
+  EXPECT_EQ(two[1].AsInteger(), 2);
+  EXPECT_TRUE(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 99").IsNull());
+  EXPECT_TRUE(sq.PegarValorCampo("ESTAB", "NOMEESTAB, SIGLAESTADO", "CODIGOEMPRESA = 99").IsNull());
+  EXPECT_DOUBLE_EQ(sq.PegarValorCampo("LCTOFISENT", "sum(VALORCONTABIL)", "CODIGOEMPRESA = 1").AsFloat(), 350.75);
+  EXPECT_EQ(sq.PegarValorCampo("ESTAB", "coalesce(PRODUTRURAL, '0')", "CODIGOESTAB = 1 and CODIGOEMPRESA = 1")
+                .AsString(),
+            "1");
+  EXPECT_EQ(sq.PegarQtdRegistro("LCTOFISENT", "OBS", "CODIGOEMPRESA = 1"), 2);
+  EXPECT_EQ(sq.PegarQtdRegistro("LCTOFISENT", "*", "CODIGOEMPRESA = 7"), 0);
+  TnClientDataSet* row = nullptr;
+  EXPECT_TRUE(sq.PegarRegistroSQL(row, "select * from ESTAB"));
+  EXPECT_FALSE(sq.PegarRegistroSQL(row, "select * from ESTAB where 0 = 1"));
+  Nutildb::DestruirSQL(row);
+}
+
+TEST_P(EngineTest, MemCursorsAndCasts) {
+  std::unique_ptr<TnClientDataSetMem> m(Nutildb::ExecutarSQLMem("select * from ESTAB", Null));
+  EXPECT_EQ(m->RecordCount(), 3);
+  EXPECT_EQ(Nutildb::CDSM(m.get()), m.get());
+  EXPECT_EQ(Nutildb::CDS(m.get()), m.get());
+  EXPECT_EQ(Nutildb::CDS(nullptr), nullptr);
+  TComponent other;
+  EXPECT_THROW(Nutildb::CDS(&other), EInvalidCast);
+  auto plain = Run("select * from ESTAB");
+  EXPECT_THROW(Nutildb::CDSM(plain.get()), EInvalidCast);
+}
+
+TEST_P(EngineTest, TransactionsAndWrites) {
+  conn->StartTransaction(1, true, false);
+  conn->ExecSQL("insert into TOTAL values (:d, :v)", VarArrayOf({EncodeDate(2024, 2, 29), 1.5}));
+  EXPECT_EQ(Count("select * from TOTAL"), 2);
+  conn->RollBack(1);
+  EXPECT_EQ(Count("select * from TOTAL"), 1);
+  conn->CommitRO(1);  // harmless without a transaction
+  conn->StartTransactionRO(1);
+  conn->StartTransaction();
+  conn->ExecSQL("insert into TOTAL values (:d, :v)", VarArrayOf({EncodeDate(2024, 2, 29), 1.5}));
+  conn->CommitAll();
+  auto ds = Run("select * from TOTAL order by DATATOTAL");
+  ds->Last();
+  EXPECT_EQ(ds->FieldByName("DATATOTAL")->AsDateTime(), EncodeDate(2024, 2, 29));
+}
+
+TEST_P(EngineTest, HostileListsLeaveTheDatabaseUnchanged) {
+  const char* hostile[] = {"1; delete from ESTAB", "1) or (1=1", "1 or 1=1", "1'--", "1/*", "0x1"};
+  for (const char* h : hostile) {
+    EXPECT_THROW(Nutilinclusao::FilterInterval(std::vector<String>{"CODIGOESTAB"}, h, {1}, true, 3), Exception);
+  }
+  // Text values are data, whatever they hold.
+  for (const char* h : {"'; delete from ESTAB; --", "x' or '1'='1", "São Paulo;", "--", "/* */"}) {
+    String where = "NOMEESTAB =" + Nutil::ValorParaSQL(String(h), ftString);
+    EXPECT_EQ(Count("select * from ESTAB where " + where), 0) << h;
+    EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB = :n", VarArrayOf({String(h)})), 0) << h;
+  }
+  String cond = Nutilinclusao::FilterInterval(std::vector<String>{"CODIGOESTAB"}, "1, 3-9", {1}, true, 3);
+  EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 1" + cond), 1);
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
+}
+
+TEST_P(EngineTest, FieldFormOfTheLiterals) {
+  auto ds = Run("select CODIGOESTAB, NOMEESTAB, DATAENCERATIV from ESTAB where CODIGOEMPRESA = 2");
+  EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("CODIGOESTAB"), "=", true), "CODIGOESTAB = 1 ");
+  EXPECT_EQ(Nutil::ValorParaFiltro(ds->FieldByName("NOMEESTAB"), "<>", true), "NOMEESTAB <> 'Ótica Élan' ");
+  EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("DATAENCERATIV"), ">=", true), "DATAENCERATIV >= '2023-06-30' ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return String(info.param); });
+
+}  // namespace
