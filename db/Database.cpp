@@ -3,6 +3,16 @@
 
 namespace fisdb {
 
-void CreateSchema(TnDMConexao& conn) { conn.ExecScript(SchemaSql()); }
+// One transaction: all tables or none, and SQLite syncs the file once instead of once per statement.
+void CreateSchema(TnDMConexao& conn) {
+  conn.StartTransaction(1, true, false);
+  try {
+    conn.ExecScript(SchemaSql());
+    conn.CommitAll(1);
+  } catch (...) {
+    conn.RollBack(1);
+    throw;
+  }
+}
 
 }  // namespace fisdb

@@ -57,12 +57,15 @@ class PostgresEngine : public Engine {
  public:
   explicit PostgresEngine(String admin) : FAdmin(std::move(admin)) {}
   std::unique_ptr<TnDMConexao> Create() override {
-    FName = UniqueName("fisdb_test");
-    TnDMConexao::Open(FAdmin)->ExecScript("CREATE DATABASE " + FName);
+    const String name = UniqueName("fisdb_test");
+    TnDMConexao::Open(FAdmin)->ExecScript("CREATE DATABASE " + name);
+    FName = name;
     return TnDMConexao::Open(Target());
   }
   void Drop() override {
-    if (!FName.empty()) TnDMConexao::Open(FAdmin)->ExecScript("DROP DATABASE IF EXISTS " + FName);
+    if (FName.empty()) return;
+    TnDMConexao::Open(FAdmin)->ExecScript("DROP DATABASE IF EXISTS " + FName);
+    FName.clear();
   }
 
  private:
@@ -94,7 +97,11 @@ class DemoTest : public ::testing::TestWithParam<String> {
   static void TearDownTestSuite() {
     for (auto& [kind, db] : Databases()) {
       db.Conn.reset();
-      if (db.Owner) db.Owner->Drop();
+      try {
+        if (db.Owner) db.Owner->Drop();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "dropping the " << kind << " test database: " << e.what();
+      }
     }
     Databases().clear();
   }
@@ -104,14 +111,20 @@ class DemoTest : public ::testing::TestWithParam<String> {
       db.Tried = true;
       db.Owner = MakeEngine(GetParam());
       if (db.Owner) {
-        db.Conn = db.Owner->Create();
-        fisdb::CreateSchema(*db.Conn);
-        const auto start = std::chrono::steady_clock::now();
-        fisdb::CreateDemo(*db.Conn);
-        db.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        try {
+          db.Conn = db.Owner->Create();
+          fisdb::CreateSchema(*db.Conn);
+          const auto start = std::chrono::steady_clock::now();
+          fisdb::CreateDemo(*db.Conn);
+          db.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        } catch (const std::exception& e) {
+          db.Conn.reset();
+          db.Error = e.what();
+        }
       }
     }
-    if (!db.Conn) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    if (!db.Owner) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    if (!db.Conn) FAIL() << "creating the demo on " << GetParam() << ": " << db.Error;
     conn = db.Conn.get();
   }
   static double DemoSeconds(const String& kind) { return Databases()[kind].Seconds; }
@@ -123,6 +136,7 @@ class DemoTest : public ::testing::TestWithParam<String> {
     std::unique_ptr<Engine> Owner;
     std::unique_ptr<TnDMConexao> Conn;
     bool Tried = false;
+    String Error;
     double Seconds = 0;
   };
   static std::map<String, Db>& Databases() {
