@@ -1,0 +1,71 @@
+// TnDMPowerParam: the base of the calculation modules the reports create by class name. Declared
+// parameters (any setter accepted), named result cursors that stay the same objects from run to run,
+// output parameters, and the delivery rules every module shares.
+#pragma once
+
+#include <vector>
+
+#include "host/data/Field.h"
+#include "host/report/Params.h"
+#include "host/rtl/Classes.h"
+
+class TnClientDataSet;
+
+class FISHOST_API TnDMPowerParam : public TComponent {
+ public:
+  explicit TnDMPowerParam(TComponent* owner = nullptr);
+  ~TnDMPowerParam() override;
+
+  // Inputs and outputs; an undeclared name raises "Parâmetro não existe: <name>".
+  TnpqPowerParam* Params() { return &FParams; }
+  // The text of a parameter (outputs included).
+  String Param(const String& name);
+
+  // Runs the calculation. Afterwards every result cursor holds the results for the parameters given, on its
+  // first row, unfiltered, without a range, in its delivered order; rows a report appended are gone and a
+  // result the report freed is there again.
+  void Executar();
+  // Inputs back to their defaults, results emptied.
+  virtual void Reiniciar();
+  // Named properties of the module (lists, handles); Unassigned when the module has none of that name.
+  virtual Variant GetPropertyValue(const String& name);
+
+  struct ResultColumn {
+    String Name;
+    TFieldType Type;
+    int Size = 0;
+  };
+
+ protected:
+  void DeclareParam(const String& name, ParamKind kind = ParamKind::Text, const String& def = "");
+  void DeclareResult(const String& name, std::vector<ResultColumn> columns, const String& index = "");
+  // The result cursor (made again when the report freed it).
+  TnClientDataSet* Result(const String& name);
+  virtual void Calcular() = 0;
+
+  // Replaces the rows of a result with a query's rows, column by column by name and converted to the declared
+  // types; a declared column the query lacks is Null, except seqColumn, numbered 1, 2, 3...
+  void LoadQuery(const String& result, const String& sql, const Variant& values, const String& seqColumn = "");
+
+  // Input readers, whatever setter the report used. A flag is "1", 1 or true.
+  bool Flag(const String& name);
+  int Integer(const String& name, int def = 0);
+  bool HasValue(const String& name);
+  TDateTime Date(const String& name);
+  void SetOutput(const String& name, const String& text);
+
+ private:
+  struct ResultDecl {
+    String Name;
+    std::vector<ResultColumn> Columns;
+    String Index;
+    std::vector<TFieldDef> Defs;
+  };
+  const ResultDecl& Decl(const String& name) const;
+  TnClientDataSet* Make(const ResultDecl& d);
+  void Deliver(TnClientDataSet* ds, const ResultDecl& d);
+
+  TnpqPowerParam FParams{true};
+  std::vector<std::pair<String, String>> FDefaults;  // declared inputs and their defaults
+  std::vector<ResultDecl> FResults;
+};

@@ -1,0 +1,279 @@
+// "TnFisDPListarLctoFisFisco": the fiscal lines of an establishment's entries and exits over a range, one row
+// per document line (CFOP, tax, rate), with the CFOP, operation and state tables and the totals by state and by
+// CFOP per day, for the registers and the assessment books.
+#include <memory>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
+#include "host/modules/DMPowerParam.h"
+
+namespace {
+
+// Tax types of the document lines.
+constexpr int kICMS = 1, kISS = 3, kIPI = 10, kST = 13, kPISCOFINS = 20;
+
+struct Origin {
+  const char* Letter;  // "A" entries, "B" exits
+  const char* Doc;
+  const char* Lines;
+  const char* Key;
+  const char* PisCofins;
+  const char* Contribuinte;  // of the line's document or party
+  // The lines each register prints: the summaries add up the same ones.
+  const char* TotalFilter;
+};
+
+const Origin kEntrada{"A", "LCTOFISENT", "LCTOFISENTCFOP", "CHAVELCTOFISENT", "LCTOFISENTPISCOFINS", "P.CONTRIBUINTE",
+                      "(LC.CODIGOOPERACAOFIS is null or LC.CODIGOOPERACAOFIS = 11404)"};
+const Origin kSaida{"B", "LCTOFISSAI", "LCTOFISSAICFOP", "CHAVELCTOFISSAI", "LCTOFISSAIPISCOFINS", "L.CONTRIBUINTE",
+                    "(LC.CODIGOOPERACAOFIS is null or (LC.CODIGOOPERACAOFIS between 11396 and 11421 and "
+                    "LC.CODIGOOPERACAOFIS <> 11407))"};
+
+using Col = TnDMPowerParam::ResultColumn;
+
+class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
+ public:
+  explicit TnFisDPListarLctoFisFisco(TComponent* owner) : TnDMPowerParam(owner) {
+    for (const char* p : {"pEntrada", "pSaida", "pEntradaRet", "pSaidaRet", "pListarICMS", "pListarIPI",
+                          "pListarSubTribut", "pListarPISCOFINS", "pListarCompl", "pListarISS", "pTotalEstado",
+                          "pTotalCFOP", "pListarDadosPessoa", "pAgruparCF", "pGerarChave"})
+      DeclareParam(p, ParamKind::Flag, "0");
+    DeclareParam("pDetalharIPI");
+    DeclareParam("pCodigoEmpresa", ParamKind::Integer);
+    DeclareParam("pCodigoEstab", ParamKind::Integer);
+    DeclareParam("pDataInicial", ParamKind::Date);
+    DeclareParam("pDataFinal", ParamKind::Date);
+    DeclareParam("pResultTemIPI", ParamKind::Integer, "0");
+
+    const std::vector<Col> party = {{"NomePessoa", ftString, 100}, {"TipoInscr", ftInteger},
+                                    {"InscrFederal", ftString, 20}, {"InscrEstad", ftString, 20},
+                                    {"SiglaEstadoPessoa", ftString, 2}, {"CodigoMunicPessoa", ftInteger}};
+    std::vector<Col> lines = {
+        {"SEQ", ftInteger},           {"Origem", ftString, 1},        {"CodigoEstab", ftInteger},
+        {"CodigoPessoa", ftInteger},  {"SiglaEstado", ftString, 2},   {"CodigoMunic", ftInteger},
+        {"DataLctoFis", ftDate},      {"DataEmissao", ftDate},        {"NumeroNF", ftInteger},
+        {"NumeroNFFinal", ftInteger}, {"EspecieNF", ftString, 5},     {"SerieNF", ftString, 3},
+        {"SubSerieNF", ftString, 3},  {"CodigoCFOP", ftInteger},      {"CDMODELO", ftString, 2},
+        {"ValorContabil", ftFloat},   {"ValorContabilCFOP", ftFloat}, {"BaseImposto", ftFloat},
+        {"AliqImposto", ftFloat},     {"ValorImposto", ftFloat},      {"IsentasImposto", ftFloat},
+        {"OutrasImposto", ftFloat},   {"TipoImposto", ftInteger},     {"ComplHist", ftString, 500},
+        {"Contribuinte", ftInteger},  {"ContaCtbLivro", ftString, 20}, {"VALOREXVALORADICIONAL", ftFloat},
+        {"ChaveLcto", ftFloat},       {"Cancelada", ftInteger},       {"EmitenteNF", ftString, 1},
+        {"CodigoOperacaoFis", ftInteger}};
+    lines.insert(lines.end(), party.begin(), party.end());
+    DeclareResult("nClientDataSet", lines);
+
+    DeclareResult("cdsCFOP", {{"CodigoCFOP", ftInteger},
+                              {"DescrCFOP", ftString, 100},
+                              {"CodigoEstab", ftInteger},
+                              {"ContaCtbLivro", ftString, 20}});
+    DeclareResult("cdsOperacaoFis",
+                  {{"CodigoOperacaoFis", ftInteger}, {"DescrOperacaoFis", ftString, 100}, {"CodigoGruOperacaoFis", ftInteger}});
+    DeclareResult("cdsEstado", {{"SiglaEstado", ftString, 2}, {"NomeEstado", ftString, 40}});
+
+    std::vector<Col> pis = {{"Origem", ftString, 1},       {"CodigoEstab", ftInteger},   {"CodigoPessoa", ftInteger},
+                            {"SiglaEstado", ftString, 2},  {"CodigoMunic", ftInteger},   {"DataLctoFis", ftDate},
+                            {"DataEmissao", ftDate},       {"NumeroNF", ftInteger},      {"EspecieNF", ftString, 5},
+                            {"SerieNF", ftString, 3},      {"SubSerieNF", ftString, 3},  {"CodigoCFOP", ftInteger},
+                            {"ValorContabil", ftFloat},    {"ValorPIS", ftFloat},        {"ValorCOFINS", ftFloat},
+                            {"TipoImposto", ftInteger},    {"ComplHist", ftString, 500}, {"ContaCtbLivro", ftString, 20}};
+    pis.insert(pis.end(), party.begin(), party.end());
+    DeclareResult("cdsPISCOFINS", pis);
+
+    DeclareResult("cdsTotalEstado", {{"DataLctoFis", ftDate},
+                                     {"Origem", ftString, 1},
+                                     {"SiglaEstado", ftString, 2},
+                                     {"TipoImposto", ftInteger},
+                                     {"Contribuinte", ftInteger},
+                                     {"ValorContabil", ftFloat},
+                                     {"BaseImposto", ftFloat},
+                                     {"ValorImposto", ftFloat},
+                                     {"IsentasImposto", ftFloat},
+                                     {"OutrasImposto", ftFloat},
+                                     {"ExVlrAdicional", ftFloat}});
+    DeclareResult("cdsTotalCFOP", {{"DataLctoFis", ftDate},
+                                   {"ORIGEM", ftString, 1},
+                                   {"CodigoCFOP", ftString, 10},
+                                   {"CodigoEstab", ftInteger},
+                                   {"TipoImposto", ftInteger},
+                                   {"ValorContabil", ftFloat},
+                                   {"BaseImposto", ftFloat},
+                                   {"ValorImposto", ftFloat},
+                                   {"IsentasImposto", ftFloat},
+                                   {"OutrasImposto", ftFloat},
+                                   {"VlrExAdicional", ftFloat},
+                                   {"ContaCtbLivro", ftString, 20},
+                                   {"Contribuinte", ftInteger}});
+  }
+
+ protected:
+  void Calcular() override {
+    SetOutput("pResultTemIPI", "0");
+    std::vector<const Origin*> origins;
+    if (Flag("pEntrada")) origins.push_back(&kEntrada);
+    if (Flag("pSaida")) origins.push_back(&kSaida);
+
+    std::vector<Variant> values{Integer("pCodigoEmpresa")};
+    bool oneEstab = HasValue("pCodigoEstab");
+    if (oneEstab) values.emplace_back(Integer("pCodigoEstab"));
+    values.emplace_back(Date("pDataInicial"));
+    values.emplace_back(Date("pDataFinal"));
+    Variant params = VarArrayOf(values);
+
+    // The tax types asked for; rendered from constants only.
+    String taxes;
+    auto addTax = [&](bool on, int t) {
+      if (!on) return;
+      if (!taxes.empty()) taxes += ",";
+      taxes += IntToStr(t);
+    };
+    addTax(Flag("pListarICMS"), kICMS);
+    addTax(Flag("pListarISS"), kISS);
+    addTax(Flag("pListarIPI"), kIPI);
+    addTax(Flag("pListarSubTribut"), kST);
+
+    // Tables the books look codes up in.
+    LoadQuery("cdsCFOP",
+              String("select CODIGOCFOP, DESCRCFOP, CODIGOESTAB, CONTACTBLIVRO from CFOP where CODIGOEMPRESA = "
+                     ":pCodigoEmpresa") +
+                  (oneEstab ? " and CODIGOESTAB = :pCodigoEstab" : "") + " order by CODIGOCFOP, CODIGOESTAB",
+              oneEstab ? VarArrayOf({values[0], values[1]}) : VarArrayOf({values[0]}));
+    LoadQuery("cdsOperacaoFis",
+              "select CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS from OPERACAOFIS order by "
+              "CODIGOOPERACAOFIS",
+              Null);
+    LoadQuery("cdsEstado", "select SIGLAESTADO, NOMEESTADO from ESTADO order by SIGLAESTADO", Null);
+
+    if (origins.empty()) return;
+
+    String where = Where(oneEstab);
+    if (!taxes.empty()) {
+      String tax = " and LC.TIPOIMPOSTO in (" + taxes + ")";
+      LoadQuery("nClientDataSet", LinesSql(origins, where + tax), params, "SEQ");
+      if (Flag("pTotalEstado")) LoadQuery("cdsTotalEstado", TotalEstadoSql(origins, where + tax), params);
+      if (Flag("pTotalCFOP")) LoadQuery("cdsTotalCFOP", TotalCFOPSql(origins, where + tax), params);
+    }
+    if (Flag("pListarPISCOFINS")) LoadQuery("cdsPISCOFINS", PisCofinsSql(origins, oneEstab), params);
+
+    String ipi;
+    for (const Origin* o : origins) {
+      if (!ipi.empty()) ipi += " union all ";
+      ipi += String("select LC.CODIGOEMPRESA from ") + o->Lines + " LC where " + where + " and LC.TIPOIMPOSTO = " +
+             IntToStr(kIPI);
+    }
+    std::unique_ptr<TnClientDataSet> hasIpi(Nutildb::ExecutarSQL("select count(*) as QTDE from (" + ipi + ") T", params));
+    if (hasIpi->Fields(0)->AsInteger() > 0) SetOutput("pResultTemIPI", "1");
+  }
+
+ private:
+  // Output names in ORDER BY are ambiguous over joins: order the derived table instead.
+  static String Ordered(const String& sql, const char* order) {
+    return "select * from (" + sql + ") T order by " + order;
+  }
+
+  static String Where(bool oneEstab) {
+    return String("LC.CODIGOEMPRESA = :pCodigoEmpresa") + (oneEstab ? " and LC.CODIGOESTAB = :pCodigoEstab" : "") +
+           " and LC.DATALCTOFIS between :pDataInicial and :pDataFinal";
+  }
+
+  static String Joins(const Origin& o) {
+    return String(" join ") + o.Doc + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + o.Key + " = LC." + o.Key +
+           " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA"
+           " left join CFOP C on C.CODIGOEMPRESA = LC.CODIGOEMPRESA and C.CODIGOESTAB = LC.CODIGOESTAB and "
+           "C.CODIGOCFOP = LC.CODIGOCFOP";
+  }
+
+  String PartyColumns() {
+    if (!Flag("pListarDadosPessoa"))
+      return "null as NOMEPESSOA, null as TIPOINSCR, null as INSCRFEDERAL, null as INSCRESTAD, null as "
+             "SIGLAESTADOPESSOA, null as CODIGOMUNICPESSOA";
+    return "P.NOMEPESSOA, P.TIPOINSCR, P.INSCRFEDERAL, P.INSCRESTAD, P.SIGLAESTADO as SIGLAESTADOPESSOA, "
+           "P.CODIGOMUNIC as CODIGOMUNICPESSOA";
+  }
+
+  String LinesSql(const std::vector<const Origin*>& origins, const String& where) {
+    String complHist = Flag("pListarCompl") ? "L.COMPLHIST" : "null";
+    String sql;
+    for (const Origin* o : origins) {
+      if (!sql.empty()) sql += " union all ";
+      sql += String("select '") + o->Letter +
+             "' as ORIGEM, L.CODIGOESTAB, L.CODIGOPESSOA, L.SIGLAESTADO, L.CODIGOMUNIC, L.DATALCTOFIS, "
+             "L.DATAEMISSAO, L.NUMERONF, L.NUMERONFFINAL, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, LC.CODIGOCFOP, "
+             "L.CDMODELO, L.VALORCONTABIL, LC.VALORCONTABIL as VALORCONTABILCFOP, LC.BASEIMPOSTO, LC.ALIQIMPOSTO, "
+             "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.TIPOIMPOSTO, " +
+             complHist + " as COMPLHIST, " + o->Contribuinte +
+             " as CONTRIBUINTE, coalesce(LC.CONTACTBLIVRO, C.CONTACTBLIVRO) as CONTACTBLIVRO, "
+             "LC.VALOREXVALORADICIONAL, L." +
+             o->Key + " as CHAVELCTO, L.CANCELADA, L.EMITENTENF, LC.CODIGOOPERACAOFIS, " + PartyColumns() + " from " +
+             o->Lines + " LC" + Joins(*o) + " where " + where;
+    }
+    return Ordered(sql,
+                   "DATALCTOFIS, ORIGEM, NUMERONF, SERIENF, SUBSERIENF, CODIGOPESSOA, CHAVELCTO, CODIGOCFOP, "
+                   "TIPOIMPOSTO, ALIQIMPOSTO");
+  }
+
+  static String TotalsWhere(const Origin& o, const String& where) {
+    return " where " + where + " and " + o.TotalFilter +
+           " and not exists (select O.CODIGOOPERACAOFIS from OPERACAOFIS O where O.CODIGOOPERACAOFIS = "
+           "LC.CODIGOOPERACAOFIS and O.CODIGOGRUOPERACAOFIS = 24)";
+  }
+
+  static const char* Amounts() {
+    return "sum(LC.VALORCONTABIL) as VALORCONTABIL, sum(LC.BASEIMPOSTO) as BASEIMPOSTO, sum(LC.VALORIMPOSTO) as "
+           "VALORIMPOSTO, sum(LC.ISENTASIMPOSTO) as ISENTASIMPOSTO, sum(LC.OUTRASIMPOSTO) as OUTRASIMPOSTO, "
+           "sum(LC.VALOREXVALORADICIONAL) as ";
+  }
+
+  static String TotalEstadoSql(const std::vector<const Origin*>& origins, const String& where) {
+    String sql;
+    for (const Origin* o : origins) {
+      if (!sql.empty()) sql += " union all ";
+      String contrib = o == &kSaida ? o->Contribuinte : "null";
+      sql += String("select LC.DATALCTOFIS, '") + o->Letter + "' as ORIGEM, L.SIGLAESTADO, LC.TIPOIMPOSTO, " +
+             contrib + " as CONTRIBUINTE, " + Amounts() + "EXVLRADICIONAL from " + o->Lines + " LC" + Joins(*o) +
+             TotalsWhere(*o, where) + " group by LC.DATALCTOFIS, L.SIGLAESTADO, LC.TIPOIMPOSTO" +
+             (o == &kSaida ? String(", ") + contrib : String());
+    }
+    return Ordered(sql, "DATALCTOFIS, ORIGEM, SIGLAESTADO, TIPOIMPOSTO, CONTRIBUINTE");
+  }
+
+  static String TotalCFOPSql(const std::vector<const Origin*>& origins, const String& where) {
+    String sql;
+    for (const Origin* o : origins) {
+      if (!sql.empty()) sql += " union all ";
+      String contrib = o == &kSaida ? o->Contribuinte : "null";
+      sql += String("select LC.DATALCTOFIS, '") + o->Letter +
+             "' as ORIGEM, LC.CODIGOCFOP, LC.CODIGOESTAB, LC.TIPOIMPOSTO, " + Amounts() +
+             "VLREXADICIONAL, coalesce(LC.CONTACTBLIVRO, C.CONTACTBLIVRO) as CONTACTBLIVRO, " + contrib +
+             " as CONTRIBUINTE from " + o->Lines + " LC" + Joins(*o) + TotalsWhere(*o, where) +
+             " group by LC.DATALCTOFIS, LC.CODIGOCFOP, LC.CODIGOESTAB, LC.TIPOIMPOSTO, coalesce(LC.CONTACTBLIVRO, "
+             "C.CONTACTBLIVRO)" +
+             (o == &kSaida ? String(", ") + contrib : String());
+    }
+    return Ordered(sql, "ORIGEM, CODIGOCFOP, DATALCTOFIS, TIPOIMPOSTO, CODIGOESTAB, CONTACTBLIVRO, CONTRIBUINTE");
+  }
+
+  String PisCofinsSql(const std::vector<const Origin*>& origins, bool oneEstab) {
+    String complHist = Flag("pListarCompl") ? "L.COMPLHIST" : "null";
+    String sql;
+    for (const Origin* o : origins) {
+      if (!sql.empty()) sql += " union all ";
+      sql += String("select '") + o->Letter +
+             "' as ORIGEM, L.CODIGOESTAB, L.CODIGOPESSOA, L.SIGLAESTADO, L.CODIGOMUNIC, L.DATALCTOFIS, "
+             "L.DATAEMISSAO, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, LC.CODIGOCFOP, "
+             "coalesce((select sum(X.VALORCONTABIL) from " +
+             o->Lines + " X where X.CODIGOEMPRESA = LC.CODIGOEMPRESA and X." + o->Key + " = LC." + o->Key +
+             " and X.CODIGOCFOP = LC.CODIGOCFOP and X.TIPOIMPOSTO = " + IntToStr(kICMS) +
+             "), 0) as VALORCONTABIL, LC.VALORPIS, LC.VALORCOFINS, " + IntToStr(kPISCOFINS) + " as TIPOIMPOSTO, " +
+             complHist + " as COMPLHIST, C.CONTACTBLIVRO, " + PartyColumns() + " from " + o->PisCofins + " LC" +
+             Joins(*o) + " where " + Where(oneEstab);
+    }
+    return Ordered(sql, "DATALCTOFIS, ORIGEM, NUMERONF, SERIENF, CODIGOCFOP");
+  }
+};
+
+TComponent* Create(TComponent* owner) { return new TnFisDPListarLctoFisFisco(owner); }
+const bool kRegistered = (Nutilform::RegisterModule("TnFisDPListarLctoFisFisco", Create), true);
+
+}  // namespace
