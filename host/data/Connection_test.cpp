@@ -10,6 +10,7 @@
 
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Postgres.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/data/SQLDataSet.h"
 #include "host/data/SchemaCatalog.h"
@@ -280,6 +281,26 @@ TEST_P(EngineTest, FieldFormOfTheLiterals) {
   EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("CODIGOESTAB"), "=", true), "CODIGOESTAB = 1 ");
   EXPECT_EQ(Nutil::ValorParaFiltro(ds->FieldByName("NOMEESTAB"), "<>", true), "NOMEESTAB <> 'Ótica Élan' ");
   EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("DATAENCERATIV"), ">=", true), "DATAENCERATIV >= '2023-06-30' ");
+}
+
+TEST(PostgresOpen, TargetsAndOneLineFailures) {
+  EXPECT_TRUE(IsPostgresTarget("postgresql://fiscal@dbhost/escritorio"));
+  EXPECT_TRUE(IsPostgresTarget("host=127.0.0.1 port=5432 dbname=x"));
+  EXPECT_FALSE(IsPostgresTarget("demo.db"));
+  EXPECT_FALSE(IsPostgresTarget("/var/lib/fiscal/escritorio.sqlite"));
+  std::vector<String> targets = {"host=127.0.0.1 port=1 dbname=x user=u password=segredo connect_timeout=2"};
+  if (const char* pg = std::getenv("FISREP_TEST_PG"); pg && *pg)
+    targets.push_back(String(pg) + " user=naoexiste password=segredo");
+  for (const String& t : targets) {
+    try {
+      TnDMConexao::Open(t);
+      ADD_FAILURE() << t;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().rfind("Não foi possível conectar ao PostgreSQL: ", 0), 0u) << e.Message();
+      EXPECT_EQ(e.Message().find('\n'), String::npos) << e.Message();
+      EXPECT_EQ(e.Message().find("segredo"), String::npos) << e.Message();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values("sqlite", "postgres"),
