@@ -15,6 +15,8 @@
 #include "host/data/SQLDataSet.h"
 #include "host/report/BaseDll.h"
 #include "host/report/MainData.h"
+#include "host/report/Ndialogs.h"
+#include "host/report/PdfSink.h"
 #include "host/report/PluginLoader.h"
 #include "host/report/Report.h"
 
@@ -127,7 +129,7 @@ std::unique_ptr<TnrwBaseDll> BuildPanel(TnrwReport& rep, const LoadedPlugin* plu
   // In layout order, as a user filling the panel top to bottom.
   for (const ParamDef& def : rep.Layout().Params) {
     for (const auto& [d, value] : values) {
-      if (d != &def) continue;
+      if (!SameName(d->Name, def.Name)) continue;
       TnpqParamItem* item = rep.GetParams()->Param(def.Name);
       if (panel) panel->DoParamEnter(&rep, item);
       item->SetValue(value);
@@ -166,8 +168,11 @@ std::unique_ptr<TnDMConexao> OpenDatabase(const String& target, bool create) {
   }
 }
 
+// The run's message list, then the dialogs that took their default answer without asking.
 void PrintMessages(const TnrwReport& rep) {
   for (const RunMessage& m : rep.Messages()) std::cerr << (m.Kind == 1 ? "aviso: " : "mensagem: ") << m.Text << '\n';
+  for (const DialogRecord& d : DialogService::Instance().Asked())
+    if (d.Automatic) std::cerr << "Diálogo respondido automaticamente: " << d.Text << " -> " << d.Answer << '\n';
 }
 
 void OnInterrupt(int) { RequestReportStop(); }
@@ -214,6 +219,7 @@ class OutputFile {
 struct RunOptions {
   String Report, Db, Output;
   std::vector<String> Params;
+  std::vector<String> Answers;
   bool Unattended = false, Continuous = false;
   int CancelAfter = -1;
 };
@@ -222,7 +228,7 @@ int Run(const RunOptions& o) {
   Loaded r = FindReport(o.Report);
   auto values = CheckParams(r.Layout, o.Params);
   String ext = LowerCase(fs::path(o.Output).extension().string());
-  if (ext != ".txt") throw BadInput{"output must end in .txt (got \"" + o.Output + "\")"};
+  if (ext != ".txt" && ext != ".pdf") throw BadInput{"output must end in .txt or .pdf (got \"" + o.Output + "\")"};
   auto conn = OpenDatabase(o.Db, false);
   auto plugin = LoadPlugin(r.Info);
 
@@ -235,6 +241,16 @@ int Run(const RunOptions& o) {
       nDMSQLDataSet = nullptr;
     }
   } reset;
+
+  // On a terminal the run asks; otherwise, or with --unattended, every dialog takes its default.
+  DialogService& dialogs = DialogService::Instance();
+  dialogs.Reset();
+  if (!o.Answers.empty()) {
+    dialogs.SetMode(DialogMode::Scripted);
+    dialogs.QueueAnswers(o.Answers);
+  } else if (!o.Unattended && isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) {
+    dialogs.SetMode(DialogMode::Interactive);
+  }
 
   TnrwReport rep;
   rep.SetLayout(r.Layout);
@@ -253,8 +269,12 @@ int Run(const RunOptions& o) {
   rep.SetDataSet(main.get());
 
   OutputFile out(o.Output);
-  TextSink text(out.Stream());
-  rep.SetSink(&text);
+  std::unique_ptr<OutputSink> sink;
+  if (ext == ".pdf")
+    sink = std::make_unique<PdfSink>(out.Stream(), r.Layout.Title.empty() ? r.Info.Name : r.Layout.Title);
+  else
+    sink = std::make_unique<TextSink>(out.Stream());
+  rep.SetSink(sink.get());
   rep.SetCSLContinuo(o.Continuous);
   rep.Run().CancelAfter = o.CancelAfter;
   rep.Run().ProgressBar = isatty(STDERR_FILENO) != 0;
@@ -282,7 +302,7 @@ int Run(const RunOptions& o) {
     Say("stopped by the user; no output written");
     return kReportFailed;
   }
-  text.Finish();
+  sink->Finish();
   out.Commit();
   return kOk;
 }
@@ -372,7 +392,8 @@ int main(int argc, char** argv) {
   run->add_option("REPORT", ro.Report, "Report name")->required();
   run->add_option("--db", ro.Db, "SQLite file or PostgreSQL connection")->required();
   run->add_option("-p,--param", ro.Params, "Parameter NAME=VALUE (repeatable)");
-  run->add_option("-o,--output", ro.Output, "Output file (.txt)")->required();
+  run->add_option("-o,--output", ro.Output, "Output file (.txt or .pdf)")->required();
+  run->add_option("--answer", ro.Answers, "Answer the next dialog (a button: sim, nao, ok...; repeatable)");
   run->add_flag("--unattended", ro.Unattended, "Never ask: dialogs take their default answer");
   run->add_flag("--continuous", ro.Continuous, "One endless page: no automatic page breaks");
   run->add_option("--cancel-after", ro.CancelAfter, "Ask the report to stop at the Nth progress step (tests)");

@@ -128,11 +128,11 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
       {"run SampleReport -p semigual" + onDb, "-p needs NAME=VALUE"},
       {"run SampleReport --db " + Quote((dir / "missing.db").string()) + " -o " + out, "database file not found"},
       {"run SampleReport --db " + Quote(notDb.string()) + " -o " + out, "cannot open the database"},
-      {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()), "output must end in .txt"},
+      {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()), "output must end in .txt or .pdf"},
       {"run SampleReport" + onDb, "bad layout: ", broken.string()},
       {"run NotAPlugin" + onDb, "Plug-in NotAPlugin não exporta ClassDll", FISREP_FOREIGN_DIR},
       {"run SampleReport --db " + Quote(db.string()), "--output is required"},
-      {"frobnicate", "frobnicate"},
+      {"frobnicate", "subcommand"},
   };
   for (const Case& c : cases) {
     Result r = Fisrep(c.args, c.pluginPath);

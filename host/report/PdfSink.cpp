@@ -1,0 +1,165 @@
+// Rendering pages with cairo. A page's sections are kept until the page closes, so that continuous pages
+// can be sized to what they hold; then the page is drawn and written.
+#include "host/report/PdfSink.h"
+
+#include <algorithm>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ostream>
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMargin = 0.4 * kPointsPerInch;
+
+cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::ostream*>(closure);
+  out->write(reinterpret_cast<const char*>(data), length);
+  return *out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void SetColor(cairo_t* cr, int rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+struct PdfSink::State {
+  std::ostream* Out = nullptr;
+  cairo_surface_t* Surface = nullptr;
+  cairo_t* Cr = nullptr;
+  PageInfo Page;
+  std::vector<PrintedSection> Sections;
+  String Title;
+};
+
+PdfSink::PdfSink(std::ostream& out, const String& title) : F(std::make_unique<State>()) {
+  F->Out = &out;
+  F->Title = title;
+}
+
+PdfSink::~PdfSink() {
+  if (F->Cr) cairo_destroy(F->Cr);
+  if (F->Surface) {
+    cairo_surface_finish(F->Surface);
+    cairo_surface_destroy(F->Surface);
+  }
+}
+
+void PdfSink::BeginPage(const PageInfo& page) {
+  F->Page = page;
+  F->Sections.clear();
+}
+
+void PdfSink::Section(const PrintedSection& section) { F->Sections.push_back(section); }
+
+void PdfSink::EndPage(int) {
+  const PageInfo& p = F->Page;
+  const bool landscape = p.Orientation == poLandscape;
+  const double width = (landscape ? 11.0 : 8.5) * kPointsPerInch;
+  double height = (landscape ? 8.5 : 11.0) * kPointsPerInch;
+  int lines = p.Lines;
+  if (p.Continuous) {
+    int used = 0;
+    for (const PrintedSection& s : F->Sections) used = std::max(used, (s.Y + s.Height) / p.UnitsPerLine);
+    lines = std::max(used, 1);
+  }
+  // Grid cells: the columns fill the printable width; lines keep the page's line height.
+  const double cellW = (width - 2 * kMargin) / std::max(1, p.Columns);
+  const double cellH = (height - 2 * kMargin) / std::max(1, p.Lines);
+  if (p.Continuous) height = lines * cellH + 2 * kMargin;
+
+  if (!F->Surface) {
+    F->Surface = cairo_pdf_surface_create_for_stream(WriteToStream, F->Out, width, height);
+    if (!F->Title.empty()) cairo_pdf_surface_set_metadata(F->Surface, CAIRO_PDF_METADATA_TITLE, F->Title.c_str());
+    cairo_pdf_surface_set_metadata(F->Surface, CAIRO_PDF_METADATA_CREATOR, "fisrep");
+    F->Cr = cairo_create(F->Surface);
+  } else {
+    cairo_pdf_surface_set_size(F->Surface, width, height);
+  }
+  cairo_t* cr = F->Cr;
+  const double ux = cellW / p.UnitsPerColumn, uy = cellH / p.UnitsPerLine;
+  auto X = [&](double units) { return kMargin + units * ux; };
+  auto Y = [&](double units) { return kMargin + units * uy; };
+
+  for (const PrintedSection& s : F->Sections) {
+    if (s.Background >= 0) {
+      SetColor(cr, s.Background);
+      cairo_rectangle(cr, kMargin, Y(s.Y), width - 2 * kMargin, s.Height * uy);
+      cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, 0.6);
+    for (const PlacedShape& sh : s.Shapes) {
+      const double x = X(sh.X), y = Y(sh.Y), w = std::max(1, sh.Width) * ux, h = std::max(1, sh.Height) * uy;
+      switch (sh.Kind) {
+        case ShapeKind::HLine:
+          SetColor(cr, 0);
+          cairo_move_to(cr, x, y + cellH / 2);
+          cairo_line_to(cr, x + w, y + cellH / 2);
+          cairo_stroke(cr);
+          break;
+        case ShapeKind::VLine:
+          SetColor(cr, 0);
+          cairo_move_to(cr, x, y);
+          cairo_line_to(cr, x, y + h);
+          cairo_stroke(cr);
+          break;
+        case ShapeKind::Box:
+          SetColor(cr, 0);
+          cairo_rectangle(cr, x, y, w, h);
+          cairo_stroke(cr);
+          break;
+        case ShapeKind::Fill:
+          SetColor(cr, sh.Color);
+          cairo_rectangle(cr, x, y, w, h);
+          cairo_fill(cr);
+          break;
+      }
+    }
+    SetColor(cr, 0);
+    for (const PlacedText& t : s.Texts) {
+      cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                             t.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      // The layout's size, held to the grid so that a label stays inside its cells.
+      double size = std::min({t.FontSize > 0 ? t.FontSize + 1 : 9.0, cellH * 0.9, cellW / 0.6});
+      cairo_set_font_size(cr, size);
+      const double boxW = t.Width * ux;
+      for (size_t k = 0; k < t.Lines.size(); ++k) {
+        const String& line = t.Lines[k];
+        if (line.empty()) continue;
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, line.c_str(), &ext);
+        double x = X(t.X);
+        if (t.Alignment == taRightJustify)
+          x += boxW - ext.x_advance;
+        else if (t.Alignment == taCenter)
+          x += (boxW - ext.x_advance) / 2;
+        const double baseline = Y(t.Y) + (static_cast<double>(k) + 0.8) * cellH;
+        cairo_save(cr);
+        cairo_rectangle(cr, X(t.X), Y(t.Y) + k * cellH, boxW, cellH);
+        cairo_clip(cr);
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, line.c_str());
+        cairo_restore(cr);
+      }
+    }
+  }
+  cairo_show_page(cr);
+  F->Sections.clear();
+  ++FPages;
+}
+
+void PdfSink::Finish() {
+  if (!F->Surface) {
+    // A run that printed nothing still gives a valid document: one blank page.
+    F->Surface = cairo_pdf_surface_create_for_stream(WriteToStream, F->Out, 8.5 * kPointsPerInch, 11 * kPointsPerInch);
+    F->Cr = cairo_create(F->Surface);
+    cairo_show_page(F->Cr);
+  }
+  cairo_destroy(F->Cr);
+  F->Cr = nullptr;
+  cairo_surface_finish(F->Surface);
+  cairo_surface_destroy(F->Surface);
+  F->Surface = nullptr;
+  F->Out->flush();
+}
