@@ -21,9 +21,9 @@ FISHOST_API void CheckSqlParamCount(const String& sql, size_t values, size_t nam
 enum class SqlBindKind { Null, Integer, Float, Currency, Text, Date, DateTime };
 struct SqlBindValue {
   SqlBindKind Kind = SqlBindKind::Null;
-  int64_t Int = 0;    // Integer (Boolean as 1/0)
-  double Float = 0;   // Float, Currency
-  String Text;        // Text; Date 'YYYY-MM-DD'; DateTime 'YYYY-MM-DD HH:MM:SS.zzz'; Currency '123.4500'
+  int64_t Int = 0;   // Integer (Boolean as 1/0)
+  double Float = 0;  // Float, Currency
+  String Text;       // Text; Date 'YYYY-MM-DD'; DateTime 'YYYY-MM-DD HH:MM:SS.zzz'; Currency '123.4500'
 };
 // Raises EDatabaseError for values that cannot be bound (objects, arrays).
 FISHOST_API SqlBindValue ToBindValue(const Variant& v);

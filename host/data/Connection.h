@@ -62,9 +62,9 @@ class FISHOST_API TnDMConexao : public TComponent {
   explicit TnDMConexao(std::shared_ptr<SqlDriver> driver, TComponent* owner = nullptr);
   ~TnDMConexao() override;
 
-  int TipoBanco() const;                                    // 1 SQLite, 3 PostgreSQL
-  void ExecScript(const String& sql);                       // several ';'-separated statements, no parameters (DDL)
-  void ExecSQL(const String& sql, const Variant& values = Null);  // one statement, bound by the distinct-name rule
+  int TipoBanco() const;               // 1 SQLite, 3 PostgreSQL
+  void ExecScript(const String& sql);  // several ';'-separated statements, no parameters (DDL)
+  void ExecSQL(const String& sql, const Variant& values = Null);   // one statement, bound by the distinct-name rule
   int64_t ExecSQLCount(const String& sql, const Variant& values);  // as ExecSQL, returns the rows changed
   // Raw text, no parameters; caller owns the cursor.
   TnClientDataSet* ExecuteQuery(const String& sql);

@@ -10,8 +10,8 @@
 
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
-#include "host/data/Postgres.h"
 #include "host/data/Nutilinclusao.h"
+#include "host/data/Postgres.h"
 #include "host/data/SQLDataSet.h"
 #include "host/data/SchemaCatalog.h"
 #include "host/rtl/DateUtils.h"
@@ -44,7 +44,8 @@ class EngineTest : public ::testing::TestWithParam<const char*> {
       if (!pg || !*pg) GTEST_SKIP() << "FISREP_TEST_PG not set";
       admin = TnDMConexao::Open(pg);
       // A UTF-8 character type, so that upper() and lower() fold accented letters as SQLite's do.
-      admin->ExecScript("create database " + name + " template template0 encoding 'UTF8' lc_ctype 'C.UTF-8' "
+      admin->ExecScript("create database " + name +
+                        " template template0 encoding 'UTF8' lc_ctype 'C.UTF-8' "
                         "lc_collate 'C.UTF-8'");
       conn = TnDMConexao::Open(String(pg) + " dbname=" + name);
     } else {
@@ -75,11 +76,11 @@ class EngineTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(EngineTest, ResultTypesFromDeclarationsCatalogAndValues) {
-  auto ds = Run(
-      "select L.CODIGOEMPRESA, L.CHAVELCTOFISENT, L.DATALCTOFIS, L.VALORCONTABIL, L.CODIGOCFOP, L.DATAHORA, "
-      "max(L.DATALCTOFIS) as DATATOTAL, sum(L.VALORCONTABIL) as SOMA, count(*) as QTD, 'x' || L.CODIGOCFOP as TXT, "
-      "min(L.DATALCTOFIS) as PRIMEIRA from LCTOFISENT L where L.CODIGOEMPRESA = 1 group by 1, 2, 3, 4, 5, 6 "
-      "order by L.CHAVELCTOFISENT");
+  auto ds =
+      Run("select L.CODIGOEMPRESA, L.CHAVELCTOFISENT, L.DATALCTOFIS, L.VALORCONTABIL, L.CODIGOCFOP, L.DATAHORA, "
+          "max(L.DATALCTOFIS) as DATATOTAL, sum(L.VALORCONTABIL) as SOMA, count(*) as QTD, 'x' || L.CODIGOCFOP as TXT, "
+          "min(L.DATALCTOFIS) as PRIMEIRA from LCTOFISENT L where L.CODIGOEMPRESA = 1 group by 1, 2, 3, 4, 5, 6 "
+          "order by L.CHAVELCTOFISENT");
   struct Want {
     const char* name;
     TFieldType type;
@@ -143,21 +144,20 @@ TEST_P(EngineTest, ValueKindsBind) {
   EXPECT_EQ(Count("select * from ESTAB where PRODUTRURAL = :p", VarArrayOf({String("1")})), 1);
   EXPECT_EQ(Count("select * from ESTAB where CODIGOESTAB = :p", VarArrayOf({true})), 2);
   EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL > :v", VarArrayOf({100.4})), 2);
-  EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL = :v", VarArrayOf({Currency::FromDouble(200.25)})),
-            1);
+  EXPECT_EQ(Count("select * from LCTOFISENT where VALORCONTABIL = :v", VarArrayOf({Currency::FromDouble(200.25)})), 1);
   // A parameter whose type nothing in the text tells (":v is null").
   EXPECT_EQ(Count("select * from LCTOFISENT where (OBS = :v or :v is null) and CODIGOEMPRESA = 2", VarArrayOf({Null})),
             1);
-  EXPECT_EQ(Count("select :d as D, :n as N, :t as T from ESTAB",
-                  VarArrayOf({EncodeDate(2024, 1, 1), 5, String("x")})),
+  EXPECT_EQ(Count("select :d as D, :n as N, :t as T from ESTAB", VarArrayOf({EncodeDate(2024, 1, 1), 5, String("x")})),
             3);
   EXPECT_EQ(Count("select * from LCTOFISENT where CODIGOEMPRESA = :v", 2), 1);  // a single value, no array
 }
 
 TEST_P(EngineTest, DialectRulesRun) {
-  auto ds = Run("select EXTRACT(MONTH FROM DATALCTOFIS) as MES, extract(year from DATALCTOFIS) as ANO, "
-                "SUBSTRING(OBS FROM 1 FOR 3) as INI, STRLEN(OBS) as TAM, {CHARACTER_LENGTH(CODIGOCFOP)} as T2 "
-                "from LCTOFISENT where CHAVELCTOFISENT = 1;");
+  auto ds =
+      Run("select EXTRACT(MONTH FROM DATALCTOFIS) as MES, extract(year from DATALCTOFIS) as ANO, "
+          "SUBSTRING(OBS FROM 1 FOR 3) as INI, STRLEN(OBS) as TAM, {CHARACTER_LENGTH(CODIGOCFOP)} as T2 "
+          "from LCTOFISENT where CHAVELCTOFISENT = 1;");
   EXPECT_EQ(ds->FieldByName("MES")->AsString(), "1");
   EXPECT_EQ(ds->FieldByName("ANO")->AsInteger(), 2024);
   EXPECT_EQ(ds->FieldByName("INI")->AsString(), "pri");
@@ -180,8 +180,8 @@ TEST_P(EngineTest, DialectRulesRun) {
 }
 
 TEST_P(EngineTest, RefreshReusesTheCursorAndItsFields) {
-  auto ds = Run("select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :e order by CODIGOESTAB",
-                VarArrayOf({1}));
+  auto ds =
+      Run("select CODIGOESTAB, NOMEESTAB from ESTAB where CODIGOEMPRESA = :e order by CODIGOESTAB", VarArrayOf({1}));
   TField* nome = ds->FieldByName("NOMEESTAB");
   ds->SetIndexFieldNames("NOMEESTAB");
   ds->First();
@@ -214,16 +214,17 @@ TEST_P(EngineTest, LookUps) {
   TnDMSQLDataSet sq(nullptr);
   EXPECT_EQ(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 1 and CODIGOESTAB = 2").AsString(),
             "Filial Curitiba");
-  Variant two = sq.PegarValorCampo("ESTAB EH", "EH.SIGLAESTADO, EH.CODIGOESTAB", "EH.CODIGOEMPRESA = 1 order by 2 desc");
+  Variant two =
+      sq.PegarValorCampo("ESTAB EH", "EH.SIGLAESTADO, EH.CODIGOESTAB", "EH.CODIGOEMPRESA = 1 order by 2 desc");
   ASSERT_TRUE(two.IsArray());
   EXPECT_EQ(two[0].AsString(), "PR");
   EXPECT_EQ(two[1].AsInteger(), 2);
   EXPECT_TRUE(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 99").IsNull());
   EXPECT_TRUE(sq.PegarValorCampo("ESTAB", "NOMEESTAB, SIGLAESTADO", "CODIGOEMPRESA = 99").IsNull());
   EXPECT_DOUBLE_EQ(sq.PegarValorCampo("LCTOFISENT", "sum(VALORCONTABIL)", "CODIGOEMPRESA = 1").AsFloat(), 350.75);
-  EXPECT_EQ(sq.PegarValorCampo("ESTAB", "coalesce(PRODUTRURAL, '0')", "CODIGOESTAB = 1 and CODIGOEMPRESA = 1")
-                .AsString(),
-            "1");
+  EXPECT_EQ(
+      sq.PegarValorCampo("ESTAB", "coalesce(PRODUTRURAL, '0')", "CODIGOESTAB = 1 and CODIGOEMPRESA = 1").AsString(),
+      "1");
   EXPECT_EQ(sq.PegarQtdRegistro("LCTOFISENT", "OBS", "CODIGOEMPRESA = 1"), 2);
   EXPECT_EQ(sq.PegarQtdRegistro("LCTOFISENT", "*", "CODIGOEMPRESA = 7"), 0);
   TnClientDataSet* row = nullptr;

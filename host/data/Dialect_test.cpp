@@ -41,7 +41,8 @@ TEST(SqlDialect, RewritesPerEngine) {
        "select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
        "select cast(X as varchar(10)), cast(Null as varchar(60)) from T"},
       // nothing is rewritten inside literals or comments
-      {"select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T", "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
+      {"select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
+       "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
        "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T"},
   };
   for (const Rewrite& c : cases) {

@@ -110,9 +110,7 @@ String ValorParaSQL(const TField* field, const String& op, bool withName) { retu
 String ValorParaFiltro(const Variant& value, TFieldType fieldType) { return Render(value, fieldType); }
 String ValorParaFiltro(const Variant& value, int fieldType) { return Render(value, fieldType); }
 String ValorParaFiltro(const Variant& value) { return Render(value, ftUnknown); }
-String ValorParaFiltro(const TField* field, const String& op, bool withName) {
-  return FieldForm(field, op, withName);
-}
+String ValorParaFiltro(const TField* field, const String& op, bool withName) { return FieldForm(field, op, withName); }
 
 double RoundValor(double x, int decimals) {
   if (!std::isfinite(x)) return x;

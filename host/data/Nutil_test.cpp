@@ -39,8 +39,7 @@ TEST(NutilLiterals, ByFieldTypeAndByValue) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
   // Self-delimiting: pasted next to keywords they still stand apart.
-  EXPECT_EQ("= " + Trim(ValorParaSQL(1, ftInteger)) + ValorParaSQL(1, ftInteger) + "group by",
-            "= 1 1 group by");
+  EXPECT_EQ("= " + Trim(ValorParaSQL(1, ftInteger)) + ValorParaSQL(1, ftInteger) + "group by", "= 1 1 group by");
 }
 
 TEST(NutilLiterals, TextThatIsNotTheTypeIsRefused) {
@@ -57,9 +56,17 @@ TEST(NutilRounding, HalfAwayFromZeroOnTheWrittenDecimals) {
     double round, trunc;
   };
   const Case cases[] = {
-      {2.675, 2, 2.68, 2.67},   {-2.675, 2, -2.68, -2.67}, {1.005, 2, 1.01, 1.0},  {0.125, 2, 0.13, 0.12},
-      {0.29, 2, 0.29, 0.29},    {2.5, 0, 3, 2},            {-2.5, 0, -3, -2},      {1234567.345, 2, 1234567.35, 1234567.34},
-      {0.0049, 2, 0, 0},        {17.1, 1, 17.1, 17.1},     {1.23456, 4, 1.2346, 1.2345},
+      {2.675, 2, 2.68, 2.67},
+      {-2.675, 2, -2.68, -2.67},
+      {1.005, 2, 1.01, 1.0},
+      {0.125, 2, 0.13, 0.12},
+      {0.29, 2, 0.29, 0.29},
+      {2.5, 0, 3, 2},
+      {-2.5, 0, -3, -2},
+      {1234567.345, 2, 1234567.35, 1234567.34},
+      {0.0049, 2, 0, 0},
+      {17.1, 1, 17.1, 17.1},
+      {1.23456, 4, 1.2346, 1.2345},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(Nutil::RoundValor(c.x, c.d), c.round) << c.x;
@@ -92,7 +99,11 @@ TEST(FilterInterval, ListsAndRanges) {
       {{"L.CODIGOESTAB"}, "1,3,5-9", {1}, true, 3, " and (L.CODIGOESTAB in (1, 3) or L.CODIGOESTAB between 5 and 9)"},
       {{"CODIGOESTAB"}, " 1 ; 2;3; ", {1}, false, 2, "(CODIGOESTAB in (1, 2, 3))"},
       {{"C.CODIGOCFOP"}, "5102", {}, true, 1, " and (C.CODIGOCFOP in ('5102'))"},
-      {{"P.CODIGONCM"}, "0101-0199,8471", {2}, true, 1,
+      {{"P.CODIGONCM"},
+       "0101-0199,8471",
+       {2},
+       true,
+       1,
        " and (substr(P.CODIGONCM, 1, 4) between '0101' and '0199' or P.CODIGONCM like '8471%')"},
       {{"A", "B"}, "1,2", {1}, true, 3, " and (A in (1, 2) or B in (1, 2))"},
       {{"X"}, "1,2", {1}, true, 0, " and (X in (1, 2))"},
@@ -105,8 +116,9 @@ TEST(FilterInterval, ListsAndRanges) {
 }
 
 TEST(FilterInterval, HostileOrMalformedTextIsRefusedNamingTheColumn) {
-  const char* hostile[] = {"1 or 1=1", "1) or (1=1", "1;drop table ESTAB", "1'--", "'", "1-", "-5", "1-2-3",
-                           "5/*x*/",   "1,,x",       "1 2",                "9999999999999999999999"};
+  const char* hostile[] = {
+      "1 or 1=1", "1) or (1=1", "1;drop table ESTAB",    "1'--", "'", "1-", "-5", "1-2-3", "5/*x*/",
+      "1,,x",     "1 2",        "9999999999999999999999"};
   for (const char* h : hostile) {
     try {
       FilterInterval(std::vector<String>{"L.CODIGOESTAB"}, h, {1}, true, 3);

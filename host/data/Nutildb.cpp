@@ -26,8 +26,7 @@ class CursorSink : public SqlResultSink {
       std::vector<String> used;
       for (const SqlColumn& c : columns) {
         String name = c.Name;
-        for (int k = 1; std::any_of(used.begin(), used.end(), [&](const String& u) { return SameName(u, name); });
-             ++k)
+        for (int k = 1; std::any_of(used.begin(), used.end(), [&](const String& u) { return SameName(u, name); }); ++k)
           name = c.Name + "_" + std::to_string(k);
         used.push_back(name);
         FDs->FieldDefs().Add(name, static_cast<TFieldType>(c.Type == ftUnknown ? ftString : c.Type), c.Size);
@@ -107,8 +106,8 @@ TnClientDataSet* ExecutarSQL(const String& sql, const Variant& values, bool, boo
   return ds.release();
 }
 
-TnClientDataSet* ExecutarSQLRO(const String& sql, const Variant& values, bool b1, bool b2, int n,
-                               const String& text, TnDMConexao* conn, bool b3) {
+TnClientDataSet* ExecutarSQLRO(const String& sql, const Variant& values, bool b1, bool b2, int n, const String& text,
+                               TnDMConexao* conn, bool b3) {
   return ExecutarSQL(sql, values, b1, b2, n, text, conn, b3);
 }
 

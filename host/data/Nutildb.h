@@ -14,8 +14,7 @@ namespace Nutildb {
 FISHOST_API TnClientDataSet* ExecutarSQL(const String& sql, const Variant& values, bool b1 = true, bool b2 = true,
                                          int n = -1, const String& text = "", TnDMConexao* conn = nullptr,
                                          bool b3 = true);
-FISHOST_API TnClientDataSetMem* ExecutarSQLMem(const String& sql, const Variant& values,
-                                               TnDMConexao* conn = nullptr);
+FISHOST_API TnClientDataSetMem* ExecutarSQLMem(const String& sql, const Variant& values, TnDMConexao* conn = nullptr);
 FISHOST_API TnClientDataSet* ExecutarSQLRO(const String& sql, const Variant& values, bool b1 = true, bool b2 = true,
                                            int n = -1, const String& text = "", TnDMConexao* conn = nullptr,
                                            bool b3 = true);

@@ -13,8 +13,7 @@ FISHOST_API bool ModuleRegistered(const String& className);
 // A new module owned by the caller (or by owner); unknown name: Exception "Módulo não registrado: <name>".
 FISHOST_API TComponent* CriarDMNovo(const String& className, TComponent* owner = nullptr);
 // A module kept in the host's instance table under (class, instance); the same pair gives the same object.
-FISHOST_API TComponent* CriarDM(const String& className, TComponent* owner = nullptr,
-                                const String& instanceName = "");
+FISHOST_API TComponent* CriarDM(const String& className, TComponent* owner = nullptr, const String& instanceName = "");
 // Frees the (class, instance) module; an unknown pair is a logged no-op.
 FISHOST_API void DestruirDM(const String& className, const String& instanceName = "");
 // Frees and sets nil; nil accepted. Leaves the instance table too when the module was made by CriarDM.

@@ -112,8 +112,8 @@ String ColumnCondition(const String& col, const std::vector<Item>& items, int ty
     if (it.Range()) {
       if (prefix) {
         int n = std::max(Length(it.Low), Length(it.High));
-        parts.push_back("substr(" + col + ", 1, " + std::to_string(n) + ") between " + Lit(it.Low, ftString) +
-                        " and " + Lit(it.High, ftString));
+        parts.push_back("substr(" + col + ", 1, " + std::to_string(n) + ") between " + Lit(it.Low, ftString) + " and " +
+                        Lit(it.High, ftString));
       } else {
         parts.push_back(col + " between " + Lit(it.Low, type) + " and " + Lit(it.High, type));
       }
@@ -156,8 +156,7 @@ String FilterInterval(const std::vector<String>& columns, const String& text, co
   return (leadingConj ? " and (" : "(") + s + ")";
 }
 
-String FilterInterval(const String& column, const String& text, int kind, bool leadingConj, int fieldType,
-                      int extra) {
+String FilterInterval(const String& column, const String& text, int kind, bool leadingConj, int fieldType, int extra) {
   return FilterInterval(std::vector<String>{column}, text, std::vector<int>{kind}, leadingConj, fieldType, extra);
 }
 

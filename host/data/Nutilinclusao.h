@@ -19,8 +19,8 @@ inline constexpr int tiPrefixo = 2;  // a value matches as a prefix (LIKE 'v%');
 // A malformed text raises Exception "Lista ou intervalo inválido para <column>: '<text>'".
 FISHOST_API String FilterInterval(const std::vector<String>& columns, const String& text, const std::vector<int>& kinds,
                                   bool leadingConj, int fieldType, int extra = -1);
-FISHOST_API String FilterInterval(const String& column, const String& text, int kind, bool leadingConj,
-                                  int fieldType, int extra = -1);
+FISHOST_API String FilterInterval(const String& column, const String& text, int kind, bool leadingConj, int fieldType,
+                                  int extra = -1);
 // The same grammar evaluated in memory: is value in the list? An empty text includes nothing.
 FISHOST_API bool CheckInInclusion(const Variant& value, const String& text, const std::vector<int>& kinds = {});
 FISHOST_API bool CheckInInclusion(const Variant& value, const String& text, int kind);

@@ -66,7 +66,7 @@ class PgStatement : public SqlStatement {
 
   std::shared_ptr<PgDriver> FDriver;
   TranslatedSql FTr;
-  String FName;  // server-side statement name, empty until prepared
+  String FName;                        // server-side statement name, empty until prepared
   std::map<String, String> FSpelling;  // folded identifier -> as written in the text
 };
 

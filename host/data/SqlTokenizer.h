@@ -19,7 +19,7 @@ enum class SqlTokenKind {
 
 struct SqlToken {
   SqlTokenKind Kind;
-  String Text;  // as written (for Param: the name only)
+  String Text;                              // as written (for Param: the name only)
   bool Is(const char* symbolOrWord) const;  // a symbol, or a word compared case-insensitively
   bool Blank() const { return Kind == SqlTokenKind::Space || Kind == SqlTokenKind::Comment; }
 };

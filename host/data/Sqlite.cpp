@@ -246,8 +246,8 @@ Variant SqliteStatement::Read(int i, const SqlColumn& c, bool& overflow) {
     case ftInteger:
     case ftWord: {
       if (kind == SQLITE_TEXT) return ColumnText(FStmt, i);
-      int64_t v = kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i))
-                                       : sqlite3_column_int64(FStmt, i);
+      int64_t v =
+          kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i)) : sqlite3_column_int64(FStmt, i);
       if (v < INT_MIN || v > INT_MAX) overflow = true;
       return static_cast<int>(v);
     }
@@ -392,9 +392,9 @@ void SqliteStatement::Query(const std::vector<Variant>& values, SqlResultSink& s
             break;
           }
           case ftString:
-            if (v.VarType() != TVarType::varString) v = v.VarType() == TVarType::varDouble
-                                                            ? Variant(FloatToSqlText(v.AsFloat()))
-                                                            : Variant(IntToStr(v.AsInt64()));
+            if (v.VarType() != TVarType::varString)
+              v = v.VarType() == TVarType::varDouble ? Variant(FloatToSqlText(v.AsFloat()))
+                                                     : Variant(IntToStr(v.AsInt64()));
             break;
           case ftFloat:
             v = v.AsFloat();

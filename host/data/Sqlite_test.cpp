@@ -63,7 +63,11 @@ TEST_F(SqliteFixture, OpenRules) {
   EXPECT_THROW(TnDMConexao::Open(path.string() + ".missing"), EDatabaseError);
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".missing"));
   auto notDb = path.string() + ".txt";
-  { FILE* f = fopen(notDb.c_str(), "w"); fputs("this is not a database, just some text padding it out", f); fclose(f); }
+  {
+    FILE* f = fopen(notDb.c_str(), "w");
+    fputs("this is not a database, just some text padding it out", f);
+    fclose(f);
+  }
   EXPECT_THROW(TnDMConexao::Open(notDb), EDatabaseError);
   std::filesystem::remove(notDb);
   EXPECT_TRUE(conn->Catalog().HasTable("lctofisent"));
@@ -83,10 +87,10 @@ TEST_F(SqliteFixture, LikeMatcher) {
     const char *text, *pattern, *esc;
     bool match;
   };
-  const Case cases[] = {{"abc", "a%", "", true},      {"abc", "%c", "", true},       {"abc", "a_c", "", true},
-                        {"ábc", "_bc", "", true},     {"abc", "A%", "", false},      {"a%c", "a\\%c", "\\", true},
-                        {"abc", "a\\%c", "\\", false}, {"", "%", "", true},          {"abc", "%b%b%", "", false},
-                        {"aXbXc", "%X%X%", "", true}, {"abc", "abcd", "", false}};
+  const Case cases[] = {{"abc", "a%", "", true},       {"abc", "%c", "", true},   {"abc", "a_c", "", true},
+                        {"ábc", "_bc", "", true},      {"abc", "A%", "", false},  {"a%c", "a\\%c", "\\", true},
+                        {"abc", "a\\%c", "\\", false}, {"", "%", "", true},       {"abc", "%b%b%", "", false},
+                        {"aXbXc", "%X%X%", "", true},  {"abc", "abcd", "", false}};
   for (const Case& c : cases) EXPECT_EQ(SqlLikeMatch(c.text, c.pattern, c.esc), c.match) << c.text << " " << c.pattern;
 }
 
