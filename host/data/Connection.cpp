@@ -39,6 +39,7 @@ TnDMConexao::~TnDMConexao() {
 int TnDMConexao::TipoBanco() const { return FDriver->Kind(); }
 
 void TnDMConexao::ExecScript(const String& sql) {
+  FExecCache.clear();  // DDL may change what the cached statements refer to
   FDriver->ExecScript(sql);
   FDriver->RefreshCatalog();
 }
@@ -46,7 +47,12 @@ void TnDMConexao::ExecScript(const String& sql) {
 void TnDMConexao::ExecSQL(const String& sql, const Variant& values) { ExecSQLCount(sql, values); }
 
 int64_t TnDMConexao::ExecSQLCount(const String& sql, const Variant& values) {
-  return FDriver->Prepare(sql)->Execute(SqlValuesOf(values));
+  auto it = FExecCache.find(sql);
+  if (it == FExecCache.end()) {
+    if (FExecCache.size() >= 64) FExecCache.clear();
+    it = FExecCache.emplace(sql, FDriver->Prepare(sql)).first;
+  }
+  return it->second->Execute(SqlValuesOf(values));
 }
 
 TnClientDataSet* TnDMConexao::ExecuteQuery(const String& sql) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,8 @@ class FISHOST_API TnDMConexao : public TComponent {
  private:
   std::shared_ptr<SqlDriver> FDriver;
   String FTarget;
+  // Prepared statements of ExecSQL by text: loaders run the same insert thousands of times.
+  std::map<String, std::unique_ptr<SqlStatement>> FExecCache;
 };
 
 FISHOST_API extern TnDMConexao* nDMConexao;  // the shared connection the reports read through; set by the runner
