@@ -83,7 +83,7 @@ uint32_t RowStore::NewRow() {
     col.nulls.push_back(1);
   }
   FAlive.push_back(0);
-  return static_cast<uint32_t>(FAlive.size() - 1);
+  return FAlive.size() - 1;
 }
 
 void RowStore::SetAlive(uint32_t r, bool alive) {
@@ -105,13 +105,7 @@ void RowStore::ClearRows() {
   FLive = 0;
 }
 
-void RowStore::Reserve(size_t rows) {
-  for (Column& col : FCols) {
-    col.cells.reserve(rows);
-    col.nulls.reserve(rows);
-  }
-  FAlive.reserve(rows);
-}
+void RowStore::Reserve(size_t) {}
 
 void RowStore::SetNull(int c, uint32_t r) {
   Column& col = FCols[static_cast<size_t>(c)];

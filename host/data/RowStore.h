@@ -25,12 +25,39 @@ union Cell {
   } s;
 };
 
+// A vector in chunks of 16K elements: growing never copies what is stored, and a small table stays small
+// (the first chunk grows like a vector).
+template <class T>
+class ChunkedVec {
+ public:
+  static constexpr uint32_t kShift = 14, kSize = 1u << kShift, kMask = kSize - 1;
+  T& operator[](uint32_t i) { return FChunks[i >> kShift][i & kMask]; }
+  const T& operator[](uint32_t i) const { return FChunks[i >> kShift][i & kMask]; }
+  void push_back(const T& v) {
+    if ((FSize & kMask) == 0) {
+      FChunks.emplace_back();
+      if (FSize > 0) FChunks.back().reserve(kSize);
+    }
+    FChunks.back().push_back(v);
+    ++FSize;
+  }
+  void clear() {
+    FChunks.clear();
+    FSize = 0;
+  }
+  uint32_t size() const { return FSize; }
+
+ private:
+  std::vector<std::vector<T>> FChunks;
+  uint32_t FSize = 0;
+};
+
 struct Column {
   TFieldType type = ftUnknown;
   CellKind kind = CellKind::Int;
   int size = 0;  // characters for texts; 0 = unlimited
-  std::vector<Cell> cells;
-  std::vector<uint8_t> nulls;  // 1 = null
+  ChunkedVec<Cell> cells;
+  ChunkedVec<uint8_t> nulls;  // 1 = null
   std::string arena;
 };
 
@@ -103,7 +130,7 @@ class RowStore {
 
   TFieldDefs FDefs;
   std::vector<Column> FCols;
-  std::vector<uint8_t> FAlive;
+  ChunkedVec<uint8_t> FAlive;
   uint32_t FLive = 0;
   std::vector<TnClientDataSet*> FCursors;
 };
