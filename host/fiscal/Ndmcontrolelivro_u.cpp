@@ -47,7 +47,7 @@ struct NumberingState {
   // Numbering taken.
   bool Started = false;
   int Livro = 0, Folha = 0;
-  int UltimoMes = 0;  // year * 12 + month of the last call's period end
+  int UltimoMes = 0;                         // year * 12 + month of the last call's period end
   std::map<double, PeriodNumbers> Periodos;  // period end -> first and last sheet
 };
 
@@ -81,10 +81,10 @@ const char* const kKeyWhere =
     "coalesce(ANEXO, 0) = :pAnexo";
 
 bool SetupExists(TnDMConexao* conn, const NumberingKey& k) {
-  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
-      "select TIPOLIVRO from CONTROLELIVRO where CODIGOEMPRESA = :pCodigoEmpresa and "
-      "CODIGOESTAB = :pCodigoEstab and TIPOLIVRO = :pTipoLivro",
-      VarArrayOf({k.Empresa, k.Estab, k.Tipo}), true, true, -1, "", conn));
+  std::unique_ptr<TnClientDataSet> ds(
+      Nutildb::ExecutarSQL("select TIPOLIVRO from CONTROLELIVRO where CODIGOEMPRESA = :pCodigoEmpresa and "
+                           "CODIGOESTAB = :pCodigoEstab and TIPOLIVRO = :pTipoLivro",
+                           VarArrayOf({k.Empresa, k.Estab, k.Tipo}), true, true, -1, "", conn));
   return !ds->IsEmpty();
 }
 
@@ -119,9 +119,9 @@ void LoadSetup(NumberingState& st, TnDMConexao* conn) {
   }
   // The company's sheet word and sheet limit, shared with the terms and the books request.
   if (!conn->Catalog().HasTable("CFGEMPRESAGEM")) return;
-  std::unique_ptr<TnClientDataSet> cfg(Nutildb::ExecutarSQL(
-      "select * from CFGEMPRESAGEM where CODIGOEMPRESA = :pCodigoEmpresa", VarArrayOf({k.Empresa}), true, true, -1,
-      "", conn));
+  std::unique_ptr<TnClientDataSet> cfg(
+      Nutildb::ExecutarSQL("select * from CFGEMPRESAGEM where CODIGOEMPRESA = :pCodigoEmpresa", VarArrayOf({k.Empresa}),
+                           true, true, -1, "", conn));
   if (cfg->IsEmpty()) return;
   cfg->First();
   Variant descr = Opt(cfg.get(), "DESCRFOLHALIVRO");

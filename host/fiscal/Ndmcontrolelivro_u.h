@@ -36,8 +36,8 @@ class FISHOST_API TnDMControleLivro : public TComponent {
   // CONTROLELIVRO.TIPOIMPNUMERACAO is 0 (or no set-up): every page takes a sheet number; otherwise only
   // the fronts do (the terms report shows the number on the back of its page only with 0).
   bool GetImpressaoTodasPaginas();
-  bool GetFrenteVerso();            // CONTROLELIVRO.FRENTEVERSO is 1
-  bool GetExisteNumeracaoLivro();   // a CONTROLELIVRO row exists for the key
+  bool GetFrenteVerso();           // CONTROLELIVRO.FRENTEVERSO is 1
+  bool GetExisteNumeracaoLivro();  // a CONTROLELIVRO row exists for the key
 
   // Records, in one write transaction, the numbering of every period this object's keys printed: the
   // rows of the same periods (the state's range and the printed periods) are replaced, and a default

@@ -27,8 +27,8 @@ String Book(int empresa, int estab, int tipo, int qtde = 500, const char* incLiv
 String Recorded(int estab, int tipo, const char* isoDate, int li, int fi, int lf, int ff) {
   return "insert into CONTROLELIVROPERIODO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, DATAPERIODO, ANEXO, "
          "NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL) values (1, " +
-         std::to_string(estab) + ", " + std::to_string(tipo) + ", '" + isoDate + "', 0, " + std::to_string(li) +
-         ", " + std::to_string(fi) + ", " + std::to_string(lf) + ", " + std::to_string(ff) + ");";
+         std::to_string(estab) + ", " + std::to_string(tipo) + ", '" + isoDate + "', 0, " + std::to_string(li) + ", " +
+         std::to_string(fi) + ", " + std::to_string(lf) + ", " + std::to_string(ff) + ");";
 }
 
 TDateTime D(const char* s) { return StrToDate(s); }

@@ -147,8 +147,6 @@ String NomeFieldTrimestreAno(TDateTime date) {
   return IntToStr((MonthOf(date) - 1) / 3 + 1) + "Tri" + IntToStr(YearOf(date));
 }
 
-String FormatarDuplicataParcela(const String& number, const String& instalment) {
-  return number + "/" + instalment;
-}
+String FormatarDuplicataParcela(const String& number, const String& instalment) { return number + "/" + instalment; }
 
 }  // namespace Nfissfuncoes_u

@@ -30,7 +30,7 @@ TEST(FormatarCFOP, PrintedForms) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"5102", "5.102"}, {" 1102 ", "1.102"}, {"5102001", "5.102.001"},
+  const Case cases[] = {{"5102", "5.102"},  {" 1102 ", "1.102"}, {"5102001", "5.102.001"},
                         {"5.102", "5.102"}, {"510", "510"},      {"", ""},
                         {"51020", "51020"}};
   for (const Case& c : cases) EXPECT_EQ(FormatarCFOP(String(c.in)), c.out) << c.in;
@@ -43,8 +43,8 @@ TEST(AjustarCFOPcom7para4, ReducesCodesAndKeepsTheIndex) {
     ds.FieldDefs().Add("CODIGOCFOP", type, type == ftString ? 10 : 0);
     ds.FieldDefs().Add("DESCRCFOP", ftString, 40);
     ds.CreateDataSet();
-    for (auto [code, descr] : {std::pair{"5102001", "VENDA A"}, {"1102", "COMPRA"}, {"6108002", "VENDA B"},
-                               {"5405", "ST"}}) {
+    for (auto [code, descr] :
+         {std::pair{"5102001", "VENDA A"}, {"1102", "COMPRA"}, {"6108002", "VENDA B"}, {"5405", "ST"}}) {
       ds.Append();
       ds.FieldByName("CODIGOCFOP")->SetAsString(code);
       ds.FieldByName("DESCRCFOP")->SetAsString(descr);

@@ -15,16 +15,23 @@ Variant Converted(TField* src, TFieldType type) {
   switch (type) {
     case ftSmallint:
     case ftInteger:
-    case ftWord: return Variant(src->AsInteger());
-    case ftLargeint: return Variant(src->AsLargeInt());
+    case ftWord:
+      return Variant(src->AsInteger());
+    case ftLargeint:
+      return Variant(src->AsLargeInt());
     case ftFloat:
     case ftCurrency:
-    case ftBCD: return Variant(src->AsFloat());
-    case ftDate: return Variant(TDateTime(DateOf(src->AsDateTime())));
+    case ftBCD:
+      return Variant(src->AsFloat());
+    case ftDate:
+      return Variant(TDateTime(DateOf(src->AsDateTime())));
     case ftDateTime:
-    case ftTime: return Variant(src->AsDateTime());
-    case ftBoolean: return Variant(src->AsBoolean());
-    default: return Variant(src->AsString());
+    case ftTime:
+      return Variant(src->AsDateTime());
+    case ftBoolean:
+      return Variant(src->AsBoolean());
+    default:
+      return Variant(src->AsString());
   }
 }
 

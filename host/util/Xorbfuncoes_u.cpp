@@ -15,12 +15,18 @@ TDateTime LastDayOf(int year, int month) { return EncodeDate(year, month, DaysIn
 // Months per block for the kinds that split the calendar year into equal blocks; 0 otherwise.
 int MonthsPerBlock(int kind) {
   switch (kind) {
-    case tpMensal: return 1;
-    case tpBimestral: return 2;
-    case tpTrimestral: return 3;
-    case tpSemestral: return 6;
-    case tpAnual: return 12;
-    default: return 0;
+    case tpMensal:
+      return 1;
+    case tpBimestral:
+      return 2;
+    case tpTrimestral:
+      return 3;
+    case tpSemestral:
+      return 6;
+    case tpAnual:
+      return 12;
+    default:
+      return 0;
   }
 }
 
@@ -39,7 +45,8 @@ TDateTime SubPeriodStart(TDateTime d, int kind) {
 TDateTime SubPeriodEnd(TDateTime d, int kind) {
   int y, m, day;
   DecodeDate(d, y, m, day);
-  if (kind == tpDecendial) return day <= 10 ? EncodeDate(y, m, 10) : (day <= 20 ? EncodeDate(y, m, 20) : LastDayOf(y, m));
+  if (kind == tpDecendial)
+    return day <= 10 ? EncodeDate(y, m, 10) : (day <= 20 ? EncodeDate(y, m, 20) : LastDayOf(y, m));
   if (kind == tpQuinzenal) return day <= 15 ? EncodeDate(y, m, 15) : LastDayOf(y, m);
   int block = MonthsPerBlock(kind);
   return LastDayOf(y, ((m - 1) / block + 1) * block);
@@ -143,11 +150,16 @@ String FormatarInscricaoEstadual(const String& text) {
   String trimmed = Trim(text);
   if (trimmed.empty() || DigitsOf(trimmed).size() != trimmed.size()) return trimmed;
   switch (trimmed.size()) {
-    case 9: return ApplyMask(trimmed, "999.999.999");         // SC and others
-    case 10: return ApplyMask(trimmed, "999/9999999");        // RS
-    case 12: return ApplyMask(trimmed, "999.999.999.999");    // SP
-    case 13: return ApplyMask(trimmed, "999.999.999/9999");   // MG
-    default: return trimmed;
+    case 9:
+      return ApplyMask(trimmed, "999.999.999");  // SC and others
+    case 10:
+      return ApplyMask(trimmed, "999/9999999");  // RS
+    case 12:
+      return ApplyMask(trimmed, "999.999.999.999");  // SP
+    case 13:
+      return ApplyMask(trimmed, "999.999.999/9999");  // MG
+    default:
+      return trimmed;
   }
 }
 
@@ -202,9 +214,7 @@ void LimparCDS(TnClientDataSet* ds) {
 
 void EmptyDataSetCDS(TnClientDataSet* ds) { LimparCDS(ds); }
 
-void DestruirDM(const String& className, const String& instanceName) {
-  Nutilform::DestruirDM(className, instanceName);
-}
+void DestruirDM(const String& className, const String& instanceName) { Nutilform::DestruirDM(className, instanceName); }
 
 int QtdNiveis(const String& code) {
   if (Trim(code).empty()) return 0;

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 
 #include "host/data/Connection.h"
 #include "host/data/SQLDataSet.h"
@@ -80,6 +80,6 @@ inline String BackendName(const testing::TestParamInfo<String>& info) { return i
 }  // namespace fixture
 
 // In a TEST_P body: db = the fixture database, or skip when the back-end is not available.
-#define FIXTURE_DB_OR_SKIP(db)                                                          \
-  auto db = fixture::TestDatabase::Create(GetParam());                                  \
+#define FIXTURE_DB_OR_SKIP(db)                         \
+  auto db = fixture::TestDatabase::Create(GetParam()); \
   if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test"

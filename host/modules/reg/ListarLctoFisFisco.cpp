@@ -24,9 +24,19 @@ struct Origin {
   const char* TotalFilter;
 };
 
-const Origin kEntrada{"A", "LCTOFISENT", "LCTOFISENTCFOP", "CHAVELCTOFISENT", "LCTOFISENTPISCOFINS", "P.CONTRIBUINTE",
+const Origin kEntrada{"A",
+                      "LCTOFISENT",
+                      "LCTOFISENTCFOP",
+                      "CHAVELCTOFISENT",
+                      "LCTOFISENTPISCOFINS",
+                      "P.CONTRIBUINTE",
                       "(LC.CODIGOOPERACAOFIS is null or LC.CODIGOOPERACAOFIS = 11404)"};
-const Origin kSaida{"B", "LCTOFISSAI", "LCTOFISSAICFOP", "CHAVELCTOFISSAI", "LCTOFISSAIPISCOFINS", "L.CONTRIBUINTE",
+const Origin kSaida{"B",
+                    "LCTOFISSAI",
+                    "LCTOFISSAICFOP",
+                    "CHAVELCTOFISSAI",
+                    "LCTOFISSAIPISCOFINS",
+                    "L.CONTRIBUINTE",
                     "(LC.CODIGOOPERACAOFIS is null or (LC.CODIGOOPERACAOFIS between 11396 and 11421 and "
                     "LC.CODIGOOPERACAOFIS <> 11407))"};
 
@@ -46,21 +56,40 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
     DeclareParam("pDataFinal", ParamKind::Date);
     DeclareParam("pResultTemIPI", ParamKind::Integer, "0");
 
-    const std::vector<Col> party = {{"NomePessoa", ftString, 100}, {"TipoInscr", ftInteger},
-                                    {"InscrFederal", ftString, 20}, {"InscrEstad", ftString, 20},
+    const std::vector<Col> party = {{"NomePessoa", ftString, 100},      {"TipoInscr", ftInteger},
+                                    {"InscrFederal", ftString, 20},     {"InscrEstad", ftString, 20},
                                     {"SiglaEstadoPessoa", ftString, 2}, {"CodigoMunicPessoa", ftInteger}};
-    std::vector<Col> lines = {
-        {"SEQ", ftInteger},           {"Origem", ftString, 1},        {"CodigoEstab", ftInteger},
-        {"CodigoPessoa", ftInteger},  {"SiglaEstado", ftString, 2},   {"CodigoMunic", ftInteger},
-        {"DataLctoFis", ftDate},      {"DataEmissao", ftDate},        {"NumeroNF", ftInteger},
-        {"NumeroNFFinal", ftInteger}, {"EspecieNF", ftString, 5},     {"SerieNF", ftString, 3},
-        {"SubSerieNF", ftString, 3},  {"CodigoCFOP", ftInteger},      {"CDMODELO", ftString, 2},
-        {"ValorContabil", ftFloat},   {"ValorContabilCFOP", ftFloat}, {"BaseImposto", ftFloat},
-        {"AliqImposto", ftFloat},     {"ValorImposto", ftFloat},      {"IsentasImposto", ftFloat},
-        {"OutrasImposto", ftFloat},   {"TipoImposto", ftInteger},     {"ComplHist", ftString, 500},
-        {"Contribuinte", ftInteger},  {"ContaCtbLivro", ftString, 20}, {"VALOREXVALORADICIONAL", ftFloat},
-        {"ChaveLcto", ftFloat},       {"Cancelada", ftInteger},       {"EmitenteNF", ftString, 1},
-        {"CodigoOperacaoFis", ftInteger}};
+    std::vector<Col> lines = {{"SEQ", ftInteger},
+                              {"Origem", ftString, 1},
+                              {"CodigoEstab", ftInteger},
+                              {"CodigoPessoa", ftInteger},
+                              {"SiglaEstado", ftString, 2},
+                              {"CodigoMunic", ftInteger},
+                              {"DataLctoFis", ftDate},
+                              {"DataEmissao", ftDate},
+                              {"NumeroNF", ftInteger},
+                              {"NumeroNFFinal", ftInteger},
+                              {"EspecieNF", ftString, 5},
+                              {"SerieNF", ftString, 3},
+                              {"SubSerieNF", ftString, 3},
+                              {"CodigoCFOP", ftInteger},
+                              {"CDMODELO", ftString, 2},
+                              {"ValorContabil", ftFloat},
+                              {"ValorContabilCFOP", ftFloat},
+                              {"BaseImposto", ftFloat},
+                              {"AliqImposto", ftFloat},
+                              {"ValorImposto", ftFloat},
+                              {"IsentasImposto", ftFloat},
+                              {"OutrasImposto", ftFloat},
+                              {"TipoImposto", ftInteger},
+                              {"ComplHist", ftString, 500},
+                              {"Contribuinte", ftInteger},
+                              {"ContaCtbLivro", ftString, 20},
+                              {"VALOREXVALORADICIONAL", ftFloat},
+                              {"ChaveLcto", ftFloat},
+                              {"Cancelada", ftInteger},
+                              {"EmitenteNF", ftString, 1},
+                              {"CodigoOperacaoFis", ftInteger}};
     lines.insert(lines.end(), party.begin(), party.end());
     DeclareResult("nClientDataSet", lines);
 
@@ -68,16 +97,18 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
                               {"DescrCFOP", ftString, 100},
                               {"CodigoEstab", ftInteger},
                               {"ContaCtbLivro", ftString, 20}});
-    DeclareResult("cdsOperacaoFis",
-                  {{"CodigoOperacaoFis", ftInteger}, {"DescrOperacaoFis", ftString, 100}, {"CodigoGruOperacaoFis", ftInteger}});
+    DeclareResult(
+        "cdsOperacaoFis",
+        {{"CodigoOperacaoFis", ftInteger}, {"DescrOperacaoFis", ftString, 100}, {"CodigoGruOperacaoFis", ftInteger}});
     DeclareResult("cdsEstado", {{"SiglaEstado", ftString, 2}, {"NomeEstado", ftString, 40}});
 
-    std::vector<Col> pis = {{"Origem", ftString, 1},       {"CodigoEstab", ftInteger},   {"CodigoPessoa", ftInteger},
-                            {"SiglaEstado", ftString, 2},  {"CodigoMunic", ftInteger},   {"DataLctoFis", ftDate},
-                            {"DataEmissao", ftDate},       {"NumeroNF", ftInteger},      {"EspecieNF", ftString, 5},
-                            {"SerieNF", ftString, 3},      {"SubSerieNF", ftString, 3},  {"CodigoCFOP", ftInteger},
-                            {"ValorContabil", ftFloat},    {"ValorPIS", ftFloat},        {"ValorCOFINS", ftFloat},
-                            {"TipoImposto", ftInteger},    {"ComplHist", ftString, 500}, {"ContaCtbLivro", ftString, 20}};
+    std::vector<Col> pis = {
+        {"Origem", ftString, 1},      {"CodigoEstab", ftInteger},   {"CodigoPessoa", ftInteger},
+        {"SiglaEstado", ftString, 2}, {"CodigoMunic", ftInteger},   {"DataLctoFis", ftDate},
+        {"DataEmissao", ftDate},      {"NumeroNF", ftInteger},      {"EspecieNF", ftString, 5},
+        {"SerieNF", ftString, 3},     {"SubSerieNF", ftString, 3},  {"CodigoCFOP", ftInteger},
+        {"ValorContabil", ftFloat},   {"ValorPIS", ftFloat},        {"ValorCOFINS", ftFloat},
+        {"TipoImposto", ftInteger},   {"ComplHist", ftString, 500}, {"ContaCtbLivro", ftString, 20}};
     pis.insert(pis.end(), party.begin(), party.end());
     DeclareResult("cdsPISCOFINS", pis);
 
@@ -159,10 +190,11 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
     String ipi;
     for (const Origin* o : origins) {
       if (!ipi.empty()) ipi += " union all ";
-      ipi += String("select LC.CODIGOEMPRESA from ") + o->Lines + " LC where " + where + " and LC.TIPOIMPOSTO = " +
-             IntToStr(kIPI);
+      ipi += String("select LC.CODIGOEMPRESA from ") + o->Lines + " LC where " + where +
+             " and LC.TIPOIMPOSTO = " + IntToStr(kIPI);
     }
-    std::unique_ptr<TnClientDataSet> hasIpi(Nutildb::ExecutarSQL("select count(*) as QTDE from (" + ipi + ") T", params));
+    std::unique_ptr<TnClientDataSet> hasIpi(
+        Nutildb::ExecutarSQL("select count(*) as QTDE from (" + ipi + ") T", params));
     if (hasIpi->Fields(0)->AsInteger() > 0) SetOutput("pResultTemIPI", "1");
   }
 
@@ -230,8 +262,8 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
     for (const Origin* o : origins) {
       if (!sql.empty()) sql += " union all ";
       String contrib = o == &kSaida ? o->Contribuinte : "null";
-      sql += String("select LC.DATALCTOFIS, '") + o->Letter + "' as ORIGEM, L.SIGLAESTADO, LC.TIPOIMPOSTO, " +
-             contrib + " as CONTRIBUINTE, " + Amounts() + "EXVLRADICIONAL from " + o->Lines + " LC" + Joins(*o) +
+      sql += String("select LC.DATALCTOFIS, '") + o->Letter + "' as ORIGEM, L.SIGLAESTADO, LC.TIPOIMPOSTO, " + contrib +
+             " as CONTRIBUINTE, " + Amounts() + "EXVLRADICIONAL from " + o->Lines + " LC" + Joins(*o) +
              TotalsWhere(*o, where) + " group by LC.DATALCTOFIS, L.SIGLAESTADO, LC.TIPOIMPOSTO" +
              (o == &kSaida ? String(", ") + contrib : String());
     }

@@ -110,11 +110,19 @@ TEST_P(RegModules, EntriesRegisterSettings) {
   db->CreateSchema();
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
-  SetAll(*m, {{"pEntrada", "1"}, {"pListarICMS", "1"}, {"pListarIPI", "1"}, {"pListarSubTribut", "1"},
-              {"pListarPISCOFINS", "1"}, {"pListarCompl", "1"}, {"pTotalEstado", "1"}, {"pTotalCFOP", "1"},
-              {"pListarDadosPessoa", "1"}, {"pDetalharIPI", ""}});
-  SetAll(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"},
-              {"pDataFinal", "28/02/2026"}});
+  SetAll(*m, {{"pEntrada", "1"},
+              {"pListarICMS", "1"},
+              {"pListarIPI", "1"},
+              {"pListarSubTribut", "1"},
+              {"pListarPISCOFINS", "1"},
+              {"pListarCompl", "1"},
+              {"pTotalEstado", "1"},
+              {"pTotalCFOP", "1"},
+              {"pListarDadosPessoa", "1"},
+              {"pDetalharIPI", ""}});
+  SetAll(
+      *m,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "28/02/2026"}});
   m->Executar();
   EXPECT_EQ(m->Param("pResultTemIPI"), "1");
 
@@ -145,12 +153,13 @@ TEST_P(RegModules, EntriesRegisterSettings) {
 
   // Totals per day: the line of an operation the register does not print (11500) is left out.
   EXPECT_EQ(Rows(Cursor(*m, "cdsTotalCFOP"), {"DataLctoFis", "ORIGEM", "CodigoCFOP", "TipoImposto", "ValorContabil",
-                                             "BaseImposto", "ValorImposto", "OutrasImposto", "VlrExAdicional"}),
+                                              "BaseImposto", "ValorImposto", "OutrasImposto", "VlrExAdicional"}),
             (std::vector<String>{"05/01/2026|A|1102|1|1000|1000|170|0|5", "05/01/2026|A|1102|10|1000|1000|100|0|0",
                                  "05/01/2026|A|1403|1|100|0|0|100|0", "20/01/2026|A|2102|1|500|500|60|0|0"}));
-  EXPECT_EQ(Rows(Cursor(*m, "cdsTotalEstado"),
-                 {"DataLctoFis", "SiglaEstado", "TipoImposto", "ValorContabil", "ValorImposto", "ExVlrAdicional"}),
-            (std::vector<String>{"05/01/2026|RS|1|1100|170|5", "05/01/2026|RS|10|1000|100|0", "20/01/2026|SP|1|500|60|0"}));
+  EXPECT_EQ(
+      Rows(Cursor(*m, "cdsTotalEstado"),
+           {"DataLctoFis", "SiglaEstado", "TipoImposto", "ValorContabil", "ValorImposto", "ExVlrAdicional"}),
+      (std::vector<String>{"05/01/2026|RS|1|1100|170|5", "05/01/2026|RS|10|1000|100|0", "20/01/2026|SP|1|500|60|0"}));
   EXPECT_EQ(Rows(Cursor(*m, "cdsPISCOFINS"), {"NumeroNF", "CodigoCFOP", "ValorContabil", "ValorPIS", "ValorCOFINS"}),
             (std::vector<String>{"123|1102|1000|16,5|76"}));
   EXPECT_EQ(Rows(Cursor(*m, "cdsCFOP"), {"CodigoCFOP", "ContaCtbLivro"}),
@@ -172,8 +181,14 @@ TEST_P(RegModules, ExitsRegisterSettings) {
   auto m = Module("TnFisDPListarLctoFisFisco");
   m->Reiniciar();
   // The exits register spells one name differently; names are case-insensitive.
-  SetAll(*m, {{"pSaida", "1"}, {"pListarICMS", "1"}, {"pListarIPI", "1"}, {"pListarSUBTRIBUT", "1"},
-              {"pListarCompl", "1"}, {"pTotalEstado", "1"}, {"pTotalCFOP", "1"}, {"pListarDadosPessoa", "0"}});
+  SetAll(*m, {{"pSaida", "1"},
+              {"pListarICMS", "1"},
+              {"pListarIPI", "1"},
+              {"pListarSUBTRIBUT", "1"},
+              {"pListarCompl", "1"},
+              {"pTotalEstado", "1"},
+              {"pTotalCFOP", "1"},
+              {"pListarDadosPessoa", "0"}});
   // The RS book sets the codes as integers; dates may come as dates.
   m->Params()->Param("pCodigoEmpresa")->SetAsInteger(1);
   m->Params()->Param("pCodigoEstab")->SetAsInteger(1);
@@ -190,8 +205,9 @@ TEST_P(RegModules, ExitsRegisterSettings) {
   EXPECT_EQ(lines->FieldByName("Contribuinte")->DataType(), ftInteger);
   EXPECT_TRUE(lines->FieldByName("NomePessoa")->IsNull());  // no party data asked for
   // Group 24 (11405) and the unrecorded operation 11407 stay out of the totals.
-  EXPECT_EQ(Rows(Cursor(*m, "cdsTotalCFOP"), {"CodigoCFOP", "TipoImposto", "Contribuinte", "ValorContabil", "ContaCtbLivro"}),
-            (std::vector<String>{"5405|13|1|50|", "5102001|1|0|0|3.1.1", "5102001|1|1|300|3.1.1"}));
+  EXPECT_EQ(
+      Rows(Cursor(*m, "cdsTotalCFOP"), {"CodigoCFOP", "TipoImposto", "Contribuinte", "ValorContabil", "ContaCtbLivro"}),
+      (std::vector<String>{"5405|13|1|50|", "5102001|1|0|0|3.1.1", "5102001|1|1|300|3.1.1"}));
   EXPECT_EQ(Rows(Cursor(*m, "cdsTotalEstado"), {"SiglaEstado", "TipoImposto", "Contribuinte", "ValorContabil"}),
             (std::vector<String>{"RS|1|0|0", "SC|1|1|300", "SC|13|1|50"}));
   EXPECT_TRUE(Cursor(*m, "cdsPISCOFINS")->IsEmpty());
@@ -202,10 +218,22 @@ TEST_P(RegModules, AssessmentBookSettings) {
   db->CreateSchema();
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
-  SetAll(*m, {{"pListarICMS", "1"}, {"pListarIPI", "0"}, {"pListarSubTribut", "0"}, {"pListarPISCOFINS", "0"},
-              {"pListarCompl", "0"}, {"pTotalEstado", "0"}, {"pTotalCFOP", "1"}, {"pListarDadosPessoa", "0"},
-              {"pEntrada", "1"}, {"pSaida", "1"}, {"pEntradaRet", "0"}, {"pSaidaRet", "0"}, {"pListarISS", "0"},
-              {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"},
+  SetAll(*m, {{"pListarICMS", "1"},
+              {"pListarIPI", "0"},
+              {"pListarSubTribut", "0"},
+              {"pListarPISCOFINS", "0"},
+              {"pListarCompl", "0"},
+              {"pTotalEstado", "0"},
+              {"pTotalCFOP", "1"},
+              {"pListarDadosPessoa", "0"},
+              {"pEntrada", "1"},
+              {"pSaida", "1"},
+              {"pEntradaRet", "0"},
+              {"pSaidaRet", "0"},
+              {"pListarISS", "0"},
+              {"pCodigoEmpresa", "1"},
+              {"pCodigoEstab", "1"},
+              {"pDataInicial", "01/01/2026"},
               {"pDataFinal", "31/01/2026"}});
   m->Executar();
   TnClientDataSet* t = Cursor(*m, "cdsTotalCFOP");
@@ -225,8 +253,13 @@ TEST_P(RegModules, ResultsAreDeliveredTheSameWayAfterEveryRun) {
   db->CreateSchema();
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
-  SetAll(*m, {{"pEntrada", "1"}, {"pListarICMS", "1"}, {"pTotalCFOP", "1"}, {"pCodigoEmpresa", "1"},
-              {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  SetAll(*m, {{"pEntrada", "1"},
+              {"pListarICMS", "1"},
+              {"pTotalCFOP", "1"},
+              {"pCodigoEmpresa", "1"},
+              {"pCodigoEstab", "1"},
+              {"pDataInicial", "01/01/2026"},
+              {"pDataFinal", "31/01/2026"}});
   m->Executar();
   TnClientDataSet* lines = Cursor(*m, "nClientDataSet");
   TField* numero = lines->FieldByName("NumeroNF");
@@ -291,12 +324,15 @@ TEST_P(RegModules, BookObservations) {
       {"1", "1", "01/12/2025", "31/12/2025", {}},
       {"1", "2", "01/04/2026", "30/04/2026", {"Observação da filial"}},
       // The combined register passes only the dates.
-      {"", "", "01/01/2026", "31/01/2026",
+      {"",
+       "",
+       "01/01/2026",
+       "31/01/2026",
        {"Escrituração por processamento eletrônico.", "Observação da filial", "Observação da empresa 2"}},
   };
   for (const Case& c : cases) {
-    SetAll(*m, {{"pCodigoEmpresa", c.empresa}, {"pCodigoEstab", c.estab}, {"pDataInicial", c.ini},
-                {"pDataFinal", c.fim}});
+    SetAll(*m,
+           {{"pCodigoEmpresa", c.empresa}, {"pCodigoEstab", c.estab}, {"pDataInicial", c.ini}, {"pDataFinal", c.fim}});
     m->Executar();
     EXPECT_EQ(Rows(Cursor(*m, "nClientDataSet"), {"Texto"}), c.want) << c.empresa << "/" << c.estab << " " << c.ini;
   }
