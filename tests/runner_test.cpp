@@ -60,8 +60,7 @@ TEST_F(Runner, PrintsTheSampleReportOnTheDemoDatabase) {
                     " -p pDataInicial=01/01/2026 -p pDataFinal=31/01/2026 -o " + Quote(out.string()));
   ASSERT_EQ(r.Code, 0) << r.Err;
   String text = Slurp(out);
-  EXPECT_EQ(text.rfind(" ENTRADAS POR ESTABELECIMENTO", 0), String::npos);
-  EXPECT_NE(text.find("ENTRADAS POR ESTABELECIMENTO"), String::npos);
+  EXPECT_NE(text.find("APURAÇÃO DAS ENTRADAS POR ESTABELECIMENTO"), String::npos);
   EXPECT_NE(text.find("Período: 01/01/2026 a 31/01/2026"), String::npos);
   EXPECT_NE(text.find('\f'), String::npos) << "more than one page";
   EXPECT_NE(text.find("Total geral"), String::npos);
@@ -82,6 +81,48 @@ TEST_F(Runner, ListParamsAndHelp) {
   Result help = Fisrep("--help");
   EXPECT_EQ(help.Code, 0);
   EXPECT_NE(help.Out.find("init-demo"), String::npos);
+}
+
+TEST_F(Runner, PrintsACleanPdf) {
+  fs::path out = dir / "sample.pdf";
+  Result r = Fisrep("run SampleReport --db " + Quote(db.string()) + " -o " + Quote(out.string()));
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  String check = "qpdf --check " + Quote(out.string()) + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+  fs::path text = dir / "sample-pdf.txt";
+  String extract = "pdftotext -layout " + Quote(out.string()) + " " + Quote(text.string());
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  String content = Slurp(text);
+  EXPECT_NE(content.find("APURAÇÃO DAS ENTRADAS"), String::npos) << content.substr(0, 400);
+  EXPECT_NE(content.find("Não inclui documentos cancelados."), String::npos);
+  EXPECT_NE(content.find('\f'), String::npos);
+}
+
+TEST_F(Runner, PanelRulesShowInParams) {
+  Result on = Fisrep("params SampleReport");
+  EXPECT_NE(on.Out.find("pOrdem (list)"), String::npos) << on.Out;
+  Result off = Fisrep("params SampleReport -p pDetalhar=0");
+  ASSERT_EQ(off.Code, 0) << off.Err;
+  EXPECT_NE(off.Out.find("pOrdem (list, disabled)"), String::npos) << off.Out;
+  EXPECT_NE(off.Out.find("pDetalhar (flag)  Detalhar lançamentos  = 0"), String::npos) << off.Out;
+}
+
+TEST_F(Runner, DialogsNeverBlockAndScriptedAnswersCount) {
+  fs::path out = dir / "dialog.txt";
+  const String base = "run SampleReport --db " + Quote(db.string()) + " -p pConfirmar=1 -o " + Quote(out.string());
+  Result unattended = Fisrep(base + " --unattended");
+  ASSERT_EQ(unattended.Code, 0) << unattended.Err;
+  EXPECT_NE(unattended.Err.find("Diálogo respondido automaticamente: Deseja realmente imprimir o relatório? -> Sim"),
+            String::npos)
+      << unattended.Err;
+  EXPECT_NE(Slurp(out).find("Total geral"), String::npos);
+  fs::remove(out);
+
+  Result no = Fisrep(base + " --answer nao");
+  ASSERT_EQ(no.Code, 0) << no.Err;
+  EXPECT_NE(no.Err.find("A impressão foi cancelada pelo usuário."), String::npos) << no.Err;
+  EXPECT_EQ(no.Err.find("automaticamente"), String::npos);
+  EXPECT_EQ(Slurp(out), "");
 }
 
 TEST_F(Runner, AReportFailureExitsOneWithItsMessageAndNoOutput) {

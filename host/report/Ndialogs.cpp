@@ -8,11 +8,21 @@
 
 namespace {
 
+// Lower case without accents, so that an answer typed as "nao" picks "Não".
+String Plain(const String& s) {
+  static const std::pair<const char*, const char*> accents[] = {
+      {"á", "a"}, {"à", "a"}, {"â", "a"}, {"ã", "a"}, {"é", "e"}, {"ê", "e"}, {"í", "i"},
+      {"ó", "o"}, {"ô", "o"}, {"õ", "o"}, {"ú", "u"}, {"ü", "u"}, {"ç", "c"}};
+  String out = AnsiLowerCase(Trim(s));
+  for (auto [from, to] : accents) out = StringReplace(out, from, to, rfReplaceAll);
+  return out;
+}
+
 int MatchButton(const String& answer, const std::vector<String>& buttons) {
-  String a = Trim(answer);
+  String a = Plain(answer);
   if (a.empty()) return 0;
   for (size_t i = 0; i < buttons.size(); ++i)
-    if (AnsiSameText(a, buttons[i])) return static_cast<int>(i);
+    if (a == Plain(buttons[i])) return static_cast<int>(i);
   int n = StrToIntDef(a, 0);
   if (n >= 1 && n <= static_cast<int>(buttons.size())) return n - 1;
   return -1;

@@ -3,6 +3,7 @@
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
+#include "host/report/Ndialogs.h"
 
 namespace SampleReport {
 
@@ -13,6 +14,10 @@ class TSampleReport : public TnrwBaseDll {
   }
   static String Versao() { return "[versao: 1.0.0.0]"; }
   void ImprimirInterno() override;
+  // Without detail lines the order means nothing: the panel disables it.
+  void DoParamChange(TObject* Sender, TnpqParamItem* item) override {
+    if (SameName(item->Name(), "pDetalhar")) Rep()->GetParams()->EdEnabledField("pOrdem", item->GetAsString() != "0");
+  }
 
  private:
   // Column titles repeat under every page header.
@@ -24,6 +29,11 @@ class TSampleReport : public TnrwBaseDll {
 void TSampleReport::ImprimirInterno() {
   if (!RepParam("pFailWith").empty()) throw Exception(RepParam("pFailWith"));
   Rep()->MsgConfigurar({"Mensagem"});
+  if (RepParam("pConfirmar") == "1" &&
+      Ndialogs::nMessageDlg("Deseja realmente imprimir o relatório?", Ndialogs::mtConfirmation, {"Sim", "Não"}) != 0) {
+    Rep()->MsgMensagem(0, "A impressão foi cancelada pelo usuário.");
+    return;
+  }
   TnClientDataSet* estab = DataSet();
   if (!estab || estab->IsEmpty()) {
     Rep()->MsgMensagem(1, "Nenhum estabelecimento encontrado.");
@@ -59,6 +69,8 @@ void TSampleReport::ImprimirInterno() {
       continue;
     }
     RepParam("pEstab", estab->FieldByName("NOMEESTAB")->AsString());
+    // The heading keeps its first line company.
+    if (!Rep()->CanPrintSection({{3, 1}, {4, 1}})) RepEndOfPage(true);
     RepPrintSection(3);
     double totalEstab = 0;
     for (lctos->First(); !lctos->Eof(); lctos->Next()) {
