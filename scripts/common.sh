@@ -32,6 +32,7 @@ start_throwaway_postgres() {
     return 0
   fi
   PG_DIR=$(mktemp -d /tmp/fisrep-pg.XXXXXX)
+  chmod 755 "$PG_DIR"
   local port=$((20000 + RANDOM % 20000))
   local run=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -39,10 +40,10 @@ start_throwaway_postgres() {
     run=(runuser -u postgres --)
   fi
   "${run[@]}" "$bindir/initdb" -D "$PG_DIR/data" -U fisrep --auth=trust -E UTF8 >/dev/null
-  "${run[@]}" "$bindir/pg_ctl" -D "$PG_DIR/data" -o "-p $port -k $PG_DIR -c listen_addresses=127.0.0.1" \
+  "${run[@]}" "$bindir/pg_ctl" -D "$PG_DIR/data" -o "-p $port -k $PG_DIR -c listen_addresses=''" \
     -l "$PG_DIR/log" -w start >/dev/null
   PG_PID_OWNER="${run[*]}"
-  export FISREP_TEST_PG="host=127.0.0.1 port=$port user=fisrep dbname=postgres"
+  export FISREP_TEST_PG="host=$PG_DIR port=$port user=fisrep dbname=postgres"
   export FISREP_PG_BINDIR="$bindir"
   echo "Throwaway PostgreSQL on port $port"
 }
