@@ -183,6 +183,8 @@ void TnClientDataSet::CreateFields() {
       o->FColumn = -1;
       FRetiredFields.push_back(std::move(o));
     }
+  for (auto& p : FParentFields) FRetiredFields.push_back(std::move(p));
+  FParentFields.clear();
   RebuildFieldMap();
   FKeyBuffer.assign(FFields.size(), Unassigned);
 
@@ -252,8 +254,60 @@ TField* TnClientDataSet::Fields(int i) const {
 }
 
 TField* TnClientDataSet::FindField(const String& name) const {
-  auto it = FFieldIndex.find(FoldCase(name));
-  return it == FFieldIndex.end() ? nullptr : FFields[static_cast<size_t>(it->second)].get();
+  String key = FoldCase(name);
+  auto it = FFieldIndex.find(key);
+  if (it != FFieldIndex.end()) return FFields[static_cast<size_t>(it->second)].get();
+  for (const auto& p : FParentFields)
+    if (SameName(p->FieldName(), name)) return p.get();
+  // The parent of dotted columns, made on first request.
+  std::vector<TField*> children;
+  String prefix = key + ".";
+  for (const auto& f : FFields)
+    if (FoldCase(f->FieldName()).starts_with(prefix)) children.push_back(f.get());
+  if (children.empty()) return nullptr;
+  auto parent = std::make_unique<TADTField>(const_cast<TnClientDataSet*>(this), name, std::move(children));
+  FParentFields.push_back(std::move(parent));
+  return FParentFields.back().get();
+}
+
+bool TnClientDataSet::Locate(const String& fields, const std::vector<Variant>& values, int options) {
+  CheckActive();
+  CheckBrowseMode();
+  std::vector<KeyPart> parts = ParseKey(fields, "", "");
+  size_t n = std::min(parts.size(), values.size());
+  std::vector<KeyValue> keys;
+  std::vector<String> texts(n);
+  for (size_t i = 0; i < n; ++i) {
+    keys.push_back(FStore->MakeKey(parts[i].col, values[i]));
+    if (!keys.back().valid) return false;
+    if (options & loCaseInsensitive) texts[i] = FoldCase(keys[i].text);
+  }
+  const auto& v = View();
+  const RowStore& st = *FStore;
+  for (size_t pos = 0; pos < v.size(); ++pos) {
+    uint32_t r = v[pos];
+    bool match = true;
+    for (size_t i = 0; i < n && match; ++i) {
+      bool text = st.Col(parts[i].col).kind == CellKind::Text;
+      if (!text || keys[i].null || st.IsNull(parts[i].col, r) || options == 0) {
+        std::vector<KeyPart> one{parts[i]};
+        std::vector<KeyValue> k1{keys[i]};
+        match = st.CompareKey(one, k1, r) == 0;
+        continue;
+      }
+      String cell(st.Text(parts[i].col, r));
+      const String& want = (options & loCaseInsensitive) ? texts[i] : keys[i].text;
+      if (options & loCaseInsensitive) cell = FoldCase(cell);
+      match = (options & loPartialKey) ? cell.starts_with(want) : cell == want;
+    }
+    if (match) {
+      FPos = static_cast<int>(pos);
+      FBof = FEof = false;
+      AfterScroll();
+      return true;
+    }
+  }
+  return false;
 }
 
 TField* TnClientDataSet::FieldByName(const String& name) const {

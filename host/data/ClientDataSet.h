@@ -82,6 +82,9 @@ class FISHOST_API TnClientDataSet : public TComponent {
   TField* FieldByName(const String& name) const;  // case-insensitive; EDatabaseError "Field 'X' not found"
   TField* FindField(const String& name) const;    // nullptr when absent
   Variant FieldValues(const String& name) const { return FieldByName(name)->AsVariant(); }
+  // Positions on the first row (in walk order) whose fields equal the values; False leaves the position.
+  enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+  bool Locate(const String& fields, const std::vector<Variant>& values, int options = 0);
   bool Active() const { return FActive; }
   void SetActive(bool active);
   void Open() { SetActive(true); }
@@ -243,6 +246,7 @@ class FISHOST_API TnClientDataSet : public TComponent {
   std::vector<std::unique_ptr<TField>> FFields;
   std::vector<std::unique_ptr<TField>> FRetiredFields;  // fields of columns that disappeared
   std::unordered_map<String, int> FFieldIndex;          // folded name -> column
+  mutable std::vector<std::unique_ptr<TField>> FParentFields;  // virtual parents of dotted columns
   bool FActive = false;
   TDataSetState FState = dsInactive;
   std::function<void(TnClientDataSet*)> FBeforeOpen;

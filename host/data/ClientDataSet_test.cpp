@@ -138,6 +138,43 @@ TEST(Field, DottedNamesAreFlatColumns) {
   EXPECT_EQ(ds.Fields(ds.FieldCount() - 1)->FieldName(), "OperacaoImposto.ValorImposto");
 }
 
+TEST(Field, DottedParentIsAVirtualField) {
+  TnClientDataSet ds;
+  ds.FieldDefs().Add("ICMSSubs.Fonte", ftFloat);
+  ds.FieldDefs().Add("ICMSSubs.Entradas", ftFloat);
+  ds.FieldDefs().Add("ICMSSubsX", ftFloat);
+  ds.CreateDataSet();
+  ds.AppendRecord({1.0, 2.0, 3.0});
+  auto* parent = As<TADTField>(ds.FieldByName("icmssubs"));
+  EXPECT_EQ(parent->DataType(), ftADT);
+  EXPECT_EQ(parent->FieldCount(), 2);
+  EXPECT_DOUBLE_EQ(parent->FieldByName("Entradas")->AsFloat(), 2.0);
+  EXPECT_EQ(ds.FieldByName("ICMSSubs"), parent);
+  EXPECT_EQ(ds.FindField("ICMS"), nullptr);
+}
+
+TEST(Cursor, LocateWalksTheView) {
+  auto ds = MakeTable(SampleRows());
+  struct Case {
+    const char* fields;
+    std::vector<Variant> values;
+    int options;
+    int id;
+  } cases[] = {
+      {"Nome", {"a"}, 0, 2},
+      {"nome;valor", {"a", -1}, 0, 4},
+      {"Nome", {"A"}, 0, 0},
+      {"Nome", {"A"}, TnClientDataSet::loCaseInsensitive, 2},
+      {"Cfop", {"51"}, TnClientDataSet::loPartialKey, 1},
+      {"Cfop", {6102}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    ds->SetRecNo(3);
+    EXPECT_EQ(ds->Locate(c.fields, c.values, c.options), c.id != 0) << c.fields;
+    EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), c.id ? c.id : 3) << c.fields;
+  }
+}
+
 TEST(Cursor, NavigationFlags) {
   auto empty = MakeTable({});
   EXPECT_TRUE(empty->IsEmpty());

@@ -283,3 +283,22 @@ String TField::GetDisplayText() const {
   }
   return AsString();
 }
+
+String TField::Definicao() const {
+  if (FColumn < 0 || !FDataSet->FStore) return String();
+  return FDataSet->FStore->Defs()[FColumn].Definicao();
+}
+
+TADTField::TADTField(TnClientDataSet* dataSet, const String& name, std::vector<TField*> children)
+    : TField(dataSet, -1, TFieldDef(name, ftADT, 0, false)), FChildren(std::move(children)) {}
+
+TField* TADTField::Fields(int i) const {
+  if (i < 0 || i >= FieldCount()) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  return FChildren[static_cast<size_t>(i)];
+}
+
+TField* TADTField::FieldByName(const String& name) const {
+  for (TField* f : FChildren)
+    if (SameName(f->FieldName(), name) || SameName(f->FieldName(), FieldName() + "." + name)) return f;
+  throw EDatabaseError("Field '" + FieldName() + "." + name + "' not found");
+}

@@ -21,7 +21,8 @@ enum TFieldType {
   ftDate = 9,
   ftTime = 10,
   ftDateTime = 11,
-  ftLargeint = 25
+  ftLargeint = 25,
+  ftADT = 26  // the parent of dotted columns ("OperacaoImposto" of "OperacaoImposto.BaseCalculo")
 };
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey };
@@ -126,6 +127,9 @@ class FISHOST_API TField : public TObject {
   String DisplayText() const { return GetDisplayText(); }
   String Text() const { return AsString(); }
 
+  // The code list of a coded field (its TFieldDef's Definicao).
+  String Definicao() const;
+
   // A field whose column no longer exists (the cursor changed shape) reads as Null.
   bool Detached() const { return FColumn < 0; }
 
@@ -194,6 +198,20 @@ class FISHOST_API TDateTimeField : public TField {
  public:
   using TField::TField;
 };
+// The virtual parent of dotted columns: FieldByName("OperacaoImposto") on a cursor with the columns
+// "OperacaoImposto.BaseCalculo" and "OperacaoImposto.ValorImposto". It has no value of its own.
+class FISHOST_API TADTField : public TField {
+ public:
+  TADTField(TnClientDataSet* dataSet, const String& name, std::vector<TField*> children);
+  int FieldCount() const { return static_cast<int>(FChildren.size()); }
+  TField* Fields(int i) const;
+  // By the child's own name ("BaseCalculo") or its full name; EDatabaseError when absent.
+  TField* FieldByName(const String& name) const;
+
+ private:
+  std::vector<TField*> FChildren;
+};
+
 class FISHOST_API TDateField : public TDateTimeField {
  public:
   using TDateTimeField::TDateTimeField;
