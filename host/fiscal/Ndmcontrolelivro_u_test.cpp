@@ -265,8 +265,9 @@ TEST_P(ControleLivro, InlineRegistersContinueTheOuterBook) {
   FIXTURE_DB_OR_SKIP(db);
   db->CreateSchema();
   db->Exec(Book(1, 1, 8));
+  // One run of two passes: the outer book frees its service at the end of each pass, the registers never do.
+  TnControleLivroRun::Scope run;
   for (int pass = 1; pass <= 2; ++pass) {
-    TnControleLivroRun::Scope run;
     std::unique_ptr<TnDMControleLivro> outer(CriarControleLivro());
     Select(*outer, 1, 1, 8, "01/01/2026", "28/02/2026");
     for (const char* month : {"31/01/2026", "28/02/2026"}) {
@@ -288,7 +289,7 @@ TEST_P(ControleLivro, InlineRegistersContinueTheOuterBook) {
       outer->InserirPeriodoBanco(true);
     }
   }
-  EXPECT_EQ(TnControleLivroRun::Depth(), 0);
+  EXPECT_EQ(TnControleLivroRun::Depth(), 1);
   EXPECT_EQ(Recorded(), (std::vector<String>{"1 8 31/01/2026 1/1-1/5", "1 8 28/02/2026 1/6-1/11"}));
 }
 
@@ -316,3 +317,36 @@ TEST_P(ControleLivro, StatesAreNotSharedOnceTheirOwnerIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ControleLivro, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
+
+namespace {
+// Tells when its owner frees it.
+class Sentinel : public TComponent {
+ public:
+  Sentinel(TComponent* owner, bool& freed) : TComponent(owner), FFreed(freed) {}
+  ~Sentinel() override { FFreed = true; }
+
+ private:
+  bool& FFreed;
+};
+}  // namespace
+
+TEST(ControleLivroRun, TheOutermostEndFreesWhatTheRunLeft) {
+  bool freed = false, kept = false;
+  auto* before = new TnDMControleLivro();  // made outside any run: not the run's to free
+  new Sentinel(before, kept);
+  TnControleLivroRun::Begin();
+  TnControleLivroRun::Begin();  // an inline sub-report
+  new Sentinel(CriarControleLivro(), freed);
+  TnDMControleLivro* freedByCaller = CriarControleLivro();
+  delete freedByCaller;
+  TnControleLivroRun::End();
+  EXPECT_FALSE(freed);
+  TnControleLivroRun::End();
+  EXPECT_TRUE(freed);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(TnControleLivroRun::Depth(), 0);
+  TnControleLivroRun::End();  // unbalanced: harmless
+  EXPECT_EQ(TnControleLivroRun::Depth(), 0);
+  delete before;
+  EXPECT_TRUE(kept);
+}
