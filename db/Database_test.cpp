@@ -272,6 +272,9 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
       {"assessed periods", "select count(*) from PERIODOAPURADOFIS where TIPOIMPOSTO = 10"},
       {"observations", "select count(*) from CONTROLELIVROOBS"},
       {"IPI per product", "select count(*) from OPCAOIPI where TIPOAPURACAO = 1 and APURAIPI = 1"},
+      {"IPI assessment", "select count(*) from TOTALIPI where CODIGOOPERACAOFIS = 420 and VALORTOTAL > 0"},
+      {"IPI assessment items", "select count(*) from OPERACAOFIS where CODIGOGRUOPERACAOFIS = 7"},
+      {"recorded book periods", "select count(*) from CONTROLELIVROPERIODO"},
   };
   for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
 }

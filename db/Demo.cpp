@@ -592,6 +592,7 @@ class DemoWriter {
   void WriteCompanies();
   void WriteOptionsAndBooks();
   void WriteDocuments();
+  void WriteIpiAssessment();
   void BookMonth(const EstabDef& e, int month);
   void MakeDocument(const EstabDef& e, const Scenario& s, bool entry, TDateTime date, Document& doc);
   void AddItemToLines(const Scenario& s, const Item& it, bool ipiBook, Document& doc);
@@ -606,6 +607,7 @@ class DemoWriter {
   std::map<std::pair<int, int>, int> FNextNumber;   // own series per establishment
   std::map<std::pair<int, int>, int> FNextCupom;
   std::vector<String> FPartyIe, FPartyFederal;
+  std::map<std::tuple<int, int, int>, std::pair<Cents, Cents>> FIpi;  // (company, estab, month) -> debits, credits
   std::unique_ptr<Inserter> FEnt, FEntCfop, FEntDet, FEntProd, FEntPisCofins, FEntAnexo;
   std::unique_ptr<Inserter> FSai, FSaiCfop, FSaiProd, FSaiPisCofins;
 };
@@ -673,16 +675,21 @@ void DemoWriter::WriteCatalog() {
     int Group;
   };
   static const Op ops[] = {
-      {402, "IPI - entradas de insumos com crédito", 7},
-      {413, "IPI - saídas de produção", 7},
-      {420, "IPI - por saídas para o mercado nacional", 7},
-      {421, "IPI - outros débitos", 7},
-      {422, "IPI - estorno de créditos", 7},
-      {423, "IPI - total dos débitos", 7},
-      {410, "IPI - por entradas do mercado nacional", 7},
-      {411, "IPI - por entradas do mercado externo", 7},
-      {412, "IPI - outros créditos", 7},
-      {414, "IPI - total dos créditos", 7},
+      // IPI assessment items: debits 420 to 422 and 8302 on, their total 423, credits 424 to 426 and 8202 on,
+      // their total 427, balances from 428.
+      {420, "Por saídas para o mercado nacional", 7},
+      {421, "Outros débitos", 7},
+      {422, "Estorno de créditos", 7},
+      {423, "Total dos débitos", 7},
+      {424, "Por entradas do mercado nacional", 7},
+      {425, "Por entradas do mercado externo", 7},
+      {426, "Outros créditos", 7},
+      {427, "Total dos créditos", 7},
+      {428, "Saldo devedor (débitos menos créditos)", 7},
+      {429, "Saldo credor a transportar para o período seguinte", 7},
+      {8202, "Estorno de débitos", 7},
+      {8203, "Saldo credor do período anterior", 7},
+      {8302, "Ressarcimento de créditos", 7},
       {560, "Valor contábil por CFOP", 0},
       {561, "Base de cálculo por CFOP", 0},
       {562, "Imposto por CFOP", 0},
@@ -1015,7 +1022,7 @@ void DemoWriter::AddItemToLines(const Scenario& s, const Item& it, bool ipiBook,
     st.Contabil += total;
     st.Base += it.BaseSt;
     st.Tax += it.St;
-    st.OpCode = s.OpSt;
+    st.OpCode = s.OpSt == 11400 && it.Cfop / 1000 == 6 ? 11401 : s.OpSt;
   }
 }
 
@@ -1213,6 +1220,12 @@ void DemoWriter::WriteDocument(const Document& d) {
                               IntOrNull(line.OpCode),
                               lastCfop->Account};
     (d.Entry ? FEntCfop : FSaiCfop)->Add(std::move(v));
+    if (tipo == 10 && line.Tax != 0) {
+      int y, m, day;
+      CivilFromSerial(d.Date, y, m, day);
+      auto& [debits, credits] = FIpi[{d.Company, d.Estab, m}];
+      (d.Entry ? credits : debits) += line.Tax;
+    }
   }
   if (d.Entry)
     for (const auto& [key, amount] : d.IpiNotCredited)
@@ -1457,6 +1470,33 @@ void DemoWriter::WriteDocuments() {
                           "DATALCTOCREDDEB", "VALORDEBITOCREDITO"});
   for (int month = 1; month <= 12; ++month)
     for (const EstabDef& e : kEstabs) BookMonth(e, month);
+  WriteIpiAssessment();
+}
+
+// The monthly IPI assessment of the establishments that assess IPI, from the IPI lines of their documents;
+// a credit balance is carried to the next month.
+void DemoWriter::WriteIpiAssessment() {
+  Inserter total(FConn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+  for (const EstabDef& e : kEstabs) {
+    if (!AssessesIpi(e)) continue;
+    Cents carried = 0;
+    for (int m = 1; m <= 12; ++m) {
+      const auto [debits, credits] = FIpi[{e.Company, e.Code, m}];
+      const Cents allCredits = credits + carried;
+      const Cents owed = debits > allCredits ? debits - allCredits : 0;
+      const Cents left = allCredits > debits ? allCredits - debits : 0;
+      const TDateTime first = Day(kDemoYear, m, 1);
+      for (const auto& [code, value] : std::vector<std::pair<int, Cents>>{{420, debits},
+                                                                          {423, debits},
+                                                                          {424, credits},
+                                                                          {8203, carried},
+                                                                          {427, allCredits},
+                                                                          {428, owed},
+                                                                          {429, left}})
+        total.Add({e.Company, e.Code, first, code, Money(value)});
+      carried = left;
+    }
+  }
 }
 
 }  // namespace

@@ -648,7 +648,7 @@ CREATE TABLE OUTRAOPERACAOFIS (
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ)
 );
 
--- IPI assessment totals per period (DATATOTAL: the last day of the period) and item code.
+-- IPI assessment totals per period (DATATOTAL: the first day of the period) and item code (group 7).
 CREATE TABLE TOTALIPI (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
