@@ -6,7 +6,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
-#include "host/fiscal/internal/TestDatabase.h"
+#include "host/util/internal/TestDatabase.h"
 
 using namespace Ndmcontrolelivro_u;
 

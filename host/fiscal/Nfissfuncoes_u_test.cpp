@@ -7,7 +7,7 @@
 #include "host/fiscal/Nutilicmsrs_u.h"
 #include "host/fiscal/Nutilicmssp_u.h"
 #include "host/fiscal/Nutilipi_u.h"
-#include "host/fiscal/internal/TestDatabase.h"
+#include "host/util/internal/TestDatabase.h"
 
 using namespace Nfissfuncoes_u;
 

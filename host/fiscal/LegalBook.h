@@ -1,0 +1,153 @@
+// The machinery every legal book shares: book and sheet numbers on the page headers, opening and closing
+// terms printed inline at page ends, the two-pass print with its book configuration table, month book
+// breaks, reserved pages and the page of a period without movement. A book configures it with its policy
+// and keeps its own deviations in its own code.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/rtl/SysUtils.h"
+
+class TnrwBaseDll;
+class TnClientDataSet;
+class TnDMControleLivro;
+class TnDMReport;
+class TnpqPowerParam;
+class TnpqParamItem;
+class TField;
+
+// What differs from one legal book to another.
+struct LegalBookPolicy {
+  int BookType = 1;  // the book's own type, also the default of "pTipoLivro"
+  // Terms sub-report modules: portrait text and graphic (model 1), landscape text and graphic. An empty
+  // landscape name falls back to the portrait one (books without a landscape form).
+  String TermsPortrait = "TermsSubReport";
+  String TermsPortraitGraphic = "TermsSubReportGrafico";
+  String TermsLandscape;
+  String TermsLandscapeGraphic;
+  bool MonthBookBreak = true;
+  bool ReservedPage = true;
+  bool SkipQuestionUnattended = true;
+  bool SendDataEncExercSocial = true;   // the twelfth terms parameter
+  bool NumbersInCountingPass = false;   // "pNumLivro"/"pNumFolha" written in both passes
+  // Amount format: the first mask up to the limit, the second above it.
+  String AmountMask = "##,###,##0.00";
+  String LargeAmountMask = "########0.00";
+  double LargeAmountLimit = 99999999;
+  bool EmptyAmountsWhenCounting = false;  // amounts are "" outside the drawing pass
+  // The page of a period without movement and the reserved page.
+  int BlankSection = 16;
+  String BlankLabel = "EtiSemMovimento";
+  String BlankValue = "pDescricao";
+  int BlankClosingSection = 14;  // model 1, printed when it fits; 0 for none
+  std::vector<String> BlankShapes = {"LinhaVerticalSemMovimento", "LinhaVertical76"};  // model 1, portrait only
+};
+
+// One per book instance; it lives as long as the instance so that the configuration table and the terms
+// sub-report survive from the counting pass to the drawing pass.
+class FISHOST_API LegalBook {
+ public:
+  LegalBook(TnrwBaseDll& book, LegalBookPolicy policy);
+  ~LegalBook();
+  LegalBook(const LegalBook&) = delete;
+  LegalBook& operator=(const LegalBook&) = delete;
+
+  const LegalBookPolicy& Policy() const { return FPolicy; }
+
+  // Numbering state (the books read and write these directly).
+  int FLivAtual = 0;
+  int FFolhaAtual = 0;
+  int FTotPagina = 0;
+  bool FQuebrarLivro = false;
+  bool FTermo = false;
+  bool FImpressaoReservado = false;
+  bool FSegundaPassagem = false;
+  bool FImprimirTermos = false;
+  bool FAtualizarControleLivro = false;
+  bool FRelatorioComposto = false;
+  int FModeloImpressao = 0;
+  TDateTime FPeriodoInicial, FPeriodoFinal;        // the period being printed, clipped to the activity
+  TDateTime FPeriodoTermoIni, FPeriodoTermoFim;    // the dates given to the terms
+
+  // Runs before a special page: the book resets the kind of its column header there.
+  std::function<void()> OnPaginaEspecial;
+
+  // --- Start of a pass ---
+  // Reads "pImprimirTermos", "pAtualizarControleLivro", "pRelatorioComposto" and "ReportFor"; the pass is
+  // the second when the configuration table already exists.
+  void IniciarPassagem();
+  // "pTipoLivro" as an integer, the policy's type when empty or not a number.
+  int TipoLivro() const;
+  bool EhLivroProprio() const { return TipoLivro() == FPolicy.BookType; }
+  // "pOrientacao", trimmed, reads as the integer 1.
+  bool EhPaisagem() const;
+  // The question before recording the numbering; false (after the cancel notice) when refused.
+  bool ConfirmarAtualizacaoLivro();
+  void CriarControleLivro();
+  TnDMControleLivro* ControleLivro() const { return FDMControleLivro; }
+  void CriarConfigLivro();
+  TnClientDataSet* ConfigLivro() const { return FConfigLivro.get(); }
+  // Creates the terms sub-report module chosen by orientation and model (kept for the drawing pass).
+  void CriarTermo();
+  TnDMReport* Termo() const { return FDMRepAE; }
+
+  // The term dates from the main data set's current row: the later of the start and the start of activity,
+  // the earlier of the end and the end of activity.
+  void CalcularPeriodoTermo(TnClientDataSet* main, TDateTime dataInicial, TDateTime dataFinal);
+  // An empty end of activity means the establishment is still active.
+  static TDateTime FimAtividade(const TField* field);
+  static TDateTime InicioAtividade(const TField* field);
+
+  // Before the first page of an establishment: the service's setters in their order, counters to zero.
+  void IniciarEstabelecimento(int empresa, int estab, TDateTime dataInicial, TDateTime dataFinal);
+  void ZerarPaginas() { FTotPagina = 0; }
+
+  // --- Page events ---
+  // The page header's numbering (before section 1): a sheet from the service on numbered pages, empty
+  // texts on the backs when only fronts are numbered.
+  void NumerarPagina();
+  // Terms at a page end. lastPeriodDone: the establishment's last period has been printed.
+  void DoAfterPage(bool lastPeriodDone);
+
+  // --- Terms ---
+  void ImprimirTermo(int tipoTermo, int numLivro, int numFolha);
+  void ConfigurarTermo(int tipoTermo, int numLivro, int numFolha);
+
+  // --- Month book break and special pages ---
+  // After a period, with the period table on the next row (nextPeriodEnd: its DataFinal).
+  bool ExisteOutroLivro(TDateTime nextPeriodEnd);
+  void ImprimirEspacoReservado(TDateTime nextPeriodEnd);
+  void ImprimirPeriodoSemMovimentacao(bool reservado);
+
+  // --- Messages and recording ---
+  // After each establishment: the warnings about a missing numbering set-up.
+  void VerifNumeracaoLivro();
+  // " : Não foi efetuada a apuração dos impostos estaduais no período (d1 a d2)" (IPI: "do IPI").
+  void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi);
+  // After the last establishment: records the numbering when asked, on the book's own type, on the single
+  // or the drawing pass.
+  void AtualizarControleLivro();
+  // End of a pass: the service is freed on the book's own type; the table and the terms on the drawing pass.
+  void FinalizarPassagem();
+  void LiberarTudo();
+
+  String FormatarValor(double valor, bool zeroComoTexto) const;
+
+  // Panel rules of the terms parameters (enable the signatures with the terms, the accountant code with
+  // his signature).
+  static void DoParamChange(TnpqPowerParam* params, TnpqParamItem* item, bool comDataEncExercSocial);
+
+ private:
+  bool Drawing() const;
+  bool Continuo() const;
+  void ForcarFimPagina();
+
+  TnrwBaseDll& FBook;
+  LegalBookPolicy FPolicy;
+  TnDMControleLivro* FDMControleLivro = nullptr;
+  std::unique_ptr<TnClientDataSet> FConfigLivro;
+  TnDMReport* FDMRepAE = nullptr;
+  bool FNumeracaoAusente = false;
+};
