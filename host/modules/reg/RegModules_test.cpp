@@ -6,7 +6,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
-#include "host/fiscal/internal/TestDatabase.h"
+#include "host/util/internal/TestDatabase.h"
 #include "host/modules/DMPowerParam.h"
 
 namespace {
