@@ -7,7 +7,9 @@
 
 #include "host/report/BaseDll.h"
 #include "host/report/DMReport.h"
+#include "host/data/Nutilform.h"
 #include "host/report/Ndialogs.h"
+#include "host/report/Progress.h"
 
 namespace {
 
@@ -105,6 +107,48 @@ TEST(SubReports, AMissingPluginIsAClearError) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Plug-in OpeningClosingTermsMissing não encontrado");
   }
+}
+
+TEST(SubReports, CreatedByModuleName) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  // The books' names are bound; their plug-in is not built here.
+  try {
+    delete Nutilform::CriarDMNovo("TermsSubReportGrafico", nullptr);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Plug-in OpeningClosingTerms não encontrado");
+  }
+  RegisterSubReport("TermsProbeSubReport", "TermsProbe", "TermsProbe.json");
+  std::unique_ptr<TComponent> m(Nutilform::CriarDMNovo("termsprobesubreport", nullptr));
+  auto* sub = As<TnDMReport>(m.get());
+  sub->GetParams()->SetValues("pTermo", "1");
+  TnrwReport outer;
+  RecorderSink rec;
+  outer.SetSink(&rec);
+  sub->PrintInline(outer);
+  ASSERT_EQ(rec.Sections().size(), 2u);
+  EXPECT_EQ(rec.Sections()[1].Value("pTexto"), "TERMO DE ABERTURA");
+}
+
+TEST(ReportServices, LayoutVariablesAndProgressTexts) {
+  TnLayoutVariables& vars = TnLayoutVariables::Global();
+  vars.Register("gemVTesteDobro", [](TObject*, const std::vector<Variant>& a) { return IntToStr(2 * a.at(0).AsInteger()); });
+  TnrwReport rep;
+  int i = rep.LayoutVariables()->IndexOf("GEMVTESTEDOBRO");
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(rep.LayoutVariables()->Evaluate(i, nullptr, {21}), "42");
+  EXPECT_EQ(rep.LayoutVariables()->IndexOf("gemVNada"), -1);
+  EXPECT_THROW(rep.LayoutVariables()->Evaluate(-1, nullptr, {}), Exception);
+
+  RecorderSink rec;
+  rep.SetSink(&rec);
+  Book book(&rep);
+  book.GetDMPower()->SetProgressoVisivel(2);
+  book.GetDMPower()->GetProgresso()->SetEhCircular(true);
+  book.GetDMPower()->GetProgresso()->IncProgressoTotal("Carregando empresas", 1);
+  auto progress = rec.Of(RecordedEvent::Progress);
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0].Text, "Carregando empresas");
 }
 
 TEST(Dialogs, ThreeModes) {

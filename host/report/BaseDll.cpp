@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "host/report/Progress.h"
+
 namespace {
 std::atomic<int> liveInstances{0};
 }
@@ -42,3 +44,4 @@ void TnrwBaseDll::RepObjCaption(const String& name, const String& caption) { FRe
 bool TnrwBaseDll::IsDrawNormal() const { return FRep->IsDrawNormal(); }
 
 TnrwBaseDllClass::~TnrwBaseDllClass() = default;
+TnDM* TnrwBaseDll::GetDMPower() const { return FRep->DMPower(); }

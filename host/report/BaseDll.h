@@ -42,6 +42,7 @@ class FISHOST_API TnrwBaseDll : public TComponent {
   void RepObjCaption(TnpqObject* object, const String& caption);
   void RepObjCaption(const String& name, const String& caption);
   bool IsDrawNormal() const;
+  TnDM* GetDMPower() const;  // the progress frame, display only
 
   // Instances alive in the process, to prove that every print frees its instance.
   static int LiveInstances();

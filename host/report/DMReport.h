@@ -25,3 +25,7 @@ class FISHOST_API TnDMReport : public TComponent {
   std::unique_ptr<TnrwReport> FRep;
   std::unique_ptr<TnClientDataSet> FMain;
 };
+
+// Binds a sub-report module name ("TermsSubReport") to a plug-in and a layout file beside it, registered
+// in the module registry so that reports create it by name with Nutilform::CriarDMNovo.
+FISHOST_API void RegisterSubReport(const String& moduleName, const String& plugin, const String& layoutFile = "");

@@ -7,6 +7,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/report/BaseDll.h"
+#include "host/report/Progress.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
@@ -434,6 +435,15 @@ bool TnrwReport::CSLShowProgress(int done, int total) {
   }
   if (ReportStopRequested()) return true;
   return FRun->CancelAfter >= 0 && FRun->ProgressCalls >= FRun->CancelAfter;
+}
+
+void TnrwReport::ProgressText(const String& text) {
+  if (FRun->ToSink()) FRun->Sink->ProgressText(text);
+}
+
+TnDM* TnrwReport::DMPower() {
+  if (!FDMPower) FDMPower = std::make_unique<TnDM>(this);
+  return FDMPower.get();
 }
 
 void TnrwReport::ClearEventsOf(const TObject* object) {

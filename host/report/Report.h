@@ -11,6 +11,7 @@
 
 #include "host/report/Events.h"
 #include "host/report/Layout.h"
+#include "host/report/LayoutVariables.h"
 #include "host/report/Params.h"
 #include "host/report/Sink.h"
 #include "host/rtl/Classes.h"
@@ -18,6 +19,7 @@
 class TnClientDataSet;
 class TnrwBaseDll;
 class TnrwReport;
+class TnDM;
 
 // A (section, repetitions) pair of the CanPrintSection pairs form.
 struct SectionCount {
@@ -105,6 +107,8 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   bool CSLContinuo() const { return FRun->Continuous || FPage.Continuous; }
   void SetCSLContinuo(bool b) { FRun->Continuous = b; }
   bool CSLShowProgress(int done, int total);  // true when the user asked to stop
+  void ProgressText(const String& text);      // a step text of the progress frame
+  TnDM* DMPower();                            // the progress frame's owner, made on first use
   void SetPageNo(int n) override { FRun->PageNo = n; }
   int PageNo() const override { return FRun->PageNo; }
   bool IsDrawNormal() const { return FRun->Drawing; }
@@ -125,6 +129,8 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   double PageHeight() const { return FPage.Orientation == poLandscape ? 8.5 : 11.0; }  // inches
   const PageSetup& Page() const { return FPage; }
   void SetSectionColor(int n, int color) { GetSections(n)->Color = color; }
+
+  TnLayoutVariables* LayoutVariables() const { return &TnLayoutVariables::Global(); }
 
   // --- Layout objects ---
   TnpqLabel* LabelByName(const String& name) const;  // "Objeto <name> não encontrado no layout"
@@ -190,5 +196,6 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   int FY = 0;                  // next print row, layout units from the page top
   int FBodyTop = INT_MAX;      // where the body began on this page: no overflow above it
   std::vector<int> FZebra, FTrocaCor;
+  std::unique_ptr<TnDM> FDMPower;
   bool FZebraDark = false;
 };

@@ -212,6 +212,15 @@ void RecorderSink::Progress(int done, int total) {
   FEvents.push_back(std::move(e));
 }
 
+void RecorderSink::ProgressText(const String& text) {
+  RecordedEvent e;
+  e.What = RecordedEvent::Progress;
+  e.Pass = FPass;
+  e.Drawing = FDrawing;
+  e.Text = text;
+  FEvents.push_back(std::move(e));
+}
+
 void RecorderSink::Dialog(const String& text, const String& answer, bool automatic) {
   RecordedEvent e;
   e.What = RecordedEvent::Dialog;
@@ -280,6 +289,7 @@ void TeeSink::Message(int kind, const String& text) {
   for (OutputSink* s : FSinks) s->Message(kind, text);
 }
 void TeeSink::Progress(int done, int total) { FOR_SINKS(Progress(done, total)); }
+void TeeSink::ProgressText(const String& text) { FOR_SINKS(ProgressText(text)); }
 void TeeSink::Dialog(const String& text, const String& answer, bool automatic) {
   for (OutputSink* s : FSinks) s->Dialog(text, answer, automatic);
 }

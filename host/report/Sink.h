@@ -61,6 +61,7 @@ class FISHOST_API OutputSink {
   virtual void EndPage(int number) = 0;
   virtual void Message(int kind, const String& text) {}
   virtual void Progress(int done, int total) {}
+  virtual void ProgressText(const String& text) {}
   virtual void Dialog(const String& text, const String& answer, bool automatic) {}
   // The run ended normally: flush what is left.
   virtual void Finish() {}
@@ -111,6 +112,7 @@ class FISHOST_API RecorderSink : public OutputSink {
   void EndPage(int number) override;
   void Message(int kind, const String& text) override;
   void Progress(int done, int total) override;
+  void ProgressText(const String& text) override;
   void Dialog(const String& text, const String& answer, bool automatic) override;
 
   const std::vector<RecordedEvent>& Events() const { return FEvents; }
@@ -140,6 +142,7 @@ class FISHOST_API TeeSink : public OutputSink {
   void EndPage(int number) override;
   void Message(int kind, const String& text) override;
   void Progress(int done, int total) override;
+  void ProgressText(const String& text) override;
   void Dialog(const String& text, const String& answer, bool automatic) override;
   void Finish() override;
 
