@@ -375,10 +375,7 @@ void TnClientDataSet::SortOrder() {
   FOrderById = true;
   FNaturalSorted = -1;
   if (FIndex.empty()) return;
-  const RowStore& st = *FStore;
-  const auto& key = FIndex;
-  std::stable_sort(FOrder.begin(), FOrder.end(),
-                   [&](uint32_t a, uint32_t b) { return st.CompareRows(key, a, b) < 0; });
+  hostdata::SortRows(*FStore, FIndex, FOrder);
   FOrderById = false;
 }
 

@@ -2,8 +2,12 @@
 // key searches and ranges share.
 #include "host/data/RowStore.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace hostdata {
 
@@ -449,6 +453,163 @@ int RowStore::CompareKey(const std::vector<KeyPart>& key, const std::vector<KeyV
     if (s != 0) return s;
   }
   return 0;
+}
+
+namespace {
+
+// The comparison of two rows on a key, with the column lookups done once per sort.
+class RowComparator {
+ public:
+  RowComparator(const RowStore& st, const std::vector<KeyPart>& key, size_t from) {
+    for (size_t i = from; i < key.size(); ++i) FParts.push_back(Part{&st.Col(key[i].col), key[i].desc, key[i].noCase});
+  }
+  int operator()(uint32_t a, uint32_t b) const {
+    for (const Part& p : FParts) {
+      int s = p.Compare(a, b);
+      if (s != 0) return s;
+    }
+    return 0;
+  }
+
+ private:
+  struct Part {
+    const Column* col;
+    bool desc;
+    bool noCase;
+    int Compare(uint32_t a, uint32_t b) const {
+      bool na = col->nulls[a] != 0, nb = col->nulls[b] != 0;
+      int s;
+      if (na || nb) {
+        s = na == nb ? 0 : (na ? -1 : 1);
+      } else {
+        const Cell& x = col->cells[a];
+        const Cell& y = col->cells[b];
+        switch (col->kind) {
+          case CellKind::Int:
+          case CellKind::Currency:
+            s = Sign(x.i, y.i);
+            break;
+          case CellKind::Float:
+            s = Sign(x.d, y.d);
+            break;
+          default: {
+            std::string_view u(col->arena.data() + x.s.off, x.s.len), v(col->arena.data() + y.s.off, y.s.len);
+            int t = noCase ? FoldCase(String(u)).compare(FoldCase(String(v))) : u.compare(v);
+            s = t < 0 ? -1 : (t > 0 ? 1 : 0);
+          }
+        }
+      }
+      return desc ? -s : s;
+    }
+  };
+  std::vector<Part> FParts;
+};
+
+// A key part as an unsigned number in the same order (texts: their first 8 bytes), beside its null rank.
+uint64_t EncodePart(const Column& col, uint32_t r, bool desc, uint64_t& rank) {
+  if (col.nulls[r]) {
+    rank = desc ? 1 : 0;
+    return 0;
+  }
+  rank = desc ? 0 : 1;
+  const Cell& c = col.cells[r];
+  uint64_t k = 0;
+  switch (col.kind) {
+    case CellKind::Int:
+    case CellKind::Currency:
+      k = static_cast<uint64_t>(c.i) ^ (uint64_t{1} << 63);
+      break;
+    case CellKind::Float: {
+      double d = c.d == 0 ? 0.0 : c.d;
+      uint64_t bits = std::bit_cast<uint64_t>(d);
+      k = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+      break;
+    }
+    case CellKind::Text: {
+      unsigned char buf[8] = {0};
+      std::memcpy(buf, col.arena.data() + c.s.off, std::min<size_t>(8, c.s.len));
+      for (unsigned char b : buf) k = (k << 8) | b;
+      break;
+    }
+  }
+  return desc ? ~k : k;
+}
+
+// Sorts entries holding the first P parts encoded, so that most comparisons stay in one contiguous array.
+// `exact`: the encoded parts decide alone; otherwise ties are compared in full. The rows come in ascending
+// order, so the row number as the last criterion makes the in-place sort stable.
+template <int P>
+void SortEncoded(const RowStore& store, const std::vector<KeyPart>& key, std::vector<uint32_t>& rows, bool exact) {
+  struct Entry {
+    uint64_t k[P];
+    uint32_t row;
+    uint8_t rank[P];
+  };
+  std::vector<Entry> entries(rows.size());
+  const Column* cols[P];
+  for (int p = 0; p < P; ++p) cols[p] = &store.Col(key[static_cast<size_t>(p)].col);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Entry& e = entries[i];
+    e.row = rows[i];
+    for (int p = 0; p < P; ++p) {
+      uint64_t rank;
+      e.k[p] = EncodePart(*cols[p], e.row, key[static_cast<size_t>(p)].desc, rank);
+      e.rank[p] = static_cast<uint8_t>(rank);
+    }
+  }
+  RowComparator rest(store, key, exact ? P : 0);
+  bool hasRest = !exact || key.size() > static_cast<size_t>(P);
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    for (int p = 0; p < P; ++p) {
+      if (a.rank[p] != b.rank[p]) return a.rank[p] < b.rank[p];
+      if (a.k[p] != b.k[p]) return a.k[p] < b.k[p];
+    }
+    if (hasRest) {
+      int s = rest(a.row, b.row);
+      if (s != 0) return s < 0;
+    }
+    return a.row < b.row;
+  });
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = entries[i].row;
+}
+
+}  // namespace
+
+void SortRows(const RowStore& store, const std::vector<KeyPart>& key, std::vector<uint32_t>& rows) {
+  if (key.empty() || rows.size() < 2) return;
+  if (!std::is_sorted(rows.begin(), rows.end())) {
+    RowComparator cmp(store, key, 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) { return cmp(a, b) < 0; });
+    return;
+  }
+  // Encode the leading parts up to the first text that may not fit in 8 bytes (included, inexact).
+  int parts = 0;
+  bool exact = true;
+  while (parts < 3 && parts < static_cast<int>(key.size()) && exact) {
+    const KeyPart& kp = key[static_cast<size_t>(parts)];
+    if (kp.noCase) break;
+    const Column& col = store.Col(kp.col);
+    if (col.kind == CellKind::Text)
+      for (uint32_t r : rows)
+        if (!col.nulls[r] && col.cells[r].s.len > 8) {
+          exact = false;
+          break;
+        }
+    ++parts;
+  }
+  switch (parts) {
+    case 0: {
+      RowComparator cmp(store, key, 0);
+      std::stable_sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) { return cmp(a, b) < 0; });
+      return;
+    }
+    case 1:
+      return SortEncoded<1>(store, key, rows, exact);
+    case 2:
+      return SortEncoded<2>(store, key, rows, exact);
+    default:
+      return SortEncoded<3>(store, key, rows, exact);
+  }
 }
 
 }  // namespace hostdata

@@ -135,6 +135,9 @@ class RowStore {
   std::vector<TnClientDataSet*> FCursors;
 };
 
+// Stable sort of row numbers on a key, as the indexes order them (nulls first, descending parts reversed).
+void SortRows(const RowStore& store, const std::vector<KeyPart>& key, std::vector<uint32_t>& rows);
+
 // Text to number as filters and keys read it: blanks trimmed, "." or "," as the decimal mark.
 bool ParseNumber(std::string_view s, double& out);
 // Text to date: ISO, then the pt-BR forms.
