@@ -237,6 +237,10 @@ TEST_P(DemoTest, LinesAddUpToTheirDocuments) {
         "select count(*) from " + t +
             "CFOP L where not exists (select 1 from CFOP C where C.CODIGOEMPRESA = "
             "L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = L.CODIGOCFOP)",
+        // amounts in cents
+        "select count(*) from " + t +
+            "CFOP where abs(VALORCONTABIL * 100 - round(VALORCONTABIL * 100)) > 0.0001 "
+            "or abs(VALORIMPOSTO * 100 - round(VALORIMPOSTO * 100)) > 0.0001",
         // every party exists
         "select count(*) from " + t +
             " D where not exists (select 1 from PESSOA P where P.CODIGOPESSOA = "

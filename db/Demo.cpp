@@ -908,8 +908,14 @@ void DemoWriter::WriteOptionsAndBooks() {
                                 13,
                                 1};
     if (uf == "SP") {
-      opt.push_back(e.Kind == Profile::Retail ? "1" : "0");
+      opt.push_back("0");
       sp->Add(opt);
+      // The store deducts ST and IPI from its entries since 2024: the older row is no longer in force.
+      if (e.Kind == Profile::Retail) {
+        opt[2] = Day(2024, 1, 1);
+        opt.back() = "1";
+        sp->Add(opt);
+      }
     } else if (uf == "RS") {
       rs->Add(opt);
     } else {
