@@ -112,11 +112,10 @@ class FiscalDb : public testing::TestWithParam<String> {};
 
 TEST_P(FiscalDb, ExisteApuracaoPeriodo) {
   FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
   db->Exec(
-      "create table PERIODOAPURADOFIS (CODIGOEMPRESA integer, CODIGOESTAB integer, TIPOIMPOSTO integer, "
-      "DATAINICIAL date, DATAFINAL date);"
-      "insert into PERIODOAPURADOFIS values (1, 1, 1, '2026-02-01', '2026-02-28');"
-      "insert into PERIODOAPURADOFIS values (1, 1, 10, '2026-04-01', '2026-04-30');");
+      "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values "
+      "(1, 1, 1, '2026-02-01', '2026-02-28'), (1, 1, 10, '2026-04-01', '2026-04-30');");
   EXPECT_TRUE(ExisteApuracaoPeriodo(1, 1, 1, D("01/02/2026")));
   EXPECT_TRUE(ExisteApuracaoPeriodo(1, 1, 1, D("28/02/2026")));
   EXPECT_FALSE(ExisteApuracaoPeriodo(1, 1, 1, D("01/03/2026")));
@@ -130,18 +129,14 @@ TEST_P(FiscalDb, ExisteApuracaoPeriodo) {
 
 TEST_P(FiscalDb, OptionsInForceAtTheReferenceDate) {
   FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
   db->Exec(
-      "create table OPCAOIPI (CODIGOEMPRESA integer, CODIGOESTAB integer, DATAIPI date, TIPOAPURACAO integer, "
-      "APURAIPI varchar(1));"
-      "insert into OPCAOIPI values (1, 1, '2025-01-01', 2, '1');"
-      "insert into OPCAOIPI values (1, 1, '2026-03-01', 1, '0');"
-      "insert into OPCAOIPI values (1, 2, '2020-01-01', 1, '1');"
-      "create table OPCAOICMSSP (CODIGOEMPRESA integer, CODIGOESTAB integer, DATAICMSSP date, "
-      "APURAICMSSP varchar(1), DEDUZSTEIPI varchar(1));"
-      "insert into OPCAOICMSSP values (1, 1, '2026-01-01', '1', '1');"
-      "create table OPCAOICMSRS (CODIGOEMPRESA integer, CODIGOESTAB integer, DATAICMSRS date, "
-      "CODIGOIMPOSTO integer, VARIACAOIMPOSTO integer, REGIMEAPURACAO integer);"
-      "insert into OPCAOICMSRS values (1, 1, '2026-01-01', 221, 3, 2);");
+      "insert into OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, TIPOAPURACAO, APURAIPI) values "
+      "(1, 1, '2025-01-01', 2, 1), (1, 1, '2026-03-01', 1, 0), (1, 2, '2020-01-01', 1, 1);"
+      "insert into OPCAOICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSP, APURAICMSSP, DEDUZSTEIPI) values "
+      "(1, 1, '2026-01-01', '1', '1');"
+      "insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
+      "CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 1, '2026-01-01', '1', 2, 221, 3);");
   TnUtilIPI* ipi = Nutilipi_u::ControleIPI();
   EXPECT_EQ(Nutilipi_u::ControleIPI(), ipi);
   ipi->SetCodigoEmpresa(1);

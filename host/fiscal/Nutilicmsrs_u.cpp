@@ -11,8 +11,8 @@ TnUtilICMSRS::~TnUtilICMSRS() {
   if (gShared == this) gShared = nullptr;
 }
 
-int TnUtilICMSRS::GetCodigoImposto() { return ValorInteiro("CODIGOIMPOSTO", 0); }
-int TnUtilICMSRS::GetVariacaoImposto() { return ValorInteiro("VARIACAOIMPOSTO", 0); }
+int TnUtilICMSRS::GetCodigoImposto() { return ValorInteiro("CODIGOIMPOSTOICMS", 0); }
+int TnUtilICMSRS::GetVariacaoImposto() { return ValorInteiro("VARIACAOIMPOSTOICMS", 0); }
 int TnUtilICMSRS::GetRegimeApuracao() { return ValorInteiro("REGIMEAPURACAO", 0); }
 
 namespace Nutilicmsrs_u {

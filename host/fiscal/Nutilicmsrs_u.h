@@ -7,8 +7,8 @@ class FISHOST_API TnUtilICMSRS : public TnUtilOpcaoDatada {
  public:
   TnUtilICMSRS();
   ~TnUtilICMSRS() override;
-  int GetCodigoImposto();    // CODIGOIMPOSTO; 0 without an option
-  int GetVariacaoImposto();  // VARIACAOIMPOSTO; 0 without an option
+  int GetCodigoImposto();    // CODIGOIMPOSTOICMS; 0 without an option
+  int GetVariacaoImposto();  // VARIACAOIMPOSTOICMS; 0 without an option
   int GetRegimeApuracao();   // REGIMEAPURACAO; 0 without an option
 };
 
