@@ -109,7 +109,15 @@ std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& 
         }
         break;
       }
-      case ParamKind::Text: break;
+      case ParamKind::Text:
+        if (def->Range) {
+          try {
+            ParseCodeRanges(v, def->Name);
+          } catch (const Exception& e) {
+            throw BadInput{e.Message()};
+          }
+        }
+        break;
     }
     out.emplace_back(def, value);
   }
@@ -340,7 +348,9 @@ int Params(const String& report, const std::vector<String>& given) {
   for (int i = 0; i < params->Count(); ++i) {
     TnpqParamItem* p = params->Items(i);
     if (!p->Declared()) continue;
-    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (p->MultiSelecao() ? ", multi" : "")
+    const ParamDef* def = r.Layout.FindParam(p->Name());
+    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (def && def->Range ? ", range" : "")
+              << (p->MultiSelecao() ? ", multi" : "")
               << (p->Required() ? ", required" : "") << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
     if (!p->GetAsString().empty()) std::cout << "  = " << p->GetAsString();
     std::cout << '\n';

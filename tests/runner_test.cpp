@@ -83,6 +83,15 @@ TEST_F(Runner, ListParamsAndHelp) {
   EXPECT_NE(help.Out.find("init-demo"), String::npos);
 }
 
+TEST_F(Runner, EstablishmentRangeFiltersTheMainDataSet) {
+  fs::path out = dir / "estab2.txt";
+  Result r = Fisrep("run SampleReport --db " + Quote(db.string()) + " -p pCodigoEstab=2-2 -o " + Quote(out.string()));
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  String text = Slurp(out);
+  EXPECT_NE(text.find("\n2      "), String::npos);
+  EXPECT_EQ(text.find("\n1      "), String::npos);
+}
+
 TEST_F(Runner, PrintsACleanPdf) {
   fs::path out = dir / "sample.pdf";
   Result r = Fisrep("run SampleReport --db " + Quote(db.string()) + " -o " + Quote(out.string()));
@@ -167,6 +176,8 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
       {"run SampleReport -p pDetalhar=2" + onDb, "parameter pDetalhar: a flag is 0 or 1"},
       {"run SampleReport -p pOrdem=Z" + onDb, "parameter pOrdem: \"Z\" is not one of its choices"},
       {"run SampleReport -p semigual" + onDb, "-p needs NAME=VALUE"},
+      {"run SampleReport -p pCodigoEstab=1,x" + onDb, "Parâmetro pCodigoEstab: lista inválida \"1,x\""},
+      {"run SampleReport -p " + Quote("pCodigoEstab=1 OR 1=1") + onDb, "Parâmetro pCodigoEstab: lista inválida"},
       {"run SampleReport --db " + Quote((dir / "missing.db").string()) + " -o " + out, "database file not found"},
       {"run SampleReport --db " + Quote(notDb.string()) + " -o " + out, "cannot open the database"},
       {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()), "output must end in .txt or .pdf"},

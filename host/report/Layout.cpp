@@ -125,6 +125,7 @@ ParamDef ReadParam(const json& j) {
   d.Default = Str(j, "default");
   d.Required = Bool(j, "required", false);
   d.Multi = Bool(j, "multi", false);
+  d.Range = Bool(j, "range", false);
   if (j.contains("choices")) {
     const json& c = j["choices"];
     if (!c.is_array()) throw ELayoutError("parameter " + d.Name + ": \"choices\" must be a list");

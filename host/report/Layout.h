@@ -135,6 +135,7 @@ struct ParamDef {
   std::vector<ParamChoice> Choices;
   bool Required = false;
   bool Multi = false;
+  bool Range = false;  // a list of codes and ranges, "1,3,5-9"; empty = all
 };
 
 struct LayoutObjectDef {

@@ -1,13 +1,92 @@
 // The main data set of a report, from its layout.
 #include "host/report/MainData.h"
 
+#include <cctype>
+
 #include "host/data/Binder.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
 
+std::vector<std::pair<int64_t, int64_t>> ParseCodeRanges(const String& text, const String& name) {
+  std::vector<std::pair<int64_t, int64_t>> out;
+  auto bad = [&]() -> Exception { return Exception("Parâmetro " + name + ": lista inválida \"" + text + "\""); };
+  String s = StringReplace(text, ";", ",", rfReplaceAll);
+  if (Trim(s).empty()) return out;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find(',', start);
+    if (end == String::npos) end = s.size();
+    String item = Trim(s.substr(start, end - start));
+    if (item.empty()) throw bad();
+    size_t dash = item.find('-', 1);
+    int64_t lo, hi;
+    try {
+      if (dash == String::npos) {
+        lo = hi = StrToInt64(item);
+      } else {
+        lo = StrToInt64(Trim(item.substr(0, dash)));
+        hi = StrToInt64(Trim(item.substr(dash + 1)));
+      }
+    } catch (const EConvertError&) {
+      throw bad();
+    }
+    if (lo > hi) throw bad();
+    out.emplace_back(lo, hi);
+    start = end + 1;
+  }
+  return out;
+}
+
+String RangeCondition(const String& column, const String& text, const String& name) {
+  auto ranges = ParseCodeRanges(text, name);
+  if (ranges.empty()) return "1=1";
+  String single, between;
+  for (auto [lo, hi] : ranges) {
+    if (lo == hi) {
+      single += (single.empty() ? "" : ",") + IntToStr(lo);
+    } else {
+      between += " OR " + column + " BETWEEN " + IntToStr(lo) + " AND " + IntToStr(hi);
+    }
+  }
+  String cond = single.empty() ? between.substr(4) : column + " IN (" + single + ")" + between;
+  return "(" + cond + ")";
+}
+
+namespace {
+
+bool IsColumnName(const String& s) {
+  if (s.empty() || !(isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  for (char c : s)
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.')) return false;
+  return true;
+}
+
+// {range:COLUMN:pName} -> the validated condition; the values never enter the text unchecked.
+String ExpandRanges(const String& sql, TnrwReport& rep) {
+  String out;
+  size_t pos = 0;
+  for (;;) {
+    size_t open = sql.find("{range:", pos);
+    if (open == String::npos) break;
+    size_t close = sql.find('}', open);
+    if (close == String::npos) throw ELayoutError(rep.Layout().Source + ": unterminated {range:...} in the main SQL");
+    String body = sql.substr(open + 7, close - open - 7);
+    size_t colon = body.rfind(':');
+    String column = colon == String::npos ? String() : Trim(body.substr(0, colon));
+    String name = colon == String::npos ? String() : Trim(body.substr(colon + 1));
+    if (!IsColumnName(column) || !rep.GetParams()->ParamUnCheck(name))
+      throw ELayoutError(rep.Layout().Source + ": bad {range:" + body + "} in the main SQL");
+    out += sql.substr(pos, open - pos) + RangeCondition(column, rep.RepParam(name), name);
+    pos = close + 1;
+  }
+  return out + sql.substr(pos);
+}
+
+}  // namespace
+
 std::unique_ptr<TnClientDataSet> OpenMainDataSet(TnrwReport& rep, TnDMConexao* conn) {
-  const String& sql = rep.Layout().MainSQL;
-  if (Trim(sql).empty()) return nullptr;
+  if (Trim(rep.Layout().MainSQL).empty()) return nullptr;
+  const String sql = ExpandRanges(rep.Layout().MainSQL, rep);
   std::vector<Variant> values;
   for (const String& name : ScanSqlParams(sql).Names) {
     TnpqParamItem* item = rep.GetParams()->ParamUnCheck(name);
