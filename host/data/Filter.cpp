@@ -194,6 +194,10 @@ struct BoolNode : CompiledFilter::Node {
   }
 };
 
+struct ConstNode : CompiledFilter::Node {
+  bool Test(const RowStore&, uint32_t) const override { return false; }
+};
+
 struct NotNode : CompiledFilter::Node {
   std::unique_ptr<Node> a;
   bool Test(const RowStore& st, uint32_t r) const override { return !a->Test(st, r); }
@@ -412,7 +416,8 @@ class Parser {
     // "= null" and "<> null" mean "is null" and "is not null".
     bool lnull = lhs->Type() == SType::Null, rnull = rhs->Type() == SType::Null;
     if (lnull || rnull) {
-      if (op != Op::Eq && op != Op::Ne) Fail();
+      // Ordering against null holds for no row, as in SQL.
+      if (op != Op::Eq && op != Op::Ne) return std::make_unique<ConstNode>();
       auto node = std::make_unique<IsNullNode>();
       node->negate = op == Op::Ne;
       node->operand = lnull ? std::move(rhs) : std::move(lhs);

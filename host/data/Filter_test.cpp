@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(Filter, SelectsTheRowsOfEachForm) {
       {"Valor = 100.0", {1}},
       {"Valor = 1e2", {1}},
       {"Seq not in (1, 3)", {4}},
+      {"Seq >= null or Seq < NULL", {}},
       {"", {1, 2, 3, 4}},
   };
   auto ds = Lines();
@@ -96,7 +98,6 @@ TEST(Filter, MalformedTextsRaiseTheClearError) {
       "Valor == 1",
       "Valor = 1 and",
       "Valor in 1",
-      "Valor > null",
       "DataLctoFis >= 'abc'",
       "Valor = 12abc",
       "Valor ! 1",
@@ -137,6 +138,27 @@ TEST(Filter, KeySearchAndNavigationSeeOnlyMatchingRows) {
   EXPECT_EQ(Ids(*ds), (std::vector<int>{4, 3}));
   ds->SetFiltered(false);
   EXPECT_EQ(Ids(*ds), (std::vector<int>{1, 4, 3, 2}));
+}
+
+TEST(Filter, LiteralsRenderedForFiltersSelectTheirOwnRow) {
+  auto ds = Lines();
+  auto copy = std::unique_ptr<TnClientDataSet>(ds->CloneCursor(false));
+  for (copy->First(); !copy->Eof(); copy->Next()) {
+    int id = copy->FieldByName("Id")->AsInteger();
+    for (int i = 0; i < copy->FieldCount(); ++i) {
+      TField* f = copy->Fields(i);
+      String filter = Nutil::ValorParaFiltro(f, "=", true);
+      ds->SetFilter("Id = " + IntToStr(id) + " and " + filter);
+      ds->SetFiltered(true);
+      EXPECT_EQ(ds->RecordCount(), 1) << filter;
+      ds->SetFilter(Nutil::ValorParaFiltro(f, ">=", true) + " and " + Nutil::ValorParaFiltro(f, "<=", true));
+      EXPECT_EQ(ds->IsEmpty(), f->IsNull()) << ds->Filter();
+    }
+  }
+  ds->SetFilter("Valor <= " + Nutil::ValorParaFiltro(Variant(-4.5), ftFloat));
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{3}));
+  ds->SetFilter("DataLctoFis >= " + Nutil::ValorParaFiltro(Variant(EncodeDate(2024, 1, 20)), ftDate));
+  EXPECT_EQ(Ids(*ds), (std::vector<int>{2, 3}));
 }
 
 }  // namespace
