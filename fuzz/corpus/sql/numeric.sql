@@ -1,0 +1,1 @@
+select cast(sum(L.VALORCONTABIL) as numeric(15,2)) as TOTAL, cast(Null as varchar(60)) as X, cast(('A') as varChar(1)) from LCTOFIS L where L.DATALCTOFIS between :pDataInicial and :pDataFinal and L.CODIGOEMPRESA = :CODIGEMPRESA

@@ -1,0 +1,1 @@
+select 1 from LCTOFIS where DATALCTOFIS >= :pDATAINICIAL and CODIGOEMPRESA = :pCodigoEmpresa union all select 2 from LCTOFIS where DATALCTOFIS >= :PDATAINICIAL and CODIGOEMPRESA = :pcodigoempresa order by 1

@@ -1,0 +1,1 @@
+select 'abc from X where Y = :p /* open

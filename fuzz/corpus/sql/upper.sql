@@ -1,0 +1,1 @@
+select upper(C.DESCRCFOP) from CFOP C where upper(C.DESCRCFOP) like upper('%ção%') and CODIGOCFOP = 5102;;
