@@ -1,12 +1,13 @@
 // fisrep: the command-line host. Lists the report plug-ins, shows a report's parameter panel, prints a
 // report on a database to a file, and creates the demo database.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <unistd.h>
 
 #include "db/Database.h"
 #include "host/data/ClientDataSet.h"
@@ -103,8 +104,7 @@ std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& 
           bool ok = std::any_of(def->Choices.begin(), def->Choices.end(),
                                 [&](const ParamChoice& c) { return SameText(c.Value, item); });
           if (!ok) throw BadInput{"parameter " + def->Name + ": \"" + item + "\" is not one of its choices"};
-          if (!def->Multi && end != joined.size())
-            throw BadInput{"parameter " + def->Name + " takes one choice"};
+          if (!def->Multi && end != joined.size()) throw BadInput{"parameter " + def->Name + " takes one choice"};
           start = end + 1;
         }
         break;
@@ -183,7 +183,17 @@ void PrintMessages(const TnrwReport& rep) {
     if (d.Automatic) std::cerr << "Diálogo respondido automaticamente: " << d.Text << " -> " << d.Answer << '\n';
 }
 
-void OnInterrupt(int) { RequestReportStop(); }
+// Ctrl-C asks the report to stop at its next progress step; a second one ends the run at once, removing
+// the half-written output.
+volatile sig_atomic_t interrupts = 0;
+char interruptedTemp[4096] = "";
+void OnInterrupt(int) {
+  RequestReportStop();
+  interrupts = interrupts + 1;
+  if (interrupts < 2) return;
+  if (interruptedTemp[0]) unlink(interruptedTemp);
+  _exit(130);
+}
 
 // The output goes to a temporary file beside the target, renamed over it only when the run succeeded.
 class OutputFile {
@@ -287,7 +297,14 @@ int Run(const RunOptions& o) {
   rep.Run().CancelAfter = o.CancelAfter;
   rep.Run().ProgressBar = isatty(STDERR_FILENO) != 0;
   ClearReportStop();
+  std::snprintf(interruptedTemp, sizeof interruptedTemp, "%s", out.TempPath().c_str());
   std::signal(SIGINT, OnInterrupt);
+  struct RestoreSignal {
+    ~RestoreSignal() {
+      std::signal(SIGINT, SIG_DFL);
+      interruptedTemp[0] = '\0';
+    }
+  } restoreSignal;
 
   int rc = kOk;
   try {
@@ -303,7 +320,6 @@ int Run(const RunOptions& o) {
     std::cerr << e.what() << '\n';
     return kReportFailed;
   }
-  std::signal(SIGINT, SIG_DFL);
   PrintMessages(rep);
   if (rc != kOk) return rc;
   if (ReportStopRequested() || (o.CancelAfter >= 0 && rep.Run().ProgressCalls >= o.CancelAfter)) {
@@ -350,8 +366,8 @@ int Params(const String& report, const std::vector<String>& given) {
     if (!p->Declared()) continue;
     const ParamDef* def = r.Layout.FindParam(p->Name());
     std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (def && def->Range ? ", range" : "")
-              << (p->MultiSelecao() ? ", multi" : "")
-              << (p->Required() ? ", required" : "") << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
+              << (p->MultiSelecao() ? ", multi" : "") << (p->Required() ? ", required" : "")
+              << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
     if (!p->GetAsString().empty()) std::cout << "  = " << p->GetAsString();
     std::cout << '\n';
     for (const ParamChoice& c : p->Choices())

@@ -14,9 +14,9 @@ const TnrwBaseDllClass* ClassDll() { return nrwBaseDllReg::FClassDll; }
 void Imprimir(TObject* report) {
   auto* rep = dynamic_cast<TnrwReport*>(report);
   if (!rep)
-    throw Exception("Erro: Endereço: " +
-                    IntToHex(reinterpret_cast<uintptr_t>(report), static_cast<int>(2 * sizeof(void*))) +
-                    " nao é de relatório.");
+    throw Exception(
+        "Erro: Endereço: " + IntToHex(reinterpret_cast<uintptr_t>(report), static_cast<int>(2 * sizeof(void*))) +
+        " nao é de relatório.");
   if (!nrwBaseDllReg::FClassDll) throw Exception("FClassDll está nil.");
   std::unique_ptr<TnrwBaseDll> instance(nrwBaseDllReg::FClassDll->Create(rep));
   rep->PrintReport(*instance);

@@ -16,8 +16,8 @@ extern const TnrwBaseDllClass* FClassDll;
 }
 
 // Declares the plug-in's report class. Use once, at namespace scope, in the report's .cpp.
-#define FISREP_REPORT_CLASS(T)                                                                   \
-  namespace {                                                                                    \
-  const ::TnrwBaseDllClassOf<T> fisrepClassReference(#T);                                        \
+#define FISREP_REPORT_CLASS(T)                                                                             \
+  namespace {                                                                                              \
+  const ::TnrwBaseDllClassOf<T> fisrepClassReference(#T);                                                  \
   [[maybe_unused]] const bool fisrepClassSet = (::nrwBaseDllReg::FClassDll = &fisrepClassReference, true); \
   }

@@ -119,7 +119,8 @@ TEST_F(SamplePlugin, RefusesAnObjectThatIsNotAReportAndCreatesNothing) {
   auto plugin = PluginLoader::Load("SampleReport");
   TnClientDataSet foreign;
   char expected[64];
-  std::snprintf(expected, sizeof expected, "%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&foreign)));
+  std::snprintf(expected, sizeof expected, "%016llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&foreign)));
   const int before = TnrwBaseDll::LiveInstances();
   try {
     plugin->Imprimir(&foreign);

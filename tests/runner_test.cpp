@@ -1,12 +1,12 @@
 // fisrep end to end: the built runner on a demo database, and every kind of bad input giving one clear
 // line, exit code 2 and no output file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "host/rtl/Classes.h"
 
@@ -67,7 +67,8 @@ TEST_F(Runner, PrintsTheSampleReportOnTheDemoDatabase) {
   // The message list comes on stderr at the end.
   EXPECT_NE(r.Err.find("lançamentos no período."), String::npos) << r.Err;
   // No temporary file is left beside the output.
-  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().rfind(".sample", 0), String::npos);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().rfind(".sample", 0), String::npos);
 }
 
 TEST_F(Runner, ListParamsAndHelp) {
@@ -180,7 +181,8 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
       {"run SampleReport -p " + Quote("pCodigoEstab=1 OR 1=1") + onDb, "Parâmetro pCodigoEstab: lista inválida"},
       {"run SampleReport --db " + Quote((dir / "missing.db").string()) + " -o " + out, "database file not found"},
       {"run SampleReport --db " + Quote(notDb.string()) + " -o " + out, "cannot open the database"},
-      {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()), "output must end in .txt or .pdf"},
+      {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()),
+       "output must end in .txt or .pdf"},
       {"run SampleReport" + onDb, "bad layout: ", broken.string()},
       {"run NotAPlugin" + onDb, "Plug-in NotAPlugin não exporta ClassDll", FISREP_FOREIGN_DIR},
       {"run SampleReport --db " + Quote(db.string()), "--output is required"},

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "host/data/Nutilform.h"
 #include "host/report/BaseDll.h"
 #include "host/report/DMReport.h"
-#include "host/data/Nutilform.h"
 #include "host/report/Ndialogs.h"
 #include "host/report/Progress.h"
 
@@ -132,7 +132,8 @@ TEST(SubReports, CreatedByModuleName) {
 
 TEST(ReportServices, LayoutVariablesAndProgressTexts) {
   TnLayoutVariables& vars = TnLayoutVariables::Global();
-  vars.Register("gemVTesteDobro", [](TObject*, const std::vector<Variant>& a) { return IntToStr(2 * a.at(0).AsInteger()); });
+  vars.Register("gemVTesteDobro",
+                [](TObject*, const std::vector<Variant>& a) { return IntToStr(2 * a.at(0).AsInteger()); });
   TnrwReport rep;
   int i = rep.LayoutVariables()->IndexOf("GEMVTESTEDOBRO");
   ASSERT_GE(i, 0);

@@ -13,8 +13,7 @@
 TnDMReport::TnDMReport(const String& plugin, const String& layoutFile, TComponent* owner)
     : TComponent(owner), FPlugin(PluginLoader::Load(plugin)), FRep(std::make_unique<TnrwReport>()) {
   String path = FPlugin->Info().LayoutPath;
-  if (!layoutFile.empty())
-    path = (std::filesystem::path(FPlugin->Info().Library).parent_path() / layoutFile).string();
+  if (!layoutFile.empty()) path = (std::filesystem::path(FPlugin->Info().Library).parent_path() / layoutFile).string();
   if (path.empty() || !std::filesystem::exists(path))
     throw ELayoutError("Plug-in " + plugin + " sem o layout " + (layoutFile.empty() ? plugin + ".json" : layoutFile));
   ReportLayout layout = ReportLayout::Load(path);

@@ -119,8 +119,7 @@ ParamDef ReadParam(const json& j) {
   d.Name = Str(j, "name");
   if (d.Name.empty()) throw ELayoutError("a parameter has no \"name\"");
   String kind = Str(j, "kind", "text");
-  if (!ParamKindFromName(kind, d.Kind))
-    throw ELayoutError("parameter " + d.Name + ": unknown kind \"" + kind + "\"");
+  if (!ParamKindFromName(kind, d.Kind)) throw ELayoutError("parameter " + d.Name + ": unknown kind \"" + kind + "\"");
   d.Caption = Str(j, "caption", d.Name);
   d.Default = Str(j, "default");
   d.Required = Bool(j, "required", false);

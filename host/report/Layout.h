@@ -103,8 +103,8 @@ class FISHOST_API LayoutSection {
   int Number = 0;
   int HeightLines = 0;
   int UnitsPerLine = 16;
-  bool MeasureOnly = false;  // exists to be measured by fit tests, never printed
-  int Color = -1;            // background 0xRRGGBB, -1 none
+  bool MeasureOnly = false;                                  // exists to be measured by fit tests, never printed
+  int Color = -1;                                            // background 0xRRGGBB, -1 none
   int Height() const { return HeightLines * UnitsPerLine; }  // layout units
 };
 

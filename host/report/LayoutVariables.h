@@ -13,7 +13,7 @@ class FISHOST_API TnLayoutVariables {
  public:
   static TnLayoutVariables& Global();
   void Register(const String& name, LayoutVariableFn fn);  // a second registration replaces the first
-  int IndexOf(const String& name) const;                    // -1 when unknown
+  int IndexOf(const String& name) const;                   // -1 when unknown
   int Count() const { return static_cast<int>(FItems.size()); }
   // "Variável de layout inexistente: <index>" for a bad index.
   String Evaluate(int index, TObject* context, const std::vector<Variant>& args) const;

@@ -90,8 +90,7 @@ std::unique_ptr<TnClientDataSet> OpenMainDataSet(TnrwReport& rep, TnDMConexao* c
   std::vector<Variant> values;
   for (const String& name : ScanSqlParams(sql).Names) {
     TnpqParamItem* item = rep.GetParams()->ParamUnCheck(name);
-    if (!item)
-      throw ELayoutError(rep.Layout().Source + ": the main SQL names :" + name + ", which is not a parameter");
+    if (!item) throw ELayoutError(rep.Layout().Source + ": the main SQL names :" + name + ", which is not a parameter");
     String text = Trim(item->GetAsString());
     if (text.empty()) {
       values.push_back(Null);
@@ -99,9 +98,15 @@ std::unique_ptr<TnClientDataSet> OpenMainDataSet(TnrwReport& rep, TnDMConexao* c
     }
     // Typed as the panel declares them, so that dates and numbers compare as such in SQL.
     switch (item->Kind()) {
-      case ParamKind::Integer: values.emplace_back(StrToInt64(text)); break;
-      case ParamKind::Date: values.emplace_back(item->GetAsDate()); break;
-      default: values.emplace_back(text); break;
+      case ParamKind::Integer:
+        values.emplace_back(StrToInt64(text));
+        break;
+      case ParamKind::Date:
+        values.emplace_back(item->GetAsDate());
+        break;
+      default:
+        values.emplace_back(text);
+        break;
     }
   }
   Variant bound = values.empty() ? Null : VarArrayOf(values);

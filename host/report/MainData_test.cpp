@@ -1,7 +1,7 @@
 // Lists and ranges of codes turned into SQL conditions: only validated integers reach the text.
-#include <gtest/gtest.h>
-
 #include "host/report/MainData.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

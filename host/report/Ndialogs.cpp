@@ -56,7 +56,9 @@ int DialogService::Ask(const String& text, int kind, const std::vector<String>& 
   int chosen = 0;
   bool automatic = false;
   switch (FMode) {
-    case DialogMode::Unattended: automatic = true; break;
+    case DialogMode::Unattended:
+      automatic = true;
+      break;
     case DialogMode::Scripted: {
       if (FQueue.empty()) throw Exception("diálogo inesperado: " + text);
       String answer = FQueue.front();

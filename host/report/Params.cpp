@@ -5,11 +5,16 @@
 
 String ParamKindName(ParamKind k) {
   switch (k) {
-    case ParamKind::Text: return "text";
-    case ParamKind::Integer: return "integer";
-    case ParamKind::Date: return "date";
-    case ParamKind::Flag: return "flag";
-    case ParamKind::List: return "list";
+    case ParamKind::Text:
+      return "text";
+    case ParamKind::Integer:
+      return "integer";
+    case ParamKind::Date:
+      return "date";
+    case ParamKind::Flag:
+      return "flag";
+    case ParamKind::List:
+      return "list";
   }
   return "text";
 }
@@ -40,14 +45,18 @@ String TnpqParamItem::GetAsString() const {
     case TVarType::varEmpty:
     case TVarType::varNull:
     case TVarType::varObject:
-    case TVarType::varArray: return "";
-    case TVarType::varBoolean: return FValue.AsBoolean() ? "1" : "0";
+    case TVarType::varArray:
+      return "";
+    case TVarType::varBoolean:
+      return FValue.AsBoolean() ? "1" : "0";
     case TVarType::varDate: {
       TDateTime d = FValue.AsDateTime();
       return Frac(d) == 0 ? DateToStr(d) : DateTimeToStr(d);
     }
-    case TVarType::varDouble: return FloatToStr(FValue.AsFloat());
-    default: return FValue.AsString();
+    case TVarType::varDouble:
+      return FloatToStr(FValue.AsFloat());
+    default:
+      return FValue.AsString();
   }
 }
 
@@ -82,13 +91,16 @@ double TnpqParamItem::GetAsFloat() const {
 bool TnpqParamItem::GetAsBoolean() const {
   switch (FValue.VarType()) {
     case TVarType::varEmpty:
-    case TVarType::varNull: return false;
-    case TVarType::varBoolean: return FValue.AsBoolean();
+    case TVarType::varNull:
+      return false;
+    case TVarType::varBoolean:
+      return FValue.AsBoolean();
     case TVarType::varString: {
       String t = Trim(FValue.AsString());
       return t == "1" || SameText(t, "true") || SameText(t, "S") || SameText(t, "sim");
     }
-    default: return FValue.IsNumeric() && FValue.AsFloat() != 0;
+    default:
+      return FValue.IsNumeric() && FValue.AsFloat() != 0;
   }
 }
 
@@ -96,8 +108,8 @@ TObject* TnpqParamItem::GetAsObject() const {
   return FValue.VarType() == TVarType::varObject ? FValue.AsObject() : nullptr;
 }
 
-void TnpqParamItem::Declare(ParamKind kind, const String& caption, const String& def,
-                            std::vector<ParamChoice> choices, bool required, bool multi) {
+void TnpqParamItem::Declare(ParamKind kind, const String& caption, const String& def, std::vector<ParamChoice> choices,
+                            bool required, bool multi) {
   FDeclared = true;
   FKind = kind;
   FCaption = caption;

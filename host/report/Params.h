@@ -37,14 +37,17 @@ class FISHOST_API TnpqParamItem : public TObject {
   void SetAsVariant(const Variant& v) { FValue = v; }
   void Clear() { FValue = Variant(); }
 
-  String GetAsString() const;  // flags "1"/"0", dates dd/mm/yyyy, numbers FloatToStr, unset ""
-  int GetAsInteger() const;    // "" gives 0; other text that is not a number raises EConvertError
-  TDateTime GetAsDate() const; // "" gives 0; bad text raises EConvertError
+  String GetAsString() const;   // flags "1"/"0", dates dd/mm/yyyy, numbers FloatToStr, unset ""
+  int GetAsInteger() const;     // "" gives 0; other text that is not a number raises EConvertError
+  TDateTime GetAsDate() const;  // "" gives 0; bad text raises EConvertError
   double GetAsFloat() const;
   bool GetAsBoolean() const;
   TObject* GetAsObject() const;
   const Variant& GetAsVariant() const { return FValue; }
-  bool IsSet() const { return !FValue.IsEmpty() && !FValue.IsNull() && !(FValue.VarType() == TVarType::varString && FValue.AsString().empty()); }
+  bool IsSet() const {
+    return !FValue.IsEmpty() && !FValue.IsNull() &&
+           !(FValue.VarType() == TVarType::varString && FValue.AsString().empty());
+  }
 
   // Panel description, from the layout.
   bool Declared() const { return FDeclared; }
@@ -82,10 +85,10 @@ class FISHOST_API TnpqPowerParam : public TObject {
   explicit TnpqPowerParam(bool strict = false) : FStrict(strict) {}
   ~TnpqPowerParam() override;
 
-  String GetValues(const String& name) const;  // "" when unset or unknown
+  String GetValues(const String& name) const;              // "" when unset or unknown
   void SetValues(const String& name, const String& text);  // "" clears
-  TnpqParamItem* Param(const String& name);  // strict store: "Parâmetro não existe: <name>"
-  TnpqParamItem* ParamUnCheck(const String& name) const;  // nullptr when absent
+  TnpqParamItem* Param(const String& name);                // strict store: "Parâmetro não existe: <name>"
+  TnpqParamItem* ParamUnCheck(const String& name) const;   // nullptr when absent
   void AssignValues(const TnpqPowerParam& source);
   void DisplayParamsLoad(TObject*) {}  // nothing to load without a screen
 

@@ -2,9 +2,10 @@
 // can be sized to what they hold; then the page is drawn and written.
 #include "host/report/PdfSink.h"
 
-#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo.h>
+
+#include <algorithm>
 #include <ostream>
 
 namespace {

@@ -1,11 +1,12 @@
 // Plug-in discovery and loading with dlopen.
 #include "host/report/PluginLoader.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 

@@ -44,15 +44,15 @@ class FISHOST_API PrintRun {
  public:
   OutputSink* Sink = nullptr;
   int PageNo = 0;
-  int PageCount = 0;       // pages laid out by the counting pass, for "@PageCount"
+  int PageCount = 0;  // pages laid out by the counting pass, for "@PageCount"
   int PagesThisPass = 0;
   int Pass = 1;
-  bool Drawing = true;     // IsDrawNormal
-  int Depth = 0;           // nested report runs: 1 for the top report, more for sub-reports
+  bool Drawing = true;              // IsDrawNormal
+  int Depth = 0;                    // nested report runs: 1 for the top report, more for sub-reports
   TnrwReport* PageOwner = nullptr;  // the report whose page is open on the output
   std::vector<String> MessageCaptions;
   std::vector<RunMessage> Messages;
-  int CancelAfter = -1;    // test hook: CSLShowProgress asks to stop from its Nth call on
+  int CancelAfter = -1;  // test hook: CSLShowProgress asks to stop from its Nth call on
   int ProgressCalls = 0;
   bool ProgressBar = false;  // draw a progress bar on stderr
   bool Continuous = false;   // run option: one endless page
@@ -125,7 +125,7 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   int LimiteInferior() const;
   TPrinterOrientation Orientation() const { return FPage.Orientation; }
   void SetOrientation(TPrinterOrientation o) { FPage.Orientation = o; }
-  double PageWidth() const { return FPage.Orientation == poLandscape ? 11.0 : 8.5; }    // inches
+  double PageWidth() const { return FPage.Orientation == poLandscape ? 11.0 : 8.5; }   // inches
   double PageHeight() const { return FPage.Orientation == poLandscape ? 8.5 : 11.0; }  // inches
   const PageSetup& Page() const { return FPage; }
   void SetSectionColor(int n, int color) { GetSections(n)->Color = color; }
@@ -193,8 +193,8 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   bool FPageEndPending = false;
   bool FInAfterPage = false;
   int FPageSerial = 0;
-  int FY = 0;                  // next print row, layout units from the page top
-  int FBodyTop = INT_MAX;      // where the body began on this page: no overflow above it
+  int FY = 0;              // next print row, layout units from the page top
+  int FBodyTop = INT_MAX;  // where the body began on this page: no overflow above it
   std::vector<int> FZebra, FTrocaCor;
   std::unique_ptr<TnDM> FDMPower;
   bool FZebraDark = false;

@@ -150,9 +150,9 @@ TEST(ReportPages, AfterPageIsNotReEntered) {
   int calls = 0;
   f.rep.OnAfterPage.Set(nullptr, [&](TObject*) {
     if (++calls > 1) return;
-    f.rep.RepPrintSection(3);      // a closing block on the page that ends
-    f.rep.SetCSLIsPageEnd(true);   // ends it without firing the handler again
-    f.rep.RepPrintSection(2);      // opens the next page, which stays open
+    f.rep.RepPrintSection(3);     // a closing block on the page that ends
+    f.rep.SetCSLIsPageEnd(true);  // ends it without firing the handler again
+    f.rep.RepPrintSection(2);     // opens the next page, which stays open
   });
   f.Run([](Scripted& r) {
     r.RepPrintSection(2);
@@ -189,11 +189,11 @@ TEST(ReportPages, CanPrintSectionForms) {
     TnrwReport* rep = r.Rep();
     // No page yet: measured on a fresh page below the 2-line header, 18 lines of room.
     EXPECT_TRUE(rep->CanPrintSection(9));
-    EXPECT_TRUE(rep->CanPrintSection({{3, 3}, {2, 3}}));    // 18
-    EXPECT_FALSE(rep->CanPrintSection({{3, 3}, {2, 4}}));   // 19
+    EXPECT_TRUE(rep->CanPrintSection({{3, 3}, {2, 3}}));   // 18
+    EXPECT_FALSE(rep->CanPrintSection({{3, 3}, {2, 4}}));  // 19
     EXPECT_TRUE(rep->CanPrintSectionList({3, 3, 3, 2, 2, 2}));
     EXPECT_FALSE(rep->CanPrintSectionList({9, 3, 3}));
-    for (int i = 0; i < 10; ++i) r.RepPrintSection(2);      // 12 of 20 lines used
+    for (int i = 0; i < 10; ++i) r.RepPrintSection(2);  // 12 of 20 lines used
     EXPECT_EQ(rep->PosicaoY(), 12 * 16);
     EXPECT_EQ(rep->LimiteInferior(), 20 * 16);
     EXPECT_EQ(rep->GetSections(3)->Height(), 5 * 16);

@@ -85,7 +85,9 @@ void TextSink::Section(const PrintedSection& section) {
     int line = s.Y / upl, col = s.X / upc;
     int w = std::max(1, s.Width / upc), h = std::max(1, s.Height / upl);
     switch (s.Kind) {
-      case ShapeKind::HLine: Put(line, col, std::u32string(static_cast<size_t>(w), U'-')); break;
+      case ShapeKind::HLine:
+        Put(line, col, std::u32string(static_cast<size_t>(w), U'-'));
+        break;
       case ShapeKind::VLine:
         for (int k = 0; k < h; ++k) Put(line + k, col, U"|");
         break;
@@ -97,7 +99,8 @@ void TextSink::Section(const PrintedSection& section) {
           if (w > 1) Put(line + k, col + w - 1, U"|");
         }
         break;
-      case ShapeKind::Fill: break;  // colours do not show on text
+      case ShapeKind::Fill:
+        break;  // colours do not show on text
     }
   }
   for (const PlacedText& t : section.Texts) {
@@ -254,10 +257,17 @@ String RecorderSink::Trace(int pass) const {
     if (!Keep(pass, e)) continue;
     String item;
     switch (e.What) {
-      case RecordedEvent::PageStart: item = "P" + std::to_string(e.Page); break;
-      case RecordedEvent::Section: item = "S" + std::to_string(e.Number); break;
-      case RecordedEvent::PageEnd: item = "E" + std::to_string(e.Page); break;
-      default: continue;
+      case RecordedEvent::PageStart:
+        item = "P" + std::to_string(e.Page);
+        break;
+      case RecordedEvent::Section:
+        item = "S" + std::to_string(e.Number);
+        break;
+      case RecordedEvent::PageEnd:
+        item = "E" + std::to_string(e.Page);
+        break;
+      default:
+        continue;
     }
     if (!s.empty()) s += ' ';
     s += item;
@@ -271,8 +281,8 @@ bool TeeSink::WantsCountingPass() const {
   return std::any_of(FSinks.begin(), FSinks.end(), [](OutputSink* s) { return s->WantsCountingPass(); });
 }
 
-#define FOR_SINKS(call)                                                   \
-  for (OutputSink* s : FSinks)                                            \
+#define FOR_SINKS(call)         \
+  for (OutputSink * s : FSinks) \
     if (FDrawing || s->WantsCountingPass()) s->call
 
 void TeeSink::BeginPass(int pass, bool drawing) {

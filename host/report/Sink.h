@@ -14,7 +14,7 @@ struct PageInfo {
   int Pass = 1;
   bool Drawing = true;  // false in the counting pass of a two-pass print
   TPrinterOrientation Orientation = poPortrait;
-  int Lines = 66;    // the grid; Lines grows without limit in continuous mode
+  int Lines = 66;  // the grid; Lines grows without limit in continuous mode
   int Columns = 80;
   int UnitsPerLine = 16;
   int UnitsPerColumn = 6;
@@ -92,12 +92,12 @@ struct RecordedEvent {
   Kind What = Section;
   int Pass = 1;
   bool Drawing = true;
-  int Page = 0;     // the page number current at the event
-  int Number = 0;   // section number; message kind; progress done
-  int Total = 0;    // progress total
-  String Owner;     // report owning the section
-  String Text;      // message, dialog text
-  String Answer;    // dialog answer
+  int Page = 0;                                   // the page number current at the event
+  int Number = 0;                                 // section number; message kind; progress done
+  int Total = 0;                                  // progress total
+  String Owner;                                   // report owning the section
+  String Text;                                    // message, dialog text
+  String Answer;                                  // dialog answer
   std::vector<std::pair<String, String>> Values;  // section labels: name -> shown text, in layout order
   String Value(const String& name) const;         // "" when the label is absent
   bool Has(const String& name) const;

@@ -47,7 +47,8 @@ void TSampleReport::ImprimirInterno() {
   const String sql =
       "SELECT L.DATALCTOFIS, L.NUMERONF, L.ESPECIENF, L.VALORCONTABIL FROM LCTOFISENT L "
       "WHERE L.CODIGOEMPRESA = :pCodigoEmpresa AND L.CODIGOESTAB = :pCodigoEstab "
-      "AND L.DATALCTOFIS BETWEEN :pDataInicial AND :pDataFinal ORDER BY " + ordem;
+      "AND L.DATALCTOFIS BETWEEN :pDataInicial AND :pDataFinal ORDER BY " +
+      ordem;
 
   const int total = estab->RecordCount();
   int done = 0, linhas = 0;
@@ -59,7 +60,8 @@ void TSampleReport::ImprimirInterno() {
       break;
     }
     const int codigoEstab = estab->FieldByName("CODIGOESTAB")->AsInteger();
-    Variant values = VarArrayOf({estab->FieldByName("CODIGOEMPRESA")->AsInteger(), codigoEstab, dataInicial, dataFinal});
+    Variant values =
+        VarArrayOf({estab->FieldByName("CODIGOEMPRESA")->AsInteger(), codigoEstab, dataInicial, dataFinal});
     if (!lctos)
       lctos = Nutildb::ExecutarSQL(sql, values);
     else

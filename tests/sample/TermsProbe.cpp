@@ -6,9 +6,7 @@ namespace TermsProbe {
 
 class TTermsProbe : public TnrwBaseDll {
  public:
-  explicit TTermsProbe(TnrwReport* rep) : TnrwBaseDll(rep) {
-    Rep()->OnAfterPage.Bind(this, &TTermsProbe::DoAfterPage);
-  }
+  explicit TTermsProbe(TnrwReport* rep) : TnrwBaseDll(rep) { Rep()->OnAfterPage.Bind(this, &TTermsProbe::DoAfterPage); }
   static String Versao() { return "[versao: 1.0.0.0]"; }
   void ImprimirInterno() override {
     RepParam("pTexto", RepParam("pTermo") == "1" ? "TERMO DE ABERTURA" : "TERMO DE ENCERRAMENTO");
