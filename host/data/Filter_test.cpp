@@ -1,9 +1,14 @@
 // Filter texts as the reports write them: what they select, and the clear error for malformed ones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/FilterFuzz.h"
 #include "host/data/Nutil.h"
 
 namespace {
@@ -159,6 +164,42 @@ TEST(Filter, LiteralsRenderedForFiltersSelectTheirOwnRow) {
   EXPECT_EQ(Ids(*ds), (std::vector<int>{3}));
   ds->SetFilter("DataLctoFis >= " + Nutil::ValorParaFiltro(Variant(EncodeDate(2024, 1, 20)), ftDate));
   EXPECT_EQ(Ids(*ds), (std::vector<int>{2, 3}));
+}
+
+// Replays the fuzz corpus, and byte-level mutations of it, through the fuzz body: each text is either a
+// filter or a clear refusal, never a crash or another exception.
+TEST(Filter, FuzzCorpusAndMutationsNeverCrash) {
+  std::vector<std::string> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(FISREP_SOURCE_DIR "/host/data/Filter_corpus")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    seeds.push_back(text.str());
+  }
+  ASSERT_GE(seeds.size(), 10u);
+  for (const std::string& s : seeds) RunFilterFuzzInput(s);
+  EXPECT_EQ(RunFilterFuzzInput("Origem = 'A'"), 1);
+  EXPECT_EQ(RunFilterFuzzInput("Valor = 17,5"), -1);
+  std::mt19937 rng(12345);
+  const char alphabet[] = "()',=<>!-.eE0129 aAnNdDoOrRiIsSuUlL[]\xc3\xa7\n";
+  for (int i = 0; i < 20000; ++i) {
+    std::string s = seeds[rng() % seeds.size()];
+    int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits && !s.empty(); ++e) {
+      size_t at = rng() % s.size();
+      switch (rng() % 3) {
+        case 0:
+          s[at] = alphabet[rng() % (sizeof alphabet - 1)];
+          break;
+        case 1:
+          s.erase(at, 1 + rng() % 3);
+          break;
+        default:
+          s.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+      }
+    }
+    RunFilterFuzzInput(s);
+  }
 }
 
 }  // namespace
