@@ -6,6 +6,7 @@
 #include "host/data/Connection.h"
 
 class TnFDTableSQLite;
+class TnDMClientDataSet;
 
 namespace Nutildb {
 
@@ -33,5 +34,11 @@ void DestruirSQL(T*& ds) {
 // Type-tested casts; nil gives nil, another class raises EInvalidCast.
 FISHOST_API TnClientDataSet* CDS(TObject* c);
 FISHOST_API TnClientDataSetMem* CDSM(TObject* c);
+
+// Host data modules (host/data/DMClientDataSet.h): the run's one module of that registered class, created on
+// first use and owned by the host, so that the producers and the reports share its data set. The texts and
+// flags are accepted and ignored. Unknown name: Exception "Módulo não registrado: <name>".
+FISHOST_API TnDMClientDataSet* PrepararDM(const String& className, const String& text = "", bool b1 = false,
+                                          bool b2 = true, const String& text2 = "");
 
 }  // namespace Nutildb
