@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <random>
 
 #include "host/data/FieldMapper.h"
 
@@ -571,6 +573,108 @@ TEST(Snapshot, DataPacketAndFileRoundTrip) {
   EXPECT_EQ(loaded.FieldByName("Nome")->Size(), 10);
   std::remove(path.c_str());
   EXPECT_THROW(loaded.LoadFromFile(path), EDatabaseError);
+}
+
+// Random appends, edits and deletes through three cursors on the same rows, each with its own order and
+// subset, checked after every step against a plain model of the rows.
+TEST(Clone, SharedCursorsStayConsistentUnderRandomEdits) {
+  TnClientDataSet a;
+  a.FieldDefs().Add("Id", ftInteger);
+  a.FieldDefs().Add("K1", ftInteger);
+  a.FieldDefs().Add("K2", ftString, 3);
+  a.CreateDataSet();
+  a.SetIndexFieldNames("K1;K2");
+  a.SetFilter("K1 <> 3");
+  a.SetFiltered(true);
+  std::unique_ptr<TnClientDataSet> b(a.CloneCursor(true));
+  b->SetFiltered(false);
+  b->IndexDefs().Add("ix", "K2;K1", 0, "K2");
+  b->SetIndexName("ix");
+  b->SetRange({"d"}, {"b"});
+  std::unique_ptr<TnClientDataSet> c(a.CloneCursor(true));
+  c->SetFiltered(false);
+  c->SetIndexFieldNames("");
+
+  struct Row {
+    int k1;
+    String k2;
+  };
+  std::map<int, Row> model;
+  std::mt19937 rng(7);
+  const char* texts[] = {"a", "b", "c", "d", "e"};
+  auto check = [&](TnClientDataSet& ds, auto pass, auto before, const char* name, int step) {
+    std::map<int, Row> seen;
+    std::vector<Row> order;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      int id = ds.FieldByName("Id")->AsInteger();
+      Row r{ds.FieldByName("K1")->AsInteger(), ds.FieldByName("K2")->AsString()};
+      seen[id] = r;
+      order.push_back(r);
+    }
+    std::map<int, Row> want;
+    for (const auto& [id, r] : model)
+      if (pass(r)) want[id] = r;
+    ASSERT_EQ(seen.size(), want.size()) << name << " step " << step;
+    for (const auto& [id, r] : want) {
+      ASSERT_TRUE(seen.count(id)) << name << " step " << step;
+      ASSERT_EQ(seen[id].k1, r.k1);
+      ASSERT_EQ(seen[id].k2, r.k2);
+    }
+    for (size_t i = 1; i < order.size(); ++i) ASSERT_FALSE(before(order[i], order[i - 1])) << name << " step " << step;
+    ASSERT_EQ(ds.RecordCount(), static_cast<int>(want.size()));
+  };
+  int nextId = 1;
+  TnClientDataSet* cursors[] = {&a, b.get(), c.get()};
+  for (int step = 0; step < 600; ++step) {
+    // Every cursor sits on some row; the others must stay on theirs through the step.
+    int current[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      TnClientDataSet& x = *cursors[i];
+      if (x.IsEmpty()) continue;
+      x.SetRecNo(1 + static_cast<int>(rng() % static_cast<unsigned>(x.RecordCount())));
+      current[i] = x.FieldByName("Id")->AsInteger();
+    }
+    int acting = static_cast<int>(rng() % 3);
+    TnClientDataSet& ds = *cursors[acting];
+    int op = static_cast<int>(rng() % 3);
+    if (op == 0 || ds.IsEmpty()) {
+      int k1 = static_cast<int>(rng() % 5);
+      String k2 = texts[rng() % 5];
+      if (&ds == b.get()) k2 = texts[1 + rng() % 3];  // stays inside b's range, so the row is visible
+      if (&ds == &a && k1 == 3) k1 = 4;
+      ds.Append();
+      ds.FieldByName("Id")->SetAsInteger(nextId);
+      ds.FieldByName("K1")->SetAsInteger(k1);
+      ds.FieldByName("K2")->SetAsString(k2);
+      ds.Post();
+      ASSERT_EQ(ds.FieldByName("Id")->AsInteger(), nextId);
+      model[nextId++] = Row{k1, k2};
+    } else {
+      int id = ds.FieldByName("Id")->AsInteger();
+      if (op == 1) {
+        ds.Edit();
+        Row r{static_cast<int>(rng() % 5), texts[rng() % 5]};
+        ds.FieldByName("K1")->SetAsInteger(r.k1);
+        ds.FieldByName("K2")->SetAsString(r.k2);
+        ds.Post();
+        model[id] = r;
+      } else {
+        ds.Delete();
+        model.erase(id);
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (i == acting || current[i] == 0 || !model.count(current[i])) continue;
+      const Row& r = model[current[i]];
+      bool visible = i == 0 ? r.k1 != 3 : (i == 1 ? r.k2 >= "b" && r.k2 <= "d" : true);
+      if (visible) ASSERT_EQ(cursors[i]->FieldByName("Id")->AsInteger(), current[i]) << "cursor " << i << " step " << step;
+    }
+    check(a, [](const Row& r) { return r.k1 != 3; },
+          [](const Row& x, const Row& y) { return x.k1 != y.k1 ? x.k1 < y.k1 : x.k2 < y.k2; }, "a", step);
+    check(*b, [](const Row& r) { return r.k2 >= "b" && r.k2 <= "d"; },
+          [](const Row& x, const Row& y) { return x.k2 != y.k2 ? x.k2 > y.k2 : x.k1 < y.k1; }, "b", step);
+    check(*c, [](const Row&) { return true; }, [](const Row&, const Row&) { return false; }, "c", step);
+  }
 }
 
 }  // namespace
