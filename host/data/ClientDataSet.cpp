@@ -122,7 +122,14 @@ TnDataPacket::~TnDataPacket() = default;
 
 TnClientDataSet::TnClientDataSet(TComponent* owner) : TComponent(owner) {}
 
+namespace {
+TnClientDataSet::DestroyObserver gDestroyObserver = nullptr;
+}
+
+void TnClientDataSet::SetDestroyObserver(DestroyObserver observer) { gDestroyObserver = observer; }
+
 TnClientDataSet::~TnClientDataSet() {
+  if (gDestroyObserver) gDestroyObserver(this);
   if (FMaster) {
     auto& d = FMaster->FDetails;
     d.erase(std::remove(d.begin(), d.end(), this), d.end());

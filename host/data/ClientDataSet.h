@@ -194,6 +194,10 @@ class FISHOST_API TnClientDataSet : public TComponent {
   void LoadBegin(bool keepFields);
   void LoadRow(std::vector<Variant>&& values);
   void LoadEnd();
+  // Called by every cursor's destructor (one observer for the process: the data-set handle registry).
+  using DestroyObserver = void (*)(TnClientDataSet*);
+  static void SetDestroyObserver(DestroyObserver observer);
+
   // Opaque query state kept by the SQL layer for RefreshSQL (text, prepared statement); owned by the cursor.
   void SetQuery(std::unique_ptr<TObject> q) { FQuery = std::move(q); }
   TObject* Query() const { return FQuery.get(); }
