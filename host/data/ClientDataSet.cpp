@@ -446,6 +446,7 @@ int TnClientDataSet::FindIn(const std::vector<uint32_t>& v, uint32_t row, bool k
 }
 
 void TnClientDataSet::RowsReloaded() {
+  if (FState == dsEdit || FState == dsInsert) FState = dsBrowse;  // the row being edited is gone
   SortOrder();
   if (FMaster) ComputeMasterKey();
   EnsureFilter();
