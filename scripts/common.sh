@@ -1,7 +1,7 @@
 # Shared by test.sh, run.sh and .ci/run.
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev postgresql libcairo2-dev
-  fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev qpdf poppler-utils"
+  fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev qpdf poppler-utils libbenchmark-dev"
 
 install_deps() {
   local missing=()
