@@ -12,6 +12,7 @@
 #include "host/data/Connection.h"
 #include "host/data/Nutildb.h"
 #include "host/report/BaseDll.h"
+#include "host/report/CabecalhoRelatorio.h"
 #include "host/report/MainData.h"
 #include "host/report/PluginLoader.h"
 
@@ -163,6 +164,42 @@ TEST_F(SamplePlugin, ProgressCanStopTheRun) {
   ASSERT_FALSE(p.rep.Messages().empty());
   EXPECT_EQ(p.rep.Messages().front().Kind, 0);
   EXPECT_EQ(p.rep.Messages().front().Text, "Impressão interrompida pelo usuário.");
+}
+
+TEST_F(SamplePlugin, CompanyHeaderPrintsItsSectionsOnceWithTheCompanyData) {
+  const char* layout = R"({"title": "LIVRO DE TESTE", "page": {"portrait": {"lines": 30, "columns": 80}},
+    "sections": [{"number": 1, "height": 1}, {"number": 2, "height": 1}, {"number": 8, "height": 2},
+                 {"number": 9, "height": 1}],
+    "labels": [{"name": "CabNomeEmpresa", "section": 8, "width": 60}, {"name": "CabEstab", "section": 8, "line": 1},
+               {"name": "CabMunicipio", "section": 8, "line": 1, "col": 40}, {"name": "CabTitulo", "section": 9}]})";
+  std::unique_ptr<TnClientDataSet> empresa(
+      Nutildb::ExecutarSQL("SELECT NOMEEMPRESA FROM EMPRESA WHERE CODIGOEMPRESA = 1", Null));
+  std::unique_ptr<TnClientDataSet> estab(
+      Nutildb::ExecutarSQL("SELECT NOMEESTAB FROM ESTAB WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 2", Null));
+  struct Case {
+    const char* estabText;
+    String shown;
+  } cases[] = {{"2", "2 - " + estab->FieldByName("NOMEESTAB")->AsString()}, {"1,2", "Diversos"}, {"", "Diversos"}};
+  for (const Case& c : cases) {
+    TnrwReport rep;
+    rep.SetLayout(ReportLayout::Parse(layout, "header.json"));
+    RecorderSink rec;
+    rep.SetSink(&rec);
+    TnCabecalhoRelatorio cab(&rep, false, false, false, false, false, VarArrayOf({9, 8, 9}), -1, 1, 1, c.estabText, "",
+                             false);
+    cab.Executar(1);
+    rep.OnAfterSection.Set(nullptr, [&](TObject*, int n) {
+      if (n == 1) cab.ImpressaoCabecalho();
+    });
+    rep.RepPrintSection(2);
+    rep.ClosePage();
+    EXPECT_EQ(rec.Trace(), "P1 S1 S9 S8 S2 E1") << c.estabText;
+    auto s = rec.Sections();
+    EXPECT_EQ(s[1].Value("CabTitulo"), "LIVRO DE TESTE");
+    EXPECT_EQ(s[2].Value("CabNomeEmpresa"), empresa->FieldByName("NOMEEMPRESA")->AsString());
+    EXPECT_EQ(s[2].Value("CabEstab"), c.shown) << c.estabText;
+    EXPECT_FALSE(s[2].Value("CabMunicipio").empty());
+  }
 }
 
 // Plug-ins are built with hidden visibility: the frame's two entry points are all they export.
