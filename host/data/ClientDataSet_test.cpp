@@ -667,7 +667,8 @@ TEST(Clone, SharedCursorsStayConsistentUnderRandomEdits) {
       if (i == acting || current[i] == 0 || !model.count(current[i])) continue;
       const Row& r = model[current[i]];
       bool visible = i == 0 ? r.k1 != 3 : (i == 1 ? r.k2 >= "b" && r.k2 <= "d" : true);
-      if (visible) ASSERT_EQ(cursors[i]->FieldByName("Id")->AsInteger(), current[i]) << "cursor " << i << " step " << step;
+      if (!visible) continue;
+      ASSERT_EQ(cursors[i]->FieldByName("Id")->AsInteger(), current[i]) << "cursor " << i << " step " << step;
     }
     check(a, [](const Row& r) { return r.k1 != 3; },
           [](const Row& x, const Row& y) { return x.k1 != y.k1 ? x.k1 < y.k1 : x.k2 < y.k2; }, "a", step);
