@@ -30,8 +30,8 @@ struct LegalBookPolicy {
   bool MonthBookBreak = true;
   bool ReservedPage = true;
   bool SkipQuestionUnattended = true;
-  bool SendDataEncExercSocial = true;   // the twelfth terms parameter
-  bool NumbersInCountingPass = false;   // "pNumLivro"/"pNumFolha" written in both passes
+  bool SendDataEncExercSocial = true;  // the twelfth terms parameter
+  bool NumbersInCountingPass = false;  // "pNumLivro"/"pNumFolha" written in both passes
   // Amount format: the first mask up to the limit, the second above it.
   String AmountMask = "##,###,##0.00";
   String LargeAmountMask = "########0.00";
@@ -68,8 +68,8 @@ class FISHOST_API LegalBook {
   bool FAtualizarControleLivro = false;
   bool FRelatorioComposto = false;
   int FModeloImpressao = 0;
-  TDateTime FPeriodoInicial, FPeriodoFinal;        // the period being printed, clipped to the activity
-  TDateTime FPeriodoTermoIni, FPeriodoTermoFim;    // the dates given to the terms
+  TDateTime FPeriodoInicial, FPeriodoFinal;      // the period being printed, clipped to the activity
+  TDateTime FPeriodoTermoIni, FPeriodoTermoFim;  // the dates given to the terms
 
   // Runs before a special page: the book resets the kind of its column header there.
   std::function<void()> OnPaginaEspecial;
