@@ -14,6 +14,7 @@
 #include "host/report/BaseDll.h"
 #include "host/report/CabecalhoRelatorio.h"
 #include "host/report/MainData.h"
+#include "host/report/Ndialogs.h"
 #include "host/report/PluginLoader.h"
 
 namespace fs = std::filesystem;
@@ -155,6 +156,22 @@ TEST_F(SamplePlugin, AnExceptionInImprimirInternoFreesTheInstanceAndReachesTheCa
   EXPECT_EQ(TnrwBaseDll::LiveInstances(), 0);
   // The handler the instance installed went with it.
   EXPECT_FALSE(p.rep.OnAfterSection.Assigned());
+}
+
+TEST_F(SamplePlugin, DialogsAreRecordedWithTheRun) {
+  DialogService::Instance().Reset();
+  DialogService::Instance().SetMode(DialogMode::Scripted);
+  DialogService::Instance().QueueAnswers({"Não"});
+  Prepared p({{"pConfirmar", "1"}});
+  p.plugin->Imprimir(&p.rep);
+  auto dialogs = p.rec.Of(RecordedEvent::Dialog);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].Text, "Deseja realmente imprimir o relatório?");
+  EXPECT_EQ(dialogs[0].Answer, "Não");
+  EXPECT_EQ(p.rec.Trace(), "");
+  ASSERT_EQ(p.rep.Messages().size(), 1u);
+  EXPECT_EQ(p.rep.Messages()[0].Text, "A impressão foi cancelada pelo usuário.");
+  DialogService::Instance().Reset();
 }
 
 TEST_F(SamplePlugin, ProgressCanStopTheRun) {

@@ -32,6 +32,7 @@ class FISHOST_API DialogService {
   // Scripted answers: a button caption (accents and case ignored: "nao" = "Não") or its 1-based number.
   void QueueAnswers(const std::vector<String>& answers);
   void SetObserver(OutputSink* sink) { FObserver = sink; }
+  OutputSink* Observer() const { return FObserver; }
   const std::vector<DialogRecord>& Asked() const { return FAsked; }
   void Reset();  // unattended, no answers, nothing asked
 

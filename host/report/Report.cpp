@@ -7,6 +7,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/report/BaseDll.h"
+#include "host/report/Ndialogs.h"
 #include "host/report/Progress.h"
 
 namespace {
@@ -121,6 +122,18 @@ void TnrwReport::PrintReport(TnrwBaseDll& instance) {
     ClosePage();
     return;
   }
+
+  // Dialogs of the run go to the run's output too (the recorder keeps them), unless someone else listens.
+  DialogService& dialogs = DialogService::Instance();
+  const bool observe = dialogs.Observer() == nullptr && FRun->Sink;
+  if (observe) dialogs.SetObserver(FRun->Sink);
+  struct StopObserving {
+    DialogService& d;
+    bool on;
+    ~StopObserving() {
+      if (on) d.SetObserver(nullptr);
+    }
+  } stopObserving{dialogs, observe};
 
   bool twoPasses = false;
   for (int pass = 1; pass <= 2; ++pass) {
