@@ -74,14 +74,16 @@ void CopyRows(RowStore& target, const RowStore& source, const std::vector<uint32
   for (uint32_t r : rows) {
     uint32_t nr = target.NewRow();
     for (int c = 0; c < target.ColumnCount(); ++c)
-      if (sourceCols[static_cast<size_t>(c)] >= 0) target.CopyCell(c, nr, source, sourceCols[static_cast<size_t>(c)], r);
+      if (sourceCols[static_cast<size_t>(c)] >= 0)
+        target.CopyCell(c, nr, source, sourceCols[static_cast<size_t>(c)], r);
     target.SetAlive(nr, true);
   }
 }
 
 std::vector<int> SameColumns(const RowStore& target, const RowStore& source) {
   std::vector<int> cols(static_cast<size_t>(target.ColumnCount()), -1);
-  for (int c = 0; c < target.ColumnCount(); ++c) cols[static_cast<size_t>(c)] = source.Defs().IndexOf(target.Defs()[c].Name());
+  for (int c = 0; c < target.ColumnCount(); ++c)
+    cols[static_cast<size_t>(c)] = source.Defs().IndexOf(target.Defs()[c].Name());
   return cols;
 }
 
@@ -200,10 +202,9 @@ void TnClientDataSet::CreateFields() {
   try {
     if (!FIndexName.empty()) {
       if (const TIndexDef* d = FIndexDefs.Find(FIndexName))
-        FIndex = ParseKey(d->Fields(), (d->Options() & ixDescending) && d->DescFields().empty() ? d->Fields()
-                                                                                              : d->DescFields(),
-                          (d->Options() & ixCaseInsensitive) && d->CaseInsFields().empty() ? d->Fields()
-                                                                                          : d->CaseInsFields());
+        FIndex = ParseKey(
+            d->Fields(), (d->Options() & ixDescending) && d->DescFields().empty() ? d->Fields() : d->DescFields(),
+            (d->Options() & ixCaseInsensitive) && d->CaseInsFields().empty() ? d->Fields() : d->CaseInsFields());
     } else if (!FIndexFieldNames.empty()) {
       FIndex = ParseKey(FIndexFieldNames, "", "");
     }
@@ -227,7 +228,8 @@ void TnClientDataSet::CreateFields() {
 
 void TnClientDataSet::RebuildFieldMap() {
   FFieldIndex.clear();
-  for (size_t i = 0; i < FFields.size(); ++i) FFieldIndex.emplace(FoldCase(FFields[i]->FieldName()), static_cast<int>(i));
+  for (size_t i = 0; i < FFields.size(); ++i)
+    FFieldIndex.emplace(FoldCase(FFields[i]->FieldName()), static_cast<int>(i));
 }
 
 void TnClientDataSet::CreateDataSet() {
@@ -1058,7 +1060,8 @@ void TnClientDataSet::AppendRowsFrom(TnClientDataSet* source) {
   for (uint32_t r : rows) {
     Append();
     for (int c = 0; c < FStore->ColumnCount(); ++c)
-      if (cols[static_cast<size_t>(c)] >= 0) FStore->CopyCell(c, FEditRow, *source->FStore, cols[static_cast<size_t>(c)], r);
+      if (cols[static_cast<size_t>(c)] >= 0)
+        FStore->CopyCell(c, FEditRow, *source->FStore, cols[static_cast<size_t>(c)], r);
     Post();
   }
 }

@@ -248,8 +248,8 @@ class FISHOST_API TnClientDataSet : public TComponent {
   TFieldDefs FFieldDefs;
   std::shared_ptr<hostdata::RowStore> FStore;
   std::vector<std::unique_ptr<TField>> FFields;
-  std::vector<std::unique_ptr<TField>> FRetiredFields;  // fields of columns that disappeared
-  std::unordered_map<String, int> FFieldIndex;          // folded name -> column
+  std::vector<std::unique_ptr<TField>> FRetiredFields;         // fields of columns that disappeared
+  std::unordered_map<String, int> FFieldIndex;                 // folded name -> column
   mutable std::vector<std::unique_ptr<TField>> FParentFields;  // virtual parents of dotted columns
   bool FActive = false;
   TDataSetState FState = dsInactive;

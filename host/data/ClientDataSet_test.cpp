@@ -31,10 +31,10 @@ std::unique_ptr<TnClientDataSet> MakeTable(const Rows& rows) {
 // Id, Nome, Valor, Data, Cfop
 Rows SampleRows() {
   return {
-      {1, "b", 10.0, EncodeDate(2024, 3, 1), "5102"},   //
-      {2, "a", 2.5, EncodeDate(2024, 1, 15), "1102"},   //
+      {1, "b", 10.0, EncodeDate(2024, 3, 1), "5102"},    //
+      {2, "a", 2.5, EncodeDate(2024, 1, 15), "1102"},    //
       {3, "B", 10.0, EncodeDate(2023, 12, 31), "5102"},  //
-      {4, "a", -1.0, EncodeDate(2024, 1, 15), "6102"},  //
+      {4, "a", -1.0, EncodeDate(2024, 1, 15), "6102"},   //
       {5, Null, Null, Null, Null},                       //
   };
 }
@@ -208,12 +208,11 @@ TEST(Index, SortIsStableTypedAndRestorable) {
     const char* fields;
     std::vector<int> ids;
   } cases[] = {
-      {"Nome", {5, 3, 2, 4, 1}},          // null first, then "B" < "a" < "b" by code point; ties in load order
-      {"nome;VALOR;", {5, 3, 4, 2, 1}},   // case-insensitive names, trailing ";"
-      {"Valor", {5, 4, 2, 1, 3}},         // numbers as numbers, stable for the two 10.0
-      {"Data;Id", {5, 3, 2, 4, 1}},       // dates as dates
-      {"Cfop", {5, 2, 1, 3, 4}},
-      {"", {1, 2, 3, 4, 5}},              // load order again
+      {"Nome", {5, 3, 2, 4, 1}},         // null first, then "B" < "a" < "b" by code point; ties in load order
+      {"nome;VALOR;", {5, 3, 4, 2, 1}},  // case-insensitive names, trailing ";"
+      {"Valor", {5, 4, 2, 1, 3}},        // numbers as numbers, stable for the two 10.0
+      {"Data;Id", {5, 3, 2, 4, 1}},      // dates as dates
+      {"Cfop", {5, 2, 1, 3, 4}},        {"", {1, 2, 3, 4, 5}},  // load order again
   };
   for (const Case& c : cases) {
     ds->SetIndexFieldNames(c.fields);
@@ -246,22 +245,22 @@ TEST(FindKey, CoercesFindsFirstAndKeepsPositionOnMiss) {
     std::vector<Variant> key;
     int id;  // 0 = not found
   } cases[] = {
-      {"Cfop", {5102}, 1},                      // integer key on a text column, first of two
-      {"Cfop", {"1102"}, 2},                    //
-      {"Id", {"3"}, 3},                         // text key on an integer column
-      {"Id", {int64_t{4}}, 4},                  // 64-bit key
-      {"Id", {3.0}, 3},                         // float key on an integer column
-      {"Id", {3.5}, 0},                         //
-      {"Id", {"x"}, 0},                         // no conversion, no match
-      {"Valor", {10}, 1},                       // integer key on a float column
-      {"Valor", {2.5}, 2},                      //
-      {"Data", {EncodeDate(2024, 1, 15)}, 2},   //
-      {"Data", {"15/01/2024"}, 2},              // text date
-      {"Data", {"2024-01-15"}, 2},              // ISO text date
-      {"Nome;Valor", {"a"}, 4},                 // key shorter than the index
-      {"Nome;Valor", {"a", 2.5}, 2},            //
-      {"Nome;Valor", {"A"}, 0},                 // texts are case-sensitive
-      {"Nome", {Null}, 5},                      //
+      {"Cfop", {5102}, 1},                     // integer key on a text column, first of two
+      {"Cfop", {"1102"}, 2},                   //
+      {"Id", {"3"}, 3},                        // text key on an integer column
+      {"Id", {int64_t{4}}, 4},                 // 64-bit key
+      {"Id", {3.0}, 3},                        // float key on an integer column
+      {"Id", {3.5}, 0},                        //
+      {"Id", {"x"}, 0},                        // no conversion, no match
+      {"Valor", {10}, 1},                      // integer key on a float column
+      {"Valor", {2.5}, 2},                     //
+      {"Data", {EncodeDate(2024, 1, 15)}, 2},  //
+      {"Data", {"15/01/2024"}, 2},             // text date
+      {"Data", {"2024-01-15"}, 2},             // ISO text date
+      {"Nome;Valor", {"a"}, 4},                // key shorter than the index
+      {"Nome;Valor", {"a", 2.5}, 2},           //
+      {"Nome;Valor", {"A"}, 0},                // texts are case-sensitive
+      {"Nome", {Null}, 5},                     //
   };
   for (const Case& c : cases) {
     ds->SetIndexFieldNames(c.index);
@@ -311,12 +310,12 @@ TEST(Range, InclusiveOnTheIndexPrefix) {
     std::vector<Variant> low, high;
     std::vector<int> ids;
   } cases[] = {
-      {"Cfop;Id", {"5102"}, {"5102"}, {1, 3}},          // equal bounds on a prefix
-      {"Cfop", {1000}, {5999}, {2, 1, 3}},              // integer bounds on a text column
-      {"Valor", {2.5}, {10.0}, {2, 1, 3}},              // float bounds, inclusive
+      {"Cfop;Id", {"5102"}, {"5102"}, {1, 3}},  // equal bounds on a prefix
+      {"Cfop", {1000}, {5999}, {2, 1, 3}},      // integer bounds on a text column
+      {"Valor", {2.5}, {10.0}, {2, 1, 3}},      // float bounds, inclusive
       {"Data", {EncodeDate(2024, 1, 1)}, {EncodeDate(2024, 1, 31)}, {2, 4}},
       {"Nome;Valor", {"a", 0}, {"a", 100}, {2}},
-      {"Id", {"x"}, {9}, {}},                           // a bound that does not convert: nothing
+      {"Id", {"x"}, {9}, {}},  // a bound that does not convert: nothing
   };
   for (const Case& c : cases) {
     ds->SetIndexFieldNames(c.index);
@@ -670,11 +669,14 @@ TEST(Clone, SharedCursorsStayConsistentUnderRandomEdits) {
       if (!visible) continue;
       ASSERT_EQ(cursors[i]->FieldByName("Id")->AsInteger(), current[i]) << "cursor " << i << " step " << step;
     }
-    check(a, [](const Row& r) { return r.k1 != 3; },
-          [](const Row& x, const Row& y) { return x.k1 != y.k1 ? x.k1 < y.k1 : x.k2 < y.k2; }, "a", step);
-    check(*b, [](const Row& r) { return r.k2 >= "b" && r.k2 <= "d"; },
-          [](const Row& x, const Row& y) { return x.k2 != y.k2 ? x.k2 > y.k2 : x.k1 < y.k1; }, "b", step);
-    check(*c, [](const Row&) { return true; }, [](const Row&, const Row&) { return false; }, "c", step);
+    check(
+        a, [](const Row& r) { return r.k1 != 3; },
+        [](const Row& x, const Row& y) { return x.k1 != y.k1 ? x.k1 < y.k1 : x.k2 < y.k2; }, "a", step);
+    check(
+        *b, [](const Row& r) { return r.k2 >= "b" && r.k2 <= "d"; },
+        [](const Row& x, const Row& y) { return x.k2 != y.k2 ? x.k2 > y.k2 : x.k1 < y.k1; }, "b", step);
+    check(
+        *c, [](const Row&) { return true; }, [](const Row&, const Row&) { return false; }, "c", step);
   }
 }
 

@@ -219,7 +219,9 @@ class Parser {
  private:
   [[noreturn]] void Fail() const { throw EDatabaseError("Filtro inválido: " + FText); }
 
-  bool IsKeyword(const char* kw) const { return FTok.kind == Tok::Ident && !FTok.text.empty() && !FQuotedIdent && SameText(FTok.text, kw); }
+  bool IsKeyword(const char* kw) const {
+    return FTok.kind == Tok::Ident && !FTok.text.empty() && !FQuotedIdent && SameText(FTok.text, kw);
+  }
 
   void Advance() {
     const String& s = FText;
@@ -497,9 +499,9 @@ class Parser {
     int col = FDefs.IndexOf(FTok.text);
     if (col < 0) throw EDatabaseError("Field '" + FTok.text + "' not found");
     TFieldType t = FDefs[col].DataType();
-    SType st = KindOf(t) == CellKind::Text ? SType::Text
+    SType st = KindOf(t) == CellKind::Text                       ? SType::Text
                : (t == ftDate || t == ftTime || t == ftDateTime) ? SType::Date
-                                                                  : SType::Num;
+                                                                 : SType::Num;
     Advance();
     return std::make_unique<FieldOperand>(col, st);
   }

@@ -97,16 +97,8 @@ TEST(Filter, SelectsTheRowsOfEachForm) {
 TEST(Filter, MalformedTextsRaiseTheClearError) {
   const char* bad[] = {
       "Valor = 17,5",  // a pt-BR decimal pasted raw
-      "Valor = ",
-      "(Valor = 1",
-      "Origem = 'A",
-      "Valor == 1",
-      "Valor = 1 and",
-      "Valor in 1",
-      "DataLctoFis >= 'abc'",
-      "Valor = 12abc",
-      "Valor ! 1",
-      "Origem = 'A' Origem = 'B'",
+      "Valor = ",     "(Valor = 1",           "Origem = 'A",   "Valor == 1", "Valor = 1 and",
+      "Valor in 1",   "DataLctoFis >= 'abc'", "Valor = 12abc", "Valor ! 1",  "Origem = 'A' Origem = 'B'",
   };
   auto ds = Lines();
   ds->SetFiltered(true);

@@ -239,7 +239,8 @@ void RowStore::SetVariant(int c, uint32_t r, const Variant& v) {
       }
       if (vt == TVarType::varDate) return SetFloat(c, r, v.AsDateTime().Value);
       if (vt == TVarType::varCurrency) return SetFloat(c, r, v.AsCurrency().ToDouble());
-      if (vt == TVarType::varInteger || vt == TVarType::varInt64) return SetFloat(c, r, static_cast<double>(v.AsInt64()));
+      if (vt == TVarType::varInteger || vt == TVarType::varInt64)
+        return SetFloat(c, r, static_cast<double>(v.AsInt64()));
       if (vt == TVarType::varBoolean) return SetFloat(c, r, v.AsBoolean() ? 1 : 0);
       return SetFloat(c, r, v.AsFloat());
   }

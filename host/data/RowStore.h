@@ -103,8 +103,8 @@ class RowStore {
   }
 
   void SetNull(int c, uint32_t r);
-  void SetInt(int c, uint32_t r, int64_t v);       // Int, or scaled for Currency
-  void SetFloat(int c, uint32_t r, double v);      // Float kind
+  void SetInt(int c, uint32_t r, int64_t v);            // Int, or scaled for Currency
+  void SetFloat(int c, uint32_t r, double v);           // Float kind
   void SetText(int c, uint32_t r, std::string_view v);  // cut at the column size
   void SetCell(int c, uint32_t r, const Cell& cell, bool null) {
     Column& col = FCols[static_cast<size_t>(c)];
