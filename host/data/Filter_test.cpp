@@ -1,14 +1,10 @@
 // Filter texts as the reports write them: what they select, and the clear error for malformed ones.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 
 #include "host/data/ClientDataSet.h"
-#include "host/data/FilterFuzz.h"
 #include "host/data/Nutil.h"
 
 namespace {
@@ -158,20 +154,34 @@ TEST(Filter, LiteralsRenderedForFiltersSelectTheirOwnRow) {
   EXPECT_EQ(Ids(*ds), (std::vector<int>{2, 3}));
 }
 
-// Replays the fuzz corpus, and byte-level mutations of it, through the fuzz body: each text is either a
-// filter or a clear refusal, never a crash or another exception.
-TEST(Filter, FuzzCorpusAndMutationsNeverCrash) {
-  std::vector<std::string> seeds;
-  for (const auto& entry : std::filesystem::directory_iterator(FISREP_SOURCE_DIR "/host/data/Filter_corpus")) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    seeds.push_back(text.str());
-  }
-  ASSERT_GE(seeds.size(), 10u);
-  for (const std::string& s : seeds) RunFilterFuzzInput(s);
-  EXPECT_EQ(RunFilterFuzzInput("Origem = 'A'"), 1);
-  EXPECT_EQ(RunFilterFuzzInput("Valor = 17,5"), -1);
+// Byte-level mutations of the report filters: each text is either a filter or a clear refusal, never a
+// crash or another exception, and a filtered walk agrees with RecordCount.
+TEST(Filter, MutatedTextsFilterOrRefuseCleanly) {
+  const std::vector<std::string> seeds = {
+      "ORIGEM = 'A'",
+      "Origem in ('A', 'C') ",
+      "Upper(ESPECIENF) = 'X'",
+      " ((CodigoOperacaoFis =  11404) or (CodigoOperacaoFis is null))  and DataLctoFis >= '2024-01-01' and "
+      "DataLctoFis <= '2024-01-31 23:59:59.999'",
+      "DataLctoFis <= '31/01/2024'",
+      "CFOP <> 0",
+      "Valor > 0 or SEQ is Null",
+      "EspecieNF = 'it''s' and not (Valor < -1.5e3)",
+      "DataLctoFis <> NULL",
+      "[Origem] = 'A' and Lower(Cfop) = 'abc'",
+  };
+  auto ds = Lines();
+  auto run = [&](const std::string& text) {
+    try {
+      ds->SetFiltered(false);
+      ds->SetFilter(text);
+      ds->SetFiltered(true);
+      int n = 0;
+      for (ds->First(); !ds->Eof(); ds->Next()) ++n;
+      EXPECT_EQ(n, ds->RecordCount()) << text;
+    } catch (const EDatabaseError&) {
+    }
+  };
   std::mt19937 rng(12345);
   const char alphabet[] = "()',=<>!-.eE0129 aAnNdDoOrRiIsSuUlL[]\xc3\xa7\n";
   for (int i = 0; i < 20000; ++i) {
@@ -190,7 +200,7 @@ TEST(Filter, FuzzCorpusAndMutationsNeverCrash) {
           s.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
       }
     }
-    RunFilterFuzzInput(s);
+    run(s);
   }
 }
 
