@@ -39,6 +39,17 @@ struct Doc {
 
 String Money(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
 
+// The terms justify their text: compare with single blanks.
+String Plain(const String& s) {
+  String out;
+  for (char c : s) {
+    const bool blank = c == ' ' || c == '\r' || c == '\n';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
 // The report run as the runner does it: panel instance, values, main data set, one print.
 struct BookRun {
   std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryBook");
@@ -54,10 +65,12 @@ struct BookRun {
       if (s.Owner == "EntryBook" && s.Number == 1) h.push_back(s);
     return h;
   }
-  std::vector<RecordedEvent> Terms(int pass = -1) const {
-    std::vector<RecordedEvent> t;
+  // The texts of the terms printed, blanks collapsed.
+  std::vector<String> Terms(int pass = -1) const {
+    std::vector<String> t;
     for (const RecordedEvent& s : rec.Sections(pass))
-      if (s.Owner == "OpeningClosingTerms" && s.Has("pTextoTermo") && !s.Value("pTextoTermo").empty()) t.push_back(s);
+      if (s.Owner == "OpeningClosingTerms" && !s.Value("pTextoTermo").empty())
+        t.push_back(Plain(s.Value("pTextoTermo")));
     return t;
   }
 };
@@ -308,13 +321,13 @@ TEST_P(EntryBookTest, SheetLimitClosesTheBookAndTheTermsCarryTheCounts) {
   const int lastSheet = int(headers.size()) - 50;
   auto terms = r->Terms();
   ASSERT_EQ(terms.size(), 4u);  // opening 1, closing 1, opening 2, closing 2
-  EXPECT_NE(terms[0].Value("pTextoTermo").find("contém 51 folhas"), String::npos) << terms[0].Value("pTextoTermo");
-  EXPECT_NE(terms[0].Value("pTextoTermo").find("livro número 1."), String::npos);
-  EXPECT_NE(terms[1].Value("pTextoTermo").find("contém 51 folhas"), String::npos);
+  EXPECT_NE(terms[0].find("contém 51 folhas"), String::npos) << terms[0];
+  EXPECT_NE(terms[0].find("livro número 1."), String::npos);
+  EXPECT_NE(terms[1].find("contém 51 folhas"), String::npos);
   const String count2 = "contém " + IntToStr(lastSheet + 1) + " folhas";
-  EXPECT_NE(terms[2].Value("pTextoTermo").find(count2), String::npos) << terms[2].Value("pTextoTermo");
-  EXPECT_NE(terms[2].Value("pTextoTermo").find("livro número 2."), String::npos);
-  EXPECT_NE(terms[3].Value("pTextoTermo").find(count2), String::npos);
+  EXPECT_NE(terms[2].find(count2), String::npos) << terms[2];
+  EXPECT_NE(terms[2].find("livro número 2."), String::npos);
+  EXPECT_NE(terms[3].find(count2), String::npos);
 
   // In order: opening term, 50 sheets, closing, opening, the rest, closing.
   std::vector<String> order;
@@ -363,7 +376,7 @@ TEST_P(EntryBookTest, MonthListedInTheBookSetUpStartsANewBook) {
   EXPECT_EQ(headers[febFirst].Value("pNumFolha"), "Folha: 0001");
   auto terms = r->Terms();
   ASSERT_EQ(terms.size(), 4u);
-  EXPECT_NE(terms[2].Value("pTextoTermo").find("livro número 2."), String::npos);
+  EXPECT_NE(terms[2].find("livro número 2."), String::npos);
 }
 
 TEST_P(EntryBookTest, UnattendedRunRecordsAndAReprintGivesTheSameNumbers) {
@@ -396,6 +409,7 @@ TEST_P(EntryBookTest, RefusedConfirmationPrintsAndRecordsNothing) {
   AddDocs(Plain(5, 2026, 1, 1));
   DialogService::Instance().SetMode(DialogMode::Scripted);
   DialogService::Instance().QueueAnswers({"Não"});
+  Nutil::SetUnattended(false);  // a user at the panel, answering from the script
   auto r = Print(Jan({{"pAtualizarControleLivro", "1"}}));
   EXPECT_TRUE(r->Sections(0).empty());
   EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO"), 0);
@@ -423,16 +437,18 @@ TEST_P(EntryBookTest, ReservedPageAndPeriodWithoutMovement) {
     else
       specials.emplace_back(s.Page, t);
   }
-  ASSERT_EQ(specials.size(), 3u);
+  ASSERT_EQ(specials.size(), 4u);
   EXPECT_EQ(specials[0].second, "E M     B R A N C O");                          // after January (1 page)
   EXPECT_EQ(specials[1].second, "P E R Í O D O    S E M    M O V I M E N T O");  // February
   EXPECT_EQ(specials[2].second, "E M     B R A N C O");                          // after February
+  EXPECT_EQ(specials[3].second, "E M     B R A N C O");                          // after March, the last
   EXPECT_EQ(specials[0].first, 2);
   EXPECT_EQ(specials[1].first, 3);
-  EXPECT_GE(diagonal, 24 * 3);
+  EXPECT_EQ(specials[3].first, 6);
+  EXPECT_GE(diagonal, 24 * 4);
   // March starts on a front.
   auto headers = r->Headers();
-  ASSERT_EQ(headers.size(), 5u);
+  ASSERT_EQ(headers.size(), 6u);
   EXPECT_EQ(headers[4].Value("pDataPeriodoIni"), "01/03/2026");
   EXPECT_EQ(headers[4].Value("pNumFolha"), "Folha: 0005");
 }
