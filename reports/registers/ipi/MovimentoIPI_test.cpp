@@ -518,4 +518,34 @@ TEST(MovimentoIPINotas, ModuleOfAnotherClassRaisesAndIsFreed) {
   EXPECT_THROW(semModulo.Executar(), Exception);
 }
 
+// The demo office's establishment assessed per product: its item lines and its notes agree, month by month. The
+// demo's notes put the value of a CFOP that does not assess IPI under exempt, the item lines under other: for
+// those the two columns are compared together.
+TEST(MovimentoIPIDemo, NotesAndProductsAgreeOnTheDemoOffice) {
+  auto db = fixture::TestDatabase::Create("sqlite");
+  fisdb::CreateSchema(db->Conn());
+  fisdb::CreateDemo(db->Conn());
+  auto notas = Facade(true, false);
+  auto produtos = Facade(true, true);
+  auto semIsentas = [](Totais t) {
+    for (auto& [key, a] : t) {
+      a[4] += a[3];
+      a[3] = 0;
+    }
+    return t;
+  };
+  for (int mes = 1; mes <= 12; ++mes) {
+    SCOPED_TRACE(mes);
+    for (auto* f : {notas.get(), produtos.get()}) {
+      f->SetDataInicial(EncodeDate(fisdb::kDemoYear, mes, 1));
+      f->SetDataFinal(mes == 12 ? EncodeDate(fisdb::kDemoYear, 12, 31)
+                                : TDateTime(EncodeDate(fisdb::kDemoYear, mes + 1, 1) - 1));
+      f->Executar();
+    }
+    Totais n = SomarPorCFOP(notas->CdsMovimentoIPI());
+    EXPECT_FALSE(n.empty());
+    ExpectTotais(semIsentas(SomarPorCFOP(produtos->CdsMovimentoIPI())), semIsentas(n));
+  }
+}
+
 }  // namespace
