@@ -112,7 +112,7 @@ std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& 
       case ParamKind::Text:
         if (def->Range) {
           try {
-            ParseCodeRanges(v, def->Name);
+            RangeCondition(def->Name, v, def->Name);
           } catch (const Exception& e) {
             throw BadInput{e.Message()};
           }

@@ -6,50 +6,15 @@
 #include "host/data/Binder.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
-
-std::vector<std::pair<int64_t, int64_t>> ParseCodeRanges(const String& text, const String& name) {
-  std::vector<std::pair<int64_t, int64_t>> out;
-  auto bad = [&]() -> Exception { return Exception("Parâmetro " + name + ": lista inválida \"" + text + "\""); };
-  String s = StringReplace(text, ";", ",", rfReplaceAll);
-  if (Trim(s).empty()) return out;
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t end = s.find(',', start);
-    if (end == String::npos) end = s.size();
-    String item = Trim(s.substr(start, end - start));
-    if (item.empty()) throw bad();
-    size_t dash = item.find('-', 1);
-    int64_t lo, hi;
-    try {
-      if (dash == String::npos) {
-        lo = hi = StrToInt64(item);
-      } else {
-        lo = StrToInt64(Trim(item.substr(0, dash)));
-        hi = StrToInt64(Trim(item.substr(dash + 1)));
-      }
-    } catch (const EConvertError&) {
-      throw bad();
-    }
-    if (lo > hi) throw bad();
-    out.emplace_back(lo, hi);
-    start = end + 1;
-  }
-  return out;
-}
+#include "host/data/Nutilinclusao.h"
 
 String RangeCondition(const String& column, const String& text, const String& name) {
-  auto ranges = ParseCodeRanges(text, name);
-  if (ranges.empty()) return "1=1";
-  String single, between;
-  for (auto [lo, hi] : ranges) {
-    if (lo == hi) {
-      single += (single.empty() ? "" : ",") + IntToStr(lo);
-    } else {
-      between += " OR " + column + " BETWEEN " + IntToStr(lo) + " AND " + IntToStr(hi);
-    }
+  if (Trim(text).empty()) return "1=1";
+  try {
+    return Nutilinclusao::FilterInterval(column, text, Nutilinclusao::tiExato, false, ftInteger);
+  } catch (const Exception&) {
+    throw Exception("Parâmetro " + name + ": lista inválida \"" + text + "\"");
   }
-  String cond = single.empty() ? between.substr(4) : column + " IN (" + single + ")" + between;
-  return "(" + cond + ")";
 }
 
 namespace {

@@ -8,10 +8,9 @@
 
 class TnDMConexao;
 
-// A list of codes and ranges ("1,3,5-9", ";" also separates) as validated integer pairs; empty = none.
-// Raises Exception "Parâmetro <name>: lista inválida \"<text>\"" on anything else.
-FISHOST_API std::vector<std::pair<int64_t, int64_t>> ParseCodeRanges(const String& text, const String& name);
-// The SQL condition for column over such a list: "(C IN (1,3) OR C BETWEEN 5 AND 9)"; "1=1" when empty.
+// The SQL condition for column over a list of integer codes and ranges ("1,3,5-9", ";" also separates),
+// rendered by the host's list filter; "1=1" when empty. A malformed list raises
+// Exception "Parâmetro <name>: lista inválida \"<text>\"", naming the panel parameter.
 FISHOST_API String RangeCondition(const String& column, const String& text, const String& name);
 
 // The main SQL may hold {range:COLUMN:pName}: the condition above for the panel value of pName.
