@@ -19,7 +19,8 @@ const Lado kSaidas{"LCTOFISSAICFOP", "LCTOFISSAIPRODUTO", "CHAVELCTOFISSAI"};
 
 // An item belongs to the ICMS (or ISS) line of its document, CFOP and ICMS rate. The lines are reduced to
 // distinct (document, CFOP, rate) first: a document line with both an ICMS and an ISS row must not count
-// its items twice.
+// its items twice. The document key (unique in the company) already gives the establishment: an equality on
+// the items' establishment would lead SQLite to scan all of them through the establishment index.
 String Origem(const Lado& lado) {
   const String k = lado.Chave;
   return String(" from (select distinct L1.CODIGOEMPRESA, L1.CODIGOESTAB, L1.") + k +
@@ -27,8 +28,7 @@ String Origem(const Lado& lado) {
          " L1 where L1.CODIGOEMPRESA = :pCodigoEmpresa and L1.CODIGOESTAB = :pCodigoEstab and L1.DATALCTOFIS "
          "between :pDataInicial and :pDataFinal and L1.TIPOIMPOSTO in (1, 3)) L"
          " join " +
-         lado.Produto + " LP on LP.CODIGOEMPRESA = L.CODIGOEMPRESA and LP.CODIGOESTAB = L.CODIGOESTAB and LP." + k +
-         " = L." + k +
+         lado.Produto + " LP on LP.CODIGOEMPRESA = L.CODIGOEMPRESA and LP." + k + " = L." + k +
          " and LP.CODIGOCFOP = L.CODIGOCFOP and L.ALIQIMPOSTO = LP.ALIQICMS"
          " join CFOP C on LP.CODIGOEMPRESA = C.CODIGOEMPRESA and LP.CODIGOESTAB = C.CODIGOESTAB and "
          "LP.CODIGOCFOP = C.CODIGOCFOP";
