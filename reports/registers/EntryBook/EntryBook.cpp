@@ -63,6 +63,10 @@ const Ajuste kAjustes[] = {
     {"Retangulo1", true, false, true},
     {"Retangulo2", false, false, true},
     {"LinhaHTotal", false, false, true},
+    // This layout's own right-hand header labels.
+    {"pNumLivro", true, true, true},
+    {"pNumFolha", true, true, true},
+    {"pModelo", true, true, true},
 };
 
 }  // namespace
