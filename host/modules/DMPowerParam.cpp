@@ -65,8 +65,9 @@ const TnDMPowerParam::ResultDecl& TnDMPowerParam::Decl(const String& name) const
   throw Exception("Resultado não declarado: " + name);
 }
 
+// A memory table, so that readers may cast with CDSM as well as CDS.
 TnClientDataSet* TnDMPowerParam::Make(const ResultDecl& d) {
-  auto* ds = new TnClientDataSet(this);
+  auto* ds = new TnClientDataSetMem(this);
   ds->SetName(d.Name);
   for (const TFieldDef& def : d.Defs) ds->FieldDefs().Add(def);
   ds->CreateDataSet();
