@@ -157,9 +157,11 @@ class EntryBookTest : public ::testing::TestWithParam<String> {
     return docs;
   }
 
-  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 30) {
+  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 30, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
+    String path = r->plugin->Info().LayoutPath;
+    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
+    ReportLayout layout = ReportLayout::Load(path);
     layout.Page.Portrait.Lines = pageLines;
     r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
@@ -474,6 +476,34 @@ TEST_P(EntryBookTest, EmptyEndOfActivityMeansStillActive) {
   for (const RecordedEvent& s : r->Sections())
     if (s.Number == 9) ++lines;
   EXPECT_EQ(lines, 3);
+}
+
+// The graphic model: the tax column title reads "ICMS" over "ST" even without IPI or ST (kept as the book has
+// always printed it), and the emitter list prints through its own sections.
+TEST_P(EntryBookTest, GraphicModelTaxTitleAndEmitterList) {
+  AddDocs(Plain(6, 2026, 1, 1));
+  auto r = Print(Jan({{"ReportFor", "1"}, {"pListarEmitentes", "1"}, {"pImprimirDadosPessoa", "1"}}), 66,
+                 "EntryBookGrafico.json");
+  std::vector<String> trace;
+  int emitters = 0;
+  String title;
+  for (const RecordedEvent& s : r->Sections()) {
+    if (s.Number == 8 && title.empty()) title = s.Value("etiImposto");
+    if (s.Number == 26) {
+      ++emitters;
+      EXPECT_EQ(s.Value("pEmitente"), "FORNECEDOR " + s.Value("pCodigo"));
+    }
+    if (s.Number == 16 && s.Value("EtiSemMovimento") == "LISTA DE CÓDIGOS DE EMITENTES - LCE") ADD_FAILURE();
+  }
+  EXPECT_EQ(title, "ICMS\r\nST");
+  EXPECT_EQ(emitters, 4);
+  // Under each document: the emitter's name and registration line.
+  auto s = r->Sections();
+  auto first = std::find_if(s.begin(), s.end(), [](const RecordedEvent& e) { return e.Number == 9; });
+  ASSERT_NE(first, s.end());
+  ASSERT_NE(first + 2, s.end());
+  EXPECT_EQ((first + 1)->Value("etiDetalheCurto"), "FORNECEDOR " + first->Value("pCodigoPessoa"));
+  EXPECT_EQ((first + 2)->Value("etiDetalheCurto").rfind("CNPJ: ", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookTest, ::testing::Values("sqlite", "pg"), fixture::BackendName);
