@@ -2,14 +2,28 @@
 // key searches and ranges share.
 #include "host/data/RowStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace hostdata {
+
+void* AllocHugeChunk() {
+  constexpr size_t kBytes = size_t{1} << 21;
+  void* p = std::aligned_alloc(kBytes, kBytes);
+  if (!p) throw std::bad_alloc();
+  madvise(p, kBytes, MADV_HUGEPAGE);
+  return p;
+}
+
+void FreeHugeChunk(void* p) { std::free(p); }
 
 CellKind KindOf(TFieldType t) {
   switch (t) {

@@ -3,6 +3,7 @@
 // and never move; a deleted row only loses its live flag, which keeps the row numbers of every index valid.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 class TnClientDataSet;
 
 namespace hostdata {
+
+// 2 MB blocks aligned to 2 MB, advised as huge pages.
+void* AllocHugeChunk();
+void FreeHugeChunk(void* p);
 
 enum class CellKind : uint8_t { Int, Currency, Float, Text };
 CellKind KindOf(TFieldType t);
@@ -25,30 +30,51 @@ union Cell {
   } s;
 };
 
-// A vector in chunks of 16K elements: growing never copies what is stored, and a small table stays small
-// (the first chunk grows like a vector).
+// A vector in 2 MB chunks: growing never copies what is stored, big tables take huge pages where the
+// system offers them (one page fault per chunk instead of 512), and a small table stays small (the first
+// chunk grows like a vector).
 template <class T>
 class ChunkedVec {
  public:
-  static constexpr uint32_t kShift = 14, kSize = 1u << kShift, kMask = kSize - 1;
-  T& operator[](uint32_t i) { return FChunks[i >> kShift][i & kMask]; }
-  const T& operator[](uint32_t i) const { return FChunks[i >> kShift][i & kMask]; }
+  static constexpr uint32_t kShift = 21 - (std::bit_width(sizeof(T)) - 1), kSize = 1u << kShift, kMask = kSize - 1;
+  ChunkedVec() = default;
+  ChunkedVec(ChunkedVec&& o) noexcept : FFirst(std::move(o.FFirst)), FPtr(std::move(o.FPtr)), FSize(o.FSize) {
+    o.FPtr.clear();
+    o.FSize = 0;
+    if (!FPtr.empty()) FPtr[0] = FFirst.data();
+  }
+  ChunkedVec(const ChunkedVec&) = delete;
+  ChunkedVec& operator=(const ChunkedVec&) = delete;
+  ~ChunkedVec() { clear(); }
+
+  T& operator[](uint32_t i) { return FPtr[i >> kShift][i & kMask]; }
+  const T& operator[](uint32_t i) const { return FPtr[i >> kShift][i & kMask]; }
   void push_back(const T& v) {
-    if ((FSize & kMask) == 0) {
-      FChunks.emplace_back();
-      if (FSize > 0) FChunks.back().reserve(kSize);
+    if (FSize < kSize) {
+      FFirst.push_back(v);
+      if (FPtr.empty()) FPtr.push_back(nullptr);
+      FPtr[0] = FFirst.data();
+    } else {
+      if ((FSize & kMask) == 0) FPtr.push_back(AllocChunk());
+      FPtr.back()[FSize & kMask] = v;
     }
-    FChunks.back().push_back(v);
     ++FSize;
   }
   void clear() {
-    FChunks.clear();
+    for (size_t c = 1; c < FPtr.size(); ++c) FreeChunk(FPtr[c]);
+    FPtr.clear();
+    FFirst.clear();
+    FFirst.shrink_to_fit();
     FSize = 0;
   }
   uint32_t size() const { return FSize; }
 
  private:
-  std::vector<std::vector<T>> FChunks;
+  static T* AllocChunk() { return static_cast<T*>(AllocHugeChunk()); }
+  static void FreeChunk(T* p) { FreeHugeChunk(p); }
+
+  std::vector<T> FFirst;
+  std::vector<T*> FPtr;  // FPtr[0] = FFirst.data()
   uint32_t FSize = 0;
 };
 
