@@ -177,6 +177,25 @@ TEST(Cursor, LocateWalksTheView) {
   }
 }
 
+TEST(Cursor, LargeTablesCrossStorageChunks) {
+  TnClientDataSet ds;
+  ds.FieldDefs().Add("N", ftInteger);
+  ds.FieldDefs().Add("T", ftString, 8);
+  ds.LoadBegin(false);
+  const int n = 300000;  // past the first 2 MB chunk of 8-byte cells
+  for (int i = 0; i < n; ++i) ds.LoadRow({n - i, i % 7 ? Variant(IntToStr(i)) : Null});
+  ds.LoadEnd();
+  EXPECT_EQ(ds.RecordCount(), n);
+  ds.SetIndexFieldNames("N");
+  for (int key : {1, 37856, 37857, 262144, n}) {
+    ASSERT_TRUE(ds.FindKey({key})) << key;
+    int i = n - key;
+    EXPECT_EQ(ds.FieldByName("T")->AsString(), i % 7 ? IntToStr(i) : "") << key;
+  }
+  ds.Last();
+  EXPECT_EQ(ds.FieldByName("N")->AsInteger(), n);
+}
+
 TEST(Cursor, NavigationFlags) {
   auto empty = MakeTable({});
   EXPECT_TRUE(empty->IsEmpty());
