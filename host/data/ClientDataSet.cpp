@@ -1325,6 +1325,12 @@ void TnClientDataSet::LoadRow(std::vector<Variant>&& values) {
   st.SetAlive(r, true);
 }
 
+void TnClientDataSet::LoadNewRow() { FLoadRow = FStore->NewRow(); }
+void TnClientDataSet::LoadInt(int column, int64_t v) { FStore->SetInt(column, FLoadRow, v); }
+void TnClientDataSet::LoadFloat(int column, double v) { FStore->SetFloat(column, FLoadRow, v); }
+void TnClientDataSet::LoadText(int column, std::string_view v) { FStore->SetText(column, FLoadRow, v); }
+void TnClientDataSet::LoadPost() { FStore->SetAlive(FLoadRow, true); }
+
 void TnClientDataSet::LoadEnd() {
   std::vector<TnClientDataSet*> cursors = FStore->Cursors();
   for (TnClientDataSet* c : cursors) {

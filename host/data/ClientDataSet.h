@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -194,6 +195,13 @@ class FISHOST_API TnClientDataSet : public TComponent {
   void LoadBegin(bool keepFields);
   void LoadRow(std::vector<Variant>&& values);
   void LoadEnd();
+  // The same row by row without Variants: LoadNewRow, then a Load* call for each non-null column (converted
+  // as a field write would: text into a date column reads ISO or dd/mm/yyyy), then LoadPost.
+  void LoadNewRow();
+  void LoadInt(int column, int64_t v);
+  void LoadFloat(int column, double v);
+  void LoadText(int column, std::string_view v);
+  void LoadPost();
   // Called by every cursor's destructor (one observer for the process: the data-set handle registry).
   using DestroyObserver = void (*)(TnClientDataSet*);
   static void SetDestroyObserver(DestroyObserver observer);
@@ -301,6 +309,7 @@ class FISHOST_API TnClientDataSet : public TComponent {
 
   std::unique_ptr<TObject> FQuery;
   std::map<std::type_index, std::unique_ptr<TObject>> FMaps;
+  uint32_t FLoadRow = 0;
 };
 
 // The memory table: the same cursor, a separate class because reports test and cast for it.

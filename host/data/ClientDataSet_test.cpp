@@ -196,6 +196,31 @@ TEST(Cursor, LargeTablesCrossStorageChunks) {
   EXPECT_EQ(ds.FieldByName("N")->AsInteger(), n);
 }
 
+TEST(Cursor, TypedBulkLoadConvertsLikeFieldWrites) {
+  TnClientDataSet ds;
+  ds.FieldDefs().Add("I", ftInteger);
+  ds.FieldDefs().Add("D", ftDate);
+  ds.FieldDefs().Add("C", ftCurrency);
+  ds.FieldDefs().Add("T", ftString, 2);
+  ds.LoadBegin(false);
+  ds.LoadNewRow();
+  ds.LoadText(0, "42");
+  ds.LoadText(1, "2024-02-29");
+  ds.LoadFloat(2, 1.005);
+  ds.LoadText(3, "abc");
+  ds.LoadPost();
+  ds.LoadNewRow();  // all null
+  ds.LoadPost();
+  ds.LoadEnd();
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.FieldByName("I")->AsInteger(), 42);
+  EXPECT_EQ(ds.FieldByName("D")->AsString(), "29/02/2024");
+  EXPECT_EQ(ds.FieldByName("C")->AsCurrency().Scaled, 10050);
+  EXPECT_EQ(ds.FieldByName("T")->AsString(), "ab");
+  ds.Next();
+  EXPECT_TRUE(ds.FieldByName("I")->IsNull());
+}
+
 TEST(Cursor, NavigationFlags) {
   auto empty = MakeTable({});
   EXPECT_TRUE(empty->IsEmpty());
