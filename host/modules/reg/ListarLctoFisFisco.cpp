@@ -232,7 +232,13 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
       sql += String("select '") + o->Letter +
              "' as ORIGEM, L.CODIGOESTAB, L.CODIGOPESSOA, L.SIGLAESTADO, L.CODIGOMUNIC, L.DATALCTOFIS, "
              "L.DATAEMISSAO, L.NUMERONF, L.NUMERONFFINAL, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, LC.CODIGOCFOP, "
-             "L.CDMODELO, L.VALORCONTABIL, LC.VALORCONTABIL as VALORCONTABILCFOP, LC.BASEIMPOSTO, LC.ALIQIMPOSTO, "
+             "L.CDMODELO, " +
+             // The registers print one document line per CFOP and total its accounting value once per
+             // line, so the value is the CFOP's share of the document (its ICMS rows, every rate).
+             "coalesce((select sum(X.VALORCONTABIL) from " + o->Lines + " X where X.CODIGOEMPRESA = "
+             "LC.CODIGOEMPRESA and X." + o->Key + " = LC." + o->Key + " and X.CODIGOCFOP = LC.CODIGOCFOP and "
+             "X.TIPOIMPOSTO = " + IntToStr(kICMS) + "), 0) as VALORCONTABIL, "
+             "LC.VALORCONTABIL as VALORCONTABILCFOP, LC.BASEIMPOSTO, LC.ALIQIMPOSTO, "
              "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.TIPOIMPOSTO, " +
              complHist + " as COMPLHIST, " + o->Contribuinte +
              " as CONTRIBUINTE, coalesce(LC.CONTACTBLIVRO, C.CONTACTBLIVRO) as CONTACTBLIVRO, "

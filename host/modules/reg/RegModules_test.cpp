@@ -129,8 +129,8 @@ TEST_P(RegModules, EntriesRegisterSettings) {
   TnClientDataSet* lines = Cursor(*m, "nClientDataSet");
   EXPECT_EQ(Rows(lines, {"SEQ", "Origem", "DataLctoFis", "NumeroNF", "CodigoCFOP", "TipoImposto", "AliqImposto",
                          "ValorContabil", "ValorContabilCFOP", "CodigoOperacaoFis"}),
-            (std::vector<String>{"1|A|05/01/2026|123|1102|1|17|1100|1000|", "2|A|05/01/2026|123|1102|10|10|1100|1000|",
-                                 "3|A|05/01/2026|123|1403|1|0|1100|100|11404", "4|A|20/01/2026|7|2102|1|12|500|500|",
+            (std::vector<String>{"1|A|05/01/2026|123|1102|1|17|1000|1000|", "2|A|05/01/2026|123|1102|10|10|1000|1000|",
+                                 "3|A|05/01/2026|123|1403|1|0|100|100|11404", "4|A|20/01/2026|7|2102|1|12|500|500|",
                                  "5|A|03/02/2026|124|1102|1|17|200|200|11500"}));
   lines->First();
   EXPECT_EQ(lines->FieldByName("NomePessoa")->AsString(), "FORNECEDOR GAÚCHO LTDA");
