@@ -1,0 +1,356 @@
+// Tests of the assessment modules on a fixture database: each module's cursors as the books read them
+// (columns, order, index, the amount in the last column, month columns), the outputs, re-runs on the same
+// cursor objects, and the state check that guards the totals table names.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutilform.h"
+#include "host/modules/asm/QuadroEngine.h"
+#include "host/util/internal/TestDatabase.h"
+
+namespace {
+
+const char* const kData = R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('RS', 'Rio Grande do Sul', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SC', 'Santa Catarina', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São Paulo', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('MG', 'Minas Gerais', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('BA', 'Bahia', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('AL', 'Alagoas', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('EX', 'Exterior', '0');
+
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values
+  (1598, 'Por saídas com débito do imposto'), (1599, 'Outros débitos'), (1601, '(=) Total dos débitos'),
+  (1604, 'Por entradas com crédito do imposto'), (1607, '(=) Total dos créditos'),
+  (1608, '(=) Saldo devedor'), (1609, '(=) Saldo credor a transportar'), (1570, 'Anexo'),
+  (1501, 'Créditos por entradas'), (1508, 'Débitos por saídas'), (1520, 'Saldo credor anterior'),
+  (1532, 'ICMS a recolher'), (1571, 'Vencimento'),
+  (1750, 'Débito por saídas'), (1754, 'Crédito por entradas'), (1760, '(=) Saldo devedor'), (572, 'Crédito presumido'),
+  (690, 'Origem do documento'), (1780, 'ST'), (1790, 'Contábil'), (1794, 'Empregados'),
+  (1010, 'Retenção do ICMS ST'), (1013, 'ICMS ST a recolher'), (1020, 'Base de cálculo ST'),
+  (1030, 'Diferencial de alíquota'), (1100, 'DIFAL devido à UF de destino'), (1101, 'FCP devido'),
+  (1120, 'Base da DIFAL'),
+  (1401, 'Receita bruta do mês'), (1411, 'ICMS devido'), (1413, 'ICMS próprio a recolher'),
+  (1414, 'ICMS ST a recolher'), (1416, 'Documentos emitidos'), (1450, 'Débitos vencidos');
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CLASSIFOPERACAOFIS) values
+  (601, 'Receita bruta do simples', '00601');
+insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO)
+  values (10, 'PRODUTOR RURAL', 1, '1', '1', 'SC');
+
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 1, 1, '2026-01-01', '2026-01-31'), (1, 1, 1, '2026-02-01', '2026-02-28'),
+  (1, 1, 13, '2026-03-01', '2026-03-31');
+
+insert into TOTALICMSOUTROS (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 1, '2026-01-01', 0, 1598, null, 1000), (1, 1, '2026-01-01', 1, 1598, '(+) Vendas a contribuintes', 600),
+  (1, 1, '2026-01-01', 2, 1598, null, 400), (1, 1, '2026-01-01', 0, 1601, null, 1000),
+  (1, 1, '2026-01-01', 0, 1604, null, 700), (1, 1, '2026-01-01', 0, 1607, null, 700),
+  (1, 1, '2026-01-01', 0, 1608, null, 300), (1, 1, '2026-01-01', 0, 1609, null, 0),
+  (1, 1, '2026-01-01', 1000, 1598, 'documento', 1), (1, 1, '2026-01-01', 0, 1570, null, 5),
+  (1, 1, '2026-02-01', 0, 1598, null, 500), (1, 2, '2026-01-01', 0, 1598, null, 77);
+insert into TOTALICMSDETALHE (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, CLASSIF) values
+  (1, 1, '2026-01-01', 2, 1598, 1599);
+
+insert into TOTALICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 2, '2026-01-01', 0, 1501, null, 200), (1, 2, '2026-01-01', 0, 1508, null, 500),
+  (1, 2, '2026-01-01', 0, 1520, null, 0), (1, 2, '2026-01-01', 0, 1532, null, 300),
+  (1, 2, '2026-01-01', 1000, 1571, '20/02/2026', 0),
+  (1, 3, '2026-01-01', 0, 1401, null, 50000), (1, 3, '2026-01-01', 0, 1411, null, 1200),
+  (1, 3, '2026-01-01', 0, 1413, null, 100), (1, 3, '2026-01-01', 0, 1414, null, 20),
+  (1, 3, '2026-01-01', 0, 1416, null, 12), (1, 3, '2026-02-01', 0, 1413, null, 150),
+  (1, 3, '2026-02-01', 0, 1401, null, 60000), (1, 3, '2026-01-01', 10, 1450, null, 30),
+  (1, 3, '2026-01-01', 20, 1450, null, 5);
+
+insert into TOTALICMSSC (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 4, '2026-01-01', 0, 1750, null, 900), (1, 4, '2026-01-01', 1, 1754, 'NF de produtor', 40),
+  (1, 4, '2026-01-01', 0, 1754, null, 400), (1, 4, '2026-01-01', 0, 1760, null, 500),
+  (1, 4, '2026-01-01', 0, 601, null, 12345), (1, 4, '2026-01-01', 1000, 690, 'Própria', 0),
+  (1, 4, '2026-01-01', 0, 1780, null, 250), (1, 4, '2026-01-01', 0, 1790, null, 88000),
+  (1, 4, '2026-01-01', 0, 1794, null, 7);
+insert into TOTALICMSDETALHE (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, CLASSIF, CODIGOPESSOA,
+  DATALCTOFIS, NUMERONF) values (1, 4, '2026-01-01', 1, 1754, 572, 10, '2026-01-12', 4321);
+insert into DIMESCREGRA (QUADRO, ORDEM, LINHA, DESCRLINHA, CODIGOOPERACAOFIS) values
+  (0, 1, '901', 'Valor contábil', 1790), (0, 2, '904', 'Número de empregados', 1794),
+  (4, 1, '010', 'Valor contábil das entradas', 1790),
+  (11, 1, ' ', 'Substituição tributária interna', null), (11, 2, '1', 'Débitos de ST', 1780),
+  (11, 3, '2', 'Créditos de ST', 1781);
+insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, TIPOIMPOSTO, CODIGORECEITA) values
+  (1, 1, 'ICMS', 1, '1449');
+insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, PERIODOAPURACAOFINAL,
+  DATAVENCIMENTO) values (1, 1, '2026-01-01', '2026-01-31', '2026-02-10'),
+  (1, 1, '2026-02-01', '2026-02-28', '2026-03-10');
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 4, '2026-01-31', 1, 1, 1, 1, null, 1, 500),
+  (1, 4, '2026-01-31', 2, 1, 1, 3, 'ACORDO-77', 2, 80), (1, 4, '2026-02-28', 1, 1, 1, 1, null, 1, 900);
+
+insert into TOTALSUBTRIBUT (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SIGLAESTADO, CODIGOOPERACAOFIS, VALORTOTAL) values
+  (1, 1, '2026-01-01', 'SP', 1010, 100), (1, 1, '2026-01-01', 'SP', 1020, 588),
+  (1, 1, '2026-01-01', 'SP', 1030, 15), (1, 1, '2026-01-01', 'MG', 1013, 50),
+  (1, 1, '2026-02-01', 'SP', 1010, 120), (1, 1, '2026-03-01', 'SP', 1010, 999);
+insert into TOTALDIFALFCP (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, SIGLAESTADO, CODIGOOPERACAOFIS,
+  VALORTOTAL) values (1, 1, '2026-01-01', '2026-01-31', 'BA', 1100, 30),
+  (1, 1, '2026-01-01', '2026-01-31', 'BA', 1120, 10), (1, 1, '2026-01-01', '2026-01-31', 'BA', 1101, 4);
+)";
+
+std::unique_ptr<TnDMPowerParam> Module(const char* name) {
+  return std::unique_ptr<TnDMPowerParam>(As<TnDMPowerParam>(Nutilform::CriarDMNovo(name, nullptr)));
+}
+
+TnClientDataSet* Cursor(TnDMPowerParam& m, const char* name) { return As<TnClientDataSet>(m.FindComponent(name)); }
+
+void Executar(TnDMPowerParam& m, std::initializer_list<std::pair<const char*, const char*>> values) {
+  for (const auto& [name, value] : values) m.Params()->Param(name)->SetValue(value);
+  m.Executar();
+}
+
+std::vector<String> Rows(TnClientDataSet* ds, std::initializer_list<const char*> columns) {
+  std::vector<String> out;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    String line;
+    for (const char* c : columns) line += (line.empty() ? "" : "|") + ds->FieldByName(c)->AsString();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<String> Names(TnClientDataSet* ds) {
+  std::vector<String> out;
+  for (int i = 0; i < ds->FieldCount(); ++i) out.push_back(ds->Fields(i)->FieldName());
+  return out;
+}
+
+std::vector<String> Lista(TnDMPowerParam& m) {
+  auto* list = As<TStringList>(m.GetPropertyValue("ListaUF").AsObject());
+  return list->Lines();
+}
+
+class AsmModules : public testing::TestWithParam<String> {
+ protected:
+  void SetUp() override {
+    db = fixture::TestDatabase::Create(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
+    db->CreateSchema();
+    db->Exec(kData);
+  }
+  std::unique_ptr<fixture::TestDatabase> db;
+};
+
+}  // namespace
+
+TEST_P(AsmModules, OtherStatesSummary) {
+  auto m = Module("TnFisDPListarTotalICMSOutros");
+  Executar(
+      *m,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  TnClientDataSet* ds = Cursor(*m, "cdsDados");
+  EXPECT_EQ(Names(ds),
+            (std::vector<String>{"CODIGOOPERACAOFIS", "CLASSIF", "SEQUENCIA", "DESCROPERACAOFIS", "VALORTOTAL"}));
+  // Items and their details; documents (SEQ 1000) and codes outside the summary stay out.
+  EXPECT_EQ(Rows(ds, {"CODIGOOPERACAOFIS", "CLASSIF", "SEQUENCIA", "DESCROPERACAOFIS", "VALORTOTAL"}),
+            (std::vector<String>{
+                "1598|0|0|Por saídas com débito do imposto|1000", "1598|1598|1|(+) Vendas a contribuintes|600",
+                "1598|1599|2|Por saídas com débito do imposto|400", "1601|0|0|(=) Total dos débitos|1000",
+                "1604|0|0|Por entradas com crédito do imposto|700", "1607|0|0|(=) Total dos créditos|700",
+                "1608|0|0|(=) Saldo devedor|300", "1609|0|0|(=) Saldo credor a transportar|0"}));
+  EXPECT_EQ(m->Param("pExisteApuracao"), "1");
+
+  // The book's balance pruning: a row deleted through a shared clone is gone from the module's cursor.
+  ds->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
+  std::unique_ptr<TnClientDataSet> clone(ds->CloneCursor(true));
+  clone->SetIndexFieldNames("codigooperacaofis");
+  ASSERT_TRUE(clone->FindKey({Variant(1609)}));
+  clone->Delete();
+  clone.reset();
+  EXPECT_EQ(ds->RecordCount(), 7);
+
+  // March has no ICMS assessment (only an ST one): no rows, "0"; the next run brings the deleted row back.
+  Executar(*m, {{"pDataInicial", "01/03/2026"}, {"pDataFinal", "31/03/2026"}});
+  EXPECT_EQ(m->Param("pExisteApuracao"), "0");
+  EXPECT_TRUE(ds->IsEmpty());
+  Executar(*m, {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  EXPECT_EQ(Cursor(*m, "cdsDados"), ds);
+  EXPECT_EQ(ds->RecordCount(), 8);
+  EXPECT_EQ(ds->GetIndexFieldNames(), "");
+}
+
+TEST_P(AsmModules, StateSummaries) {
+  auto rs = Module("TnFisDPListarTotalICMSRS");
+  rs->Params()->Param("pCodigoEstab")->SetAsInteger(2);
+  Executar(*rs, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  // The annex rows (1571, SEQ 1000) are the book's own reading.
+  EXPECT_EQ(Rows(Cursor(*rs, "cdsDados"), {"CODIGOOPERACAOFIS", "CLASSIF", "VALORTOTAL"}),
+            (std::vector<String>{"1501|0|200", "1508|0|500", "1520|0|0", "1532|0|300"}));
+
+  auto sc = Module("TnFisDPListarTotalICMSSC");
+  Executar(
+      *sc,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "4"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  TnClientDataSet* ds = Cursor(*sc, "cdsDados");
+  EXPECT_EQ(Names(ds), (std::vector<String>{"CODIGOOPERACAOFIS", "CLASSIF", "SEQUENCIA", "DESCROPERACAOFIS",
+                                            "VALORTOTAL", "CODIGOPESSOA", "DATALCTOFIS", "NUMERONF"}));
+  EXPECT_EQ(
+      Rows(ds, {"CODIGOOPERACAOFIS", "CLASSIF", "SEQUENCIA", "DESCROPERACAOFIS", "VALORTOTAL", "CODIGOPESSOA",
+                "DATALCTOFIS", "NUMERONF"}),
+      (std::vector<String>{"1750|0|0|Débito por saídas|900|||", "1754|0|0|Crédito por entradas|400|||",
+                           "1754|572|1|NF de produtor|40|10|12/01/2026|4321", "1760|0|0|(=) Saldo devedor|500|||"}));
+  // The regime demonstrative: a TnClientDataSet whose ClassifOperacaoFis ends in the printed number.
+  TnClientDataSet* tot = Cursor(*sc, "cdsTotalICMS");
+  ASSERT_NE(dynamic_cast<TnClientDataSet*>(sc->FindComponent("cdsTotalICMS")), nullptr);
+  EXPECT_EQ(Rows(tot, {"CodigoOperacaoFis", "DescrOperacaoFis", "ValorTotal", "ClassifOperacaoFis"}),
+            (std::vector<String>{"601|Receita bruta do simples|12345|00601"}));
+
+  // AL has its table, empty here.
+  auto al = Module("TnFisDPListarTotalICMSAL");
+  Executar(
+      *al,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "4"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  EXPECT_TRUE(Cursor(*al, "cdsDados")->IsEmpty());
+  EXPECT_EQ(Cursor(*al, "cdsDados")->FieldCount(), 8);
+}
+
+TEST_P(AsmModules, SubstitutionPerState) {
+  auto m = Module("TnFisDPGerarSubTribut");
+  Executar(
+      *m,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  TnClientDataSet* ds = Cursor(*m, "cdsDados");
+  EXPECT_EQ(Names(ds), (std::vector<String>{"SiglaEstado", "Descr", "Codigo", "TipoRegistro", "ORDEM", "Jan2026"}));
+  EXPECT_EQ(ds->Fields(5)->DisplayLabel(), "Jan/2026");
+  EXPECT_EQ(ds->GetIndexFieldNames(), "SIGLAESTADO");
+  EXPECT_EQ(Lista(*m), (std::vector<String>{"MG", "SP"}));
+  // The book ranges the cursor on a state and reads the last column.
+  ds->SetRange({Variant("SP")}, {Variant("SP")});
+  EXPECT_EQ(Rows(ds, {"Codigo", "TipoRegistro", "Jan2026"}),
+            (std::vector<String>{"1010|0|100", "1020|1|588", "1030|0|15"}));
+  TField* sigla = ds->FieldByName("SiglaEstado");
+
+  // The RS book leaves the rate difference out; a range of two months gives two month columns, the last
+  // one being the amount column.
+  m->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+  m->Params()->Param("pDataInicial")->SetAsDate(EncodeDate(2026, 1, 1));
+  m->Params()->Param("pDataFinal")->SetAsDate(EncodeDate(2026, 2, 28) + 0.99);
+  m->Executar();
+  EXPECT_EQ(Cursor(*m, "cdsDados"), ds);
+  EXPECT_EQ(ds->FieldByName("SiglaEstado"), sigla);
+  EXPECT_FALSE(ds->RangeActive());
+  EXPECT_EQ(Names(ds),
+            (std::vector<String>{"SiglaEstado", "Descr", "Codigo", "TipoRegistro", "ORDEM", "Jan2026", "Fev2026"}));
+  EXPECT_EQ(ds->Fields(6)->DisplayLabel(), "Fev/2026");
+  ds->SetIndexFieldNames("SIGLAESTADO;ORDEM");
+  EXPECT_EQ(Rows(ds, {"SiglaEstado", "Codigo", "Jan2026", "Fev2026"}),
+            (std::vector<String>{"MG|1013|50|", "SP|1010|100|120", "SP|1020|588|"}));
+
+  // A state without figures in the period: empty cursor and list.
+  Executar(*m, {{"pCodigoEstab", "2"}});
+  EXPECT_TRUE(ds->IsEmpty());
+  EXPECT_TRUE(Lista(*m).empty());
+}
+
+TEST_P(AsmModules, DifalFcpPerState) {
+  auto m = Module("TnFisDPGerarDIFALFCP");
+  Executar(
+      *m,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  TnClientDataSet* ds = Cursor(*m, "cdsDados");
+  EXPECT_EQ(Names(ds), (std::vector<String>{"SIGLAESTADO", "CODIGO", "TIPOREGISTRO", "DESCR", "Jan2026"}));
+  EXPECT_EQ(Lista(*m), (std::vector<String>{"BA"}));
+  ASSERT_TRUE(ds->FindKey({Variant("BA")}));
+  EXPECT_EQ(Rows(ds, {"CODIGO", "TIPOREGISTRO", "DESCR", "Jan2026"}),
+            (std::vector<String>{"1100|0|DIFAL devido à UF de destino|30", "1101|0|FCP devido|4",
+                                 "1120|1|Base da DIFAL|10"}));
+  m->Reiniciar();
+  EXPECT_TRUE(Lista(*m).empty());
+  EXPECT_TRUE(ds->IsEmpty());
+}
+
+TEST_P(AsmModules, DimeQuadros) {
+  auto m = Module("TnFisDPGerarDIME");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "4"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro11"), {"SEQ", "DESCR", "VALOR"}),
+            (std::vector<String>{" |Substituição tributária interna|", "1|Débitos de ST|250", "2|Créditos de ST|"}));
+  EXPECT_TRUE(Cursor(*m, "cdsQuadro11")->FieldByName("VALOR")->IsNull());  // the last row has no amount
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro0"), {"CODIGO", "DESCR", "VALOR"}),
+            (std::vector<String>{"901|Valor contábil|88000", "904|Número de empregados|7"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro4"), {"DESCRICAO", "VALOR", "SEQ"}),
+            (std::vector<String>{"Valor contábil das entradas|88000|010"}));
+  EXPECT_TRUE(Cursor(*m, "cdsQuadro5")->IsEmpty());
+  EXPECT_EQ(Names(Cursor(*m, "cdsQuadro10")), (std::vector<String>{"DESCRICAO", "VALOR", "SEQ"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro12"),
+                 {"ORIGEM", "CODIGORECEITA", "CLASSEVENCIMENTO", "DATAVENCIMENTO", "VALOR", "NUMEROACORDO"}),
+            (std::vector<String>{"1|1449|1|10/02/2026|500|", "3|1449|2|10/02/2026|80|ACORDO-77"}));
+  // Any day of the month selects the month.
+  Executar(*m, {{"pDataInicial", "15/02/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro12"), {"DATAVENCIMENTO", "VALOR"}), (std::vector<String>{"10/03/2026|900"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro11"), {"VALOR"}), (std::vector<String>{"", "", ""}));
+}
+
+TEST_P(AsmModules, SimplifiedRS) {
+  auto m = Module("TnFisDPGerarICMSRSSimples");
+  EXPECT_EQ(m->Param("pDetalhar"), "0");
+  m->Params()->Param("pCodigoEmpresa")->SetAsInteger(1);
+  m->Params()->Param("pCodigoEstab")->SetAsInteger(3);
+  Executar(*m, {{"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "31/01/2026"}});
+  TnClientDataSet* ds = Cursor(*m, "cdsDados");
+  EXPECT_EQ(ds->GetIndexFieldNames(), "CLASSIF;CODIGO");
+  EXPECT_EQ(Names(ds), (std::vector<String>{"Codigo", "Descricao", "Seq", "CLASSIF", "Jan2026"}));
+  // The value is the last column, and its name carries the year of the period.
+  TField* valor = ds->Fields(ds->FieldCount() - 1);
+  EXPECT_NE(valor->FieldName().find("2026"), String::npos);
+  EXPECT_EQ(Rows(ds, {"Codigo", "Descricao", "Seq", "Jan2026"}),
+            (std::vector<String>{"1400|RECEITA BRUTA||", "1401|Receita bruta do mês|1|50000", "1410|APURAÇÃO DO ICMS||",
+                                 "1411|ICMS devido|11|1200", "1413|ICMS próprio a recolher|13|100",
+                                 "1414|ICMS ST a recolher|14|20", "1416|Documentos emitidos|16|12"}));
+  ds->First();
+  EXPECT_TRUE(ds->FieldByName("Seq")->IsNull());
+  TnClientDataSet* icms = Cursor(*m, "cdsICMS");
+  EXPECT_EQ(Rows(icms, {"Ordem", "DataVencimento", "ValorProprio", "ValorST"}),
+            (std::vector<String>{"1|10/02/2026|100|20"}));
+  EXPECT_EQ(icms->FieldByName("ValorProprio")->DisplayLabel(), "ICMS Próprio");
+  TnClientDataSet* fator = Cursor(*m, "cdsFator");
+  EXPECT_EQ(Rows(fator, {"DiaVencimento", "ValorProprio"}), (std::vector<String>{"10|30", "20|5"}));
+  EXPECT_EQ(fator->FieldByName("DiaVencimento")->DisplayLabel(), "Dia do Vencimento");
+
+  // The range form: a column per month, in order.
+  Executar(*m, {{"pCompetenciaFim", "28/02/2026"}});
+  EXPECT_EQ(Names(ds), (std::vector<String>{"Codigo", "Descricao", "Seq", "CLASSIF", "Jan2026", "Fev2026"}));
+  EXPECT_EQ(Rows(ds, {"Codigo", "Jan2026", "Fev2026"}),
+            (std::vector<String>{"1400||", "1401|50000|60000", "1410||", "1411|1200|", "1413|100|150", "1414|20|",
+                                 "1416|12|"}));
+  EXPECT_EQ(Rows(icms, {"Ordem", "DataVencimento", "ValorProprio"}),
+            (std::vector<String>{"1|10/02/2026|100", "2|10/03/2026|150"}));
+
+  // No totals: no titles either.
+  Executar(*m, {{"pCompetenciaIni", "01/06/2026"}, {"pCompetenciaFim", "30/06/2026"}});
+  EXPECT_TRUE(ds->IsEmpty());
+  EXPECT_EQ(Names(ds).back(), "Jun2026");
+}
+
+TEST_P(AsmModules, StateSuffixIsValidated) {
+  EXPECT_EQ(quadro::TabelaTotalICMS("RS"), "TOTALICMSRS");
+  EXPECT_EQ(quadro::TabelaTotalICMS("sc"), "TOTALICMSSC");
+  EXPECT_EQ(quadro::TabelaTotalICMS(""), "TOTALICMSOUTROS");
+  EXPECT_EQ(quadro::ValidarEstado("mg"), "MG");
+  for (const char* bad : {"R", "RS;DROP", "S;", "XX", "EX", " RS", "R1", "RS ", "rs'--"})
+    EXPECT_THROW(quadro::ValidarEstado(bad), Exception) << bad;
+  // A state without a totals table of its own.
+  EXPECT_THROW(quadro::TabelaTotalICMS("MG"), Exception);
+  EXPECT_THROW(quadro::TabelaTotalICMS("RS;DROP TABLE ESTADO"), Exception);
+  EXPECT_TRUE(quadro::ExisteTabela("estado"));
+  // Only registered names resolve.
+  EXPECT_THROW(Nutilform::CriarDMNovo("TnFisDPListarTotalICMSMG", nullptr), Exception);
+  EXPECT_THROW(Nutilform::CriarDMNovo("TnFisDPListarTotalICMSRS;", nullptr), Exception);
+}
+
+TEST_P(AsmModules, BadDatesRaise) {
+  auto m = Module("TnFisDPListarTotalICMSOutros");
+  m->Params()->Param("pDataInicial")->SetValue("01/02/2026");
+  m->Params()->Param("pDataFinal")->SetValue("31/01/2026");
+  EXPECT_THROW(m->Executar(), Exception);
+  m->Params()->Param("pDataFinal")->SetValue("não é data");
+  EXPECT_THROW(m->Executar(), Exception);
+  EXPECT_EQ(m->GetPropertyValue("ListaUF").VarType(), TVarType::varEmpty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AsmModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

@@ -1,0 +1,343 @@
+// The quadro engine: builds each declared cursor's SQL from constant fragments and the validated totals
+// table, loads it into the module's persistent cursor (pivoting amounts into month columns when asked) and
+// writes the outputs every assessment module shares.
+#include "host/modules/asm/QuadroEngine.h"
+
+#include <map>
+#include <memory>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Connection.h"
+#include "host/data/Nutildb.h"
+#include "host/data/SchemaCatalog.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
+#include "host/rtl/DateUtils.h"
+
+namespace quadro {
+
+namespace {
+
+struct FonteSql {
+  const char* De;
+  const char* Onde;
+  const char* Codigo;
+  const char* Data;
+};
+
+// %T is the validated totals table.
+const FonteSql& SqlDe(Fonte f) {
+  static const FonteSql kTotal{
+      "%T T join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS left join TOTALICMSDETALHE D on "
+      "D.CODIGOEMPRESA = T.CODIGOEMPRESA and D.CODIGOESTAB = T.CODIGOESTAB and D.DATATOTAL = T.DATATOTAL and D.SEQ "
+      "= T.SEQ and D.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
+      "and :pDataFinal",
+      "T.CODIGOOPERACAOFIS", "T.DATATOTAL"};
+  static const FonteSql kSubTribut{
+      "TOTALSUBTRIBUT T join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATAINICIAL between "
+      ":pDataInicial and :pDataFinal",
+      "T.CODIGOOPERACAOFIS", "T.DATAINICIAL"};
+  static const FonteSql kDifal{
+      "TOTALDIFALFCP T join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATAINICIAL between "
+      ":pDataInicial and :pDataFinal",
+      "T.CODIGOOPERACAOFIS", "T.DATAINICIAL"};
+  static const FonteSql kDime{
+      "DIMESCREGRA R left join TOTALICMSSC T on T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = "
+      ":pCodigoEstab and T.DATATOTAL between :pDataInicial and :pDataFinal and T.SEQ = 0 and "
+      "T.CODIGOOPERACAOFIS = R.CODIGOOPERACAOFIS",
+      "1 = 1", "R.CODIGOOPERACAOFIS", "T.DATATOTAL"};
+  static const FonteSql kDebito{
+      "DEBITOESTADUAL T left join IMPOSTO I on I.CODIGOIMPOSTO = T.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = "
+      "T.VARIACAOIMPOSTO left join IMPOSTOVENCIMENTO V on V.CODIGOIMPOSTO = T.CODIGOIMPOSTO and "
+      "V.VARIACAOIMPOSTO = T.VARIACAOIMPOSTO and T.DATALCTOCTR between V.PERIODOAPURACAOINICIAL and "
+      "V.PERIODOAPURACAOFINAL",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATALCTOCTR between "
+      ":pDataInicial and :pDataFinal",
+      "T.CODIGOIMPOSTO", "T.DATALCTOCTR"};
+  switch (f) {
+    case Fonte::TotalICMS:
+      return kTotal;
+    case Fonte::SubTribut:
+      return kSubTribut;
+    case Fonte::DifalFCP:
+      return kDifal;
+    case Fonte::DimeRegra:
+      return kDime;
+    case Fonte::DebitoEstadual:
+      break;
+  }
+  return kDebito;
+}
+
+String Replace(String s, const String& from, const String& to) {
+  for (size_t p = s.find(from); p != String::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+  return s;
+}
+
+bool IsIdent(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+// The values of the distinct :names of the text, in the order they first appear.
+Variant Valores(const String& sql, const std::map<String, Variant>& values) {
+  std::vector<String> seen;
+  std::vector<Variant> out;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] != ':' || i + 1 >= sql.size() || !IsIdent(sql[i + 1])) continue;
+    size_t j = i + 1;
+    while (j < sql.size() && IsIdent(sql[j])) ++j;
+    String name = sql.substr(i + 1, j - i - 1);
+    bool dup = false;
+    for (const String& s : seen) dup = dup || SameText(s, name);
+    if (!dup) {
+      seen.push_back(name);
+      auto it = values.find(UpperCase(name));
+      out.push_back(it == values.end() ? Variant(Null) : it->second);
+    }
+    i = j - 1;
+  }
+  return out.empty() ? Variant(Null) : VarArrayOf(out);
+}
+
+Variant Converter(TField* src, TFieldType type) {
+  if (!src || src->IsNull()) return Null;
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+      return Variant(src->AsInteger());
+    case ftLargeint:
+      return Variant(src->AsLargeInt());
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      return Variant(src->AsFloat());
+    case ftDate:
+      return Variant(TDateTime(DateOf(src->AsDateTime())));
+    case ftDateTime:
+    case ftTime:
+      return Variant(src->AsDateTime());
+    case ftBoolean:
+      return Variant(src->AsBoolean());
+    default:
+      return Variant(src->AsString());
+  }
+}
+
+// The identity of a row over its declared columns, for the month pivot.
+String Chave(const std::vector<Variant>& row, size_t n) {
+  String k;
+  for (size_t i = 0; i < n; ++i) k += (row[i].IsNull() ? String("\x01") : row[i].AsString()) + "\x02";
+  return k;
+}
+
+String RotuloMes(TDateTime month) {
+  String name = Nfissfuncoes_u::NomeFieldMesAno(month);
+  return name.substr(0, 3) + "/" + name.substr(3);
+}
+
+bool EhSigla(const String& uf) {
+  if (uf.size() != 2) return false;
+  for (char ch : uf)
+    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ExisteTabela(const String& name) {
+  if (!nDMConexao) throw Exception("Sem conexão com o banco de dados");
+  return nDMConexao->Catalog().HasTable(name);
+}
+
+String ValidarEstado(const String& uf) {
+  const String sigla = UpperCase(uf);
+  if (EhSigla(uf)) {
+    std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
+        "select SIGLAESTADO from ESTADO where SIGLAESTADO = :pSigla and ESTADOBRASIL = '1'", VarArrayOf({sigla})));
+    if (!ds->IsEmpty()) return sigla;
+  }
+  throw Exception("Estado inválido: '" + uf + "'. Informe a sigla de um estado brasileiro.");
+}
+
+String TabelaTotalICMS(const String& uf) {
+  const String tabela = uf.empty() ? String("TOTALICMSOUTROS") : "TOTALICMS" + ValidarEstado(uf);
+  if (!ExisteTabela(tabela))
+    throw Exception("O estado " + uf + " não tem tabela própria de totais do ICMS (" + tabela + ").");
+  return tabela;
+}
+
+}  // namespace quadro
+
+using namespace quadro;
+
+TnFisDPQuadro::TnFisDPQuadro(TComponent* owner, const Modulo& decl) : TnDMPowerParam(owner), FDecl(decl) {
+  SetName(decl.Classe);
+  DeclareParam("pCodigoEmpresa", ParamKind::Integer);
+  DeclareParam("pCodigoEstab", ParamKind::Integer);
+  if (decl.Datas == Periodo::Competencia) {
+    DeclareParam("pCompetenciaIni", ParamKind::Date);
+    DeclareParam("pCompetenciaFim", ParamKind::Date);
+  } else {
+    DeclareParam("pDataInicial", ParamKind::Date);
+    if (decl.Datas == Periodo::Datas) DeclareParam("pDataFinal", ParamKind::Date);
+  }
+  for (const auto& [name, def] : decl.Parametros) DeclareParam(name, ParamKind::Text, def);
+  DeclareParam("pExisteApuracao", ParamKind::Text, "0");
+  for (const Cursor& c : decl.Cursores) {
+    std::vector<ResultColumn> cols;
+    for (const Coluna& col : c.Colunas) cols.push_back({col.Nome, col.Tipo, col.Tamanho});
+    DeclareResult(c.Nome, std::move(cols), c.Indice);
+  }
+}
+
+TnFisDPQuadro::~TnFisDPQuadro() = default;
+
+Variant TnFisDPQuadro::GetPropertyValue(const String& name) {
+  if (*FDecl.ListaUF && SameText(name, "ListaUF")) return Variant(static_cast<TObject*>(&FListaUF));
+  return TnDMPowerParam::GetPropertyValue(name);
+}
+
+void TnFisDPQuadro::Reiniciar() {
+  TnDMPowerParam::Reiniciar();
+  FListaUF.Clear();
+}
+
+String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
+  const FonteSql& f = SqlDe(c.Origem);
+  String cols;
+  for (const Coluna& col : c.Colunas) cols += String(cols.empty() ? "" : ", ") + col.Expr + " as " + col.Nome;
+  if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
+  String where = f.Onde;
+  String codes;
+  for (const Faixa& r : c.Codigos) {
+    if (r.SalvoSe && Flag(r.SalvoSe)) continue;
+    codes += String(codes.empty() ? "" : " or ") + f.Codigo + " between " + IntToStr(r.De) + " and " + IntToStr(r.Ate);
+  }
+  if (!c.Codigos.empty()) where += " and (" + (codes.empty() ? String("1 = 0") : codes) + ")";
+  if (*c.Filtro) where += String(" and ") + c.Filtro;
+  String sql = "select " + cols + " from " + Replace(f.De, "%T", FTabela) + " " + c.Juncao + " where " + where;
+  if (*c.Agrupar) sql += String(" group by ") + c.Agrupar;
+  if (*c.Ordem) sql += String(" order by ") + c.Ordem;
+  return sql;
+}
+
+void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
+  std::map<String, Variant> values{{"PCODIGOEMPRESA", Variant(Integer("pCodigoEmpresa"))},
+                                   {"PCODIGOESTAB", Variant(Integer("pCodigoEstab"))},
+                                   {"PDATAINICIAL", Variant(ini)},
+                                   {"PDATAFINAL", Variant(fim)}};
+  const String sql = Consulta(c, c.PorMes);
+  std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, Valores(sql, values)));
+
+  const size_t n = c.Colunas.size();
+  std::vector<TField*> from;
+  for (const Coluna& col : c.Colunas) from.push_back(src->FindField(col.Nome));
+
+  // The months of the range, when pivoted.
+  std::vector<TDateTime> months;
+  if (c.PorMes)
+    for (TDateTime m = StartOfTheMonth(ini); m <= fim; m = IncMonth(m)) months.push_back(DateOf(m));
+
+  std::vector<std::vector<Variant>> rows;
+  std::map<String, size_t> byKey;
+  TField* periodo = c.PorMes ? src->FieldByName("QPERIODO") : nullptr;
+  TField* valor = c.PorMes ? src->FieldByName("QVALOR") : nullptr;
+  for (src->First(); !src->Eof(); src->Next()) {
+    std::vector<Variant> row;
+    row.reserve(n + months.size());
+    for (size_t i = 0; i < n; ++i) row.push_back(Converter(from[i], c.Colunas[i].Tipo));
+    if (!c.PorMes) {
+      rows.push_back(std::move(row));
+      continue;
+    }
+    const String key = Chave(row, n);
+    auto it = byKey.find(key);
+    if (it == byKey.end()) {
+      row.resize(n + months.size(), Variant(Null));
+      it = byKey.emplace(key, rows.size()).first;
+      rows.push_back(std::move(row));
+    }
+    if (periodo->IsNull() || valor->IsNull()) continue;
+    const TDateTime p = DateOf(periodo->AsDateTime());
+    for (size_t m = 0; m < months.size(); ++m) {
+      if (p < months[m] || (m + 1 < months.size() && p >= months[m + 1])) continue;
+      Variant& cell = rows[it->second][n + m];
+      cell = Variant((cell.IsNull() ? 0.0 : cell.AsFloat()) + valor->AsFloat());
+    }
+  }
+  if (!rows.empty())
+    for (const std::vector<Variant>& fixa : c.Fixas) {
+      std::vector<Variant> row = fixa;
+      row.resize(n + months.size(), Variant(Null));
+      rows.push_back(std::move(row));
+    }
+
+  if (c.Numerar)
+    for (size_t i = 0; i < n; ++i)
+      if (SameText(c.Colunas[i].Nome, c.Numerar))
+        for (size_t r = 0; r < rows.size(); ++r) rows[r][i] = Variant(static_cast<int>(r + 1));
+
+  TnClientDataSet* ds = Result(c.Nome);
+  std::vector<TFieldDef> defs;
+  for (const Coluna& col : c.Colunas) defs.emplace_back(col.Nome, col.Tipo, col.Tamanho, false);
+  for (TDateTime m : months) defs.emplace_back(Nfissfuncoes_u::NomeFieldMesAno(m), ftFloat, 0, false);
+  bool same = ds->FieldCount() == static_cast<int>(defs.size());
+  for (size_t i = 0; same && i < defs.size(); ++i)
+    same = SameText(ds->Fields(static_cast<int>(i))->FieldName(), defs[i].Name()) &&
+           ds->Fields(static_cast<int>(i))->DataType() == defs[i].DataType();
+  if (!same) {
+    ds->FieldDefs().Clear();
+    for (const TFieldDef& d : defs) ds->FieldDefs().Add(d);
+  }
+  ds->LoadBegin(same);
+  for (std::vector<Variant>& row : rows) ds->LoadRow(std::move(row));
+  ds->LoadEnd();
+  for (const Coluna& col : c.Colunas)
+    if (col.Rotulo) ds->FieldByName(col.Nome)->SetDisplayLabel(col.Rotulo);
+  for (size_t m = 0; m < months.size(); ++m) {
+    TField* f = ds->Fields(static_cast<int>(n + m));
+    f->SetDisplayLabel(RotuloMes(months[m]));
+    f->SetVisible(true);
+  }
+}
+
+void TnFisDPQuadro::Calcular() {
+  TDateTime ini, fim;
+  switch (FDecl.Datas) {
+    case Periodo::Datas:
+      ini = Date("pDataInicial");
+      fim = Date("pDataFinal");
+      break;
+    case Periodo::MesInicial:
+      ini = StartOfTheMonth(Date("pDataInicial"));
+      fim = DateOf(EndOfTheMonth(ini));
+      break;
+    case Periodo::Competencia:
+      ini = Date("pCompetenciaIni");
+      fim = Date("pCompetenciaFim");
+      break;
+  }
+  if (fim < ini) throw Exception("A data inicial deve ser menor que a data final!");
+  if (IncMonth(ini, 240) < fim) throw Exception("Período longo demais para a apuração: no máximo 240 meses.");
+
+  bool totalICMS = false;
+  for (const Cursor& c : FDecl.Cursores) totalICMS = totalICMS || c.Origem == Fonte::TotalICMS;
+  if (totalICMS && FTabela.empty()) FTabela = TabelaTotalICMS(FDecl.Estado);
+
+  const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
+  SetOutput("pExisteApuracao",
+            Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, 1, ini, fim) ? String("1") : String("0"));
+  for (const Cursor& c : FDecl.Cursores) Carregar(c, ini, fim);
+
+  FListaUF.Clear();
+  if (*FDecl.ListaUF) {
+    TnClientDataSet* ds = Result(FDecl.ListaUF);
+    TField* uf = ds->FieldByName("SIGLAESTADO");
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (FListaUF.IndexOf(uf->AsString()) < 0) FListaUF.Add(uf->AsString());
+    FListaUF.Sort();
+  }
+}

@@ -1,0 +1,120 @@
+// The quadro engine: the ICMS assessment modules declared as tables (cursor name -> item codes over a totals
+// table joined to OPERACAOFIS, columns, order, delivered index, optional month columns) and run by one
+// implementation, with the state suffix of the totals tables validated before it reaches any SQL.
+#pragma once
+
+#include <vector>
+
+#include "host/modules/DMPowerParam.h"
+
+namespace quadro {
+
+// Where the rows of a cursor come from. Every source has the aliases named here for the column expressions.
+enum class Fonte {
+  TotalICMS,       // T = TOTALICMS<UF>, O = OPERACAOFIS of the item, D = TOTALICMSDETALHE (left)
+  SubTribut,       // T = TOTALSUBTRIBUT, O = OPERACAOFIS
+  DifalFCP,        // T = TOTALDIFALFCP, O = OPERACAOFIS
+  DimeRegra,       // R = DIMESCREGRA, T = TOTALICMSSC item of the period (left)
+  DebitoEstadual,  // T = DEBITOESTADUAL, I = IMPOSTO (left), V = IMPOSTOVENCIMENTO of the period (left)
+};
+
+// Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
+struct Faixa {
+  int De, Ate;
+  const char* SalvoSe = nullptr;
+};
+
+// A result column: its name and type, the SQL expression over the source aliases (a constant of the
+// declaration, never outside text) and an optional display label.
+struct Coluna {
+  const char* Nome;
+  TFieldType Tipo;
+  int Tamanho;
+  const char* Expr;
+  const char* Rotulo = nullptr;
+};
+
+struct Cursor {
+  const char* Nome;
+  Fonte Origem;
+  std::vector<Faixa> Codigos = {};  // empty: every code
+  std::vector<Coluna> Colunas;
+  const char* Filtro = "";   // more conditions over the aliases
+  const char* Juncao = "";   // more joins
+  const char* Agrupar = "";  // group by over the aliases
+  const char* Ordem = "";    // order by over the aliases (qualified names, no output names)
+  const char* Indice = "";   // the index the cursor is delivered with
+  // Month columns: one float column per month of the range, named like "Mar2026" with the label
+  // "Mar/2026", after the declared columns; the last column is the amount. Rows with the same declared
+  // columns are one row. Valor is the amount expression.
+  bool PorMes = false;
+  const char* Valor = nullptr;
+  // A column numbered 1, 2, 3... in the final order (its expression is ignored).
+  const char* Numerar = nullptr;
+  // Rows given by the declaration (titles), over the declared columns, added when the source has rows.
+  std::vector<std::vector<Variant>> Fixas = {};
+};
+
+// How the period is given.
+enum class Periodo {
+  Datas,        // pDataInicial, pDataFinal
+  MesInicial,   // pDataInicial only: its whole month
+  Competencia,  // pCompetenciaIni, pCompetenciaFim
+};
+
+struct Modulo {
+  const char* Classe;
+  // The totals table of Fonte::TotalICMS: "TOTALICMS" + this state; empty for the states without a table
+  // of their own (TOTALICMSOUTROS).
+  const char* Estado;
+  Periodo Datas;
+  std::vector<Cursor> Cursores;
+  // Further input parameters and their defaults ("pIgnorarIcmsDifa" "0").
+  std::vector<std::pair<const char*, const char*>> Parametros = {};
+  // Cursor whose SIGLAESTADO values make the property "ListaUF"; empty for none.
+  const char* ListaUF = "";
+};
+
+// "TOTALICMS" + uf after checking that uf is a state of ESTADO (two letters, any case) whose totals table
+// exists in the database; an empty uf gives the table of the other states. Anything else raises.
+FISHOST_API String TabelaTotalICMS(const String& uf);
+// The two-letter code in upper case when it is a state of ESTADO; raises otherwise.
+FISHOST_API String ValidarEstado(const String& uf);
+// True when the table (or view) exists in the shared connection's database.
+FISHOST_API bool ExisteTabela(const String& name);
+
+}  // namespace quadro
+
+// A module run from a declaration. Output "pExisteApuracao"; property "ListaUF" when declared.
+class FISHOST_API TnFisDPQuadro : public TnDMPowerParam {
+ public:
+  TnFisDPQuadro(TComponent* owner, const quadro::Modulo& decl);
+  ~TnFisDPQuadro() override;
+  Variant GetPropertyValue(const String& name) override;
+  void Reiniciar() override;
+  const quadro::Modulo& Declaracao() const { return FDecl; }
+
+ protected:
+  void Calcular() override;
+
+ private:
+  void Carregar(const quadro::Cursor& c, TDateTime ini, TDateTime fim);
+  String Consulta(const quadro::Cursor& c, bool porMes);
+
+  const quadro::Modulo& FDecl;
+  String FTabela;
+  TStringList FListaUF;
+};
+
+namespace quadro {
+
+template <const Modulo& (*Decl)()>
+TComponent* Criar(TComponent* owner) {
+  return new TnFisDPQuadro(owner, Decl());
+}
+
+}  // namespace quadro
+
+// Registers the module a declaration function returns under its class name.
+#define QUADRO_REGISTRAR(DeclFunc) \
+  const bool kRegistrado_##DeclFunc = (Nutilform::RegisterModule(DeclFunc().Classe, &quadro::Criar<&DeclFunc>), true)
