@@ -1,0 +1,2 @@
+// The exits register as the host runs it, on fixture databases built here.
+#include <gtest/gtest.h>
