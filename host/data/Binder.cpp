@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "host/rtl/DateUtils.h"
@@ -31,9 +32,27 @@ void CheckSqlParamCount(const String& sql, size_t values, size_t names) {
 String FloatToSqlText(double v) {
   if (!std::isfinite(v)) throw EDatabaseError("Valor numérico inválido para SQL");
   if (v == 0) return "0";
-  char buf[64];
+  // Shortest round-trip digits in plain notation, which both engines read. Fixed notation would spell out every
+  // binary digit of a large whole number (1e70 -> 10000000000000000725...), so those are laid out from the
+  // scientific form: its digits, then zeros.
+  if (std::fabs(v) >= 1e17) {
+    char sci[40];
+    auto r = std::to_chars(sci, sci + sizeof sci - 1, v, std::chars_format::scientific);
+    if (r.ec != std::errc()) throw EDatabaseError("Valor numérico inválido para SQL");
+    *r.ptr = '\0';
+    String out;
+    const char* p = sci;
+    for (; p < r.ptr && *p != 'e'; ++p)
+      if (*p != '.') out += *p;
+    int exp10 = std::atoi(p + 1);
+    size_t digits = out.size() - (v < 0 ? 1 : 0);
+    out.append(static_cast<size_t>(exp10) + 1 - digits, '0');
+    return out;
+  }
+  // The widest below that is the smallest subnormal: "-0.", 323 zeros and its digit.
+  char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  // Shortest round-trip form; fixed notation keeps very small and very large amounts readable by both engines.
+  if (r.ec != std::errc()) throw EDatabaseError("Valor numérico inválido para SQL");
   return String(buf, r.ptr);
 }
 

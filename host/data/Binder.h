@@ -27,5 +27,6 @@ struct SqlBindValue {
 };
 // Raises EDatabaseError for values that cannot be bound (objects, arrays).
 FISHOST_API SqlBindValue ToBindValue(const Variant& v);
-// Shortest text of a double with "." decimals (17 digits at most): 30050 -> "30050", 17.5 -> "17.5".
+// Shortest text of a double in plain notation with "." decimals (17 significant digits at most): 30050 ->
+// "30050", 17.5 -> "17.5", 1e70 -> "1" and 70 zeros. EDatabaseError for infinities and NaN.
 FISHOST_API String FloatToSqlText(double v);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include "host/rtl/DateUtils.h"
 
 namespace {
@@ -103,6 +106,33 @@ TEST(SqlBinder, ValuesAsTheDriversBindThem) {
   EXPECT_EQ(ToBindValue(Unassigned).Kind, SqlBindKind::Null);
   EXPECT_EQ(ToBindValue(String("O'Brien")).Text, "O'Brien");
   EXPECT_THROW(ToBindValue(VarArrayOf({1, 2})), EDatabaseError);
+}
+
+// Every finite double, however large or small, becomes plain digits that read back to the same value; the
+// extremes need far more than the usual few dozen characters.
+TEST(SqlBinder, FloatTextForExtremeValues) {
+  const double values[] = {1e70,
+                           -1e70,
+                           1e64,
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min(),
+                           123456789012345678.0,
+                           0.1};
+  for (double v : values) {
+    String text = FloatToSqlText(v);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find_first_not_of("-.0123456789"), String::npos);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), v);
+  }
+  EXPECT_EQ(FloatToSqlText(1e70), "1" + String(70, '0'));
+  EXPECT_EQ(FloatToSqlText(-0.0), "0");
+  EXPECT_EQ(FloatToSqlText(std::numeric_limits<double>::denorm_min()).size(), 326u);
+  for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_THROW(FloatToSqlText(bad), EDatabaseError);
 }
 
 }  // namespace

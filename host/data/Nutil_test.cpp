@@ -24,6 +24,8 @@ TEST(NutilLiterals, ByFieldTypeAndByValue) {
       {ValorParaSQL(30050.0, ftFloat), " 30050 "},
       {ValorParaSQL(17.5, ftFloat), " 17.5 "},
       {ValorParaSQL(-0.1, 6), " -0.1 "},
+      {ValorParaSQL(1e70, ftFloat), " 1" + String(70, '0') + " "},
+      {ValorParaSQL(-1e70), " -1" + String(70, '0') + " "},
       {ValorParaSQL(EncodeDate(2024, 2, 29), ftDate), " '2024-02-29' "},
       {ValorParaSQL(EndOfTheMonth(EncodeDate(2024, 1, 5)), ftDate), " '2024-01-31' "},
       {ValorParaSQL(EndOfTheMonth(EncodeDate(2024, 1, 5)), ftDateTime), " '2024-01-31 23:59:59.999' "},
@@ -89,11 +91,11 @@ using Nutilinclusao::FilterInterval;
 TEST(FilterInterval, ListsAndRanges) {
   struct Case {
     std::vector<String> cols;
-    const char* text;
+    String text;
     std::vector<int> kinds;
     bool conj;
     int type;
-    const char* want;
+    String want;
   };
   const Case cases[] = {
       {{"L.CODIGOESTAB"}, "1,3,5-9", {1}, true, 3, " and (L.CODIGOESTAB in (1, 3) or L.CODIGOESTAB between 5 and 9)"},
@@ -109,6 +111,9 @@ TEST(FilterInterval, ListsAndRanges) {
       {{"X"}, "1,2", {1}, true, 0, " and (X in (1, 2))"},
       {{"X"}, "A1,2", {1}, true, -1, " and (X in ('A1', '2'))"},
       {{"V"}, "1.5-2,5", {1}, true, 6, " and (V in (5) or V between 1.5 and 2)"},
+      // Past 18 digits an unknown-type item is a float, and its literal is plain digits however long.
+      {{"X"}, "1" + String(69, '0'), {1}, true, 0, " and (X in (1" + String(69, '0') + "))"},
+      {{"X"}, String(400, '9'), {1}, true, -1, " and (X in ('" + String(400, '9') + "'))"},
       {{"X"}, "", {1}, true, 3, ""},
       {{"X"}, "   ", {1}, true, 3, ""},
   };
@@ -132,6 +137,13 @@ TEST(FilterInterval, HostileOrMalformedTextIsRefusedNamingTheColumn) {
     EXPECT_THROW(FilterInterval(std::vector<String>{"C"}, h, {1}, true, 1), Exception) << h;
   EXPECT_EQ(FilterInterval(std::vector<String>{"C"}, "SÃO", {1}, true, 1), " and (C in ('SÃO'))");
   EXPECT_THROW(FilterInterval(std::vector<String>{"C; drop table T"}, "1", {1}, true, 3), Exception);
+  String huge(400, '9');  // beyond the largest double
+  try {
+    FilterInterval(std::vector<String>{"V"}, huge, {1}, true, ftFloat);
+    ADD_FAILURE() << "accepted a number past the largest double";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Lista ou intervalo inválido para V: '" + huge + "'");
+  }
   String longText(100000, '1');
   EXPECT_THROW(FilterInterval(std::vector<String>{"C"}, longText, {1}, true, 3), Exception);
 }

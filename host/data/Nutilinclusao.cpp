@@ -1,6 +1,9 @@
 // Parsing and rendering of list and range parameters.
 #include "host/data/Nutilinclusao.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "host/data/Binder.h"
 #include "host/data/Field.h"
 #include "host/data/Nutil.h"
@@ -24,7 +27,10 @@ bool IsNumber(const String& s, bool integerOnly) {
     else
       return false;
   }
-  return digits > 0 && seps <= 1 && (!integerOnly || digits <= 18);
+  if (digits == 0 || seps > 1) return false;
+  if (integerOnly) return digits <= 18;
+  // Past the largest double a run of digits is no amount any column holds.
+  return std::isfinite(std::strtod(StringReplace(s, ",", ".", rfReplaceAll).c_str(), nullptr));
 }
 
 bool IsIntegerType(int t) { return t == ftSmallint || t == ftInteger || t == ftWord || t == ftLargeint; }
