@@ -210,6 +210,12 @@ TEST_P(EngineTest, ErrorsCarryEngineMessageAndSql) {
   EXPECT_EQ(ds, nullptr);
 }
 
+TEST_P(EngineTest, PlaceholdersTheBinderDidNotCountNeverReachTheEngine) {
+  for (const char* sql : {"select CODIGOESTAB from ESTAB where :{x} = 1 or CODIGOESTAB = :p",
+                          "select CODIGOESTAB from ESTAB where CODIGOESTAB = :p or ? is null"})
+    EXPECT_THROW(Run(sql, VarArrayOf({1})), EDatabaseError) << sql;
+}
+
 TEST_P(EngineTest, LookUps) {
   TnDMSQLDataSet sq(nullptr);
   EXPECT_EQ(sq.PegarValorCampo("ESTAB", "NOMEESTAB", "CODIGOEMPRESA = 1 and CODIGOESTAB = 2").AsString(),

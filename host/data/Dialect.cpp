@@ -323,6 +323,21 @@ std::vector<String> ExtractOrderBy(const std::vector<SqlToken>& t) {
   return out;
 }
 
+// Only ":name" parameters are counted and bound. Anything else an engine takes for a placeholder ("?", "?2",
+// "@x", "$x", "$1", ":2", or ":x" once an escape's braces go) would reach it unbound or bound to another name.
+void RefuseForeignPlaceholders(const std::vector<SqlToken>& t) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].Kind != SqlTokenKind::Symbol) continue;
+    const SqlToken* next = i + 1 < t.size() ? &t[i + 1] : nullptr;
+    bool foreign = t[i].Is("?") || t[i].Is(":");
+    if (!foreign && (t[i].Is("@") || t[i].Is("$") || t[i].Is("#")) && next)
+      foreign = next->Kind == SqlTokenKind::Word || next->Kind == SqlTokenKind::Number ||
+                next->Kind == SqlTokenKind::Param || next->Is("{") || next->Is("$") || next->Is(":");
+    if (foreign)
+      throw EDatabaseError("SQL inválido perto de " + t[i].Text + (next && !next->Blank() ? next->Text : ""));
+  }
+}
+
 }  // namespace
 
 TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCatalog* catalog) {
@@ -331,6 +346,7 @@ TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCata
   size_t last = tokens.size();
   while (last > 0 && tokens[last - 1].Blank()) --last;
   if (last > 0 && tokens[last - 1].Is(";")) tokens.erase(tokens.begin() + static_cast<long>(last - 1));
+  RefuseForeignPlaceholders(tokens);
   Translator tr(tokens, engine, catalog);
   TranslatedSql out;
   out.Text = tr.Run();

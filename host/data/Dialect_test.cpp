@@ -77,6 +77,23 @@ TEST(SqlDialect, NaturalOrderFromTheTopLevelOrderBy) {
   for (const Case& c : cases) EXPECT_EQ(TranslateSql(c.sql, SqlEngine::SQLite).OrderBy, c.order) << c.sql;
 }
 
+// Only ":name" parameters are bound; any other placeholder form either engine knows is refused, including
+// the ":x" that removing an escape's braces would leave.
+TEST(SqlDialect, PlaceholdersOtherThanNamedParametersAreRefused) {
+  for (const char* sql : {"select :{x} = 1", "select :{fn x} from T", "where A = :p or B = ?", "where A = ?1",
+                          "where A = @x", "where A = $x", "where A = $1", "where A = @{x}", "where A = :2",
+                          "where A = : p", "where A = $:p", "select #x"}) {
+    for (SqlEngine engine : {SqlEngine::SQLite, SqlEngine::PostgreSQL})
+      EXPECT_THROW(TranslateSql(sql, engine), EDatabaseError) << sql;
+  }
+  // Casts, operators written apart, literals and comments keep working.
+  for (const char* sql : {"select A::integer from T where B = :p", "select '?', '$1', ':{x}' from T -- ? @x",
+                          "select A @ B, A # B, {fn CONCAT(A, B)} from T /* $1 */"}) {
+    for (SqlEngine engine : {SqlEngine::SQLite, SqlEngine::PostgreSQL})
+      EXPECT_NO_THROW(TranslateSql(sql, engine)) << sql;
+  }
+}
+
 TEST(SqlDialect, ScriptSplitsAtTopLevelSemicolons) {
   auto parts = SplitSqlScript("create table A (X varchar(1) default ';'); -- a;b\n;insert into A values ('x;y');");
   ASSERT_EQ(parts.size(), 2u);

@@ -119,6 +119,11 @@ class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<Sqlit
     if (sqlite3_prepare_v2(FDb, tr.Text.c_str(), static_cast<int>(tr.Text.size()), &st, nullptr) != SQLITE_OK)
       Fail(FDb, sql);
     if (!st) throw EDatabaseError("Comando SQL vazio");
+    // The engine's own count of placeholders: one it found beyond ours would silently be bound to NULL.
+    if (sqlite3_bind_parameter_count(st) != static_cast<int>(tr.Params.size())) {
+      sqlite3_finalize(st);
+      throw EDatabaseError("Parâmetro não reconhecido no comando SQL: " + sql);
+    }
     return std::make_unique<SqliteStatement>(shared_from_this(), st, sql, std::move(tr));
   }
 
