@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "host/data/ClientDataSet.h"
 #include "host/rtl/SysUtils.h"
 #include "host/rtl/Variant.h"
 
@@ -1505,8 +1506,424 @@ void DemoWriter::WriteIpiAssessment() {
   }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Assessment totals: the monthly ICMS assessment of every establishment, worked out from its booked
+// documents (own ICMS, ST by destination, DIFAL/FCP of sales to consumers of other states), stored as the
+// assessment modules read it: TOTALICMSOUTROS for SP, TOTALICMSRS (normal regime for Porto Alegre from
+// 2026, simplified items for Pelotas), TOTALICMSSC with the DIME quadros, TOTALSUBTRIBUT, TOTALDIFALFCP and
+// the state debits to pay. Credit balances are carried to the next month.
+// ---------------------------------------------------------------------------------------------------
+
+Cents CentsOf(TField* f) { return std::llround(f->AsFloat() * 100.0); }
+
+struct AssessmentMonth {
+  Cents Debit = 0, Credit = 0, StDebit = 0, ContabilIn = 0, ContabilOut = 0, BaseIn = 0, BaseOut = 0;
+  Cents AnnexCredit = 0, AnnexDebit = 0;
+  std::map<char, Cents> DebitByDigit, CreditByDigit;        // first CFOP digit
+  std::map<String, std::pair<Cents, Cents>> St;             // destination -> tax, base
+  std::map<String, std::tuple<Cents, Cents, Cents>> Difal;  // destination -> DIFAL, FCP, base
+  int Documents = 0;
+  struct Rural {
+    int Party;
+    TDateTime Date;
+    int Number;
+    Cents Value;
+  };
+  std::vector<Rural> RuralNotes;
+};
+
+void WriteAssessmentTotals(TnDMConexao& conn) {
+  using Key = std::tuple<int, int, int>;  // company, establishment, month
+  std::map<Key, AssessmentMonth> months;
+  auto monthOf = [](TField* f) {
+    int y, m, d;
+    CivilFromSerial(f->AsDateTime(), y, m, d);
+    return m;
+  };
+  auto query = [&](const String& sql, auto&& row) {
+    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(sql));
+    for (ds->First(); !ds->Eof(); ds->Next()) row(*ds);
+  };
+  auto ufOf = [](int company, int estab) {
+    for (const EstabDef& e : kEstabs)
+      if (e.Company == company && e.Code == estab) return String(e.Uf);
+    return String();
+  };
+
+  const String lines =
+      "select LC.CODIGOEMPRESA, LC.CODIGOESTAB, LC.DATALCTOFIS, LC.CODIGOCFOP, LC.TIPOIMPOSTO, LC.ALIQIMPOSTO, "
+      "L.SIGLAESTADO, %C as CONTRIBUINTE, sum(LC.VALORCONTABIL) as VALORCONTABIL, sum(LC.BASEIMPOSTO) as "
+      "BASEIMPOSTO, sum(LC.VALORIMPOSTO) as VALORIMPOSTO from %L LC join %D L on L.CODIGOEMPRESA = "
+      "LC.CODIGOEMPRESA and L.%K = LC.%K where L.CANCELADA = '0' and LC.TIPOIMPOSTO in (1, 13) group by "
+      "LC.CODIGOEMPRESA, LC.CODIGOESTAB, LC.DATALCTOFIS, LC.CODIGOCFOP, LC.TIPOIMPOSTO, LC.ALIQIMPOSTO, "
+      "L.SIGLAESTADO, %G";
+  auto linesOf = [&](bool entry) {
+    String s = lines;
+    const std::pair<const char*, const char*> subst[] = {{"%C", entry ? "'1'" : "L.CONTRIBUINTE"},
+                                                         {"%G", entry ? "L.CANCELADA" : "L.CONTRIBUINTE"},
+                                                         {"%L", entry ? "LCTOFISENTCFOP" : "LCTOFISSAICFOP"},
+                                                         {"%D", entry ? "LCTOFISENT" : "LCTOFISSAI"},
+                                                         {"%K", entry ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI"}};
+    for (const auto& [from, to] : subst)
+      for (size_t p = s.find(from); p != String::npos; p = s.find(from)) s.replace(p, 2, to);
+    return s;
+  };
+  for (bool entry : {true, false}) {
+    query(linesOf(entry), [&](TnClientDataSet& ds) {
+      const int company = ds.FieldByName("CODIGOEMPRESA")->AsInteger();
+      const int estab = ds.FieldByName("CODIGOESTAB")->AsInteger();
+      AssessmentMonth& a = months[{company, estab, monthOf(ds.FieldByName("DATALCTOFIS"))}];
+      const String cfop = ds.FieldByName("CODIGOCFOP")->AsString();
+      const String dest = ds.FieldByName("SIGLAESTADO")->AsString();
+      const Cents contabil = CentsOf(ds.FieldByName("VALORCONTABIL")), base = CentsOf(ds.FieldByName("BASEIMPOSTO")),
+                  tax = CentsOf(ds.FieldByName("VALORIMPOSTO"));
+      if (ds.FieldByName("TIPOIMPOSTO")->AsInteger() == 13) {
+        if (!entry) {
+          a.StDebit += tax;
+          a.St[dest].first += tax;
+          a.St[dest].second += base;
+        }
+        return;
+      }
+      (entry ? a.ContabilIn : a.ContabilOut) += contabil;
+      (entry ? a.BaseIn : a.BaseOut) += base;
+      (entry ? a.Credit : a.Debit) += tax;
+      (entry ? a.CreditByDigit : a.DebitByDigit)[cfop.empty() ? '0' : cfop[0]] += tax;
+      // Sales to consumers of another state: the rate difference and the poverty fund go to the destination.
+      const double rate = ds.FieldByName("ALIQIMPOSTO")->AsFloat();
+      if (!entry && ds.FieldByName("CONTRIBUINTE")->AsString() == "0" && dest != ufOf(company, estab) && dest != "EX" &&
+          base > 0 && StateOf(dest).InternalRate > rate) {
+        auto& [difal, fcp, difalBase] = a.Difal[dest];
+        difal += PercentOf(base, StateOf(dest).InternalRate - rate);
+        if (dest == "BA" || dest == "RJ" || dest == "PE" || dest == "AL" || dest == "SE" || dest == "PI")
+          fcp += PercentOf(base, 2);
+        difalBase += base;
+      }
+    });
+  }
+  query(
+      "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, count(*) as QTDE from LCTOFISSAI where CANCELADA = '0' "
+      "group by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS",
+      [&](TnClientDataSet& ds) {
+        months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
+                monthOf(ds.FieldByName("DATALCTOFIS"))}]
+            .Documents += ds.FieldByName("QTDE")->AsInteger();
+      });
+  query("select CODIGOEMPRESA, CODIGOESTAB, TIPOANEXO, DATALCTOCREDDEB, VALORDEBITOCREDITO from LCTOFISENTANEXORS",
+        [&](TnClientDataSet& ds) {
+          AssessmentMonth& a =
+              months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
+                      monthOf(ds.FieldByName("DATALCTOCREDDEB"))}];
+          (ds.FieldByName("TIPOANEXO")->AsInteger() == 14 ? a.AnnexCredit : a.AnnexDebit) +=
+              CentsOf(ds.FieldByName("VALORDEBITOCREDITO"));
+        });
+  query(
+      "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOPESSOA, NUMERONF, VALORCONTABIL from LCTOFISENT "
+      "where CDMODELO = '04' and CANCELADA = '0' order by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, NUMERONF",
+      [&](TnClientDataSet& ds) {
+        AssessmentMonth& a =
+            months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
+                    monthOf(ds.FieldByName("DATALCTOFIS"))}];
+        if (a.RuralNotes.size() < 3)
+          a.RuralNotes.push_back({ds.FieldByName("CODIGOPESSOA")->AsInteger(),
+                                  ds.FieldByName("DATALCTOFIS")->AsDateTime(), ds.FieldByName("NUMERONF")->AsInteger(),
+                                  CentsOf(ds.FieldByName("VALORCONTABIL"))});
+      });
+
+  struct Op {
+    int Code;
+    const char* Descr;
+    const char* Classif;
+  };
+  static const Op ops[] = {
+      {1598, "Por saídas/prestações com débito do imposto", nullptr},
+      {1599, "Outros débitos", nullptr},
+      {1600, "Estornos de créditos", nullptr},
+      {1601, "(=) Total dos débitos", nullptr},
+      {1604, "Por entradas/aquisições com crédito do imposto", nullptr},
+      {1605, "Outros créditos", nullptr},
+      {1606, "Estornos de débitos", nullptr},
+      {1607, "(=) Total dos créditos", nullptr},
+      {1608, "(=) Saldo devedor - imposto a recolher", nullptr},
+      {1609, "(=) Saldo credor a transportar para o período seguinte", nullptr},
+      {1501, "Por entradas com crédito do imposto", nullptr},
+      {1502, "Outros créditos - Anexo XIV", nullptr},
+      {1507, "(=) Total dos créditos", nullptr},
+      {1508, "Por saídas com débito do imposto", nullptr},
+      {1509, "Outros débitos - Anexo XV", nullptr},
+      {1514, "(=) Total dos débitos", nullptr},
+      {1520, "Saldo credor do período anterior", nullptr},
+      {1523, "(=) Saldo devedor (débitos menos créditos)", nullptr},
+      {1528, "(=) Saldo credor a transportar", nullptr},
+      {1532, "ICMS a recolher", nullptr},
+      {1570, "Total do anexo de vencimentos", nullptr},
+      {1571, "Data de vencimento", nullptr},
+      {1572, "ICMS próprio", nullptr},
+      {1573, "ICMS substituição tributária", nullptr},
+      {1574, "CNPJ", nullptr},
+      {1401, "Receita bruta do mês", nullptr},
+      {1402, "Receita bruta acumulada no ano", nullptr},
+      {1411, "ICMS devido sobre as saídas", nullptr},
+      {1412, "(-) Créditos compensáveis", nullptr},
+      {1413, "(=) ICMS próprio a recolher", nullptr},
+      {1414, "ICMS substituição tributária a recolher", nullptr},
+      {1415, "(=) Total do ICMS a recolher", nullptr},
+      {1416, "Quantidade de documentos fiscais emitidos", nullptr},
+      {1450, "Débitos próprios vencidos e não pagos", nullptr},
+      {1750, "Débito pelas saídas", nullptr},
+      {1751, "Outros débitos", nullptr},
+      {1753, "(=) Total dos débitos", nullptr},
+      {1754, "Crédito pelas entradas", nullptr},
+      {1755, "Outros créditos", nullptr},
+      {1756, "Saldo credor do período anterior", nullptr},
+      {1757, "(=) Total dos créditos", nullptr},
+      {1760, "(=) Saldo devedor - imposto a recolher", nullptr},
+      {1761, "(=) Saldo credor a transportar", nullptr},
+      {572, "Crédito presumido sobre aquisições de produtor rural", nullptr},
+      {600, "Receita bruta do mês", "00600"},
+      {601, "Receita bruta acumulada no ano", "00601"},
+      {602, "ICMS devido no regime", "00602"},
+      {690, "Origem do documento", nullptr},
+      {691, "Número do documento", nullptr},
+      {692, "Série do documento", nullptr},
+      {693, "Data do documento", nullptr},
+      {694, "Valor do documento", nullptr},
+      {695, "Observação do documento", nullptr},
+      {1780, "Imposto retido por substituição tributária", nullptr},
+      {1781, "(-) Créditos de substituição tributária", nullptr},
+      {1782, "(=) Substituição tributária a recolher", nullptr},
+      {1790, "Valor contábil das entradas", nullptr},
+      {1791, "Valor contábil das saídas", nullptr},
+      {1792, "Base de cálculo das entradas", nullptr},
+      {1793, "Base de cálculo das saídas", nullptr},
+      {1794, "Quantidade de documentos fiscais emitidos", nullptr},
+      {1010, "ICMS ST retido nas saídas", nullptr},
+      {1013, "(=) ICMS ST a recolher", nullptr},
+      {1020, "Base de cálculo da ST", nullptr},
+      {1100, "DIFAL devido à UF de destino", nullptr},
+      {1101, "FCP devido à UF de destino", nullptr},
+      {1102, "(=) Total a recolher à UF de destino", nullptr},
+      {1120, "Base de cálculo da DIFAL", nullptr},
+  };
+  Inserter op(conn, "OPERACAOFIS",
+              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
+  for (const Op& o : ops) op.Add({o.Code, o.Descr, 0, o.Classif ? Variant(o.Classif) : Variant(Null)});
+
+  struct Rule {
+    int Quadro;
+    const char* Linha;
+    const char* Descr;
+    int Code;  // 0: sub-heading
+  };
+  static const Rule rules[] = {
+      {0, "901", "Valor contábil das entradas", 1790},
+      {0, "902", "Valor contábil das saídas", 1791},
+      {0, "904", "Quantidade de documentos fiscais emitidos", 1794},
+      {4, "010", "Valor contábil das entradas", 1790},
+      {4, "020", "Base de cálculo das entradas", 1792},
+      {4, "030", "Imposto creditado", 1754},
+      {5, "010", "Valor contábil das saídas", 1791},
+      {5, "020", "Base de cálculo das saídas", 1793},
+      {5, "030", "Imposto debitado", 1750},
+      {9, "010", "Débito pelas saídas", 1750},
+      {9, "020", "Outros débitos", 1751},
+      {9, "050", "Crédito pelas entradas", 1754},
+      {9, "070", "Outros créditos", 1755},
+      {9, "080", "Saldo credor do mês anterior", 1756},
+      {9, "120", "Saldo devedor", 1760},
+      {9, "140", "Saldo credor para o mês seguinte", 1761},
+      {11, " ", "Substituição tributária nas saídas para o estado", 0},
+      {11, "1", "Imposto retido por substituição tributária", 1780},
+      {11, "2", "(-) Créditos de substituição tributária", 1781},
+      {11, "3", "(=) Substituição tributária a recolher", 1782},
+  };
+  Inserter rule(conn, "DIMESCREGRA", {"QUADRO", "ORDEM", "LINHA", "DESCRLINHA", "CODIGOOPERACAOFIS"});
+  int ordem = 0;
+  for (const Rule& r : rules) rule.Add({r.Quadro, ++ordem, r.Linha, r.Descr, r.Code ? Variant(r.Code) : Variant(Null)});
+
+  const std::vector<String> totalCols = {"CODIGOEMPRESA",     "CODIGOESTAB", "DATATOTAL", "SEQ",
+                                         "CODIGOOPERACAOFIS", "VALORTEXTO",  "VALORTOTAL"};
+  Inserter outros(conn, "TOTALICMSOUTROS", totalCols), rs(conn, "TOTALICMSRS", totalCols),
+      sc(conn, "TOTALICMSSC", totalCols);
+  Inserter detail(conn, "TOTALICMSDETALHE",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "CLASSIF", "CODIGOPESSOA",
+                   "DATALCTOFIS", "NUMERONF"});
+  Inserter st(conn, "TOTALSUBTRIBUT",
+              {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "SIGLAESTADO", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+  Inserter difal(
+      conn, "TOTALDIFALFCP",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "DATAFINAL", "SIGLAESTADO", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+  Inserter debt(conn, "DEBITOESTADUAL",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTR", "SEQ", "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "ORIGEMDADO",
+                 "CHAVEORIGEM", "FORMADEBITO", "VALORDEBITO", "OBSERVDEBITO"});
+  Inserter period(conn, "PERIODOAPURADOFIS",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "DATAINICIAL", "DATAFINAL", "DATAHORAAPURACAO"});
+  // Porto Alegre assesses under the normal regime from 2026 on (the RS book prints regime 2 only).
+  Inserter optRs(conn, "OPCAOICMSRS",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSRS", "APURAICMSRS", "REGIMEAPURACAO", "TIPOESTABELECIMENTO",
+                  "PORTEEMPRESA", "PERIODOAPURACAO", "CODIGOIMPOSTOICMS", "VARIACAOIMPOSTOICMS",
+                  "CODIGOIMPOSTOSUBTRIBUT", "VARIACAOIMPOSTOSUBTRIBUT"});
+  optRs.Add({1, 2, Day(kDemoYear, 1, 1), "1", 2, 1, 3, 3, 1, 1, 13, 1});
+
+  for (const EstabDef& e : kEstabs) {
+    const String uf = e.Uf;
+    const bool simplified = e.Company == 2 && e.Code == 3;  // Pelotas, simplified regime
+    Cents carried = 0, revenueYear = 0;
+    for (int m = 1; m <= 12; ++m) {
+      TDateTime first = Day(kDemoYear, m, 1), last = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
+      if (last < e.Start || first > e.End) continue;
+      if (first < e.Start) first = e.Start;
+      if (last > e.End) last = e.End;
+      const AssessmentMonth& a = months[{e.Company, e.Code, m}];
+      const int ny = m == 12 ? kDemoYear + 1 : kDemoYear, nm = m == 12 ? 1 : m + 1;
+      auto item = [&](Inserter& t, int seq, int code, Cents value, const Variant& text = Null) {
+        t.Add({e.Company, e.Code, first, seq, code, text, Money(value)});
+      };
+      auto byDigit = [&](Inserter& t, int code, const std::map<char, Cents>& split, bool entry) {
+        int seq = 0;
+        for (const auto& [digit, value] : split) {
+          if (value == 0) continue;
+          const char* where = digit == '1' || digit == '5'   ? "do estado"
+                              : digit == '2' || digit == '6' ? "de outros estados"
+                                                             : "do exterior";
+          item(t, ++seq, code, value, String(entry ? "(+) Entradas " : "(+) Saídas ") + where);
+        }
+      };
+      auto payable = [&](int seq, int tax, Cents value, const char* obs) {
+        if (value > 0) debt.Add({e.Company, e.Code, last, seq, tax, 1, 1, uf, 1, Money(value), obs});
+      };
+      // ST and DIFAL/FCP by destination.
+      for (const auto& [dest, v] : a.St) {
+        if (v.first == 0) continue;
+        st.Add({e.Company, e.Code, first, dest, 1010, Money(v.first)});
+        st.Add({e.Company, e.Code, first, dest, 1013, Money(v.first)});
+        st.Add({e.Company, e.Code, first, dest, 1020, Money(v.second)});
+      }
+      for (const auto& [dest, v] : a.Difal) {
+        const auto& [dif, fcp, base] = v;
+        difal.Add({e.Company, e.Code, first, last, dest, 1100, Money(dif)});
+        difal.Add({e.Company, e.Code, first, last, dest, 1101, Money(fcp)});
+        difal.Add({e.Company, e.Code, first, last, dest, 1102, Money(dif + fcp)});
+        difal.Add({e.Company, e.Code, first, last, dest, 1120, Money(base)});
+      }
+
+      if (uf == "SP") {
+        const Cents credits = a.Credit + carried;
+        const Cents owed = std::max<Cents>(0, a.Debit - credits), left = std::max<Cents>(0, credits - a.Debit);
+        item(outros, 0, 1598, a.Debit);
+        byDigit(outros, 1598, a.DebitByDigit, false);
+        item(outros, 0, 1599, 0);
+        item(outros, 0, 1600, 0);
+        item(outros, 0, 1601, a.Debit);
+        item(outros, 0, 1604, a.Credit);
+        byDigit(outros, 1604, a.CreditByDigit, true);
+        item(outros, 0, 1605, 0);
+        item(outros, 0, 1606, 0);
+        item(outros, 0, 1607, credits);
+        if (carried > 0) item(outros, 1, 1607, carried, "(+) Saldo credor do período anterior");
+        item(outros, 0, 1608, owed);
+        item(outros, 0, 1609, left);
+        payable(1, 1, owed, "ICMS apurado no mês");
+        payable(2, 13, a.StDebit, "ICMS substituição tributária do mês");
+        carried = left;
+      } else if (uf == "RS" && !simplified) {
+        const Cents credits = a.Credit + a.AnnexCredit, debits = a.Debit + a.AnnexDebit;
+        const Cents owed = std::max<Cents>(0, debits - credits - carried);
+        const Cents left = std::max<Cents>(0, credits + carried - debits);
+        item(rs, 0, 1501, a.Credit);
+        item(rs, 0, 1502, a.AnnexCredit);
+        item(rs, 0, 1507, credits);
+        item(rs, 0, 1508, a.Debit);
+        item(rs, 0, 1509, a.AnnexDebit);
+        item(rs, 0, 1514, debits);
+        item(rs, 0, 1520, carried);
+        item(rs, 0, 1523, owed);
+        item(rs, 0, 1528, left);
+        item(rs, 0, 1532, owed);
+        if (owed > 0) {
+          item(rs, 1000, 1570, owed);
+          item(rs, 1000, 1571, 0, Pad(12, 2) + "/" + Pad(nm, 2) + "/" + IntToStr(ny));
+          item(rs, 1000, 1572, owed);
+        }
+        payable(1, 1, owed, "ICMS apurado no mês");
+        carried = left;
+      } else if (simplified) {
+        revenueYear += a.ContabilOut;
+        // Credits offset at most 60% of the month's debit under the simplified regime.
+        const Cents deduction = std::min(a.Credit, PercentOf(a.Debit, 60)), own = a.Debit - deduction;
+        item(rs, 0, 1401, a.ContabilOut);
+        item(rs, 0, 1402, revenueYear);
+        item(rs, 0, 1411, a.Debit);
+        item(rs, 0, 1412, deduction);
+        item(rs, 0, 1413, own);
+        item(rs, 0, 1414, a.StDebit);
+        item(rs, 0, 1415, own + a.StDebit);
+        item(rs, 0, 1416, a.Documents * 100);
+        // April's own ICMS on a sale was due at the taxable event and is still unpaid.
+        if (m == 4) item(rs, 12, 1450, PercentOf(own, 10));
+        period.Add({e.Company, e.Code, 33, first, last, TDateTime(Day(ny, nm, 8) + 0.4375)});
+      } else {
+        // SC: presumed credit on purchases from rural producers, documented line by line.
+        Cents presumed = 0;
+        int seq = 0;
+        for (const AssessmentMonth::Rural& r : a.RuralNotes) {
+          const Cents v = PercentOf(r.Value, 4);
+          presumed += v;
+          item(sc, ++seq, 1755, v, "Crédito presumido s/ NF de produtor rural");
+          detail.Add({e.Company, e.Code, first, seq, 1755, 572, r.Party, r.Date, r.Number});
+        }
+        const Cents credits = a.Credit + presumed + carried;
+        const Cents owed = std::max<Cents>(0, a.Debit - credits), left = std::max<Cents>(0, credits - a.Debit);
+        revenueYear += a.ContabilOut;
+        item(sc, 0, 1750, a.Debit);
+        byDigit(sc, 1750, a.DebitByDigit, false);
+        item(sc, 0, 1751, 0);
+        item(sc, 0, 1753, a.Debit);
+        item(sc, 0, 1754, a.Credit);
+        item(sc, 0, 1755, presumed);
+        item(sc, 0, 1756, carried);
+        item(sc, 0, 1757, credits);
+        item(sc, 0, 1760, owed);
+        item(sc, 0, 1761, left);
+        const Cents stOwn = a.St.count("SC") ? a.St.at("SC").first : 0;
+        item(sc, 0, 1780, stOwn);
+        item(sc, 0, 1781, 0);
+        item(sc, 0, 1782, stOwn);
+        item(sc, 0, 1790, a.ContabilIn);
+        item(sc, 0, 1791, a.ContabilOut);
+        item(sc, 0, 1792, a.BaseIn);
+        item(sc, 0, 1793, a.BaseOut);
+        item(sc, 0, 1794, a.Documents * 100);
+        item(sc, 0, 600, a.ContabilOut);
+        item(sc, 0, 601, revenueYear);
+        item(sc, 0, 602, a.Debit);
+        // The quarter's closing month pays a complementary document.
+        if (m % 3 == 0 && owed > 0) {
+          item(sc, 1000, 690, 0, "DARE-SC");
+          item(sc, 1000, 691, 0, IntToStr(kDemoYear) + Pad(m, 2) + Pad(e.Code, 4));
+          item(sc, 1000, 693, 0, Pad(10, 2) + "/" + Pad(nm, 2) + "/" + IntToStr(ny));
+          item(sc, 1000, 694, owed);
+        }
+        payable(1, 1, owed, "ICMS apurado no mês (DIME)");
+        payable(2, 13, stOwn, "ICMS substituição tributária (DIME quadro 11)");
+        carried = left;
+      }
+    }
+  }
+}
+
 }  // namespace
 
-void CreateDemo(TnDMConexao& conn, int scale) { DemoWriter(conn, scale).Run(); }
+void CreateDemo(TnDMConexao& conn, int scale) {
+  DemoWriter(conn, scale).Run();
+  conn.StartTransaction(1, true, false);
+  try {
+    WriteAssessmentTotals(conn);
+    conn.CommitAll(1);
+  } catch (...) {
+    conn.RollBack(1);
+    throw;
+  }
+}
 
 }  // namespace fisdb
