@@ -214,6 +214,10 @@ bool LegalBook::ExisteOutroLivro(TDateTime nextPeriodEnd) {
   if (!FPolicy.MonthBookBreak) return false;
   const int novoMes = MonthOf(nextPeriodEnd);
   if (MonthOf(FPeriodoFinal) == novoMes) return false;
+  return LivroQuebraNoMes(novoMes);
+}
+
+bool LegalBook::LivroQuebraNoMes(int novoMes) {
   TnClientDataSet* main = FBook.DataSet();
   if (!main) return false;
   const String where = Nutil::ValorParaSQL(main->FieldByName("CodigoEmpresa"), "=", true) + " and " +
@@ -232,7 +236,7 @@ bool LegalBook::ExisteOutroLivro(TDateTime nextPeriodEnd) {
 }
 
 void LegalBook::ImprimirEspacoReservado(TDateTime nextPeriodEnd) {
-  FQuebrarLivro = ExisteOutroLivro(nextPeriodEnd);
+  FQuebrarLivro = OnExisteOutroLivro ? OnExisteOutroLivro(nextPeriodEnd) : ExisteOutroLivro(nextPeriodEnd);
   if (FPolicy.ReservedPage && !FQuebrarLivro && FDMControleLivro && FDMControleLivro->GetFrenteVerso() &&
       FTotPagina % 2 == 1) {
     struct Flag {
@@ -257,7 +261,7 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
     for (const String& s : FPolicy.BlankShapes)
       if (rep->ObjectNameExists(s)) rep->ShapeByName(s)->SetVisible(visible);
   };
-  if (grafico) shapes(!paisagem);
+  if (grafico) shapes(FPolicy.BlankShapesHiddenInPortrait ? paisagem : !paisagem);
   const int passo = paisagem ? 4 : 3;
   const int n = paisagem ? 15 : 24;
   for (int i = 1; i <= n; ++i) {
@@ -282,11 +286,10 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
     FBook.RepParam(valor, String(static_cast<size_t>(passo * (j + l)), ' ') + "**");
     if (rep->CanPrintSection(FPolicy.BlankSection)) FBook.RepPrintSection(FPolicy.BlankSection);
   }
-  if (grafico) {
-    if (FPolicy.BlankClosingSection > 0 && rep->CanPrintSection(FPolicy.BlankClosingSection))
-      FBook.RepPrintSection(FPolicy.BlankClosingSection);
-    shapes(true);
-  }
+  if ((grafico || FPolicy.BlankClosingEveryModel) && FPolicy.BlankClosingSection > 0 &&
+      rep->CanPrintSection(FPolicy.BlankClosingSection))
+    FBook.RepPrintSection(FPolicy.BlankClosingSection);
+  if (grafico) shapes(true);
 }
 
 void LegalBook::VerifNumeracaoLivro() {

@@ -43,6 +43,8 @@ struct LegalBookPolicy {
   String BlankValue = "pDescricao";
   int BlankClosingSection = 14;  // model 1, printed when it fits; 0 for none
   std::vector<String> BlankShapes = {"LinhaVerticalSemMovimento", "LinhaVertical76"};  // model 1, portrait only
+  bool BlankShapesHiddenInPortrait = false;  // the shapes above hidden in portrait, shown in landscape
+  bool BlankClosingEveryModel = false;       // the closing section in the text models too
 };
 
 // One per book instance; it lives as long as the instance so that the configuration table and the terms
@@ -73,6 +75,8 @@ class FISHOST_API LegalBook {
 
   // Runs before a special page: the book resets the kind of its column header there.
   std::function<void()> OnPaginaEspecial;
+  // A book's own month book break test (given the next period's end); the registers' test when unset.
+  std::function<bool(TDateTime)> OnExisteOutroLivro;
 
   // --- Start of a pass ---
   // Reads "pImprimirTermos", "pAtualizarControleLivro", "pRelatorioComposto" and "ReportFor"; the pass is
@@ -118,6 +122,8 @@ class FISHOST_API LegalBook {
   // --- Month book break and special pages ---
   // After a period, with the period table on the next row (nextPeriodEnd: its DataFinal).
   bool ExisteOutroLivro(TDateTime nextPeriodEnd);
+  // CONTROLELIVRO.INCLIVROMES of the establishment and book type lists the month.
+  bool LivroQuebraNoMes(int mes);
   void ImprimirEspacoReservado(TDateTime nextPeriodEnd);
   void ImprimirPeriodoSemMovimentacao(bool reservado);
 

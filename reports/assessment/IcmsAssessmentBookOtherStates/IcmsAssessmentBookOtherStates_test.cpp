@@ -1,0 +1,2 @@
+// Tests of the ICMS assessment book of the other states.
+#include <gtest/gtest.h>

@@ -1,0 +1,146 @@
+// What the first-generation assessment books (ICMS of the other states, RS, SC, AL, simplified RS, IPI) share:
+// the assessed periods, the page events on the legal-book kit, the movement by CFOP with its subtotals, the
+// summary with its balance items, the complementary debits, the observations and the ST and DIFAL/FCP blocks.
+// A book derives from TAssessmentBook, runs its own ImprimirInterno and overrides the steps it prints otherwise.
+#pragma once
+
+#include <memory>
+
+#include "host/fiscal/LegalBook.h"
+#include "host/report/BaseDll.h"
+
+class TnDMPowerParam;
+class TnClientDataSet;
+class TStringList;
+class TnpqLabel;
+class TField;
+
+namespace assessment {
+
+// The five amounts of a movement band.
+struct TRecTotal {
+  double ValorContabil = 0, BaseCalculo = 0, ValorImposto = 0, Isentas = 0, Outras = 0;
+};
+
+void IniciarTotal(TRecTotal& total);
+void CalcularTotal(TRecTotal& total, const TRecTotal& detalhe);
+// The five amounts add up to more than zero (a negative group prints no subtotal).
+bool ValidarTotal(const TRecTotal& total);
+
+// "(=) Saldo" -> "Saldo"; any other text unchanged.
+String RetirarSinais(const String& descricao);
+
+// The state is one of the ";"-separated codes of the list, compared whole and without regard to case. An
+// empty state is never refused.
+bool EstadoRecusado(const String& estado, const String& lista);
+
+// The kit's settings of the assessment books: book type, numbers written in both passes, no twelfth terms
+// parameter, special pages on section 12 with the label "etiTexto" and the closing line 17.
+LegalBookPolicy PoliticaApuracao(int tipoLivro, bool pularPerguntaSemUsuario);
+
+// The "#,##0.00" amounts of the books.
+String FormatarValor(double valor);
+
+// The assessed-period cursor's two dates.
+struct TMapPeriodo {
+  TField* DataInicial = nullptr;
+  TField* DataFinal = nullptr;
+  void Bind(TnClientDataSet* ds);
+};
+
+// Column-header kinds the page header is followed by.
+enum TipoCabecalho { tcNenhum = 0, tcMovimento = 1, tcObservacao = 2 };
+
+class TAssessmentBook : public TnrwBaseDll {
+ public:
+  TAssessmentBook(TnrwReport* rep, LegalBookPolicy policy);
+  ~TAssessmentBook() override;
+  void DoParamChange(TObject* Sender, TnpqParamItem* item) override;
+
+ protected:
+  // --- Events ---
+  void DoBeforeReport(TObject* Sender);
+  virtual void DoBeforeSection(TObject* Sender, int Section);
+  virtual void DoAfterSection(TObject* Sender, int Section);
+  void DoAfterPage(TObject* Sender);
+  void InstalarEventos();
+  void RemoverEventos();
+
+  // --- Run ---
+  // "pDataInicial", "pDataFinal", "pEstado", "pDetalhe" and the kit's flags.
+  void LerParametros();
+  // The terms sub-report, whose failure to be created becomes a kind 0 message.
+  void CriarTermoOuAvisar();
+  // The assessed periods of the current establishment for the tax type (1 ICMS, 10 IPI), ordered by start.
+  void CriarCurPeriodoApuradoFis(int tipoImposto);
+  // "pNomeEstab", "pInscrFed", "pInscrEstad" from the main data set's row.
+  void EscreverEstabelecimento();
+  // FPeriodoInicial and FPeriodoFinal clipped to the activity, "pDataPeriodoIni" and "pDataPeriodoFim".
+  void CalcularPeriodo(bool primeiro);
+  // Walks the periods: the uncovered-days warnings, the opening term, the book's period steps, the next
+  // period with its reserved page and page end.
+  void ImprimirPeriodos(bool ipi);
+  virtual void ImprimirPeriodo() = 0;
+  void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi = false);
+  // The month book break after a period, the period cursor on the next row. fimDoMes: only a next period
+  // that ends on the last day of its month opens a new book.
+  bool ExisteOutroLivro(bool fimDoMes);
+  TDateTime PeriodoDataInicial() const;
+  TDateTime PeriodoDataFinal() const;
+
+  // --- Movement by CFOP ---
+  // cdsDetalhe and cdsCFOP from the lines provider, ordered, the CFOPs reduced to four digits.
+  void CarregarMovimento(TnDMPowerParam* fisco);
+  virtual void ListarMovimento(const String& origem);
+  void ValidarBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao);
+  void ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao);
+  virtual void LimparParametros();
+
+  // --- Summary, complementary debits, observations ---
+  void ListarResumo(TnDMPowerParam* totalICMS);
+  // Keeps only a positive balance of the two items (the other is deleted through a shared clone).
+  static void PodarSaldos(TnClientDataSet* resumo, int saldoDevedor, int saldoCredor);
+  void CriarCurComplementares();
+  // limiteQuebra: observations longer than this are wrapped to the label (graphic layout).
+  void ImprimirObservacao(TnDMPowerParam* obs, int limiteQuebra = 115);
+
+  // --- ST and DIFAL/FCP ---
+  void ImprimirSubTributEDifalFCP(TnDMPowerParam* st, TnDMPowerParam* difal);
+  void CarregarDMSubTributEDifal(TnDMPowerParam* st, TnDMPowerParam* difal);
+  virtual void ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf);
+  void ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf);
+  void ImprimirSTEDifalVerificandoQuebraPagina();
+  String GetNomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo);
+  void ImprimirNomeQuadro(const String& nomeQuadro);
+  void CriarCurEstado();
+
+  bool Modelo1() const { return FKit.FModeloImpressao == 1; }
+  bool Continuo() const;
+  void FimPagina();
+
+  LegalBook FKit;
+  int FTipoCabecalho = tcMovimento;
+  bool FImpDetalhe = false;
+  String FEstado;
+  TDateTime FDataInicial, FDataFinal;
+  int FCodigoEmpresa = 0, FCodigoEstab = 0;
+
+  std::unique_ptr<TStringList> FStrLista;
+  TnpqLabel* FEtqDescrCFOP = nullptr;
+  TnpqLabel* FEtqObs = nullptr;
+
+  // Owned by the book, kept across establishments and freed at the end of the pass.
+  std::unique_ptr<TnClientDataSet> cdsPeriodo;
+  std::unique_ptr<TnClientDataSet> curInfoCompl;
+  std::unique_ptr<TnClientDataSet> curEstado;
+  TMapPeriodo FMapPeriodo;
+
+  // The modules' cursors.
+  TnClientDataSet* cdsDetalhe = nullptr;
+  TnClientDataSet* cdsCFOP = nullptr;
+  TnClientDataSet* cdsResumo = nullptr;
+  TnClientDataSet* cdsSubstTrib = nullptr;
+  TnClientDataSet* cdsObs = nullptr;
+};
+
+}  // namespace assessment
