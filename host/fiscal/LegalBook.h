@@ -45,8 +45,6 @@ struct LegalBookPolicy {
   std::vector<String> BlankShapes = {"LinhaVerticalSemMovimento", "LinhaVertical76"};  // model 1, portrait only
   bool BlankShapesHiddenInPortrait = false;  // the shapes above hidden in portrait, shown in landscape
   bool BlankClosingEveryModel = false;       // the closing section in the text models too
-  bool BlankShapesHiddenInPortrait = false;  // the shapes above hidden in portrait, shown in landscape
-  bool BlankClosingEveryModel = false;       // the closing section in the text models too
 };
 
 // One per book instance; it lives as long as the instance so that the configuration table and the terms
