@@ -11,10 +11,13 @@
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/fiscal/Ndmcontrolelivro_u.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/DMReport.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/registers/common/Resumos.h"
+#include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
 
 namespace EntryBook {
 
@@ -354,7 +357,9 @@ void TEntryBook::ImprimirEstabelecimento() {
 
 void TEntryBook::ImprimirPeriodo() {
   // Deductions of the SP option, from the IPI movement by product.
-  FDetalheProdIPI = false;
+  TnClientDataSet* main = DataSet();
+  FDetalheProdIPI = RegistersCommon::DeduzSTeIPI(main->FieldByName("CodigoEmpresa")->AsInteger(),
+                                                 main->FieldByName("CodigoEstab")->AsInteger(), FKit.FPeriodoFinal);
   CarregarCFOPDetalhe();
   if (FDetalheProdIPI) CriarMovimentoIPI();
 
@@ -385,7 +390,7 @@ void TEntryBook::ImprimirPeriodo() {
     ImprimirResumos();
   }
   ImprimirObservacao();
-  if (SameText(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()), "GO")) ImprimirOutrasOperacoesGO();
+  if (SameText(Trim(main->FieldByName("SIGLAESTADO")->AsString()), "GO")) ImprimirOutrasOperacoesGO();
 }
 
 void TEntryBook::EscreverCabecalhoPeriodo() {
@@ -417,7 +422,10 @@ void TEntryBook::EscreverCabecalhoPeriodo() {
 
 void TEntryBook::LiberarPassagem() {
   FStrTemp ? FStrTemp->Clear() : void();
+  FLstTotalEstadoCFOP.reset();
   if (IsDrawNormal()) {
+    FGerarMovimentoIPI.reset();
+    cdsMovimentoIPI = nullptr;
     cdsPeriodo.reset();
     Nutilform::DestruirDMDefinitivo(FDMObs);
     Nutilform::DestruirDMDefinitivo(FDMFisco);
@@ -524,6 +532,7 @@ void TEntryBook::BindEntrada() {
   F.InscrFederal = e->FindField("InscrFederal");
   F.InscrEstad = e->FindField("InscrEstad");
   F.SiglaEstadoPessoa = e->FindField("SiglaEstadoPessoa");
+  F.CodigoOperacaoFis = f("CodigoOperacaoFis");
 }
 
 String TEntryBook::ChaveDocumento() const {
@@ -537,6 +546,10 @@ void TEntryBook::LimparParametros() {
 
 void TEntryBook::ImprimirLancamentos() {
   if (FEntrada->IsEmpty()) return;
+  if (FLstTotalEstadoCFOP)
+    FLstTotalEstadoCFOP->Limpar();
+  else if (FDetalheProdIPI)
+    FLstTotalEstadoCFOP = std::make_unique<RegistersCommon::TabelaDeducoes>();
   FOldChave.clear();
   FoldCodigoCFOP.clear();
   FOldChaveDetalheIPITotalizacao.clear();
@@ -907,24 +920,483 @@ void TEntryBook::ImprimirIPINaoCreditado() {
   LimparParametros();
 }
 
-// The SP option that deducts ST and IPI from the exempt and other columns needs the IPI movement by product,
-// which comes with the IPI listing units; until then no amount is deducted and no retained text is built.
+// Under the SP option that deducts ST and IPI, the first row of each document line (entry, CFOP and rate)
+// gives back the IPI and ST its items carry, off the other column first, then off the exempt one.
 void TEntryBook::CalcularDeducoes(double& deducaoOutras, double& deducaoIsentas) {
   deducaoOutras = 0;
   deducaoIsentas = 0;
   FRecDetalhaIPI.Isentas = 0;
   FRecDetalhaIPI.Outras = 0;
+  if (!FDetalheProdIPI || !cdsMovimentoIPI) return;
+  const String cfop = F.CodigoCFOP->AsString();
+  const String k1 = F.ChaveLcto->AsString() + cfop;
+  const String k2 = k1 + "_" + F.AliqImposto->AsString();
+  const Variant chave(static_cast<int64_t>(F.ChaveLcto->AsFloat()));
+  const int codigoCFOP = F.CodigoCFOP->AsInteger();
+  if (k1 != FOldChaveDetalheIPITotalizacao) {
+    MontarDetalheIPI(chave, codigoCFOP);
+    FOldChaveDetalheIPITotalizacao = k1;
+  }
+  RegistersCommon::Deducao d;
+  if (k2 != FOldChaveDetalheIPI) {
+    const double t =
+        RegistersCommon::SomarMovimentoIPI(*cdsMovimentoIPI, {chave, Variant(codigoCFOP), F.AliqImposto->AsVariant()});
+    d = RegistersCommon::CalcularDeducao(t, F.IsentasImposto->AsFloat(), F.OutrasImposto->AsFloat());
+    FOldChaveDetalheIPI = k2;
+  }
+  deducaoOutras = d.Outras;
+  deducaoIsentas = d.Isentas;
+  FRecDetalhaIPI.Isentas = d.Isentas;
+  FRecDetalhaIPI.Outras = d.Outras;
+  if (FLstTotalEstadoCFOP) {
+    FLstTotalEstadoCFOP->Acumular(cfop, d);
+    FLstTotalEstadoCFOP->Acumular(F.SiglaEstado->AsString(), d);
+  }
 }
 
-void TEntryBook::CriarMovimentoIPI() {}
+void TEntryBook::MontarDetalheIPI(const Variant& chave, int cfop) {
+  const String texto = RegistersCommon::SomarRetido(*cdsMovimentoIPI, {chave, Variant(cfop)}).Texto();
+  if (!texto.empty()) FListaDetalhe->Add(texto);
+}
 
-// --- Period-end blocks: the operations summary, the summaries by state and CFOP, the observations and the GO
-// other operations print from their own units. ---
+void TEntryBook::CriarMovimentoIPI() {
+  TnClientDataSet* main = DataSet();
+  FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
+  FGerarMovimentoIPI->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
+  FGerarMovimentoIPI->SetCodigoestab(main->FieldByName("CodigoEstab")->AsInteger());
+  FGerarMovimentoIPI->SetDataInicial(FKit.FPeriodoInicial);
+  FGerarMovimentoIPI->SetDataFinal(FKit.FPeriodoFinal);
+  FGerarMovimentoIPI->SetEhLivroIPI(false);
+  FGerarMovimentoIPI->SetQuebrarPorAliquota(true);
+  FGerarMovimentoIPI->Executar();
+  cdsMovimentoIPI = FGerarMovimentoIPI->CdsMovimentoIPI();
+}
 
-void TEntryBook::ImprimirResumoOperacoes() {}
-void TEntryBook::ImprimirResumos() {}
-void TEntryBook::ImprimirObservacao() {}
-void TEntryBook::ImprimirOutrasOperacoesGO() {}
+// --- Period-end blocks ---
+
+namespace {
+
+// Operation codes of the ICMS ST lines listed in the operations summary, by the establishment's state.
+std::vector<int> CodigosST(const String& uf) {
+  if (uf == "SC") return {11400, 11401, 11404, 11410, 11411, 11412, 11420, 11414, 11422};
+  if (uf == "RS") return {11400, 11401, 11404, 11413};
+  if (uf == "PA") return {11400, 11401, 11404, 11415, 11416, 11417, 11418, 11419};
+  if (uf == "AP") return {11400, 11401, 11404, 11421};
+  return {11400, 11401, 11404, 11402};
+}
+
+TRecTotal Registro(const std::vector<double>& s) { return {s[0], s[1], s[2], s[3], s[4], s[5]}; }
+
+}  // namespace
+
+// The period's lines of a special fiscal operation, by tax type and operation, with state totals for ST.
+void TEntryBook::ImprimirResumoOperacoes() {
+  if (!FImprimirComplementar) return;
+  TnClientDataSet* main = DataSet();
+  String lista;
+  for (int c : CodigosST(Trim(main->FieldByName("SIGLAESTADO")->AsString())))
+    lista += (lista.empty() ? "" : ", ") + IntToStr(c);
+  // The range 402 to 413 never meets a real code (all are 11400 or more): the ST clause only restates it.
+  const String filtro = "((CodigoOperacaoFis is not null) and (CodigoOperacaoFis in (" + lista + ") and " +
+                        " TipoImposto = 13) or ((CodigoOperacaoFis is not null) and (CodigoOperacaoFis < 402 or "
+                        "CodigoOperacaoFis > 413)))" +
+                        " and " +
+                        RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                                       cdsPeriodo->FieldByName("DataFinal")->AsDateTime()) +
+                        " and (BaseImposto <> 0 or ValorImposto <> 0)";
+  FEntrada->SetFilter(filtro);
+  FEntrada->SetFiltered(true);
+  if (!FEntrada->IsEmpty()) {
+    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+    FTipoCabecalho = 1;
+    const String indice = FEntrada->GetIndexFieldNames();
+    FEntrada->SetIndexFieldNames("TipoImposto;CodigoOperacaoFis;SiglaEstado");
+
+    double opBase = 0, opImposto = 0, ufBase = 0, ufImposto = 0;
+    String ufST;
+    bool aberto = false;
+    int grupoTipo = 0;
+    String grupoOp;
+    auto total = [&](const String& rotulo, double base, double imposto) {
+      LimparParametros();
+      RepParam("pDetalhe", rotulo);
+      RepParam("pBaseCalculo", FormatarValor(base, true));
+      RepParam("pValorImposto", FormatarValor(imposto, !FImpNul));
+      RepPrintSection(10);
+      LimparParametros();
+      RepPrintSection(10);
+    };
+    auto fecharGrupo = [&] {
+      if (!aberto) return;
+      if (grupoTipo == kST) total("*** Total Estado " + ufST, ufBase, ufImposto);
+      total("*** Total Operação " + grupoOp, opBase, opImposto);
+      aberto = false;
+    };
+    bool pulando = false;  // the rows of an operation of group 24
+    for (FEntrada->First(); !FEntrada->Eof(); FEntrada->Next()) {
+      const double B = F.BaseImposto->AsFloat(), V = F.ValorImposto->AsFloat();
+      if (B + V == 0) continue;
+      const int tipo = F.TipoImposto->AsInteger();
+      const String op = IntToStr(F.CodigoOperacaoFis->AsInteger());
+      const bool novoGrupo = !(aberto || pulando) || tipo != grupoTipo || op != grupoOp;
+      if (novoGrupo) {
+        fecharGrupo();
+        grupoTipo = tipo;
+        grupoOp = op;
+        pulando = false;
+        LimparParametros();
+        opBase = opImposto = ufBase = ufImposto = 0;
+        ufST.clear();
+        String descricao;
+        if (cdsOperacaoFis && cdsOperacaoFis->FindKey({F.CodigoOperacaoFis->AsInteger()})) {
+          if (cdsOperacaoFis->FieldByName("CodigoGruOperacaoFis")->AsInteger() == 24) {
+            pulando = true;
+            continue;
+          }
+          descricao = cdsOperacaoFis->FieldByName("DescrOperacaoFis")->AsString();
+        }
+        aberto = true;
+        RepParam("pDetalhe", " ");
+        if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
+        RepParam("pDetalhe", op + " " + descricao);
+        RepPrintSection(10);
+        RepParam("pDetalhe", " ");
+        if (Rep()->CanPrintSection(10)) RepPrintSection(10);
+      } else if (pulando) {
+        continue;
+      } else if (tipo == kST && !ufST.empty() && F.SiglaEstado->AsString() != ufST) {
+        total("*** Total Estado " + ufST, ufBase, ufImposto);
+        ufBase = ufImposto = 0;
+      }
+
+      FCodigoCFOP = F.CodigoCFOP->AsString();
+      FoldCodigoCFOP = FCodigoCFOP;
+      PreencherDocumento(true);
+      RepParam("pImposto", tipo == kIPI ? "IPI" : tipo == kST ? "ST" : "ICMS");
+      RepParam("pAliquota", FormatarValor(F.AliqImposto->AsFloat(), false));
+      if (!Rep()->CanPrintSection(22)) {
+        RepPrintSection(27);
+        RepEndOfPage(true);
+      }
+      RepPrintSection(9);
+      if (FListaDetalhe->Count() > 0 || FListaComplHist->Count() > 0) ImprimirDetalhesPendentes();
+      opBase += B;
+      opImposto += V;
+      if (tipo == kST) {
+        ufBase += B;
+        ufImposto += V;
+        ufST = F.SiglaEstado->AsString();
+      }
+    }
+    fecharGrupo();
+    FEntrada->SetIndexFieldNames(indice);
+    if (Modelo1()) RepPrintSection(27);
+  }
+  ImprimirAnexosRS();
+}
+
+// RS annexes XIV (other credits) and XV (other debits) of the period, by annex and the supplier's state.
+void TEntryBook::ImprimirAnexosRS() {
+  TnClientDataSet* main = DataSet();
+  std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
+      "select LA.DATALCTOCREDDEB, LA.DATALCTOFIS, LA.VALORDEBITOCREDITO, LA.TIPOANEXO, LE.VALORCONTABIL, "
+      "LE.NUMERONF, LE.SERIENF, LE.CODIGOPESSOA, LE.ESPECIENF , P.SIGLAESTADO from LCTOFISENTANEXORS LA join "
+      "LCTOFISENT LE on LA.CODIGOEMPRESA = LE.CODIGOEMPRESA and LA.CHAVELCTOFISENT = LE.CHAVELCTOFISENT join "
+      "PESSOA P on P.CODIGOPESSOA = LE.CODIGOPESSOA where LA.CODIGOEMPRESA = :pCodigoEmpresa and LA.CODIGOESTAB = "
+      ":pCodigoEstab and LA.DATALCTOCREDDEB between :pDataInicial and :pDataFinal order by LA.TIPOANEXO,  "
+      "P.SIGLAESTADO, LA.DATALCTOCREDDEB, LE.DATALCTOFIS",
+      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
+                  FKit.FPeriodoInicial, FKit.FPeriodoFinal})));
+  if (q->IsEmpty()) return;
+  TField* fUF = q->FieldByName("SIGLAESTADO");
+  TField* fAnexo = q->FieldByName("TIPOANEXO");
+  TField* fVc = q->FieldByName("VALORCONTABIL");
+  TField* fVd = q->FieldByName("VALORDEBITOCREDITO");
+  double anexoVc = 0, anexoVd = 0, ufVc = 0, ufVd = 0;
+  String ufAnterior;
+  int anexoAnterior = 0;
+  bool primeiro = true;
+  auto totalEstado = [&] {
+    RepParam("pDetalhe", "***Total Estado " + ufAnterior);
+    RepParam("pBaseCalculo", FormatarValor(ufVc, false));
+    RepParam("pValorImposto", FormatarValor(ufVd, false));
+    RepPrintSection(10);
+    LimparParametros();
+    RepPrintSection(10);
+    ufVc = ufVd = 0;
+  };
+  auto totalAnexo = [&] {
+    RepParam("pDetalhe", anexoAnterior == 14 ? "***Total Anexo XIV" : "***Total Anexo XV");
+    RepParam("pBaseCalculo", FormatarValor(anexoVc, false));
+    RepParam("pValorImposto", FormatarValor(anexoVd, false));
+    RepPrintSection(10);
+    LimparParametros();
+    anexoVc = anexoVd = 0;
+  };
+  for (q->First(); !q->Eof(); q->Next()) {
+    const String uf = fUF->AsString();
+    const int anexo = fAnexo->AsInteger();
+    if (!primeiro && (uf != ufAnterior || anexo != anexoAnterior)) totalEstado();
+    LimparParametros();
+    if (primeiro || anexo != anexoAnterior) {
+      if (anexoVc != 0 || anexoVd != 0) totalAnexo();
+      RepPrintSection(10);
+      RepParam("pDetalhe", anexo == 14   ? " Anexo XIV - Outros Créditos"
+                           : anexo == 15 ? " Anexo XV - Outros Débitos"
+                                         : "");
+      RepPrintSection(10);
+      RepParam("pDetalhe", "");
+      RepPrintSection(10);
+    }
+    LimparParametros();
+    anexoVc += fVc->AsFloat();
+    anexoVd += fVd->AsFloat();
+    ufVc += fVc->AsFloat();
+    ufVd += fVd->AsFloat();
+    RepParam("pBaseCalculo", FormatarValor(fVc->AsFloat(), false));
+    RepParam("pEspecieNF", q->FieldByName("ESPECIENF")->AsString());
+    RepParam("pSerieNF", q->FieldByName("SERIENF")->AsString());
+    RepParam("pDataEmissao", q->FieldByName("DATALCTOFIS")->AsString());
+    RepParam("pValorImposto", FormatarValor(fVd->AsFloat(), false));
+    RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(q->FieldByName("NUMERONF")->AsString(), 9));
+    RepParam("pSiglaEstado", uf);
+    RepParam("pCodigoPessoa", q->FieldByName("CODIGOPESSOA")->AsString());
+    RepParam("pDataEntrada", FormatDateTime("dd/mm", q->FieldByName("DATALCTOCREDDEB")->AsDateTime()));
+    RepPrintSection(9);
+    ufAnterior = uf;
+    anexoAnterior = anexo;
+    primeiro = false;
+  }
+  totalEstado();
+  if (anexoVc != 0 || anexoVd != 0) totalAnexo();
+  if (Modelo1()) RepPrintSection(27);
+}
+
+void TEntryBook::ImprimirResumos() {
+  ImprimirResumoEstado();
+  ImprimirResumoCFOP();
+}
+
+void TEntryBook::ImprimirLinhaResumo(const String& codigo, const String& descricao, const String& imposto,
+                                     const TRecTotal& total) {
+  if (FTemIPI || FTemSubs) RepParam("pImposto", imposto);
+  const bool ipi = imposto == "IPI", st = imposto == "ST";
+  RepParam("pCod", ipi || st ? " " : codigo);
+  RepParam("pTotalVlrContabil", ipi || st ? " " : FormatarValor(total.ValorContabil, true));
+  RepParam("pDescricao", descricao);
+  RepParam("pTotalBsCalculo", FormatarValor(total.BaseCalculo, true));
+  RepParam("pTotalVlrImposto", FormatarValor(total.ValorImposto, true));
+  RepParam("pTotalIsentas", st ? "" : FormatarValor(total.Isentas, true));
+  RepParam("pTotalOutras", st ? "" : FormatarValor(total.Outras, true));
+  RepParam("pTotalVlrExc", st ? "" : FormatarValor(total.ValorExcAdic, true));
+  if (Modelo1() && !Rep()->CanPrintSection(22) && !Rep()->CSLContinuo()) RepPrintSection(13);
+  RepPrintSection(12);
+}
+
+void TEntryBook::ImprimirSeparadorResumo() {
+  if (!Modelo1() || !Rep()->CanPrintSection(22)) return;
+  TnpqShape* linha = Rep()->ObjectNameExists("LinhaHTotal") ? Rep()->ShapeByName("LinhaHTotal") : nullptr;
+  if (linha) linha->SetVisible(false);
+  RepPrintSection(13);
+  if (linha) linha->SetVisible(true);
+}
+
+bool TEntryBook::ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st,
+                                     const String& descricao, bool separador) {
+  if (!TotalTemValor(icms)) return false;
+  ImprimirSeparadorResumo();
+  ImprimirLinhaResumo(" ", descricao, "ICMS", icms);
+  if (TotalTemValor(ipi)) ImprimirLinhaResumo(" ", " ", "IPI", ipi);
+  if (TotalTemValor(st)) ImprimirLinhaResumo(" ", " ", "ST", st);
+  if (separador) ImprimirSeparadorResumo();
+  return true;
+}
+
+void TEntryBook::ImprimirResumoEstado() {
+  if (!FTotalEstado) return;
+  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalEstado"));
+  auto* estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
+  if (!totais) return;
+  if (estados) estados->SetIndexFieldNames("SiglaEstado");
+  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+  totais->SetFiltered(true);
+  if (totais->IsEmpty()) return;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  FTipoCabecalho = 2;
+  TRecTotal periodoICMS, periodoIPI, periodoST;
+  RepParam("pDescrDados", "RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR ESTADO");
+  totais->SetIndexFieldNames("SiglaEstado;TipoImposto");
+  TField* fUF = totais->FieldByName("SiglaEstado");
+  TField* fTipo = totais->FieldByName("TipoImposto");
+  RegistersCommon::PercorrerPorChave(
+      *totais, {"SiglaEstado", "TipoImposto"},
+      {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto", "ExVlrAdicional"},
+      [&](const std::vector<double>& somas, const std::vector<Variant>&) {
+        TRecTotal t = Registro(somas);
+        const String uf = fUF->AsString();
+        switch (fTipo->AsInteger()) {
+          case kICMS: {
+            String nome = " ";
+            if (estados && estados->FindKey({uf})) nome = estados->FieldByName("NomeEstado")->AsString();
+            if (FDetalheProdIPI && FLstTotalEstadoCFOP) {
+              const RegistersCommon::Deducao d = FLstTotalEstadoCFOP->Obter(uf);
+              t.Outras -= d.Outras;
+              t.Isentas -= d.Isentas;
+            }
+            ImprimirSeparadorResumo();
+            ImprimirLinhaResumo(uf, nome, "ICMS", t);
+            SomarTotal(periodoICMS, t);
+            break;
+          }
+          case kIPI:
+            ImprimirLinhaResumo(" ", " ", "IPI", t);
+            SomarTotal(periodoIPI, t);
+            break;
+          case kST:
+            ImprimirLinhaResumo(" ", " ", "ST", t);
+            SomarTotal(periodoST, t);
+            break;
+          default:
+            break;
+        }
+      });
+  ImprimirGrupoResumo(periodoICMS, periodoIPI, periodoST, "Total do Período", false);
+  if (Modelo1()) RepPrintSection(13);
+}
+
+void TEntryBook::ImprimirResumoCFOP() {
+  if (!FTotalCFOP) return;
+  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalCFOP"));
+  if (!totais) return;
+  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+  totais->SetFiltered(true);
+  if (totais->IsEmpty()) return;
+  FTipoCabecalho = 2;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  // ICMS, IPI and ST of the classes 1 (in the state), 2 (other states) and 3 (abroad), and of the period.
+  TRecTotal classe[4][3] = {};
+  TRecTotal periodo[3] = {};
+  RepParam("pDescrDados", "RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR CFOP");
+  totais->SetIndexFieldNames("CodigoCFOP;TipoImposto");
+  TField* fCFOP = totais->FieldByName("CodigoCFOP");
+  TField* fTipo = totais->FieldByName("TipoImposto");
+  static const char* const kSubtotais[] = {"", "*** Subtotal no Estado", "*** Subtotal nos Outros Estados",
+                                           "*** Subtotal Exterior"};
+  RegistersCommon::PercorrerPorChave(
+      *totais, {"CodigoCFOP", "TipoImposto"},
+      {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto", "VlrExAdicional"},
+      [&](const std::vector<double>& somas, const std::vector<Variant>& proxima) {
+        TRecTotal t = Registro(somas);
+        const int codigo = fCFOP->AsInteger();
+        const int c = RegistersCommon::ClasseCFOP(codigo);
+        const bool temClasse = c >= 1 && c <= 3;
+        int imposto = -1;
+        switch (fTipo->AsInteger()) {
+          case kICMS: {
+            String descricao = " ";
+            if (cdsCFOP && cdsCFOP->FindKey({codigo})) descricao = cdsCFOP->FieldByName("DescrCFOP")->AsString();
+            if (FDetalheProdIPI && FLstTotalEstadoCFOP) {
+              const RegistersCommon::Deducao d = FLstTotalEstadoCFOP->Obter(IntToStr(codigo));
+              t.Outras -= d.Outras;
+              t.Isentas -= d.Isentas;
+            }
+            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), descricao, "ICMS", t);
+            imposto = 0;
+            break;
+          }
+          case kST:
+            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), " ", "ST", t);
+            imposto = 2;
+            break;
+          case kIPI:
+            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), " ", "IPI", t);
+            imposto = 1;
+            break;
+          default:
+            break;
+        }
+        if (imposto >= 0) {
+          if (temClasse) SomarTotal(classe[c][imposto], t);
+          SomarTotal(periodo[imposto], t);
+        }
+        const bool fimClasse = proxima.empty() || RegistersCommon::ClasseCFOP(proxima[0].AsInteger()) != c;
+        if (fimClasse && temClasse) ImprimirGrupoResumo(classe[c][0], classe[c][1], classe[c][2], kSubtotais[c], true);
+      });
+  ImprimirGrupoResumo(periodo[0], periodo[1], periodo[2], "Total do Período", false);
+  if (Modelo1()) RepPrintSection(13);
+}
+
+void TEntryBook::ImprimirObservacao() {
+  TnClientDataSet* main = DataSet();
+  TnpqPowerParam* p = FDMObs->Params();
+  p->Param("pCodigoEmpresa")->SetValue(main->FieldByName("CodigoEmpresa")->AsString());
+  p->Param("pCodigoEstab")->SetValue(main->FieldByName("CodigoEstab")->AsString());
+  p->Param("pDataInicial")->SetValue(cdsPeriodo->FieldByName("DataInicial")->AsString());
+  p->Param("pDataFinal")->SetValue(cdsPeriodo->FieldByName("DataFinal")->AsString());
+  FDMObs->Executar();
+  auto* obs = dynamic_cast<TnClientDataSet*>(FDMObs->FindComponent("nClientDataSet"));
+  if (!obs || obs->IsEmpty()) return;
+  FTipoCabecalho = 0;
+  const bool m1 = Modelo1();
+  RepPrintSection(m1 ? 23 : 13);
+  TField* texto = obs->FieldByName("Texto");
+  for (obs->First(); !obs->Eof(); obs->Next()) {
+    if (!m1) {
+      RepParam("pDescricao", texto->AsString());
+      RepPrintSection(14);
+      continue;
+    }
+    TStringList linhas;
+    linhas.Add(texto->AsString());
+    if (FEtqObs) Rep()->WrapText(&linhas, FEtqObs, true, true);
+    for (int i = 0; i < linhas.Count(); ++i) {
+      if (!Rep()->CanPrintSection(22)) {
+        RepPrintSection(14);
+        RepEndOfPage(true);
+      }
+      RepParam("pDescricao", linhas[i]);
+      RepPrintSection(24);
+    }
+    RepParam("pDescricao", "");
+    if (Rep()->CanPrintSection(24)) RepPrintSection(24);
+  }
+  if (m1) RepPrintSection(14);
+}
+
+// Other ICMS operations of a GO establishment (operation 39801) in the period, with their total.
+void TEntryBook::ImprimirOutrasOperacoesGO() {
+  TnClientDataSet* main = DataSet();
+  std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
+      "select OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DATALCTOFIS from OUTRAOPERACAOICMSGO where "
+      "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB   = :pCodigoEstab and DATALCTOFIS between :pDataInicial "
+      "and :pDataFinal and CODIGOOPERACAOFIS = :pCodigoOperacao",
+      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
+                  cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                  cdsPeriodo->FieldByName("DataFinal")->AsDateTime(), 39801})));
+  RepParam("pData", "");
+  RepParam("pNumeroCheque", "");
+  RepParam("pValor", "");
+  if (q->IsEmpty()) return;
+  const bool m1 = Modelo1();
+  FTipoCabecalho = 3;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  RepPrintSection(m1 ? 29 : 23);
+  double total = 0;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const double valor = q->FieldByName("VALOROUTRAOPERACAOFIS")->AsFloat();
+    RepParam("pData", q->FieldByName("DATALCTOFIS")->AsString());
+    RepParam("pNumeroCheque", q->FieldByName("OBSERVOUTRAOPERACAOFIS")->AsString());
+    RepParam("pValor", FormatarValor(valor, true));
+    total += valor;
+    RepPrintSection(m1 ? 30 : 24);
+  }
+  RepParam("pData", "Total ");
+  RepParam("pNumeroCheque", "");
+  RepParam("pValor", FormatarValor(total, true));
+  RepPrintSection(m1 ? 30 : 24);
+}
 
 }  // namespace EntryBook
 

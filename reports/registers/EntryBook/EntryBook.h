@@ -8,8 +8,10 @@
 
 #include "host/fiscal/LegalBook.h"
 #include "host/report/BaseDll.h"
+#include "reports/registers/common/Deducoes.h"
 
 class TnDMPowerParam;
+class TnFisListarMovimentoIPI;
 class TField;
 
 namespace EntryBook {
@@ -71,12 +73,21 @@ class TEntryBook : public TnrwBaseDll {
   void ImprimirIPINaoCreditado();
   void CalcularDeducoes(double& deducaoOutras, double& deducaoIsentas);
   void CriarMovimentoIPI();
+  void MontarDetalheIPI(const Variant& chave, int cfop);
 
-  // --- Period-end blocks printed by later units ---
+  // --- Period-end blocks ---
   void ImprimirResumoOperacoes();
+  void ImprimirAnexosRS();
   void ImprimirResumos();
+  void ImprimirResumoEstado();
+  void ImprimirResumoCFOP();
   void ImprimirObservacao();
   void ImprimirOutrasOperacoesGO();
+  void ImprimirLinhaResumo(const String& codigo, const String& descricao, const String& imposto,
+                           const TRecTotal& total);
+  bool ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st, const String& descricao,
+                           bool separador);
+  void ImprimirSeparadorResumo();
 
   bool EhPaisagem() const { return FKit.EhPaisagem(); }
   bool Modelo1() const { return FKit.FModeloImpressao == 1; }
@@ -120,12 +131,18 @@ class TEntryBook : public TnrwBaseDll {
   TnClientDataSet* cdsOperacaoFis = nullptr;
   TnClientDataSet* cdsPISCOFINS = nullptr;
 
+  // IPI movement by product of the period, when the SP option deducts IPI and ST, and the deductions the
+  // period's lines took, by CFOP and by the emitter's state.
+  std::unique_ptr<TnFisListarMovimentoIPI> FGerarMovimentoIPI;
+  TnClientDataSet* cdsMovimentoIPI = nullptr;
+  std::unique_ptr<RegistersCommon::TabelaDeducoes> FLstTotalEstadoCFOP;
+
   // Entry cursor columns, bound per establishment.
   struct Campos {
     TField *CodigoPessoa, *SiglaEstado, *DataLctoFis, *DataEmissao, *NumeroNF, *EspecieNF, *SerieNF, *SubSerieNF,
         *CodigoCFOP, *ValorContabil, *BaseImposto, *AliqImposto, *ValorImposto, *IsentasImposto, *OutrasImposto,
         *TipoImposto, *ComplHist, *ContaCtbLivro, *ValorExVlrAdicional, *ChaveLcto, *NomePessoa, *TipoInscr,
-        *InscrFederal, *InscrEstad, *SiglaEstadoPessoa;
+        *InscrFederal, *InscrEstad, *SiglaEstadoPessoa, *CodigoOperacaoFis;
   } F{};
   TField* FOutrasDet = nullptr;
 

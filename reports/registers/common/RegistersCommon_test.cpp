@@ -1,0 +1,156 @@
+// The registers' shared units: deductions capped at their columns, the deductions table, the sums over the
+// IPI movement by product, the summary walk, and the SP option read from a fixture database.
+#include <gtest/gtest.h>
+
+#include "db/Database.h"
+#include "host/data/ClientDataSet.h"
+#include "host/fiscal/Nutilicmssp_u.h"
+#include "host/rtl/DateUtils.h"
+#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/Deducoes.h"
+#include "reports/registers/common/Resumos.h"
+
+using namespace RegistersCommon;
+
+namespace {
+
+TEST(Deducao, OtherColumnFirstThenExemptNeitherBeyondItsColumn) {
+  struct Case {
+    double Produtos, Isentas, Outras, EsperaOutras, EsperaIsentas;
+  } cases[] = {
+      {50, 40, 30, 30, 20},                      // other taken whole, the rest off the exempt column
+      {50, 10, 30, 30, 10},                      // the rest exceeds the exempt column: capped there
+      {50, 0, 0, 0, 0},                          // nothing to deduct from
+      {20, 40, 30, 20, 0},                       // the other column holds it all
+      {50, 40, 0, 0, 40},                        // only the exempt column, capped
+      {-15, 40, 30, 0, 0},                       // credits on the items never raise a column
+      {0, 40, 30, 0, 0},    {50, -5, -3, 0, 0},  // negative columns (returns) are not deducted from
+  };
+  for (const Case& c : cases) {
+    const Deducao d = CalcularDeducao(c.Produtos, c.Isentas, c.Outras);
+    EXPECT_DOUBLE_EQ(d.Outras, c.EsperaOutras) << c.Produtos << " " << c.Isentas << " " << c.Outras;
+    EXPECT_DOUBLE_EQ(d.Isentas, c.EsperaIsentas) << c.Produtos << " " << c.Isentas << " " << c.Outras;
+    EXPECT_GE(c.Isentas - d.Isentas, std::min(0.0, c.Isentas));
+    EXPECT_GE(c.Outras - d.Outras, std::min(0.0, c.Outras));
+  }
+}
+
+TEST(Deducao, TableAddsUnderEachKeyAndAnswersZeroForOthers) {
+  TabelaDeducoes t;
+  EXPECT_TRUE(t.Vazia());
+  t.Acumular("1102", {10, 5});
+  t.Acumular("SP", {10, 5});
+  t.Acumular("1102", {2.5, 1});
+  EXPECT_DOUBLE_EQ(t.Obter("1102").Outras, 12.5);
+  EXPECT_DOUBLE_EQ(t.Obter("1102").Isentas, 6);
+  EXPECT_DOUBLE_EQ(t.Obter("SP").Outras, 10);
+  EXPECT_DOUBLE_EQ(t.Obter("MG").Outras, 0);
+  EXPECT_DOUBLE_EQ(t.Obter("MG").Isentas, 0);
+  t.Limpar();
+  EXPECT_TRUE(t.Vazia());
+}
+
+TEST(Deducao, RetainedText) {
+  EXPECT_EQ((Retido{50, 0, 0}).Texto(), " IPI: 50,00 ");
+  EXPECT_EQ((Retido{0, 0, 0}).Texto(), "");
+  EXPECT_EQ((Retido{1234.5, 300, 54}).Texto(), " IPI: 1234,50 BC. ST. Ret: 300,00 ICMS ST.Ret: 54,00 ");
+}
+
+// A register-mode movement table: key, CFOP, rate and the amounts.
+std::unique_ptr<TnClientDataSet> Movimento(
+    std::initializer_list<std::tuple<int64_t, int, double, double, double, double>> rows) {
+  auto m = std::make_unique<TnClientDataSet>();
+  m->FieldDefs().Add("CHAVELCTOFISENT", ftLargeint);
+  m->FieldDefs().Add("CODIGOCFOP", ftInteger);
+  m->FieldDefs().Add("ALIQIMPOSTO", ftFloat);
+  m->FieldDefs().Add("VALORIMPOSTO", ftFloat);
+  m->FieldDefs().Add("BASECALCULOSUBTRIBUT", ftFloat);
+  m->FieldDefs().Add("VALORSUBTRIBUT", ftFloat);
+  m->CreateDataSet();
+  for (const auto& [k, c, a, ipi, bs, st] : rows) {
+    m->Append();
+    m->FieldByName("CHAVELCTOFISENT")->SetAsLargeInt(k);
+    m->FieldByName("CODIGOCFOP")->SetAsInteger(c);
+    m->FieldByName("ALIQIMPOSTO")->SetAsFloat(a);
+    m->FieldByName("VALORIMPOSTO")->SetAsFloat(ipi);
+    m->FieldByName("BASECALCULOSUBTRIBUT")->SetAsFloat(bs);
+    m->FieldByName("VALORSUBTRIBUT")->SetAsFloat(st);
+    m->Post();
+  }
+  m->SetIndexFieldNames("CHAVELCTOFISENT;CODIGOCFOP;ALIQIMPOSTO");
+  return m;
+}
+
+TEST(Deducao, MovementSumsByDocumentLineAndRate) {
+  auto m = Movimento({{7, 1102, 18, 30, 0, 0},
+                      {7, 1102, 18, 20, 100, 18},
+                      {7, 1102, 12, -5, 0, 0},
+                      {7, 2102, 18, 99, 0, 0},
+                      {8, 1102, 18, 1, 0, 0}});
+  EXPECT_DOUBLE_EQ(SomarMovimentoIPI(*m, {Variant(int64_t(7)), Variant(1102), Variant(18.0)}), 68);
+  EXPECT_DOUBLE_EQ(SomarMovimentoIPI(*m, {Variant(int64_t(7)), Variant(1102)}), 63);
+  EXPECT_DOUBLE_EQ(SomarMovimentoIPI(*m, {Variant(int64_t(9)), Variant(1102)}), 0);
+  EXPECT_FALSE(m->RangeActive());
+  // Negative item IPI stays out of the retained text but counts in the deduction above.
+  const Retido r = SomarRetido(*m, {Variant(int64_t(7)), Variant(1102)});
+  EXPECT_DOUBLE_EQ(r.IPI, 50);
+  EXPECT_DOUBLE_EQ(r.BaseST, 100);
+  EXPECT_DOUBLE_EQ(r.ST, 18);
+  EXPECT_FALSE(m->RangeActive());
+  EXPECT_EQ(m->RecordCount(), 5);
+}
+
+TEST(Resumos, WalkSumsEachKeyAndSeesTheNext) {
+  TnClientDataSet c;
+  c.FieldDefs().Add("CodigoCFOP", ftInteger);
+  c.FieldDefs().Add("TipoImposto", ftInteger);
+  c.FieldDefs().Add("Valor", ftFloat);
+  c.CreateDataSet();
+  for (auto [cfop, tipo, v] : std::vector<std::tuple<int, int, double>>{
+           {2102, 1, 5}, {1102, 1, 10}, {1102, 1, 2.5}, {1102, 10, 1}, {1403, 1, 7}, {2102, 1, 5}}) {
+    c.Append();
+    c.FieldByName("CodigoCFOP")->SetAsInteger(cfop);
+    c.FieldByName("TipoImposto")->SetAsInteger(tipo);
+    c.FieldByName("Valor")->SetAsFloat(v);
+    c.Post();
+  }
+  c.SetIndexFieldNames("CodigoCFOP;TipoImposto");
+  std::vector<std::tuple<int, int, double, int>> keys;  // cfop, tax, sum, next cfop (0 at the end)
+  PercorrerPorChave(
+      c, {"CodigoCFOP", "TipoImposto"}, {"Valor"}, [&](const std::vector<double>& s, const std::vector<Variant>& prox) {
+        keys.emplace_back(c.FieldByName("CodigoCFOP")->AsInteger(), c.FieldByName("TipoImposto")->AsInteger(), s[0],
+                          prox.empty() ? 0 : prox[0].AsInteger());
+      });
+  const std::vector<std::tuple<int, int, double, int>> expected = {
+      {1102, 1, 12.5, 1102}, {1102, 10, 1, 1403}, {1403, 1, 7, 2102}, {2102, 1, 10, 0}};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(ClasseCFOP(1102), 1);
+  EXPECT_EQ(ClasseCFOP(2102), 2);
+  EXPECT_EQ(ClasseCFOP(7949), 7);
+  EXPECT_EQ(FiltroPeriodo(EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31)).find("DataLctoFis >= "), 0u);
+}
+
+class OpcaoSP : public ::testing::TestWithParam<String> {};
+
+TEST_P(OpcaoSP, TheRowInForceAtTheDateDecides) {
+  auto db = fixture::TestDatabase::Create(GetParam());
+  if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+  fisdb::CreateSchema(db->Conn());
+  Nutilicmssp_u::ControleICMSSPDestroy();
+  db->Conn().ExecSQL(
+      "insert into OPCAOICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSP, APURAICMSSP, DEDUZSTEIPI) values "
+      "(1, 1, :d, '1', :x)",
+      VarArrayOf({EncodeDate(2020, 1, 1), "0"}));
+  db->Conn().ExecSQL(
+      "insert into OPCAOICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSP, APURAICMSSP, DEDUZSTEIPI) values "
+      "(1, 1, :d, '1', :x)",
+      VarArrayOf({EncodeDate(2026, 2, 1), "1"}));
+  EXPECT_FALSE(DeduzSTeIPI(1, 1, EncodeDate(2026, 1, 31)));
+  EXPECT_TRUE(DeduzSTeIPI(1, 1, EncodeDate(2026, 2, 28)));
+  EXPECT_FALSE(DeduzSTeIPI(1, 2, EncodeDate(2026, 2, 28)));  // no option: nothing deducted
+  Nutilicmssp_u::ControleICMSSPDestroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OpcaoSP, ::testing::Values("sqlite", "pg"), fixture::BackendName);
+
+}  // namespace
