@@ -99,7 +99,14 @@ class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
                         {1120, "Base de trabalho"}})
       Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (:c, :d)", {c, d});
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
+  void TearDown() override {
+    DialogService::Instance().Reset();
+    Nutil::SetUnattended(true);
+  }
+  double Scalar(const String& sql) {
+    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
+    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
+  }
 
   void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
     db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
@@ -163,9 +170,11 @@ class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
         {estab, EncodeDate(2026, month, 1), EncodeDate(2026, month, DaysInMonth(2026, month)), uf, codigo, valor});
   }
 
-  std::unique_ptr<BookRun> Print(Values values, int pageLines = 66) {
+  std::unique_ptr<BookRun> Print(Values values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
+    String path = r->plugin->Info().LayoutPath;
+    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
+    ReportLayout layout = ReportLayout::Load(path);
     layout.Page.Portrait.Lines = pageLines;
     r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
@@ -397,6 +406,59 @@ TEST_P(IcmsAssessmentBookTest, NoDifalBlockBeforeTheNewerRules) {
   auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"}});
   Nfissfuncoes_u::SetDataNovaApuracaoDIFALFCP(EncodeDate(2017, 1, 1));
   EXPECT_EQ(r->Titles(), std::vector<String>{"I C M S  -  S U B S T I T U I Ç Ã O   T R I B U T Á R I A   N O   E S T A D O"});
+}
+
+// Unattended, the renumbering question is skipped and the numbering recorded; a user who refuses it gets
+// nothing printed and nothing recorded.
+TEST_P(IcmsAssessmentBookTest, ConfirmationSkippedWhenUnattended) {
+  AddPeriod(1, 1);
+  SetBook(1, "");
+  const Values v = {{"pDataInicial", "01/01/2026"},
+                    {"pDataFinal", "31/01/2026"},
+                    {"pCodigoEstab", "1"},
+                    {"pAtualizarControleLivro", "1"}};
+  DialogService::Instance().SetMode(DialogMode::Scripted);
+  DialogService::Instance().QueueAnswers({"Não"});
+  Nutil::SetUnattended(false);
+  auto recusado = Print(v);
+  EXPECT_TRUE(recusado->rec.Sections().empty());
+  ASSERT_EQ(DialogService::Instance().Asked().size(), 1u);
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO"), 0);
+  ASSERT_FALSE(recusado->rep.Messages().empty());
+  EXPECT_EQ(recusado->rep.Messages()[0].Text, "A impressão foi cancelada pelo usuário.");
+
+  DialogService::Instance().Reset();
+  Nutil::SetUnattended(true);
+  auto r = Print(v);
+  EXPECT_TRUE(DialogService::Instance().Asked().empty());
+  EXPECT_FALSE(r->Of(1).empty());
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO where TIPOLIVRO = 6"), 1);
+}
+
+// The graphic layout prints the same blocks, with its own closing lines and the observations wrapped.
+TEST_P(IcmsAssessmentBookTest, GraphicLayoutPrintsTheBlocks) {
+  AddPeriod(1, 1);
+  AddLines(1, EncodeDate(2026, 1, 10), {{1102, 100, 100, 18, 0, 0}, {5102, 200, 200, 36, 0, 0}});
+  AddTotal(1, 1, 0, 1598, 36);
+  AddST(1, 1, "SP", 1010, 12);
+  const String longa(200, 'x');
+  Exec("insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, TEXTO) "
+       "values (1, 1, 6, 1, :i, :f, :t)",
+       {EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31), "Observação " + longa});
+  auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"},
+                  {"ReportFor", "1"}},
+                 66, "IcmsAssessmentBookOtherStatesGrafico.json");
+  EXPECT_EQ(r->Of(10).size(), 8u);  // per block: the band, the subtotal, the blank line, the general total
+  EXPECT_FALSE(r->Of(11).empty());  // the movement blocks' closing line
+  const auto titulos = r->Titles();
+  ASSERT_EQ(titulos.size(), 3u);
+  EXPECT_EQ(titulos[1], "O B S E R V A Ç Õ E S");
+  // The observation wraps to the label: several lines and an empty one after it.
+  int linhasObs = 0;
+  for (const RecordedEvent& s : r->Of(12))
+    if (!s.Value("etiTexto").empty()) ++linhasObs;
+  EXPECT_GE(linhasObs, 2);
+  EXPECT_FALSE(r->Of(17).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsAssessmentBookTest, ::testing::Values("sqlite", "pg"), fixture::BackendName);
