@@ -1912,6 +1912,35 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Holidays: table 1, named by every establishment's settings, with the national holidays of the demo year
+// and the state holiday of RS; the due dates of the assessment books move past them.
+// ---------------------------------------------------------------------------------------------------
+
+void WriteHolidays(TnDMConexao& conn) {
+  Inserter tab(conn, "TABFERIADO", {"CODIGOTABFERIADO", "DESCRTABFERIADO"});
+  tab.Add({1, "Feriados nacionais e do Rio Grande do Sul"});
+  Inserter day(conn, "FERIADO", {"CODIGOTABFERIADO", "DATAFERIADO", "DESCRFERIADO"});
+  const struct {
+    int Month, Day;
+    const char* Name;
+  } holidays[] = {{1, 1, "Confraternização Universal"},
+                  {2, 16, "Carnaval"},
+                  {2, 17, "Carnaval"},
+                  {4, 3, "Paixão de Cristo"},
+                  {4, 21, "Tiradentes"},
+                  {5, 1, "Dia do Trabalho"},
+                  {6, 4, "Corpus Christi"},
+                  {9, 7, "Independência do Brasil"},
+                  {9, 20, "Revolução Farroupilha"},
+                  {10, 12, "Nossa Senhora Aparecida"},
+                  {11, 2, "Finados"},
+                  {11, 15, "Proclamação da República"},
+                  {11, 20, "Dia Nacional de Zumbi e da Consciência Negra"},
+                  {12, 25, "Natal"}};
+  for (const auto& h : holidays) day.Add({1, Day(kDemoYear, h.Month, h.Day), h.Name});
+}
+
 }  // namespace
 
 void CreateDemo(TnDMConexao& conn, int scale) {
@@ -1919,6 +1948,7 @@ void CreateDemo(TnDMConexao& conn, int scale) {
   conn.StartTransaction(1, true, false);
   try {
     WriteAssessmentTotals(conn);
+    WriteHolidays(conn);
     conn.CommitAll(1);
   } catch (...) {
     conn.RollBack(1);

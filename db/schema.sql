@@ -839,3 +839,21 @@ CREATE TABLE DIMESCREGRA (
   CODIGOOPERACAOFIS INTEGER,
   PRIMARY KEY (QUADRO, ORDEM)
 );
+
+-- ===================================================================================================
+-- Holiday tables of the due dates: CFGESTABFIS.CODIGOTABFERIADO names the table of an establishment, whose
+-- dates move a due date that falls on them to the next working day.
+-- ===================================================================================================
+
+CREATE TABLE TABFERIADO (
+  CODIGOTABFERIADO INTEGER NOT NULL,
+  DESCRTABFERIADO VARCHAR(100) NOT NULL,
+  PRIMARY KEY (CODIGOTABFERIADO)
+);
+
+CREATE TABLE FERIADO (
+  CODIGOTABFERIADO INTEGER NOT NULL,
+  DATAFERIADO DATE NOT NULL,
+  DESCRFERIADO VARCHAR(100),
+  PRIMARY KEY (CODIGOTABFERIADO, DATAFERIADO)
+);
