@@ -220,6 +220,8 @@ void TEntryExitBook::CriarObjetos() {
   p->Param("pEntrada")->SetValue("1");
   p->Param("pListarICMS")->SetValue("1");
   p->Param("pListarDadosPessoa")->SetValue("1");
+  // The host's provider fills ComplHist only when asked to, and the lines print it.
+  p->Param("pListarCompl")->SetValue("1");
   p->Param("pTotalEstado")->SetValue(FTotalEstado ? "1" : "0");
   p->Param("pTotalCFOP")->SetValue(FTotalCFOP ? "1" : "0");
 

@@ -1,1 +1,491 @@
+// The combined register as the host runs it, on fixture databases built here (SQLite, and PostgreSQL when
+// FISREP_TEST_PG is set): interleaved entry and exit lines, cancelled and negative lines, the period total,
+// the summaries by CFOP and by state, the observations of each establishment, the special pages, recording on
+// book type 10 and the two passes of a print with terms.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "db/Database.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/report/BaseDll.h"
+#include "host/report/MainData.h"
+#include "host/report/Ndialogs.h"
+#include "host/report/PluginLoader.h"
+#include "host/util/internal/TestDatabase.h"
+
+namespace {
+
+using Values = std::vector<std::pair<String, String>>;
+
+struct Line {
+  int Cfop;
+  double Aliq, Vc, Base, Imposto, Isentas, Outras;
+};
+
+struct Doc {
+  bool Entrada;
+  int Estab, Pessoa, Numero;
+  TDateTime Data;
+  std::vector<Line> Lines;
+  int NumeroFinal = 0;  // 0: none stored
+  bool Cancelada = false;
+  String Hist;
+};
+
+Doc D(bool entrada, int estab, int pessoa, int numero, TDateTime data, const Line& l, int numeroFinal = 0,
+      bool cancelada = false, const String& hist = "") {
+  return Doc{entrada, estab, pessoa, numero, data, {l}, numeroFinal, cancelada, hist};
+}
+
+// A party per state: 1 SP, 2 MG.
+const char* const kUF[] = {"", "SP", "MG"};
+String InscrPessoa(int p) { return "1111111100010" + IntToStr(p); }
+String InscrEstab(int e) { return "1234567800019" + IntToStr(e); }
+
+String Money(double v) { return FormatFloat("#,##0.00", v); }
+String Summary(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
+
+struct BookRun {
+  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryExitBook");
+  TnrwReport rep;
+  RecorderSink rec;
+  std::unique_ptr<TnClientDataSet> main;
+  std::unique_ptr<TnrwBaseDll> panel;
+
+  std::vector<RecordedEvent> Own(int number, int pass = -1) const {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& s : rec.Sections(pass))
+      if (s.Owner == "EntryExitBook" && s.Number == number) out.push_back(s);
+    return out;
+  }
+  // Register lines (section 10 with a date), in print order.
+  std::vector<RecordedEvent> Lines() const {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& s : Own(10))
+      if (!s.Value("pData").empty()) out.push_back(s);
+    return out;
+  }
+  RecordedEvent Total() const {
+    for (const RecordedEvent& s : Own(10))
+      if (s.Value("pCodigoEmitente") == "*** Total") return s;
+    return {};
+  }
+  // The texts of section 13 per establishment name, in order.
+  std::map<String, std::vector<String>> Texts() const {
+    std::map<String, std::vector<String>> out;
+    String estab;
+    for (const RecordedEvent& s : rec.Sections()) {
+      if (s.Owner != "EntryExitBook") continue;
+      if (s.Number == 1) estab = s.Value("pNomeEstab");
+      if (s.Number == 13) out[estab].push_back(Trim(s.Value("etiTexto")));
+    }
+    return out;
+  }
+};
+
+class EntryExitBookTest : public ::testing::TestWithParam<String> {
+ protected:
+  void SetUp() override {
+    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+    db = fixture::TestDatabase::Create(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    fisdb::CreateSchema(db->Conn());
+    DialogService::Instance().Reset();
+    Exec(
+        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
+        "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
+        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
+    AddEstab(1);
+    for (int p = 1; p <= 2; ++p)
+      Exec(
+          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
+          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', '1', :uf)",
+          {p, "PARCEIRO " + IntToStr(p), InscrPessoa(p), "11111111" + IntToStr(p), String(kUF[p])});
+    Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São Paulo', '1')");
+    Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('MG', 'Minas Gerais', '1')");
+  }
+  void TearDown() override { DialogService::Instance().Reset(); }
+
+  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
+    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
+  }
+  double Scalar(const String& sql) {
+    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
+    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
+  }
+
+  void AddEstab(int estab) {
+    Exec(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
+        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, :e, :n, :a, 2, :f, "
+        "'123456789012', :i, :t, 'SP', 1)",
+        {estab, "LOJA " + IntToStr(estab), "LOJA" + IntToStr(estab), InscrEstab(estab), EncodeDate(2020, 1, 1),
+         EncodeDate(2100, 12, 31)});
+    for (int cfop : {1102, 1949, 2102, 5102, 6102, 6949})
+      Exec(
+          "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (1, :e, :c, :d, "
+          "0)",
+          {estab, cfop, "CFOP " + IntToStr(cfop)});
+  }
+  void SetBook(const String& frenteVerso = "0") {
+    Exec(
+        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 10, :fv, 0, 500, "
+        "'Folha', 1, 1)",
+        {frenteVerso});
+  }
+  void AddDocs(const std::vector<Doc>& docs) {
+    db->Conn().StartTransaction();
+    for (const Doc& d : docs) {
+      const String t = d.Entrada ? "LCTOFISENT" : "LCTOFISSAI";
+      const String k = d.Entrada ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI";
+      double vc = 0;
+      for (const Line& l : d.Lines) vc += l.Vc;
+      Exec("insert into " + t + " (CODIGOEMPRESA, " + k +
+               ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, NUMERONFFINAL, "
+               "ESPECIENF, SERIENF, SUBSERIENF, EMITENTENF, VALORCONTABIL, CANCELADA, COMPLHIST" +
+               (d.Entrada ? String() : String(", CONTRIBUINTE")) +
+               ") values (1, :k, :e, :p, :uf, :d, :d2, :n, :nf, 'NF', '1', '', :em, :v, :c, :h" +
+               (d.Entrada ? String() : String(", '1'")) + ")",
+           {Variant(nextKey), d.Estab, d.Pessoa, String(kUF[d.Pessoa]), d.Data, d.Data, d.Numero,
+            d.NumeroFinal ? Variant(d.NumeroFinal) : Variant::MakeNull(), d.Entrada ? "T" : "P", vc,
+            d.Cancelada ? "1" : "0", d.Hist.empty() ? Variant::MakeNull() : Variant(d.Hist)});
+      for (const Line& l : d.Lines)
+        Exec("insert into " + t + "CFOP (CODIGOEMPRESA, " + k +
+                 ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, "
+                 "VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values (1, :k, :c, 1, :a, "
+                 ":e, :d, :v, :b, :i, :is, :o, 0)",
+             {Variant(nextKey), l.Cfop, l.Aliq, d.Estab, d.Data, l.Vc, l.Base, l.Imposto, l.Isentas, l.Outras});
+      ++nextKey;
+    }
+    db->Conn().CommitAll();
+  }
+
+  // January of establishment 1: entries and exits on the same days, exits of a number range and without a
+  // final number, a cancelled exit and a cancelled entry, negative adjustments on both sides, a line of zeros.
+  static std::vector<Doc> January() {
+    auto day = [](int d) { return EncodeDate(2026, 1, d); };
+    return {
+        D(true, 1, 1, 200, day(3), {1102, 18, 1000, 1000, 180, 0, 0}),
+        D(false, 1, 2, 150, day(3), {6102, 12, 500, 500, 60, 0, 0}, 152),
+        D(true, 1, 2, 201, day(5), {2102, 12, 800, 700, 84, 40, 60}),
+        D(false, 1, 1, 153, day(5), {5102, 18, 2000, 2000, 360, 0, 0}, 0, false, "ENTREGA FUTURA"),
+        D(false, 1, 1, 154, day(6), {5102, 0, 0, 0, 0, 0, 0}, 154, true),
+        D(true, 1, 1, 202, day(7), {1949, 0, -250, 0, 0, 0, -250}),
+        D(false, 1, 2, 155, day(8), {6949, 0, -80, 0, 0, 0, -80}, 155),
+        D(true, 1, 1, 203, day(9), {1949, 0, 0, 0, 0, 0, 0}),
+        D(true, 1, 1, 204, day(9), {1102, 0, 0, 0, 0, 0, 0}, 0, true),
+        D(false, 1, 1, 1, day(10), {5102, 18, 300, 300, 54, 0, 0}, 1),
+        D(true, 1, 1, 5, day(10), {1102, 18, 100, 100, 18, 0, 0}),
+    };
+  }
+
+  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66) {
+    auto r = std::make_unique<BookRun>();
+    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
+    layout.Page.Portrait.Lines = pageLines;
+    r->rep.SetLayout(layout);
+    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
+    r->panel->AntesConfigurar();
+    r->panel->DepoisConfigurar(nullptr);
+    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
+    r->main = OpenMainDataSet(r->rep);
+    r->rep.SetDataSet(r->main.get());
+    r->rep.SetSink(&r->rec);
+    r->plugin->Imprimir(&r->rep);
+    return r;
+  }
+
+  static Values Jan(Values extra = {}) {
+    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  }
+
+  std::unique_ptr<fixture::TestDatabase> db;
+  int64_t nextKey = 1000;
+};
+
+// What the book must show for a document line, worked out from the fixture.
+struct Expected {
+  String Data, Numero, Emitente, Columns[8];
+};
+
+std::vector<Expected> ExpectedLines(const std::vector<Doc>& docs, double total[6]) {
+  std::vector<Expected> out;
+  std::vector<const Doc*> order;
+  for (const Doc& d : docs) order.push_back(&d);
+  std::stable_sort(order.begin(), order.end(), [](const Doc* a, const Doc* b) {
+    if (a->Data != b->Data) return a->Data < b->Data;
+    if (a->Entrada != b->Entrada) return a->Entrada;
+    return a->Numero < b->Numero;
+  });
+  for (const Doc* d : order)
+    for (const Line& l : d->Lines) {
+      const double oi = l.Isentas + l.Outras;
+      const double sum = l.Base + oi + l.Imposto;
+      if (Nutil::RoundValor(sum, 2) == 0 && !d->Cancelada) continue;
+      Expected e;
+      e.Data = FormatDateTime("dd/mm", d->Data);
+      const int final = d->Entrada || !d->NumeroFinal ? d->Numero : d->NumeroFinal;
+      e.Numero = FormatFloat("000000000", d->Numero) + "-" + FormatFloat("000000000", final);
+      e.Emitente = d->Entrada ? InscrPessoa(d->Pessoa) : InscrEstab(d->Estab);
+      const int side = d->Entrada ? 0 : 4;
+      e.Columns[side + 2] = FormatFloat("#0", l.Aliq);
+      if (Nutil::RoundValor(sum, 2) != 0 || (!d->Entrada && d->Cancelada)) {
+        e.Columns[side] = Money(l.Base);
+        e.Columns[side + 1] = Money(oi);
+        e.Columns[side + 3] = Money(l.Imposto);
+      }
+      const int t = d->Entrada ? 0 : 3;
+      total[t] += l.Base;
+      total[t + 1] += oi;
+      total[t + 2] += l.Imposto;
+      out.push_back(e);
+    }
+  return out;
+}
+
+const char* const kColumns[] = {"pBaseCredito", "pOutrasIsentasEnt", "pAliquotaEnt", "pCreditoFiscal",
+                                "pBaseDebito",  "pOutrasIsentasSai", "pAliquotaSai", "pDebitoProprio"};
+
+TEST_P(EntryExitBookTest, EntriesAndExitsInterleavedWithCancelledAndNegativeLines) {
+  AddDocs(January());
+  auto r = Print(Jan({{"pExibirDadosEmitente", "1"}}));
+  double total[6] = {};
+  const auto expected = ExpectedLines(January(), total);
+  const auto lines = r->Lines();
+  ASSERT_EQ(lines.size(), expected.size());
+  ASSERT_EQ(lines.size(), 10u);  // the line of zeros is left out
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].Value("pData"), expected[i].Data) << i;
+    EXPECT_EQ(lines[i].Value("pNumeroNF"), expected[i].Numero) << i;
+    EXPECT_EQ(lines[i].Value("pCodigoEmitente"), expected[i].Emitente) << i;
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(lines[i].Value(kColumns[c]), expected[i].Columns[c]) << i << " " << c;
+  }
+  // Spot checks on paper: the exit range, the cancelled exit, the negative adjustment, the cancelled entry.
+  EXPECT_EQ(lines[1].Value("pNumeroNF"), "000000150-000000152");
+  EXPECT_EQ(lines[4].Value("pBaseDebito"), "0,00");
+  EXPECT_EQ(lines[4].Value("pBaseCredito"), "");
+  EXPECT_EQ(lines[5].Value("pOutrasIsentasEnt"), "-250,00");
+  EXPECT_EQ(lines[6].Value("pOutrasIsentasSai"), "-80,00");
+  EXPECT_EQ(lines[7].Value("pNumeroNF"), "000000204-000000204");
+  EXPECT_EQ(lines[7].Value("pBaseCredito") + lines[7].Value("pBaseDebito"), "");
+  // Same day: the entry before the exit, whatever the numbers.
+  EXPECT_EQ(lines[8].Value("pNumeroNF"), "000000005-000000005");
+  EXPECT_EQ(lines[9].Value("pNumeroNF"), "000000001-000000001");
+
+  const RecordedEvent t = r->Total();
+  EXPECT_EQ(t.Value("pBaseCredito"), Money(total[0]));
+  EXPECT_EQ(t.Value("pOutrasIsentasEnt"), Money(total[1]));
+  EXPECT_EQ(t.Value("pCreditoFiscal"), Money(total[2]));
+  EXPECT_EQ(t.Value("pBaseDebito"), Money(total[3]));
+  EXPECT_EQ(t.Value("pOutrasIsentasSai"), Money(total[4]));
+  EXPECT_EQ(t.Value("pDebitoProprio"), Money(total[5]));
+  EXPECT_EQ(t.Value("pOutrasIsentasEnt"), "-150,00");
+
+  // Party texts under the lines, the complement appended in portrait.
+  const auto texts = r->Texts()["LOJA 1"];
+  ASSERT_GE(texts.size(), 10u);
+  EXPECT_EQ(texts[0], "Fornecedor: 1 - PARCEIRO 1 - SP");
+  EXPECT_EQ(texts[1], "Cliente: 2 - PARCEIRO 2 - MG");
+  EXPECT_EQ(texts[3], "Cliente: 1 - PARCEIRO 1 - SP      OBS: ENTREGA FUTURA");
+}
+
+TEST_P(EntryExitBookTest, LandscapePutsTheComplementInItsOwnColumn) {
+  AddDocs(January());
+  auto r = Print(Jan({{"pOrientacao", "1"}}));
+  const auto lines = r->Lines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[3].Value("EtqComplHist"), "ENTREGA FUTURA");
+  EXPECT_TRUE(r->Texts()["LOJA 1"].empty());
+}
+
+// Summary lines by their description (CFOP summary first, then the state summary).
+struct Resumo {
+  std::vector<RecordedEvent> Cfop, Estado;
+  static const RecordedEvent* Find(const std::vector<RecordedEvent>& v, const String& d, const String& imp = "ICMS") {
+    for (const RecordedEvent& s : v)
+      if (Trim(s.Value("pDescricao")) == d && s.Value("pImposto") == imp) return &s;
+    return nullptr;
+  }
+};
+
+TEST_P(EntryExitBookTest, SummariesByCfopAndByStateAddUpToTheLines) {
+  AddDocs(January());
+  auto r = Print(Jan({{"pTotaisNatureza", "1"}, {"pTotaisEstado", "1"}}));
+  Resumo res;
+  bool estado = false;
+  for (const RecordedEvent& s : r->Own(18)) {
+    if (Trim(s.Value("pDescricao")) == "ENTRADAS") estado = true;
+    (estado ? res.Estado : res.Cfop).push_back(s);
+  }
+  // Independent sums from the fixture, per CFOP group and per state.
+  struct Sum {
+    double Vc = 0, Base = 0, Imp = 0, Ise = 0, Out = 0;
+  };
+  std::map<String, Sum> sums;
+  for (const Doc& d : January())
+    for (const Line& l : d.Lines) {
+      const String group = String(d.Entrada ? "E" : "S") + IntToStr(l.Cfop / 1000 % 4);
+      for (const String& key : {group, String("T"), String(d.Entrada ? "E" : "S") + kUF[d.Pessoa]}) {
+        Sum& s = sums[key];
+        s.Vc += l.Vc, s.Base += l.Base, s.Imp += l.Imposto, s.Ise += l.Isentas, s.Out += l.Outras;
+      }
+    }
+  auto check = [&](const RecordedEvent* e, const Sum& s, const String& what) {
+    ASSERT_NE(e, nullptr) << what;
+    EXPECT_EQ(e->Value("pValorContabil"), Summary(s.Vc)) << what;
+    EXPECT_EQ(e->Value("pBaseCalculo"), Summary(s.Base)) << what;
+    EXPECT_EQ(e->Value("pValorImposto"), Summary(s.Imp)) << what;
+    EXPECT_EQ(e->Value("pIsentas"), Summary(s.Ise)) << what;
+    EXPECT_EQ(e->Value("pOutras"), Summary(s.Out)) << what;
+  };
+  check(Resumo::Find(res.Cfop, "*** Subtotal de Entradas no Estado"), sums["E1"], "E1");
+  check(Resumo::Find(res.Cfop, "*** Subtotal de Entradas nos Outros Estados"), sums["E2"], "E2");
+  check(Resumo::Find(res.Cfop, "*** Subtotal de Saídas no Estado"), sums["S1"], "S1");
+  check(Resumo::Find(res.Cfop, "*** Subtotal de Saídas nos Outros Estados"), sums["S2"], "S2");
+  check(Resumo::Find(res.Cfop, "Total do Período de Entradas e Saídas"), sums["T"], "T");
+  // The period total agrees with the register's total line on both sides.
+  double total[6] = {};
+  ExpectedLines(January(), total);
+  EXPECT_DOUBLE_EQ(sums["T"].Base, total[0] + total[3]);
+  EXPECT_DOUBLE_EQ(sums["T"].Imp, total[2] + total[5]);
+  EXPECT_DOUBLE_EQ(sums["T"].Ise + sums["T"].Out, total[1] + total[4]);
+  // A CFOP line: formatted code and the description from the CFOP table.
+  const RecordedEvent* cfop = Resumo::Find(res.Cfop, "CFOP 1949");
+  ASSERT_NE(cfop, nullptr);
+  EXPECT_EQ(cfop->Value("pCodigo"), "1.949");
+  EXPECT_EQ(cfop->Value("pOutras"), "-250,00");
+
+  // By state: ENTRADAS then SAÍDAS, each state with its name.
+  std::vector<String> captions;
+  for (const RecordedEvent& s : res.Estado) captions.push_back(Trim(s.Value("pDescricao")));
+  EXPECT_EQ(captions,
+            (std::vector<String>{"ENTRADAS", "Minas Gerais", "São Paulo", "", "SAÍDAS", "Minas Gerais", "São Paulo"}));
+  std::vector<RecordedEvent> entradas(res.Estado.begin(), res.Estado.begin() + 3);
+  std::vector<RecordedEvent> saidas(res.Estado.begin() + 4, res.Estado.end());
+  check(Resumo::Find(entradas, "São Paulo"), sums["ESP"], "ESP");
+  check(Resumo::Find(entradas, "Minas Gerais"), sums["EMG"], "EMG");
+  check(Resumo::Find(saidas, "São Paulo"), sums["SSP"], "SSP");
+  check(Resumo::Find(saidas, "Minas Gerais"), sums["SMG"], "SMG");
+  EXPECT_EQ(Resumo::Find(saidas, "Minas Gerais")->Value("pCodigo"), "MG");
+  // Each summary starts on a page of its own, under the summary column header.
+  const auto headers17 = r->Own(17);
+  EXPECT_GE(headers17.size(), 2u);
+}
+
+TEST_P(EntryExitBookTest, ObservationsOfThisEstablishmentOnly) {
+  AddEstab(2);
+  AddDocs(January());
+  AddDocs({D(true, 2, 1, 900, EncodeDate(2026, 1, 4), {1102, 18, 10, 10, 1.8, 0, 0})});
+  auto obs = [&](int estab, int tipo, int seq, const String& texto) {
+    Exec(
+        "insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, TEXTO) "
+        "values (1, :e, :t, :s, :a, :b, :x)",
+        {estab, tipo, seq, EncodeDate(2026, 1, 1), EncodeDate(2026, 12, 31), texto});
+  };
+  obs(1, 10, 1, "OBSERVACAO DA LOJA 1");
+  obs(2, 10, 1, "OBSERVACAO DA LOJA 2");
+  obs(1, 1, 2, "OBSERVACAO DO REGISTRO DE ENTRADAS");
+  auto r = Print(Jan());
+  auto texts = r->Texts();
+  auto observacoes = [&](const String& estab) {
+    const std::vector<String>& v = texts[estab];
+    return std::vector<String>(std::find(v.begin(), v.end(), "Observações"), v.end());
+  };
+  EXPECT_EQ(observacoes("LOJA 1"), (std::vector<String>{"Observações", "OBSERVACAO DA LOJA 1"}));
+  EXPECT_EQ(observacoes("LOJA 2"), (std::vector<String>{"Observações", "OBSERVACAO DA LOJA 2"}));
+}
+
+// Terms and summaries: the counting pass has empty summary amounts and must still paginate as the drawing
+// pass does, since the drawing pass prints the sheet counts the counting pass found.
+TEST_P(EntryExitBookTest, TwoPassesPaginateIdentically) {
+  SetBook();
+  std::vector<Doc> docs;
+  for (int i = 0; i < 120; ++i) {
+    const int cfops[] = {1102, 2102, 5102, 6102, 1949, 6949};
+    const int cfop = cfops[i % 6];
+    const double v = 1000 + 13.7 * i;
+    docs.push_back({cfop < 5000,
+                    1,
+                    1 + i % 2,
+                    1000 + i,
+                    EncodeDate(2026, 1, 1 + i % 28),
+                    {{cfop, 12, v, v, Nutil::RoundValor(v * 0.12), 0, 0}},
+                    0,
+                    false,
+                    i % 7 == 0 ? "COMPLEMENTO DO HISTORICO DO LANCAMENTO " + IntToStr(i) : ""});
+  }
+  AddDocs(docs);
+  auto r = Print(Jan({{"pImprimirTermos", "1"},
+                      {"pTotaisNatureza", "1"},
+                      {"pTotaisEstado", "1"},
+                      {"pExibirDadosEmitente", "1"},
+                      {"pExibirLinhaHorizontal", "1"}}),
+                 30);
+  ASSERT_EQ(r->rec.LastPass(), 2);
+  EXPECT_EQ(r->rec.Trace(1), r->rec.Trace(2));
+  // The summaries really differ between the passes: empty amounts while counting.
+  bool vazio = true, preenchido = false;
+  for (const RecordedEvent& s : r->rec.Sections(0)) {
+    if (s.Owner != "EntryExitBook" || s.Number != 18 || s.Value("pImposto") != "ICMS") continue;
+    if (s.Drawing)
+      preenchido = preenchido || !s.Value("pBaseCalculo").empty();
+    else
+      vazio = vazio && s.Value("pBaseCalculo").empty();
+  }
+  EXPECT_TRUE(vazio);
+  EXPECT_TRUE(preenchido);
+  // More than one page of summaries, each under its header.
+  EXPECT_GE(r->Own(17).size(), 3u);
+}
+
+TEST_P(EntryExitBookTest, PeriodWithoutMovementNumberingAndRecordingOnBookTen) {
+  SetBook("1");
+  AddDocs(January());
+  auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "28/02/2026"}, {"pAtualizarControleLivro", "1"}});
+  // February has no document: the page without movement, closed by section 15.
+  const auto own = r->rec.Sections();
+  size_t semMov = 0;
+  for (size_t i = 0; i < own.size(); ++i)
+    if (own[i].Number == 13 && Trim(own[i].Value("etiTexto")) == "P E R Í O D O    S E M    M O V I M E N T O")
+      semMov = i;
+  ASSERT_GT(semMov, 0u);
+  bool fechou = false;
+  for (size_t i = semMov; i < own.size() && !fechou; ++i) fechou = own[i].Number == 15;
+  EXPECT_TRUE(fechou);
+  // Every page numbered from the set-up of book type 10; January's odd page count leaves a reserved page.
+  const auto headers = r->Own(1);
+  ASSERT_GE(headers.size(), 3u);
+  for (size_t i = 0; i < headers.size(); ++i)
+    EXPECT_EQ(headers[i].Value("EtqFolha"), "Folha: " + FormatFloat("0000", double(i + 1))) << i;
+  EXPECT_EQ(headers[0].Value("EtqLivroFolha"), "Livro: 0001");
+  bool branco = false;
+  for (const RecordedEvent& s : own)
+    branco = branco || (s.Number == 13 && Trim(s.Value("etiTexto")) == "E M     B R A N C O");
+  EXPECT_TRUE(branco);
+  EXPECT_GT(Scalar("select count(*) from CONTROLELIVROPERIODO where TIPOLIVRO = 10"), 0);
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO where TIPOLIVRO <> 10"), 0);
+  EXPECT_TRUE(r->rep.Messages().empty());
+}
+
+TEST_P(EntryExitBookTest, InvalidRangeIsRefusedBeforePrinting) {
+  AddDocs(January());
+  String erro;
+  try {
+    Print({{"pDataInicial", "31/01/2026"}, {"pDataFinal", "01/01/2026"}});
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(erro, "A Data Inicial deve ser menor que a Data Final!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EntryExitBookTest, ::testing::Values("sqlite", "pg"), fixture::BackendName);
+
+}  // namespace
