@@ -103,13 +103,14 @@ int GrupoCFOP(const String& cfop) {
 
 }  // namespace
 
-TIpiAssessmentBook::TIpiAssessmentBook(TnrwReport* rep) : TAssessmentBook(rep, [] {
-  LegalBookPolicy p = assessment::PoliticaApuracao(kTipoLivro, true);
-  p.SendDataEncExercSocial = true;
-  // The special pages close the frame with section 15 (as high as 17, the family's closing line).
-  p.BlankClosingSection = 15;
-  return p;
-}()) {
+TIpiAssessmentBook::TIpiAssessmentBook(TnrwReport* rep)
+    : TAssessmentBook(rep, [] {
+        LegalBookPolicy p = assessment::PoliticaApuracao(kTipoLivro, true);
+        p.SendDataEncExercSocial = true;
+        // The special pages close the frame with section 15 (as high as 17, the family's closing line).
+        p.BlankClosingSection = 15;
+        return p;
+      }()) {
   // Only a next period that closes its own month may open a new book.
   FKit.OnExisteOutroLivro = [this](TDateTime) { return ExisteOutroLivro(true); };
 }
