@@ -1941,6 +1941,24 @@ void WriteHolidays(TnDMConexao& conn) {
   for (const auto& h : holidays) day.Add({1, Day(kDemoYear, h.Month, h.Day), h.Name});
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Observations of the ICMS assessment book (book type 6) of the establishments assessed in the other states'
+// book: the standing note of the year and a note of February at the São Paulo headquarters.
+// ---------------------------------------------------------------------------------------------------
+
+void WriteAssessmentBookObservations(TnDMConexao& conn) {
+  Inserter obs(conn, "CONTROLELIVROOBS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "SEQ", "DATAINICIAL", "DATAFINAL", "TEXTO"});
+  for (const EstabDef& e : kEstabs) {
+    if (String(e.Uf) != "SP") continue;
+    obs.Add({e.Company, e.Code, 6, 101, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
+             "Apuração do ICMS efetuada por processamento eletrônico de dados, conforme legislação vigente."});
+  }
+  obs.Add({1, 1, 6, 102, Day(kDemoYear, 2, 1), Day(kDemoYear, 2, 28),
+           "Saldo credor de janeiro transportado; o ICMS ST devido a outros estados foi recolhido por GNRE no "
+           "prazo de cada estado."});
+}
+
 }  // namespace
 
 void CreateDemo(TnDMConexao& conn, int scale) {
@@ -1949,6 +1967,7 @@ void CreateDemo(TnDMConexao& conn, int scale) {
   try {
     WriteAssessmentTotals(conn);
     WriteHolidays(conn);
+    WriteAssessmentBookObservations(conn);
     conn.CommitAll(1);
   } catch (...) {
     conn.RollBack(1);
