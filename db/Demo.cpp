@@ -1959,6 +1959,25 @@ void WriteAssessmentBookObservations(TnDMConexao& conn) {
            "prazo de cada estado."});
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The combined entries-and-exits register (book type 10): a numbering set-up for every establishment, so that
+// the book numbers its pages from the office's own set-up, and the standing note of the year it prints.
+// ---------------------------------------------------------------------------------------------------
+
+void WriteCombinedRegisterBooks(TnDMConexao& conn) {
+  Inserter book(conn, "CONTROLELIVRO",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "INCLIVROMES", "FRENTEVERSO", "TIPOIMPNUMERACAO",
+                 "QTDEFOLHASLIVRO", "DESCRICAOFOLHA", "NUMLIVROINICIAL", "NUMPAGINAINICIAL"});
+  Inserter obs(conn, "CONTROLELIVROOBS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "SEQ", "DATAINICIAL", "DATAFINAL", "TEXTO"});
+  for (const EstabDef& e : kEstabs) {
+    book.Add({e.Company, e.Code, 10, Null, "0", 0, 500, Null, 1, 1});
+    obs.Add({e.Company, e.Code, 10, 1, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
+             "Registro de entradas e saídas escriturado por processamento eletrônico de dados, conforme "
+             "legislação vigente."});
+  }
+}
+
 }  // namespace
 
 void CreateDemo(TnDMConexao& conn, int scale) {
@@ -1967,6 +1986,7 @@ void CreateDemo(TnDMConexao& conn, int scale) {
   try {
     WriteAssessmentTotals(conn);
     WriteHolidays(conn);
+    WriteCombinedRegisterBooks(conn);
     WriteAssessmentBookObservations(conn);
     conn.CommitAll(1);
   } catch (...) {
