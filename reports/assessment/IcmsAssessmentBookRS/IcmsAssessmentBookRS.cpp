@@ -1,0 +1,700 @@
+// The ICMS assessment book of RS: the run with its regime check, the movement paging modes, the summary
+// ranges with their titles and the due-date annex; the shared blocks are the assessment family's.
+#include "reports/assessment/IcmsAssessmentBookRS/IcmsAssessmentBookRS.h"
+
+#include <cmath>
+#include <map>
+
+#include "frame/nrwBaseDllReg.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
+#include "host/data/SQLDataSet.h"
+#include "host/fiscal/LegalBookPanel.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
+#include "host/fiscal/Nutilicmsrs_u.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/modules/asm/QuadroEngine.h"
+#include "host/report/Report.h"
+#include "host/rtl/DateUtils.h"
+#include "host/util/Nfisdmcontroleestab_u.h"
+#include "host/util/Vencimento.h"
+#include "host/util/Xorbfuncoes_u.h"
+
+namespace {
+
+constexpr int kTipoLivro = 6;
+constexpr int kCabecalhoAnexo = 3;
+const char* const kEntradasSaidas = "E N T R A D A S / S A Í D A S";
+
+// Annex item codes.
+enum { kTotalAnexo = 1570, kDataVcto = 1571, kICMSProprio = 1572, kICMSSubst = 1573, kCNPJ = 1574, kICMSMes = 1532 };
+
+TnDMPowerParam* CriarModulo(const String& nome) {
+  TComponent* c = Nutilform::CriarDMNovo(nome, nullptr);
+  auto* m = dynamic_cast<TnDMPowerParam*>(c);
+  if (!m) {
+    Nutilform::DestruirDMDefinitivo(c);
+    throw Exception("Módulo " + nome + " não é um módulo de cálculo");
+  }
+  return m;
+}
+
+void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
+
+// TO MOVE into the assessment family unit: the ST and DIFAL/FCP modules' "ListaUF" property.
+TStringList* ListaUF(TnDMPowerParam* m) {
+  return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
+}
+
+// TO MOVE into the assessment family unit: the state parameter of a book whose tables and module are named
+// after it. Only a two-letter code of ESTADO reaches a table, column or module name.
+String ValidarParametroEstado(const String& texto) {
+  try {
+    return quadro::ValidarEstado(Trim(texto));
+  } catch (const Exception&) {
+    throw Exception("Parâmetro \"pEstado\" inválido: '" + texto +
+                    "'. Informe a sigla de um estado brasileiro cadastrado (por exemplo, RS).");
+  }
+}
+
+// The annex amounts, signed: a negative amount prints with its sign.
+String FormatarAnexo(double valor) { return FormatFloat("#,##0.00", valor); }
+
+// A due-date text of the annex ("dd/mm/yyyy"); false when it is not a date.
+bool LerData(const String& texto, TDateTime& data) {
+  const String t = Trim(texto);
+  if (t.empty()) return false;
+  data = StrToDateDef(t, TDateTime(-1));
+  if (double(data) == -1) return false;
+  data = DateOf(data);
+  return true;
+}
+
+}  // namespace
+
+TIcmsAssessmentBookRS::TIcmsAssessmentBookRS(TnrwReport* rep) : TAssessmentBook(rep, [] {
+  // The confirmation is not asked when nobody can answer it; the terms get the closing date of the year.
+  LegalBookPolicy p = assessment::PoliticaApuracao(kTipoLivro, true);
+  p.SendDataEncExercSocial = true;
+  return p;
+}()) {
+  // Any change of period may open a new book, not only the month's last.
+  FKit.OnExisteOutroLivro = [this](TDateTime) { return ExisteOutroLivro(false); };
+}
+
+TIcmsAssessmentBookRS::~TIcmsAssessmentBookRS() { LiberarModulos(); }
+
+void TIcmsAssessmentBookRS::DoParamChange(TObject*, TnpqParamItem* item) {
+  LegalBookPanel::DoParamChange(Rep()->GetParams(), item);
+}
+
+void TIcmsAssessmentBookRS::LiberarModulos() {
+  Nutilform::DestruirDMDefinitivo(FDMFisco);
+  Nutilform::DestruirDMDefinitivo(FDMObs);
+  Nutilform::DestruirDMDefinitivo(FDMSubstTrib);
+  Nutilform::DestruirDMDefinitivo(FDMDifalFCP);
+  Nutilform::DestruirDMDefinitivo(FDMTotalICMS);
+}
+
+void TIcmsAssessmentBookRS::DoAfterSection(TObject*, int Section) {
+  if (Section != 1) return;
+  if (FTipoCabecalho == assessment::tcMovimento) {
+    RepPrintSection(9);
+  } else if (FTipoCabecalho == assessment::tcObservacao && Modelo1()) {
+    if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(false);
+    RepPrintSection(19);
+  } else if (FTipoCabecalho == kCabecalhoAnexo) {
+    RepPrintSection(20);
+  }
+}
+
+// --- Run ---
+
+void TIcmsAssessmentBookRS::LerParametrosRS() {
+  LerParametros();
+  FEstado = ValidarParametroEstado(RepParam("pEstado"));
+  FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
+  FExVlrAdicionado = StrToIntDef(Trim(RepParam("pConsiderarVlrAdicionado")), 1) == 1;
+}
+
+void TIcmsAssessmentBookRS::ImprimirInterno() {
+  // The state names tables and a module: it is checked before anything else, even with no establishment.
+  const String estado = ValidarParametroEstado(RepParam("pEstado"));
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return;
+
+  FKit.FImpressaoReservado = false;
+  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
+  LerParametrosRS();
+  RepParam("pTipoLivro", IntToStr(kTipoLivro));
+  if (!FKit.FSegundaPassagem) {
+    if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
+    for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
+      if (!quadro::ExisteTabela(tabela))
+        throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
+    if (!FKit.ConfirmarAtualizacaoLivro()) return;
+  }
+
+  FTipoCabecalho = assessment::tcMovimento;
+  FKit.FTermo = false;
+  InstalarEventos();
+  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
+  try {
+    FKit.CriarControleLivro();
+    if (!FKit.FSegundaPassagem) CriarModulos();
+    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
+    FEtqDescrCFOP = Rep()->ObjectNameExists("etiDescrCFOP") ? Rep()->LabelByName("etiDescrCFOP") : nullptr;
+    FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
+
+    const int total = main->RecordCount();
+    int feitos = 0;
+    for (main->First(); !main->Eof(); main->Next()) {
+      if (Rep()->CSLShowProgress(++feitos, total)) break;
+      ImprimirEstabelecimento();
+    }
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    LiberarPassagem();
+    throw;
+  }
+  LiberarPassagem();
+}
+
+void TIcmsAssessmentBookRS::CriarModulos() {
+  LiberarModulos();
+  FDMFisco = CriarModulo("TnFisDPListarLctoFisFisco");
+  for (const auto& [nome, valor] : {std::pair{"pListarICMS", "1"},
+                                    {"pListarIPI", "0"},
+                                    {"pListarSubTribut", "0"},
+                                    {"pListarPISCOFINS", "0"},
+                                    {"pListarCompl", "0"},
+                                    {"pTotalEstado", "0"},
+                                    {"pTotalCFOP", "1"},
+                                    {"pListarDadosPessoa", "0"},
+                                    {"pEntrada", "1"},
+                                    {"pSaida", "1"},
+                                    {"pEntradaRet", "0"},
+                                    {"pSaidaRet", "0"},
+                                    {"pListarISS", "0"}})
+    SetParam(FDMFisco, nome, valor);
+  FDMObs = CriarModulo("TnGemDPListarControleLivroObs");
+  SetParam(FDMObs, "pTipoLivro", IntToStr(kTipoLivro));
+  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+  FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+  FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  FDMTotalICMS = CriarModulo("TnFisDPListarTotalICMS" + FEstado);
+  FStrLista = std::make_unique<TStringList>();
+  if (FKit.FImprimirTermos) {
+    FKit.CriarConfigLivro();
+    CriarTermoOuAvisar();
+  }
+}
+
+void TIcmsAssessmentBookRS::LiberarPassagem() {
+  cdsPeriodo.reset();
+  curOpcaoICMS.reset();
+  curAnexoX.reset();
+  curEstado.reset();
+  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
+  if (IsDrawNormal()) {
+    LiberarModulos();
+    FStrLista.reset();
+  }
+  FKit.FinalizarPassagem();
+  RemoverEventos();
+}
+
+void TIcmsAssessmentBookRS::ImprimirEstabelecimento() {
+  TnClientDataSet* main = DataSet();
+  FCodigoEmpresa = main->FieldByName("CodigoEmpresa")->AsInteger();
+  FCodigoEstab = main->FieldByName("CodigoEstab")->AsInteger();
+  FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
+  CriarCurPeriodoApuradoFis(1);
+  if (cdsPeriodo->IsEmpty()) {
+    AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
+  } else {
+    CriarCurEstado();
+    CriarCurOpcaoICMS();
+    CriarCurAnexoX();
+    FKit.FLivAtual = 0;
+    FKit.FTotPagina = 0;
+    for (TnDMPowerParam* m : {FDMFisco, FDMTotalICMS, FDMObs, FDMSubstTrib, FDMDifalFCP}) {
+      m->Params()->Param("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
+      m->Params()->Param("pCodigoEstab")->SetAsInteger(FCodigoEstab);
+    }
+    EscreverEstabelecimento();
+    ImprimirPeriodosRS();
+  }
+  FKit.VerifNumeracaoLivro();
+}
+
+// The family's period walk, except that a period outside the normal regime is skipped whole: no module,
+// no reserved page, no page end.
+void TIcmsAssessmentBookRS::ImprimirPeriodosRS() {
+  cdsPeriodo->First();
+  if (PeriodoDataInicial() > FDataInicial) AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
+  bool primeiro = true;
+  while (!cdsPeriodo->Eof()) {
+    FImpLinha = true;
+    FImpCab = false;
+    FKit.FQuebrarLivro = false;
+    CalcularPeriodo(primeiro);
+    primeiro = false;
+    if (BuscarRegimeApuracao() != 2) {
+      if (IsDrawNormal())
+        Rep()->MsgMensagem(1, Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) +
+                                  " : Regime de apuração diferente de normal.");
+      cdsPeriodo->Next();
+      continue;
+    }
+    ImprimirPeriodo();
+    const TDateTime fim = PeriodoDataFinal();
+    cdsPeriodo->Next();
+    FKit.ImprimirEspacoReservado(cdsPeriodo->Eof() ? fim : PeriodoDataFinal());
+    FimPagina();
+  }
+  if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
+}
+
+void TIcmsAssessmentBookRS::ImprimirPeriodo() {
+  const String inicio = FMapPeriodo.DataInicial->AsString(), fim = FMapPeriodo.DataFinal->AsString();
+  SetParam(FDMFisco, "pDataInicial", inicio);
+  SetParam(FDMFisco, "pDataFinal", fim);
+  FDMFisco->Executar();
+  CarregarMovimento(FDMFisco);
+  SetParam(FDMTotalICMS, "pDataInicial", inicio);
+  SetParam(FDMTotalICMS, "pDataFinal", fim);
+  FDMTotalICMS->Executar();
+
+  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+  FImpSemMov = true;
+  ListarMovimento("A");
+  if (FImpMovimento != 2 || FImpSemMov) ListarResumo(1501, 1507, false);
+  ListarMovimento("B");
+  if (FImpMovimento == 2 && !FImpSemMov) ListarResumo(1501, 1507, false);
+  ListarResumo(1508, 1514, false);
+  ListarResumo(1520, 1532, true);
+  ImprimirAnexoX();
+  ImprimirObservacao(FDMObs, 110);
+  ImprimirSubTributEDifalFCP();
+}
+
+// --- Regime ---
+
+void TIcmsAssessmentBookRS::CriarCurOpcaoICMS() {
+  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataFinal});
+  if (!curOpcaoICMS) {
+    // FEstado is a validated two-letter code: the only text that reaches the names.
+    const String data = "DATAICMS" + FEstado;
+    curOpcaoICMS.reset(Nutildb::ExecutarSQL(
+        "select " + data + " ,REGIMEAPURACAO from OPCAOICMS" + FEstado +
+            " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
+            " <= :DataFinal and APURAICMS" + FEstado + " = " + Nutil::ValorParaSQL(Variant(String("1")), ftString) +
+            " order by " + data + " desc ",
+        valores));
+  } else {
+    Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
+  }
+}
+
+int TIcmsAssessmentBookRS::BuscarRegimeApuracao() {
+  // Newest first: the first option dated on or before the end of the period is the one in force.
+  TField* data = curOpcaoICMS->Fields(0);
+  TField* regime = curOpcaoICMS->FieldByName("REGIMEAPURACAO");
+  for (curOpcaoICMS->First(); !curOpcaoICMS->Eof(); curOpcaoICMS->Next())
+    if (!(DateOf(data->AsDateTime()) > FKit.FPeriodoFinal)) return regime->AsInteger();
+  return 0;
+}
+
+// --- Movement ---
+
+void TIcmsAssessmentBookRS::ListarMovimento(const String& origem) {
+  cdsDetalhe->SetFilter("ORIGEM = " + Nutil::ValorParaFiltro(Variant(origem), ftString));
+  cdsDetalhe->SetFiltered(true);
+  cdsDetalhe->First();
+  FTipoCabecalho = assessment::tcMovimento;
+  const bool entradas = origem == "A";
+  const bool umaPagina = FImpMovimento == 2;
+  if (entradas) {
+    RepParam("pTipoMovimento", umaPagina ? kEntradasSaidas : "E N T R A D A S ");
+    RepParam("pTipoOp", "Crédito");
+    RepParam("pTipoImposto", "Creditado");
+    FImpSemMov = !cdsDetalhe->IsEmpty();
+  } else {
+    RepParam("pTipoMovimento", umaPagina ? kEntradasSaidas : "S A Í D A S");
+    RepParam("pTipoOp", "Débito");
+    RepParam("pTipoImposto", "Debitado");
+  }
+  if (FImpMovimento == 1) FimPagina();
+  if (cdsDetalhe->IsEmpty()) {
+    if (FImpMovimento == 1) FKit.ImprimirPeriodoSemMovimentacao(false);
+    return;
+  }
+  TField* fCFOP = cdsDetalhe->FieldByName("CodigoCFOP");
+  TField* fContabil = cdsDetalhe->FieldByName("ValorContabil");
+  TField* fBase = cdsDetalhe->FieldByName("BaseImposto");
+  TField* fImposto = cdsDetalhe->FieldByName("ValorImposto");
+  TField* fIsentas = cdsDetalhe->FieldByName("IsentasImposto");
+  TField* fOutras = cdsDetalhe->FieldByName("OutrasImposto");
+  TField* fExAdicional = cdsDetalhe->FindField("VlrExAdicional");
+  using assessment::TRecTotal;
+  TRecTotal totalCFOP, totalEstado, totalOutroEstado, totalExterior, totalGeral;
+  while (!cdsDetalhe->Eof()) {
+    if (umaPagina) {
+      if (entradas) {
+        FImpLinha = false;
+        FImpCab = true;
+      } else {
+        FImpCab = false;
+      }
+      // The exits' column header, once, under the entries of the same page.
+      if (!FImpLinha && !FImpCab && !Continuo()) {
+        if (!Rep()->CanPrintSection(18)) RepEndOfPage(true);
+        RepPrintSection(9);
+        FImpLinha = FImpCab = true;
+      }
+    }
+    TRecTotal linha;
+    linha.ValorContabil = fContabil->AsFloat();
+    linha.BaseCalculo = fBase->AsFloat();
+    linha.ValorImposto = fImposto->AsFloat();
+    linha.Isentas = fIsentas->AsFloat();
+    linha.Outras = fOutras->AsFloat();
+    if (entradas && FExVlrAdicionado && fExAdicional) linha.Outras += fExAdicional->AsFloat();
+    const String codigo = fCFOP->AsString();
+    const char grupo = codigo.empty() ? ' ' : codigo[0];
+    if (grupo == '1' || grupo == '5')
+      assessment::CalcularTotal(totalEstado, linha);
+    else if (grupo == '2' || grupo == '6')
+      assessment::CalcularTotal(totalOutroEstado, linha);
+    else if (grupo == '3' || grupo == '7')
+      assessment::CalcularTotal(totalExterior, linha);
+    assessment::CalcularTotal(totalCFOP, linha);
+    assessment::CalcularTotal(totalGeral, linha);
+    const String atual = codigo.substr(0, 4);
+    cdsDetalhe->Next();
+    const bool fim = cdsDetalhe->Eof();
+    const String proximo = fim ? atual : fCFOP->AsString().substr(0, 4);
+    if (fim || proximo != atual) {
+      LimparParametros();
+      String descricao, conta;
+      if (cdsCFOP && cdsCFOP->FindKey({StrToIntDef(atual, -1)})) {
+        descricao = cdsCFOP->FieldByName("DESCRCFOP")->AsString();
+        if (TField* f = cdsCFOP->FindField("ContaCtbLivro")) conta = f->AsString();
+      }
+      // The account goes with the band's first line only.
+      RepParam("pContaCtb", conta == "0" ? String() : conta);
+      ValidarBanda(Nfissfuncoes_u::FormatarCFOP(atual), descricao, totalCFOP, 10);
+      assessment::IniciarTotal(totalCFOP);
+    }
+    if (!fim && proximo.substr(0, 1) == atual.substr(0, 1)) continue;
+    const TRecTotal* subtotal = nullptr;
+    const char* texto = "";
+    switch (atual.empty() ? ' ' : atual[0]) {
+      case '1':
+      case '5':
+        subtotal = &totalEstado, texto = "Total No Estado";
+        break;
+      case '2':
+      case '6':
+        subtotal = &totalOutroEstado, texto = "Total Outro Estado";
+        break;
+      case '3':
+      case '7':
+        subtotal = &totalExterior, texto = "Total Exterior";
+        break;
+      default:
+        break;
+    }
+    if (subtotal && assessment::ValidarTotal(*subtotal)) {
+      RepParam("pContaCtb", "");
+      ValidarBanda("***", texto, *subtotal, 10);
+    }
+    LimparParametros();
+    RepPrintSection(10);
+  }
+  if (assessment::ValidarTotal(totalGeral)) {
+    RepParam("pContaCtb", "");
+    ValidarBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", totalGeral, 10);
+  }
+  if (!Continuo()) {
+    if (Modelo1())
+      RepPrintSection(11);
+    else if (FKit.FModeloImpressao == 2)
+      RepPrintSection(15);
+  }
+}
+
+// --- Summary ---
+
+void TIcmsAssessmentBookRS::ListarResumo(int primeiro, int ultimo, bool novaPagina) {
+  FTipoCabecalho = assessment::tcNenhum;
+  cdsResumo = Nutildb::CDSM(FDMTotalICMS->FindComponent("cdsDados"));
+  if (!cdsResumo) throw Exception("Cursor cdsDados não encontrado no módulo");
+  cdsResumo->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
+  cdsResumo->SetFilter("CODIGOOPERACAOFIS >= " + Nutil::ValorParaFiltro(Variant(primeiro), ftInteger) +
+                       " and CODIGOOPERACAOFIS <= " + Nutil::ValorParaFiltro(Variant(ultimo), ftInteger));
+  cdsResumo->SetFiltered(true);
+  cdsResumo->First();
+  if (cdsResumo->IsEmpty()) return;
+  TField* fCodigo = cdsResumo->FieldByName("CODIGOOPERACAOFIS");
+  TField* fDescr = cdsResumo->FieldByName("DESCROPERACAOFIS");
+  TField* fValor = cdsResumo->FieldByName("VALORTOTAL");
+  TField* fClassif = cdsResumo->FieldByName("CLASSIF");
+  RepParam("pTipoMovimento", "");
+  if (novaPagina) FimPagina();
+  // The range's title, lines and closing line go to the next page together when they do not fit here.
+  if (!Continuo())
+    Rep()->SetCSLIsPageEnd(!Rep()->CanPrintSection({{13, 1}, {15, 1}, {14, cdsResumo->RecordCount() + 1}}));
+  bool primeiraLinha = true;
+  auto titulo = [&](const char* texto, bool linhaVertical) {
+    if (!primeiraLinha) RepPrintSection(15);
+    RepParam("pTipoResumo", texto);
+    const bool esconder = Modelo1() && !linhaVertical && Rep()->ObjectNameExists("etiLinhaVerticalResumo");
+    if (esconder) Rep()->ShapeByName("etiLinhaVerticalResumo")->SetVisible(false);
+    RepPrintSection(13);
+    if (esconder) Rep()->ShapeByName("etiLinhaVerticalResumo")->SetVisible(true);
+  };
+  for (; !cdsResumo->Eof(); cdsResumo->Next()) {
+    if (fClassif->AsInteger() != 0) {
+      RepParam("pTexto", "- " + assessment::RetirarSinais(fDescr->AsString()));
+      RepParam("pValor", "");
+      RepParam("pAuxiliar", assessment::FormatarValor(fValor->AsFloat()));
+    } else {
+      switch (fCodigo->AsInteger()) {
+        case 1501:
+          titulo("C R É D I T O   D O   I M P O S T O", true);
+          break;
+        case 1508:
+          titulo("D É B I T O   D O  I M P O S T O", true);
+          break;
+        case 1520:
+          titulo("A P U R A Ç Ã O   D O S   S A L D O S", false);
+          titulo("TRANSPORTE DE VALORES DE PERÍODOS  ANTERIORES", true);
+          break;
+        case 1523:
+          titulo("APURAÇÃO DO ICMS NO MÊS DE REFERÊCIA", true);
+          break;
+        case 1528:
+          titulo("VALORES A TRANSPORTAR", true);
+          break;
+        default:
+          break;
+      }
+      RepParam("pTexto", assessment::RetirarSinais(fDescr->AsString()));
+      RepParam("pValor", assessment::FormatarValor(fValor->AsFloat()));
+      RepParam("pAuxiliar", "");
+    }
+    primeiraLinha = false;
+    if (!Continuo() && !Rep()->CanPrintSection(14)) {
+      RepPrintSection(15);
+      RepEndOfPage(true);
+      if (Modelo1()) {
+        if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(true);
+        RepPrintSection(19);
+      }
+    }
+    RepPrintSection(14);
+  }
+  RepPrintSection(15);
+}
+
+// --- Due-date annex ---
+
+void TIcmsAssessmentBookRS::CriarCurAnexoX() {
+  const Variant valores =
+      VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal, kTotalAnexo, kCNPJ, kICMSMes});
+  if (!curAnexoX) {
+    curAnexoX.reset(Nutildb::ExecutarSQL(
+        "select T.DATATOTAL ,T.SEQ ,T.CODIGOOPERACAOFIS ,T.VALORTEXTO ,T.VALORTOTAL from TOTALICMS" + FEstado +
+            " T join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS where T.CODIGOEMPRESA = "
+            ":CodigoEmpresa and T.CODIGOESTAB = :CodigoEstab and T.DATATOTAL between :DataInicial and :DataFinal "
+            "and (T.CODIGOOPERACAOFIS between :CodFinal and :CodInicial or T.CODIGOOPERACAOFIS = :CodICMSp)",
+        valores));
+  } else {
+    Nutildb::RefreshSQL(curAnexoX.get(), valores);
+  }
+  curAnexoX->SetIndexFieldNames("DATATOTAL;SEQ;CODIGOOPERACAOFIS");
+}
+
+std::vector<TIcmsAssessmentBookRS::LinhaAnexo> TIcmsAssessmentBookRS::LinhasAnexoDoPeriodo() {
+  std::vector<LinhaAnexo> linhas;
+  const TDateTime ini = PeriodoDataInicial(), fim = PeriodoDataFinal();
+  TField* fData = curAnexoX->FieldByName("DATATOTAL");
+  TField* fSeq = curAnexoX->FieldByName("SEQ");
+  TField* fCodigo = curAnexoX->FieldByName("CODIGOOPERACAOFIS");
+  TField* fTexto = curAnexoX->FieldByName("VALORTEXTO");
+  TField* fValor = curAnexoX->FieldByName("VALORTOTAL");
+  for (curAnexoX->First(); !curAnexoX->Eof(); curAnexoX->Next()) {
+    const TDateTime d = DateOf(fData->AsDateTime());
+    if (d < ini || d > fim) continue;
+    linhas.push_back({fSeq->AsInteger(), fCodigo->AsInteger(), fTexto->AsString(), fValor->AsFloat()});
+  }
+  return linhas;
+}
+
+TDateTime TIcmsAssessmentBookRS::CalcularVencimentoICMS() {
+  TnUtilICMSRS* opcao = Nutilicmsrs_u::ControleICMSRS();
+  opcao->SetCodigoEmpresa(FCodigoEmpresa);
+  opcao->SetCodigoEstab(FCodigoEstab);
+  opcao->SetDataOpcao(PeriodoDataInicial());
+  const int imposto = opcao->GetCodigoImposto(), variacao = opcao->GetVariacaoImposto();
+  const int feriados =
+      Nfisdmcontroleestab_u::ControleEstab()->AsInteger(FCodigoEmpresa, FCodigoEstab, "CodigoTabFeriado");
+  const TDateTime venc =
+      Xorbfuncoes_u::CalcularDataVencimento(feriados, imposto, variacao, PeriodoDataFinal(), false, 1);
+  if (double(venc) == 0)
+    throw Exception(Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) +
+                    " : Não há vencimento cadastrado para o imposto " + IntToStr(imposto) + "/" +
+                    IntToStr(variacao) + " no período de " + DateToStr(PeriodoDataInicial()) + " a " +
+                    DateToStr(PeriodoDataFinal()) + ".");
+  return venc;
+}
+
+void TIcmsAssessmentBookRS::ImprimirAnexoX() {
+  struct Vencimento {
+    double ICMSsubst = 0, ICMSproprio = 0;
+    String CNPJ;
+  };
+  std::map<double, Vencimento> tabela;  // by due date
+  FTipoCabecalho = kCabecalhoAnexo;
+  const std::vector<LinhaAnexo> linhas = LinhasAnexoDoPeriodo();
+  if (linhas.empty()) return;
+
+  double totalAnexo = 0;
+  const String periodo =
+      FMapPeriodo.DataInicial->AsString().substr(0, 2) + "-" + FMapPeriodo.DataFinal->AsString();
+  if (!Continuo() && !Rep()->CanPrintSection(18)) RepEndOfPage(true);
+  if (!Rep()->CSLIsPageEnd()) Rep()->PrintSectionDirect(20);
+  RepParam("pPeriodo", periodo);
+  for (const char* p : {"pDataVcto", "pICMSProprio", "pICMSSubTribut", "pCNPJ"}) RepParam(p, "");
+
+  // The ST rule does not change within the run's range: evaluated once, and only when a 1573 row exists.
+  int regraST = -1;
+  auto contaST = [&] {
+    if (regraST < 0) regraST = ValidarSubTribut() ? 1 : 0;
+    return regraST == 1;
+  };
+  String cnpjAnexo;
+  double proprio = 0, subst = 0;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const LinhaAnexo& l = linhas[i];
+    if (l.Codigo == kICMSSubst && !contaST()) continue;
+    switch (l.Codigo) {
+      case kDataVcto:
+        RepParam("pDataVcto", l.Texto);
+        break;
+      case kICMSProprio:
+        proprio += l.Valor;
+        break;
+      case kICMSSubst:
+        subst += l.Valor;
+        break;
+      case kCNPJ:
+        RepParam("pCNPJ", l.Texto);
+        cnpjAnexo = l.Texto;
+        break;
+      default:
+        break;
+    }
+    totalAnexo += l.Valor;
+    if (i + 1 < linhas.size() && linhas[i + 1].Seq == l.Seq) continue;
+    // End of a payment group.
+    if (subst > 0) {
+      TDateTime data;
+      const String texto = RepParam("pDataVcto");
+      if (LerData(texto, data)) {
+        tabela[double(data)].ICMSsubst += subst;
+      } else {
+        // The amount cannot be placed on a due date: it is left out of the lines and of the total.
+        totalAnexo -= subst;
+        if (IsDrawNormal())
+          Rep()->MsgMensagem(1, Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) +
+                                    " : Data de vencimento inválida no anexo de vencimentos do período " + periodo +
+                                    " ('" + texto + "'): o ICMS substituição tributária de " + FormatarAnexo(subst) +
+                                    " não foi listado.");
+      }
+    }
+    if (proprio > 0) {
+      const TDateTime venc = CalcularVencimentoICMS();
+      RepParam("pDataVcto", FormatDateTime("dd/mm/yyyy", venc));
+      tabela[double(venc)].ICMSproprio += proprio;
+    }
+    proprio = subst = 0;
+  }
+
+  struct Liberar {
+    bool ativo = false;
+    ~Liberar() {
+      if (ativo) Nutilicmsrs_u::ControleICMSRSDestroy();
+    }
+  } liberar;
+  for (const LinhaAnexo& l : linhas) {
+    if (l.Codigo != kICMSMes) continue;
+    liberar.ativo = true;
+    const TDateTime venc = CalcularVencimentoICMS();
+    Nutilicmsrs_u::ControleICMSRSDestroy();
+    liberar.ativo = false;
+    Vencimento& v = tabela[double(venc)];
+    v.ICMSproprio += l.Valor;
+    v.CNPJ = cnpjAnexo;
+  }
+
+  for (const auto& [data, v] : tabela) {
+    if (Modelo1() && !Continuo() && !Rep()->CanPrintSection(18)) {
+      RepPrintSection(17);
+      RepEndOfPage(true);
+    }
+    RepParam("pDataVcto", DateToStr(TDateTime(data)));
+    RepParam("pICMSProprio", FormatarAnexo(v.ICMSproprio));
+    RepParam("pICMSSubTribut", FormatarAnexo(v.ICMSsubst));
+    RepParam("pCNPJ", v.CNPJ);
+    RepPrintSection(21);
+  }
+  RepParam("pValor", std::fabs(totalAnexo) < 0.005 ? String() : FormatarAnexo(totalAnexo));
+  RepPrintSection(22);
+  if (Modelo1()) RepPrintSection(17);
+}
+
+bool TIcmsAssessmentBookRS::ValidarSubTribut() {
+  const bool a = BuscarValorSubTribut(1013) != 0, b = BuscarValorSubTribut(1014) != 0;
+  return a != b;
+}
+
+double TIcmsAssessmentBookRS::BuscarValorSubTribut(int codigo) {
+  const String where = " CODIGOEMPRESA = " + Nutil::ValorParaSQL(Variant(FCodigoEmpresa), ftInteger) +
+                       " and CODIGOESTAB = " + Nutil::ValorParaSQL(Variant(FCodigoEstab), ftInteger) +
+                       " and DATAINICIAL between " + Nutil::ValorParaSQL(Variant(FDataInicial), ftDate) + " and " +
+                       Nutil::ValorParaSQL(Variant(FDataFinal), ftDate) +
+                       " and SIGLAESTADO = " + Nutil::ValorParaSQL(Variant(String("RS")), ftString) +
+                       " and CODIGOOPERACAOFIS = " + Nutil::ValorParaSQL(Variant(codigo), ftInteger);
+  return Xorbfuncoes_u::VarToFloatDef(nDMSQLDataSet->PegarValorCampo("TOTALSUBTRIBUT", "VALORTOTAL", where), 0);
+}
+
+// --- ST and DIFAL/FCP ---
+
+void TIcmsAssessmentBookRS::ImprimirSubTributEDifalFCP() {
+  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP);
+  std::unique_ptr<TStringList> ufs(
+      Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFCP), "RS"));
+  for (int i = 0; i < ufs->Count(); ++i) {
+    const String uf = ufs->Strings(i);
+    if (Rep()->CanPrintSection(15)) RepPrintSection(15);
+    FimPagina();
+    ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
+    ImprimirApuracaoDIFALFCP(FDMDifalFCP, uf);
+  }
+}
+
+void TIcmsAssessmentBookRS::ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) {
+  TnClientDataSet* ds = Nutildb::CDSM(st->FindComponent("cdsDados"));
+  if (ds) {
+    ds->SetRange({uf}, {uf});
+    if (!ds->IsEmpty()) FTipoCabecalho = assessment::tcNenhum;
+  }
+  TAssessmentBook::ImprimirSubstituicaoTributaria(st, uf);
+}
+
+FISREP_REPORT_CLASS(TIcmsAssessmentBookRS)
