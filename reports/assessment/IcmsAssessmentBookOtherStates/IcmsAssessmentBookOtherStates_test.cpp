@@ -12,10 +12,10 @@
 #include "host/data/Nutildb.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/report/BaseDll.h"
-#include "host/rtl/DateUtils.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
 #include "host/report/PluginLoader.h"
+#include "host/rtl/DateUtils.h"
 #include "host/util/internal/TestDatabase.h"
 
 namespace {
@@ -140,8 +140,9 @@ class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
       const int64_t chave = nextKey++;
       Exec("insert into LCTOFIS" + t + " (CODIGOEMPRESA, CHAVELCTOFIS" + t +
                ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, "
-               "SUBSERIENF, VALORCONTABIL, CANCELADA" + (entrada ? "" : ", CONTRIBUINTE") +
-               ") values (1, :k, :e, 1, 'SP', :d, :d2, :n, 'NF', '1', '', :v, '0'" + (entrada ? "" : ", '1'") + ")",
+               "SUBSERIENF, VALORCONTABIL, CANCELADA" +
+               (entrada ? "" : ", CONTRIBUINTE") + ") values (1, :k, :e, 1, 'SP', :d, :d2, :n, 'NF', '1', '', :v, '0'" +
+               (entrada ? "" : ", '1'") + ")",
            {Variant(chave), estab, data, data, static_cast<int>(chave), l.Vc});
       Exec("insert into LCTOFIS" + t + "CFOP (CODIGOEMPRESA, CHAVELCTOFIS" + t +
                ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, "
@@ -214,8 +215,8 @@ TEST_P(IcmsAssessmentBookTest, PeriodsWarningsAndNumbering) {
   for (const auto& m : r->rep.Messages())
     if (m.Kind == 1) avisos.push_back(m.Text);
   ASSERT_EQ(avisos.size(), 1u);
-  EXPECT_TRUE(EndsWith(avisos[0],
-                       " : Não foi efetuada a apuração dos impostos estaduais no período (01/01/2026 a 31/01/2026)"))
+  EXPECT_TRUE(
+      EndsWith(avisos[0], " : Não foi efetuada a apuração dos impostos estaduais no período (01/01/2026 a 31/01/2026)"))
       << avisos[0];
   EXPECT_NE(avisos[0].find("2"), String::npos);
 
@@ -240,7 +241,7 @@ TEST_P(IcmsAssessmentBookTest, PeriodsWarningsAndNumbering) {
 
 TEST_P(IcmsAssessmentBookTest, RefusesTheStatesWithABookOfTheirOwnByWholeCode) {
   AddPeriod(1, 1);
-  const std::pair<const char*, bool> casos[] = {{"RS", true}, {"sc", true}, {"Pr", true}, {"S", false},
+  const std::pair<const char*, bool> casos[] = {{"RS", true}, {"sc", true},  {"Pr", true}, {"S", false},
                                                 {";", false}, {"MG", false}, {"", false}};
   for (const auto& [uf, recusado] : casos) {
     bool erro = false;
@@ -385,7 +386,8 @@ TEST_P(IcmsAssessmentBookTest, StAndDifalBlocksPerState) {
       "I C M S  -   S U B S T I T U I Ç Ã O   T R I B U T Á R I A   O U T R O S   E S T A D O S  -  Minas Gerais"};
   EXPECT_EQ(r->Titles(), esperado);
   std::vector<String> linhas;
-  for (const RecordedEvent& s : r->Of(14)) linhas.push_back(s.Value("etiResumoTexto") + "|" + s.Value("etiResumoValor"));
+  for (const RecordedEvent& s : r->Of(14))
+    linhas.push_back(s.Value("etiResumoTexto") + "|" + s.Value("etiResumoValor"));
   const std::vector<String> l = {"01 - ICMS ST retido|" + Money(120), "02 - (=) ICMS ST a recolher|" + Money(120),
                                  "01 - DIFAL devido|" + Money(45), "02 - FCP devido|" + Money(5),
                                  "01 - ICMS ST retido|" + Money(30)};
@@ -405,7 +407,8 @@ TEST_P(IcmsAssessmentBookTest, NoDifalBlockBeforeTheNewerRules) {
   Nfissfuncoes_u::SetDataNovaApuracaoDIFALFCP(EncodeDate(2027, 1, 1));
   auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"}});
   Nfissfuncoes_u::SetDataNovaApuracaoDIFALFCP(EncodeDate(2017, 1, 1));
-  EXPECT_EQ(r->Titles(), std::vector<String>{"I C M S  -  S U B S T I T U I Ç Ã O   T R I B U T Á R I A   N O   E S T A D O"});
+  EXPECT_EQ(r->Titles(),
+            std::vector<String>{"I C M S  -  S U B S T I T U I Ç Ã O   T R I B U T Á R I A   N O   E S T A D O"});
 }
 
 // Unattended, the renumbering question is skipped and the numbering recorded; a user who refuses it gets
@@ -442,12 +445,13 @@ TEST_P(IcmsAssessmentBookTest, GraphicLayoutPrintsTheBlocks) {
   AddTotal(1, 1, 0, 1598, 36);
   AddST(1, 1, "SP", 1010, 12);
   const String longa(200, 'x');
-  Exec("insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, TEXTO) "
-       "values (1, 1, 6, 1, :i, :f, :t)",
-       {EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31), "Observação " + longa});
-  auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"},
-                  {"ReportFor", "1"}},
-                 66, "IcmsAssessmentBookOtherStatesGrafico.json");
+  Exec(
+      "insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, TEXTO) "
+      "values (1, 1, 6, 1, :i, :f, :t)",
+      {EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31), "Observação " + longa});
+  auto r =
+      Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"}, {"ReportFor", "1"}},
+            66, "IcmsAssessmentBookOtherStatesGrafico.json");
   EXPECT_EQ(r->Of(10).size(), 8u);  // per block: the band, the subtotal, the blank line, the general total
   EXPECT_FALSE(r->Of(11).empty());  // the movement blocks' closing line
   const auto titulos = r->Titles();

@@ -170,10 +170,9 @@ void TIpiAssessmentBook::CriarModulos() {
   Nutilform::DestruirDMDefinitivo(FDMObs);
   FDMObs = CriarModulo("TnGemDPListarControleLivroObs");
   SetParam(FDMObs, "pTipoLivro", IntToStr(kTipoLivro));
-  if (Modelo1()) {
-    FStrObs = std::make_unique<TStringList>();
-    FEtqObs = Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
-  }
+  FStrObs = std::make_unique<TStringList>();
+  const char* etiqueta = Modelo1() ? "etiTexto" : "etiObservacao";
+  FEtqObs = Rep()->ObjectNameExists(etiqueta) ? Rep()->LabelByName(etiqueta) : nullptr;
   if (FKit.FImprimirTermos) {
     FKit.CriarConfigLivro();
     CriarTermoOuAvisar();
@@ -230,6 +229,7 @@ void TIpiAssessmentBook::LiberarPassagem() {
     FGerarMovimentoIPI.reset();
     Nutilform::DestruirDMDefinitivo(FDMObs);
     FStrObs.reset();
+    FEtqObs = nullptr;
   }
   FKit.FinalizarPassagem();
   RemoverEventos();
@@ -435,8 +435,13 @@ void TIpiAssessmentBook::ImprimirObservacao() {
     TField* texto = cdsObs->FieldByName("Texto");
     for (; !cdsObs->Eof(); cdsObs->Next()) {
       if (!grafico) {
-        RepParam("pTexto", texto->AsString());
-        RepPrintSection(11);
+        // One line per observation, wrapped to the line when longer, so that no text is cut off.
+        FStrObs->SetText(texto->AsString());
+        if (FEtqObs && Length(texto->AsString()) > FEtqObs->Width()) rep->WrapText(FStrObs.get(), FEtqObs, true, true);
+        for (int i = 0; i < FStrObs->Count(); ++i) {
+          RepParam("pTexto", FStrObs->Strings(i));
+          RepPrintSection(11);
+        }
         continue;
       }
       FStrObs->SetText(texto->AsString());

@@ -364,8 +364,7 @@ void TAssessmentBook::ListarMovimento(const String& origem) {
   }
 }
 
-void TAssessmentBook::ValidarBanda(const String& codigo, const String& descricao, const TRecTotal& valor,
-                                   int secao) {
+void TAssessmentBook::ValidarBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao) {
   if (!Continuo() && Modelo1() && !Rep()->CanPrintSection(18)) {
     RepPrintSection(11);
     RepEndOfPage(true);
@@ -373,8 +372,7 @@ void TAssessmentBook::ValidarBanda(const String& codigo, const String& descricao
   ImprimirBanda(codigo, descricao, valor, secao);
 }
 
-void TAssessmentBook::ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor,
-                                    int secao) {
+void TAssessmentBook::ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao) {
   FStrLista->SetText(descricao.empty() ? String(" ") : descricao);
   if (Length(FStrLista->Text()) > 38 && FEtqDescrCFOP) Rep()->WrapText(FStrLista.get(), FEtqDescrCFOP, true, true);
   const int n = FStrLista->Count();

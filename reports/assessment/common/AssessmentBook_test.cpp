@@ -1,10 +1,11 @@
 // The assessment family's pure helpers: sign marks, refused states, group totals and the balance pruning.
+#include "reports/assessment/common/AssessmentBook.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
-#include "reports/assessment/common/AssessmentBook.h"
 
 using namespace assessment;
 
@@ -80,10 +81,8 @@ TEST(AssessmentCommon, PodarSaldosKeepsOnlyThePositiveBalance) {
     const char* Resta;
   };
   const Caso casos[] = {
-      {{{1598, 10}, {1608, 150}, {1609, 0}}, "1598 1608 "},
-      {{{1598, 10}, {1608, 0}, {1609, 75}}, "1598 1609 "},
-      {{{1598, 10}, {1608, 0}, {1609, 0}}, "1598 1608 1609 "},
-      {{{1608, 150}}, "1608 "},
+      {{{1598, 10}, {1608, 150}, {1609, 0}}, "1598 1608 "},    {{{1598, 10}, {1608, 0}, {1609, 75}}, "1598 1609 "},
+      {{{1598, 10}, {1608, 0}, {1609, 0}}, "1598 1608 1609 "}, {{{1608, 150}}, "1608 "},
       {{{1604, 5}, {1608, -3}, {1609, 0}}, "1604 1608 1609 "},
   };
   for (const Caso& c : casos) {
