@@ -1978,6 +1978,83 @@ void WriteCombinedRegisterBooks(TnDMConexao& conn) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// IPI assessment book (book type 5) of the São Paulo headquarters: other IPI debits and credits of February
+// (entered as other operations and as complements of an exit and of an entry, with their process), the book's
+// observations, and the TOTALIPI items they enter. Other debits and credits are equal, so the balances carried
+// from month to month stay as the monthly assessment wrote them.
+// ---------------------------------------------------------------------------------------------------
+
+// The first document of the headquarters in the days given (ISO dates), 0 when there is none.
+int64_t FirstDocumentKey(TnDMConexao& conn, const String& table, const String& key, const String& from,
+                         const String& to) {
+  std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery("select min(" + key + ") from " + table +
+                                                        " where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and "
+                                                        "DATALCTOFIS between '" +
+                                                        from + "' and '" + to + "'"));
+  ds->First();
+  return ds->IsEmpty() || ds->Fields(0)->IsNull() ? 0 : ds->Fields(0)->AsLargeInt();
+}
+
+void WriteIpiAssessmentBook(TnDMConexao& conn) {
+  Inserter op(conn, "OPERACAOFIS",
+              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
+  op.Add({8219, "Outros créditos - complementos de notas fiscais de entrada", 7, Null});
+  op.Add({8303, "Outros débitos - complementos de notas fiscais de saída", 7, Null});
+
+  const String year = IntToStr(kDemoYear);
+  const String feb1 = year + "-02-01", feb28 = year + "-02-28";
+  Inserter other(conn, "OUTRAOPERACAOFIS",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ", "OBSERVOUTRAOPERACAOFIS",
+                  "VALOROUTRAOPERACAOFIS", "TIPODOCUMENTO", "NUMERODOCUMENTO"});
+  other.Add({1, 1, 421, Day(kDemoYear, 2, 10), 1, "Diferença de IPI apurada na revisão das notas de saída de janeiro",
+             Money(31240), Null, Null});
+  other.Add({1, 1, 421, Day(kDemoYear, 2, 20), 2, Null, Money(15000), 1, "10880.721456/2025-11"});
+  other.Add({1, 1, 425, Day(kDemoYear, 2, 18), 1, "IPI pago no desembaraço aduaneiro", Money(46240), 9,
+             "DI 26/0123456-7"});
+  Cents otherDebits = 31240 + 15000, otherCredits = 46240;
+
+  // A complement of an exit (other debit 421) and one of an entry (other credit 8219), of the same amount.
+  const Cents complement = 8735;
+  const int64_t exitKey = FirstDocumentKey(conn, "LCTOFISSAI", "CHAVELCTOFISSAI", feb1, feb28);
+  const int64_t entryKey = FirstDocumentKey(conn, "LCTOFISENT", "CHAVELCTOFISENT", feb1, feb28);
+  if (exitKey && entryKey) {
+    Inserter exitCompl(
+        conn, "LCTOFISSAICOMPL",
+        {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOOPERACAOFIS", "SEQ", "CODIGOESTAB", "DATALCTOFIS", "VALORCOMPL"});
+    exitCompl.Add({1, Variant(exitKey), 421, 1, 1, Day(kDemoYear, 2, 25), Money(complement)});
+    Inserter entryCompl(
+        conn, "LCTOFISENTCOMPL",
+        {"CODIGOEMPRESA", "CHAVELCTOFISENT", "CODIGOOPERACAOFIS", "SEQ", "CODIGOESTAB", "DATALCTOFIS", "VALORCOMPL"});
+    entryCompl.Add({1, Variant(entryKey), 8219, 1, 1, Day(kDemoYear, 2, 26), Money(complement)});
+    otherDebits += complement;
+  }
+
+  // The items of February: 421 holds its complements; 425 and 8219 the credits; the totals grow alike.
+  Inserter total(conn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+  const TDateTime feb = Day(kDemoYear, 2, 1);
+  total.Add({1, 1, feb, 421, Money(otherDebits)});
+  total.Add({1, 1, feb, 425, Money(otherCredits)});
+  if (exitKey && entryKey) {
+    total.Add({1, 1, feb, 8219, Money(complement)});
+    otherCredits += complement;
+  }
+  for (const auto& [code, value] : {std::pair{423, otherDebits}, std::pair{427, otherCredits}})
+    conn.ExecSQL(
+        "update TOTALIPI set VALORTOTAL = VALORTOTAL + :pValor where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and "
+        "DATATOTAL = :pData and CODIGOOPERACAOFIS = :pCodigo",
+        VarArrayOf({Money(value), feb, code}));
+
+  Inserter obs(conn, "CONTROLELIVROOBS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "SEQ", "DATAINICIAL", "DATAFINAL", "TEXTO"});
+  obs.Add({1, 1, 5, 501, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
+           "Apuração do IPI efetuada por processamento eletrônico de dados, conforme legislação vigente."});
+  obs.Add({1, 1, 5, 502, Day(kDemoYear, 2, 1), Day(kDemoYear, 2, 28),
+           "Os débitos lançados em outros débitos decorrem da revisão das notas fiscais de saída de janeiro e do "
+           "processo administrativo indicado; o crédito na importação refere-se à declaração de importação "
+           "registrada em fevereiro."});
+}
+
 }  // namespace
 
 void CreateDemo(TnDMConexao& conn, int scale) {
@@ -1988,6 +2065,7 @@ void CreateDemo(TnDMConexao& conn, int scale) {
     WriteHolidays(conn);
     WriteCombinedRegisterBooks(conn);
     WriteAssessmentBookObservations(conn);
+    WriteIpiAssessmentBook(conn);
     conn.CommitAll(1);
   } catch (...) {
     conn.RollBack(1);
