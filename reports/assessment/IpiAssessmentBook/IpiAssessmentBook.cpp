@@ -437,7 +437,7 @@ void TIpiAssessmentBook::ImprimirObservacao() {
       if (!grafico) {
         // One line per observation, wrapped to the line when longer, so that no text is cut off.
         FStrObs->SetText(texto->AsString());
-        if (FEtqObs && Length(texto->AsString()) > FEtqObs->Width()) rep->WrapText(FStrObs.get(), FEtqObs, true, true);
+        if (FEtqObs) rep->WrapText(FStrObs.get(), FEtqObs, true, true);
         for (int i = 0; i < FStrObs->Count(); ++i) {
           RepParam("pTexto", FStrObs->Strings(i));
           RepPrintSection(11);
