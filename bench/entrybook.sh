@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End-to-end benchmark of the entries register: for each scale, a demo database, then the register of
+# establishment 1/1 over 2026 with terms (two passes) to text and to PDF, beside the provider alone.
+# Prints documents, pages, seconds, peak memory and the ratio of each run to the provider's time.
+#
+#   bench/entrybook.sh [-b BUILD_DIR] [-w WORK_DIR] [-k] [SCALE...]      (default scales: 10 30 100)
+#
+# BUILD_DIR (default build-bench) needs fisrep, the plug-ins and provider_bench (-DFISREP_BENCH=ON).
+# Databases stay in WORK_DIR (default /tmp/fisrep-bench) and are reused; -k keeps the outputs too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+work=/tmp/fisrep-bench
+keep=0
+while getopts "b:w:k" opt; do
+  case $opt in
+    b) build=$OPTARG ;;
+    w) work=$OPTARG ;;
+    k) keep=1 ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+scales=("$@")
+[ ${#scales[@]} -gt 0 ] || scales=(10 30 100)
+
+fisrep=$build/bin/fisrep
+provider=$build/bin/provider_bench
+for f in "$fisrep" "$provider"; do
+  [ -x "$f" ] || { echo "missing $f: cmake -DFISREP_BENCH=ON, build fisrep, EntryBook, OpeningClosingTerms, provider_bench" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
+mkdir -p "$work"
+
+book=(-p pCodigoEmpresa=1 -p pCodigoEstab=1 -p pDataInicial=01/01/2026 -p pDataFinal=31/12/2026
+      -p pImprimirTermos=1 --unattended)
+
+# Runs a command under /usr/bin/time -v; sets SECS (wall clock), CPU (user + system) and MB (peak resident set).
+timed() {
+  local log=$work/time.log
+  if ! /usr/bin/time -v "$@" >"$work/cmd.out" 2>"$log"; then
+    cat "$work/cmd.out" "$log" >&2
+    exit 1
+  fi
+  local wall kb user sys
+  wall=$(sed -n 's/.*Elapsed (wall clock) time.*: //p' "$log")
+  user=$(sed -n 's/.*User time (seconds): //p' "$log")
+  sys=$(sed -n 's/.*System time (seconds): //p' "$log")
+  CPU=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
+  kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
+  SECS=$(awk -v t="$wall" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f", s }')
+  MB=$(awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }')
+}
+
+text_pages() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(d.count(b"\f") + (0 if d.endswith(b"\f") else 1))' "$1"; }
+pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }' || echo "?"; }
+
+# ratio: the run's seconds over the provider's; ms/kd: milliseconds per thousand documents (linearity).
+printf '%-6s %8s %8s %7s | %7s %7s %6s %5s %5s | %7s %7s %6s %5s %5s | %9s %9s\n' \
+  scale docs lines prov_s txt_s txt_cpu txt_MB pages ratio pdf_s pdf_cpu pdf_MB pages ratio txt_ms/kd pdf_ms/kd
+for scale in "${scales[@]}"; do
+  db=$work/demo-$scale.db
+  if [ ! -f "$db" ]; then
+    timed "$fisrep" init-demo --scale "$scale" "$db"
+    echo "# demo database at scale $scale: ${SECS} s, ${MB} MB" >&2
+  fi
+
+  "$provider" "$db" --repeat 3 >"$work/provider.out"
+  docs=$(awk '/^documents/ { print $2 }' "$work/provider.out")
+  lines=$(sed -n 's/^provider_module *rows=\([0-9]*\).*/\1/p' "$work/provider.out")
+  prov=$(sed -n 's/^provider_module .*seconds=//p' "$work/provider.out")
+  sed 's/^/# /' "$work/provider.out" >&2
+
+  timed "$fisrep" run EntryBook --db "$db" "${book[@]}" -o "$work/book-$scale.txt"
+  txt_s=$SECS txt_cpu=$CPU txt_mb=$MB txt_pages=$(text_pages "$work/book-$scale.txt")
+  timed "$fisrep" run EntryBook --db "$db" "${book[@]}" -o "$work/book-$scale.pdf"
+  pdf_s=$SECS pdf_cpu=$CPU pdf_mb=$MB pdf_pages=$(pdf_pages "$work/book-$scale.pdf")
+  [ "$keep" = 1 ] || rm -f "$work/book-$scale.txt" "$work/book-$scale.pdf"
+
+  awk -v sc="$scale" -v d="$docs" -v l="$lines" -v p="$prov" -v ts="$txt_s" -v tc="$txt_cpu" -v tm="$txt_mb" \
+    -v tp="$txt_pages" -v ps="$pdf_s" -v pc="$pdf_cpu" -v pm="$pdf_mb" -v pp="$pdf_pages" 'BEGIN {
+      printf "%-6s %8d %8d %7.3f | %7.2f %7.2f %6d %5s %5.1f | %7.2f %7.2f %6d %5s %5.1f | %9.1f %9.1f\n",
+        sc, d, l, p, ts, tc, tm, tp, (p > 0 ? ts / p : 0), ps, pc, pm, pp, (p > 0 ? ps / p : 0),
+        (d > 0 ? ts * 1e6 / d : 0), (d > 0 ? ps * 1e6 / d : 0) }'
+done

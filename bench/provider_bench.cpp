@@ -1,0 +1,183 @@
+// The entries register's data without the report: runs the fiscal-lines provider module with the register's
+// settings through the host's driver, then its document-lines query alone, bare (sqlite3 stepping every row)
+// and into a cursor (Nutildb::ExecutarSQL), printing rows and seconds of each, so that the end-to-end bench can
+// tell the data's share of a run from the layout's and the sink's.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Connection.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
+#include "host/data/SQLDataSet.h"
+#include "host/modules/DMPowerParam.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The provider's document-lines query for entries with the register's default flags (complement on, party
+// data off, every tax the register lists). Kept beside the module's text by hand: when the module changes
+// its query, this copy shows the old one's cost until it is brought up to date.
+const char* kLinesSql =
+    "select * from (select 'A' as ORIGEM, L.CODIGOESTAB, L.CODIGOPESSOA, L.SIGLAESTADO, L.CODIGOMUNIC, "
+    "L.DATALCTOFIS, L.DATAEMISSAO, L.NUMERONF, L.NUMERONFFINAL, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, LC.CODIGOCFOP, "
+    "L.CDMODELO, coalesce((select sum(X.VALORCONTABIL) from LCTOFISENTCFOP X where X.CODIGOEMPRESA = "
+    "LC.CODIGOEMPRESA and X.CHAVELCTOFISENT = LC.CHAVELCTOFISENT and X.CODIGOCFOP = LC.CODIGOCFOP and "
+    "X.TIPOIMPOSTO = 1), 0) as VALORCONTABIL, LC.VALORCONTABIL as VALORCONTABILCFOP, LC.BASEIMPOSTO, "
+    "LC.ALIQIMPOSTO, LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.TIPOIMPOSTO, L.COMPLHIST as COMPLHIST, "
+    "P.CONTRIBUINTE as CONTRIBUINTE, coalesce(LC.CONTACTBLIVRO, C.CONTACTBLIVRO) as CONTACTBLIVRO, "
+    "LC.VALOREXVALORADICIONAL, L.CHAVELCTOFISENT as CHAVELCTO, L.CANCELADA, L.EMITENTENF, LC.CODIGOOPERACAOFIS, "
+    "null as NOMEPESSOA, null as TIPOINSCR, null as INSCRFEDERAL, null as INSCRESTAD, null as SIGLAESTADOPESSOA, "
+    "null as CODIGOMUNICPESSOA from LCTOFISENTCFOP LC join LCTOFISENT L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and "
+    "L.CHAVELCTOFISENT = LC.CHAVELCTOFISENT left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA left join CFOP C "
+    "on C.CODIGOEMPRESA = LC.CODIGOEMPRESA and C.CODIGOESTAB = LC.CODIGOESTAB and C.CODIGOCFOP = LC.CODIGOCFOP "
+    "where LC.CODIGOEMPRESA = :pCodigoEmpresa and LC.CODIGOESTAB = :pCodigoEstab and LC.DATALCTOFIS between "
+    ":pDataInicial and :pDataFinal and LC.TIPOIMPOSTO in (1,10,13)) T order by DATALCTOFIS, ORIGEM, NUMERONF, "
+    "SERIENF, SUBSERIENF, CODIGOPESSOA, CHAVELCTO, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO";
+
+struct Options {
+  String Db;
+  int Empresa = 1, Estab = 1;
+  String Inicial = "01/01/2026", Final = "31/12/2026";
+  int Repeat = 3;
+  bool Totals = false;  // pTotaisEstado/pTotaisNatureza of the register
+};
+
+String IsoDate(const String& dmy) { return dmy.substr(6, 4) + "-" + dmy.substr(3, 2) + "-" + dmy.substr(0, 2); }
+
+// sqlite3 alone: prepare, bind, step every row, touch every column.
+double BareRead(const Options& o, long& rows) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(o.Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "cannot open %s\n", o.Db.c_str());
+    std::exit(1);
+  }
+  auto t0 = Clock::now();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, kLinesSql, -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  String ini = IsoDate(o.Inicial), fim = IsoDate(o.Final);
+  sqlite3_bind_int(st, 1, o.Empresa);
+  sqlite3_bind_int(st, 2, o.Estab);
+  sqlite3_bind_text(st, 3, ini.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 4, fim.c_str(), -1, SQLITE_TRANSIENT);
+  rows = 0;
+  int n = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++rows;
+    for (int c = 0; c < n; ++c)
+      if (sqlite3_column_type(st, c) == SQLITE_TEXT) sqlite3_column_text(st, c);
+  }
+  sqlite3_finalize(st);
+  double s = Since(t0);
+  sqlite3_close(db);
+  return s;
+}
+
+double CursorLoad(const Options& o, long& rows) {
+  auto t0 = Clock::now();
+  std::unique_ptr<TnClientDataSet> ds(
+      Nutildb::ExecutarSQL(kLinesSql, VarArrayOf({o.Empresa, o.Estab, StrToDate(o.Inicial), StrToDate(o.Final)})));
+  rows = ds->RecordCount();
+  return Since(t0);
+}
+
+// The module as the register sets it up; rows of its lines cursor.
+double Module(const Options& o, long& rows) {
+  auto t0 = Clock::now();
+  std::unique_ptr<TnDMPowerParam> m(
+      dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr)));
+  TnpqPowerParam* p = m->Params();
+  for (const char* f :
+       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
+    p->Param(f)->SetValue("1");
+  p->Param("pTotalEstado")->SetValue(o.Totals ? "1" : "0");
+  p->Param("pTotalCFOP")->SetValue(o.Totals ? "1" : "0");
+  p->Param("pListarDadosPessoa")->SetValue("0");
+  p->Param("pDetalharIPI")->SetValue("0");
+  p->Param("pCodigoEmpresa")->SetValue(IntToStr(o.Empresa));
+  p->Param("pCodigoEstab")->SetValue(IntToStr(o.Estab));
+  p->Param("pDataInicial")->SetValue(o.Inicial);
+  p->Param("pDataFinal")->SetValue(o.Final);
+  m->Executar();
+  auto* lines = dynamic_cast<TnClientDataSet*>(m->FindComponent("nClientDataSet"));
+  rows = lines ? lines->RecordCount() : -1;
+  return Since(t0);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: provider_bench DB [--empresa N] [--estab N] [--de dd/mm/yyyy] [--ate dd/mm/yyyy] "
+               "[--repeat N] [--totals]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* a = argv[i];
+    const char* v = nullptr;
+    if (!std::strcmp(a, "--totals")) {
+      o.Totals = true;
+    } else if (!std::strcmp(a, "--empresa") && (v = next())) {
+      o.Empresa = std::atoi(v);
+    } else if (!std::strcmp(a, "--estab") && (v = next())) {
+      o.Estab = std::atoi(v);
+    } else if (!std::strcmp(a, "--de") && (v = next())) {
+      o.Inicial = v;
+    } else if (!std::strcmp(a, "--ate") && (v = next())) {
+      o.Final = v;
+    } else if (!std::strcmp(a, "--repeat") && (v = next())) {
+      o.Repeat = std::max(1, std::atoi(v));
+    } else if (a[0] != '-' && o.Db.empty()) {
+      o.Db = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (o.Db.empty()) return Usage();
+
+  try {
+    auto conn = TnDMConexao::Open(o.Db, false);
+    nDMConexao = conn.get();
+    TnDMSQLDataSet sqlDataSet(nullptr, conn.get());
+    nDMSQLDataSet = &sqlDataSet;
+
+    std::unique_ptr<TnClientDataSet> docs(Nutildb::ExecutarSQL(
+        "select count(*) as QTDE from LCTOFISENT where CODIGOEMPRESA = :e and CODIGOESTAB = :s and DATALCTOFIS "
+        "between :d1 and :d2",
+        VarArrayOf({o.Empresa, o.Estab, StrToDate(o.Inicial), StrToDate(o.Final)})));
+    std::printf("documents           %d\n", docs->Fields(0)->AsInteger());
+
+    // Best of the repeats: the first run also pays for reading the file into the page cache.
+    double bare = 1e9, cursor = 1e9, module = 1e9;
+    long bareRows = 0, cursorRows = 0, moduleRows = 0;
+    for (int r = 0; r < o.Repeat; ++r) {
+      bare = std::min(bare, BareRead(o, bareRows));
+      cursor = std::min(cursor, CursorLoad(o, cursorRows));
+      module = std::min(module, Module(o, moduleRows));
+    }
+    std::printf("lines_bare_sqlite   rows=%ld seconds=%.3f\n", bareRows, bare);
+    std::printf("lines_cursor_load   rows=%ld seconds=%.3f\n", cursorRows, cursor);
+    std::printf("provider_module     rows=%ld seconds=%.3f\n", moduleRows, module);
+    nDMSQLDataSet = nullptr;
+    nDMConexao = nullptr;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "provider_bench: %s\n", e.Message().c_str());
+    return 1;
+  }
+  return 0;
+}
