@@ -12,6 +12,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
+#include "host/fiscal/Nutilicmssp_u.h"
 #include "host/report/BaseDll.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
@@ -95,7 +96,11 @@ class EntryBookTest : public ::testing::TestWithParam<String> {
           {p, "FORNECEDOR " + IntToStr(p), "1111111100010" + IntToStr(p), "11111111" + IntToStr(p),
            p % 2 ? "SP" : "MG"});
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
+  void TearDown() override {
+    DialogService::Instance().Reset();
+    // The shared SP option object keeps a cursor of this database; it must go before the database does.
+    Nutilicmssp_u::ControleICMSSPDestroy();
+  }
 
   void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
     db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
