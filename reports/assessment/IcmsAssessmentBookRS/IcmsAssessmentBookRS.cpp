@@ -122,6 +122,9 @@ void TIcmsAssessmentBookRS::LerParametrosRS() {
 void TIcmsAssessmentBookRS::ImprimirInterno() {
   // The state names tables and a module: it is checked before anything else, even with no establishment.
   const String estado = ValidarParametroEstado(RepParam("pEstado"));
+  for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
+    if (!quadro::ExisteTabela(tabela))
+      throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
 
@@ -131,9 +134,6 @@ void TIcmsAssessmentBookRS::ImprimirInterno() {
   RepParam("pTipoLivro", IntToStr(kTipoLivro));
   if (!FKit.FSegundaPassagem) {
     if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
-    for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
-      if (!quadro::ExisteTabela(tabela))
-        throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
     if (!FKit.ConfirmarAtualizacaoLivro()) return;
   }
 
