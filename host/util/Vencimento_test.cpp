@@ -43,8 +43,7 @@ TEST_P(Vencimento, MovesPastWeekendsAndTheHolidaysOfItsTable) {
       {7, 1, "28/02/2026", false, "06/04/2026"},  // Good Friday and the weekend
       {0, 1, "28/02/2026", false, "03/04/2026"},  // no table: weekends only
       {7, 1, "31/03/2026", false, "20/04/2026"},  // a holiday of another table does not count
-      {8, 1, "31/03/2026", false, "21/04/2026"},
-      {7, 1, "10/09/2026", false, "21/05/2026"},  // open-ended period
+      {8, 1, "31/03/2026", false, "21/04/2026"}, {7, 1, "10/09/2026", false, "21/05/2026"},  // open-ended period
       {7, 2, "01/01/2026", true, "12/02/2026"},   // back past the weekend and a Friday holiday
       {7, 2, "01/01/2026", false, "17/02/2026"},  // forward past the weekend and a Monday holiday
   };

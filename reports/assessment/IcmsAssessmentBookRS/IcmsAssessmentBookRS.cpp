@@ -74,12 +74,13 @@ bool LerData(const String& texto, TDateTime& data) {
 
 }  // namespace
 
-TIcmsAssessmentBookRS::TIcmsAssessmentBookRS(TnrwReport* rep) : TAssessmentBook(rep, [] {
-  // The confirmation is not asked when nobody can answer it; the terms get the closing date of the year.
-  LegalBookPolicy p = assessment::PoliticaApuracao(kTipoLivro, true);
-  p.SendDataEncExercSocial = true;
-  return p;
-}()) {
+TIcmsAssessmentBookRS::TIcmsAssessmentBookRS(TnrwReport* rep)
+    : TAssessmentBook(rep, [] {
+        // The confirmation is not asked when nobody can answer it; the terms get the closing date of the year.
+        LegalBookPolicy p = assessment::PoliticaApuracao(kTipoLivro, true);
+        p.SendDataEncExercSocial = true;
+        return p;
+      }()) {
   // Any change of period may open a new book, not only the month's last.
   FKit.OnExisteOutroLivro = [this](TDateTime) { return ExisteOutroLivro(false); };
 }
@@ -244,8 +245,8 @@ void TIcmsAssessmentBookRS::ImprimirPeriodosRS() {
     primeiro = false;
     if (BuscarRegimeApuracao() != 2) {
       if (IsDrawNormal())
-        Rep()->MsgMensagem(1, Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) +
-                                  " : Regime de apuração diferente de normal.");
+        Rep()->MsgMensagem(
+            1, Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) + " : Regime de apuração diferente de normal.");
       cdsPeriodo->Next();
       continue;
     }
@@ -288,12 +289,12 @@ void TIcmsAssessmentBookRS::CriarCurOpcaoICMS() {
   if (!curOpcaoICMS) {
     // FEstado is a validated two-letter code: the only text that reaches the names.
     const String data = "DATAICMS" + FEstado;
-    curOpcaoICMS.reset(Nutildb::ExecutarSQL(
-        "select " + data + " ,REGIMEAPURACAO from OPCAOICMS" + FEstado +
-            " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
-            " <= :DataFinal and APURAICMS" + FEstado + " = " + Nutil::ValorParaSQL(Variant(String("1")), ftString) +
-            " order by " + data + " desc ",
-        valores));
+    curOpcaoICMS.reset(
+        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO from OPCAOICMS" + FEstado +
+                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
+                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
+                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
+                             valores));
   } else {
     Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
   }
@@ -547,9 +548,8 @@ TDateTime TIcmsAssessmentBookRS::CalcularVencimentoICMS() {
       Xorbfuncoes_u::CalcularDataVencimento(feriados, imposto, variacao, PeriodoDataFinal(), false, 1);
   if (double(venc) == 0)
     throw Exception(Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) +
-                    " : Não há vencimento cadastrado para o imposto " + IntToStr(imposto) + "/" +
-                    IntToStr(variacao) + " no período de " + DateToStr(PeriodoDataInicial()) + " a " +
-                    DateToStr(PeriodoDataFinal()) + ".");
+                    " : Não há vencimento cadastrado para o imposto " + IntToStr(imposto) + "/" + IntToStr(variacao) +
+                    " no período de " + DateToStr(PeriodoDataInicial()) + " a " + DateToStr(PeriodoDataFinal()) + ".");
   return venc;
 }
 
@@ -564,8 +564,7 @@ void TIcmsAssessmentBookRS::ImprimirAnexoX() {
   if (linhas.empty()) return;
 
   double totalAnexo = 0;
-  const String periodo =
-      FMapPeriodo.DataInicial->AsString().substr(0, 2) + "-" + FMapPeriodo.DataFinal->AsString();
+  const String periodo = FMapPeriodo.DataInicial->AsString().substr(0, 2) + "-" + FMapPeriodo.DataFinal->AsString();
   if (!Continuo() && !Rep()->CanPrintSection(18)) RepEndOfPage(true);
   if (!Rep()->CSLIsPageEnd()) Rep()->PrintSectionDirect(20);
   RepParam("pPeriodo", periodo);

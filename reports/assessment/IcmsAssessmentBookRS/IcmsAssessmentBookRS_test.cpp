@@ -41,7 +41,8 @@ struct BookRun {
     for (const RecordedEvent& s : rec.Sections(-1)) {
       if (!s.Drawing || s.Owner != "IcmsAssessmentBookRS") continue;
       if (s.Number == 9) out.push_back("9:" + s.Value("pTipoMovimento"));
-      if (s.Number == 10 && !s.Value("pCodigoCFOP").empty() && s.Value("pCodigoCFOP") != "***") out.push_back("10:" + s.Value("pCodigoCFOP"));
+      if (s.Number == 10 && !s.Value("pCodigoCFOP").empty() && s.Value("pCodigoCFOP") != "***")
+        out.push_back("10:" + s.Value("pCodigoCFOP"));
       if (s.Number == 13) out.push_back("13:" + s.Value("pTipoResumo"));
       if (s.Number == 12 && s.Value("etiTexto").find("S E M") != String::npos) out.push_back("sem movimento");
     }
@@ -81,9 +82,10 @@ class IcmsAssessmentBookRSTest : public ::testing::TestWithParam<String> {
         "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-02-01', '2026-02-28', '2026-03-20');"
         "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-03-01', '2026-03-31', '2026-04-20');");
     for (int m = 1; m <= 3; ++m)
-      db->Exec("insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) "
-               "values (1, 1, 1, '2026-0" + IntToStr(m) + "-01', '2026-0" + IntToStr(m) + "-" +
-               (m == 2 ? "28" : "31") + "')");
+      db->Exec(
+          "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) "
+          "values (1, 1, 1, '2026-0" +
+          IntToStr(m) + "-01', '2026-0" + IntToStr(m) + "-" + (m == 2 ? "28" : "31") + "')");
     const struct {
       int Codigo;
       const char* Descr;
@@ -107,16 +109,15 @@ class IcmsAssessmentBookRSTest : public ::testing::TestWithParam<String> {
   void TearDown() override { DialogService::Instance().Reset(); }
 
   void Regime(const char* data, int regime) {
-    db->Exec(
-        String("insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
-               "CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 1, '") +
-        data + "', '1', " + IntToStr(regime) + ", 1, 1)");
+    db->Exec(String("insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
+                    "CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 1, '") +
+             data + "', '1', " + IntToStr(regime) + ", 1, 1)");
   }
   // One row of TOTALICMSRS dated on the first day of the month.
   void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
     db->Exec("insert into TOTALICMSRS values (1, 1, '2026-0" + IntToStr(mes) + "-01', " + IntToStr(seq) + ", " +
-             IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") + ", " +
-             FloatToStr(valor) + ")");
+             IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") + ", " + FloatToStr(valor) +
+             ")");
   }
   void SubTribut(int codigo, double valor) {
     db->Exec("insert into TOTALSUBTRIBUT values (1, 1, '2026-01-01', 'RS', " + IntToStr(codigo) + ", " +
@@ -126,8 +127,8 @@ class IcmsAssessmentBookRSTest : public ::testing::TestWithParam<String> {
     db->Exec(String("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, "
                     "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, "
                     "CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'RS', '" + data + "', '" + data + "', " + IntToStr(chave) + ", 'NF', '1', '', " +
-             FloatToStr(base + outras) + ", '0');" +
+             IntToStr(chave) + ", 1, 1, 'RS', '" + data + "', '" + data + "', " + IntToStr(chave) +
+             ", 'NF', '1', '', " + FloatToStr(base + outras) + ", '0');" +
              "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
              "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
              "VALOREXVALORADICIONAL) values (1, " +
@@ -192,11 +193,13 @@ TEST_P(IcmsAssessmentBookRSTest, PeriodsOutsideTheNormalRegimeAreSkippedWithAWar
   auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}});
   std::vector<String> periodos;
   for (const RecordedEvent& h : r->Sections(1))
-    if (periodos.empty() || periodos.back() != h.Value("pDataPeriodoIni")) periodos.push_back(h.Value("pDataPeriodoIni"));
+    if (periodos.empty() || periodos.back() != h.Value("pDataPeriodoIni"))
+      periodos.push_back(h.Value("pDataPeriodoIni"));
   EXPECT_EQ(periodos, std::vector<String>{"01/01/2026"});
   std::vector<String> avisos;
   for (const RunMessage& m : r->rep.Messages()) avisos.push_back(m.Text);
-  const String aviso = "Empresa: 0001 COMERCIAL GAUCHA LTDA - Estab.: 0001 POA : Regime de apuração diferente de normal.";
+  const String aviso =
+      "Empresa: 0001 COMERCIAL GAUCHA LTDA - Estab.: 0001 POA : Regime de apuração diferente de normal.";
   EXPECT_EQ(avisos, (std::vector<String>{aviso, aviso}));  // February and March, no uncovered-days warning
 }
 
@@ -213,8 +216,9 @@ TEST_P(IcmsAssessmentBookRSTest, MovementModesPageTheBlocksAsAsked) {
       {"0", false, {credito, "10:5.102", debito}},
       {"1", false, {"9:E N T R A D A S ", "sem movimento", credito, "9:S A Í D A S", "10:5.102", debito}},
       {"2", false, {"9:E N T R A D A S / S A Í D A S", "10:5.102", credito, debito}},
-      {"2", true, {"9:E N T R A D A S / S A Í D A S", "10:1.102", credito, "9:E N T R A D A S / S A Í D A S",
-                   "10:5.102", debito}},
+      {"2",
+       true,
+       {"9:E N T R A D A S / S A Í D A S", "10:1.102", credito, "9:E N T R A D A S / S A Í D A S", "10:5.102", debito}},
       {"", true, {"9:E N T R A D A S ", "10:1.102", credito, "10:5.102", debito}},
   };
   for (const Case& c : cases) {
@@ -253,11 +257,11 @@ TEST_P(IcmsAssessmentBookRSTest, SummaryRangesCarryTheirTitles) {
   Regime("2026-01-01", 2);
   ResumoJaneiro();
   auto r = Print(Jan());
-  EXPECT_EQ(r->Values(13, "pTipoResumo"),
-            (std::vector<String>{"C R É D I T O   D O   I M P O S T O", "D É B I T O   D O  I M P O S T O",
-                                 "A P U R A Ç Ã O   D O S   S A L D O S",
-                                 "TRANSPORTE DE VALORES DE PERÍODOS  ANTERIORES",
-                                 "APURAÇÃO DO ICMS NO MÊS DE REFERÊCIA", "VALORES A TRANSPORTAR"}));
+  EXPECT_EQ(
+      r->Values(13, "pTipoResumo"),
+      (std::vector<String>{"C R É D I T O   D O   I M P O S T O", "D É B I T O   D O  I M P O S T O",
+                           "A P U R A Ç Ã O   D O S   S A L D O S", "TRANSPORTE DE VALORES DE PERÍODOS  ANTERIORES",
+                           "APURAÇÃO DO ICMS NO MÊS DE REFERÊCIA", "VALORES A TRANSPORTAR"}));
   std::vector<String> linhas;
   for (const RecordedEvent& s : r->Sections(14))
     linhas.push_back(s.Value("etiResumoTexto") + "|" + s.Value("etiResumoValor") + "|" + s.Value("pAuxiliar"));
@@ -273,19 +277,19 @@ TEST_P(IcmsAssessmentBookRSTest, SummaryRangesCarryTheirTitles) {
 // skipped with a warning, negative amounts print signed and count in the total.
 TEST_P(IcmsAssessmentBookRSTest, AnnexListsOwnAndSTAmountsPerDueDate) {
   Regime("2026-01-01", 2);
-  ResumoJaneiro();             // 1532: 180,00, due on 24/02/2026
-  SubTribut(1013, 300);        // the ST rule holds: 1013 only
+  ResumoJaneiro();       // 1532: 180,00, due on 24/02/2026
+  SubTribut(1013, 300);  // the ST rule holds: 1013 only
   Total(1, 1000, 1571, 0, "12/02/2026");
   Total(1, 1000, 1573, 300);
   Total(1, 1000, 1574, 0, "12.345.678/0001-95");
   Total(1, 1001, 1571, 0, "12/02/2026");
-  Total(1, 1001, 1573, 50);    // same date: adds up
-  Total(1, 1002, 1572, 500);   // own amount of a group: to the computed due date
+  Total(1, 1001, 1573, 50);   // same date: adds up
+  Total(1, 1002, 1572, 500);  // own amount of a group: to the computed due date
   Total(1, 1003, 1571, 0, "24/02/2026");
-  Total(1, 1003, 1573, 70);    // ST on the date the month's ICMS falls on
+  Total(1, 1003, 1573, 70);  // ST on the date the month's ICMS falls on
   Total(1, 1004, 1571, 0, "31/02/2026");
-  Total(1, 1004, 1573, 40);    // not a date: left out, with a warning
-  Total(1, 1005, 1570, -15);   // negative: counts in the total
+  Total(1, 1004, 1573, 40);   // not a date: left out, with a warning
+  Total(1, 1005, 1570, -15);  // negative: counts in the total
   auto r = Print(Jan());
   std::vector<String> linhas;
   for (const RecordedEvent& s : r->Sections(21))
