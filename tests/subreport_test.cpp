@@ -111,12 +111,13 @@ TEST(SubReports, AMissingPluginIsAClearError) {
 
 TEST(SubReports, CreatedByModuleName) {
   setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-  // The books' names are bound; their plug-in is not built here.
+  // A bound name whose plug-in is not there is a clear error.
+  RegisterSubReport("MissingProbeSubReport", "NoSuchPlugin", "NoSuchPlugin.json");
   try {
-    delete Nutilform::CriarDMNovo("TermsSubReportGrafico", nullptr);
+    delete Nutilform::CriarDMNovo("MissingProbeSubReport", nullptr);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Plug-in OpeningClosingTerms não encontrado");
+    EXPECT_EQ(e.Message(), "Plug-in NoSuchPlugin não encontrado");
   }
   RegisterSubReport("TermsProbeSubReport", "TermsProbe", "TermsProbe.json");
   std::unique_ptr<TComponent> m(Nutilform::CriarDMNovo("termsprobesubreport", nullptr));

@@ -1,6 +1,8 @@
 // RS ICMS option object.
 #include "host/fiscal/Nutilicmsrs_u.h"
 
+#include "host/data/SharedState.h"
+
 namespace {
 TnUtilICMSRS* gShared = nullptr;
 }
@@ -25,3 +27,8 @@ TnUtilICMSRS* ControleICMSRS() {
 void ControleICMSRSDestroy() { delete gShared; }
 
 }  // namespace Nutilicmsrs_u
+
+namespace {
+// The option read from one database must not answer for the next.
+const bool gReset = (SharedState::RegisterReset(&Nutilicmsrs_u::ControleICMSRSDestroy), true);
+}  // namespace

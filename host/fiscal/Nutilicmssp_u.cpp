@@ -1,6 +1,8 @@
 // SP ICMS option object.
 #include "host/fiscal/Nutilicmssp_u.h"
 
+#include "host/data/SharedState.h"
+
 namespace {
 TnUtilICMSSP* gShared = nullptr;
 }
@@ -24,3 +26,8 @@ TnUtilICMSSP* ControleICMSSP() {
 void ControleICMSSPDestroy() { delete gShared; }
 
 }  // namespace Nutilicmssp_u
+
+namespace {
+// The option read from one database must not answer for the next.
+const bool gReset = (SharedState::RegisterReset(&Nutilicmssp_u::ControleICMSSPDestroy), true);
+}  // namespace

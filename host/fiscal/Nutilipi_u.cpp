@@ -1,6 +1,8 @@
 // IPI option object.
 #include "host/fiscal/Nutilipi_u.h"
 
+#include "host/data/SharedState.h"
+
 namespace {
 TnUtilIPI* gShared = nullptr;
 }
@@ -24,3 +26,8 @@ TnUtilIPI* ControleIPI() {
 void ControleIPIDestroy() { delete gShared; }
 
 }  // namespace Nutilipi_u
+
+namespace {
+// The option read from one database must not answer for the next.
+const bool gReset = (SharedState::RegisterReset(&Nutilipi_u::ControleIPIDestroy), true);
+}  // namespace

@@ -1,6 +1,8 @@
 // Establishment settings read by name.
 #include "host/util/Nfisdmcontroleestab_u.h"
 
+#include "host/data/SharedState.h"
+
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
@@ -44,3 +46,12 @@ TnDMControleEstab* ControleEstab() {
 }
 
 }  // namespace Nfisdmcontroleestab_u
+
+namespace {
+// Settings read from one database must not answer for the next.
+const bool gReset = (SharedState::RegisterReset([] {
+                       delete gShared;
+                       gShared = nullptr;
+                     }),
+                     true);
+}  // namespace

@@ -14,6 +14,7 @@
 
 #include "host/data/Connection.h"
 #include "host/data/SQLDataSet.h"
+#include "host/data/SharedState.h"
 
 namespace fixture {
 
@@ -48,6 +49,8 @@ class TestDatabase {
   }
 
   ~TestDatabase() {
+    // Option objects and settings cached from this database must not outlive it.
+    SharedState::ResetAll();
     if (nDMConexao == FConn.get()) nDMConexao = nullptr;
     if (nDMSQLDataSet == FSql.get()) nDMSQLDataSet = nullptr;
     FSql.reset();

@@ -12,6 +12,7 @@
 #include "host/data/Connection.h"
 #include "host/data/Nutilform.h"
 #include "host/data/SQLDataSet.h"
+#include "host/data/SharedState.h"
 #include "host/fiscal/Nutilipi_u.h"
 #include "host/report/BaseDll.h"
 #include "host/report/DMReport.h"
@@ -45,8 +46,8 @@ class FixtureDatabase {
     return db;
   }
   ~FixtureDatabase() {
-    // The shared IPI option keeps its last cursor, and with it the connection.
-    Nutilipi_u::ControleIPIDestroy();
+    // Option objects cached from this database keep cursors, and with them the connection.
+    SharedState::ResetAll();
     nDMConexao = nullptr;
     nDMSQLDataSet = nullptr;
     FSql.reset();
