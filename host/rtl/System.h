@@ -91,7 +91,7 @@ template <class T>
 bool Is(const TObject* o) {
   return dynamic_cast<const T*>(o) != nullptr;
 }
-FISHOST_API [[noreturn]] void RaiseInvalidCast(const TObject* o, const char* target);
+[[noreturn]] FISHOST_API void RaiseInvalidCast(const TObject* o, const char* target);
 template <class T>
 T* As(TObject* o) {
   if (o == nullptr) return nullptr;

@@ -6,8 +6,17 @@
 
 #include "host/rtl/SysUtils.h"
 
-constinit const Variant Null(TVarType::varNull);
-constinit const Variant Unassigned(TVarType::varEmpty);
+// Null and Unassigned must exist before any other global is built. Where the compiler can evaluate
+// std::string's constructor at compile time they are constant-initialised; clang (up to 14 at least, with
+// libstdc++ 12) cannot, so there they are the library's first dynamic initialisers instead.
+#if defined(__clang__)
+#define FIS_EARLY_GLOBAL __attribute__((init_priority(101)))
+#else
+#define FIS_EARLY_GLOBAL constinit
+#endif
+FIS_EARLY_GLOBAL const Variant Null(TVarType::varNull);
+FIS_EARLY_GLOBAL const Variant Unassigned(TVarType::varEmpty);
+#undef FIS_EARLY_GLOBAL
 
 namespace {
 
