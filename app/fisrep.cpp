@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "db/Database.h"
 #include "host/data/ClientDataSet.h"
@@ -34,7 +35,9 @@ struct BadInput {
   String Message;
 };
 
-void Say(const String& line) { std::cerr << "fisrep: " << line << '\n'; }
+// Every line the runner prints may quote a connection text: passwords never reach the terminal or a log.
+void Err(const String& line) { std::cerr << MaskConnectionPasswords(line) << '\n'; }
+void Say(const String& line) { Err("fisrep: " + line); }
 
 struct Loaded {
   PluginInfo Info;
@@ -178,9 +181,9 @@ std::unique_ptr<TnDMConexao> OpenDatabase(const String& target, bool create) {
 
 // The run's message list, then the dialogs that took their default answer without asking.
 void PrintMessages(const TnrwReport& rep) {
-  for (const RunMessage& m : rep.Messages()) std::cerr << (m.Kind == 1 ? "aviso: " : "mensagem: ") << m.Text << '\n';
+  for (const RunMessage& m : rep.Messages()) Err((m.Kind == 1 ? "aviso: " : "mensagem: ") + m.Text);
   for (const DialogRecord& d : DialogService::Instance().Asked())
-    if (d.Automatic) std::cerr << "Diálogo respondido automaticamente: " << d.Text << " -> " << d.Answer << '\n';
+    if (d.Automatic) Err("Diálogo respondido automaticamente: " + d.Text + " -> " + d.Answer);
 }
 
 // Ctrl-C asks the report to stop at its next progress step; a second one ends the run at once, removing
@@ -313,11 +316,11 @@ int Run(const RunOptions& o) {
     rc = kReportFailed;  // the silent abort: no error text
   } catch (const Exception& e) {
     PrintMessages(rep);
-    std::cerr << e.Message() << '\n';
+    Err(e.Message());
     return kReportFailed;
   } catch (const std::exception& e) {
     PrintMessages(rep);
-    std::cerr << e.what() << '\n';
+    Err(e.what());
     return kReportFailed;
   }
   PrintMessages(rep);
@@ -389,7 +392,7 @@ int InitDemo(const String& file, int scale) {
     Say("cannot create the demo database: " + e.Message());
     return kReportFailed;
   }
-  std::cout << "Demo database written to " << file << '\n';
+  std::cout << MaskConnectionPasswords("Demo database written to " + file) << '\n';
   return kOk;
 }
 
@@ -437,7 +440,11 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int rc = app.exit(e);
+    // CLI11 may quote an argument it did not expect, a connection text among them.
+    std::ostringstream out, err;
+    int rc = app.exit(e, out, err);
+    std::cout << out.str();
+    std::cerr << MaskConnectionPasswords(err.str());
     return rc == 0 ? kOk : kBadInput;
   }
 

@@ -202,4 +202,22 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
   }
 }
 
+// The connection text may carry a password: no message of the runner repeats it.
+TEST_F(Runner, ConnectionPasswordsNeverReachTheMessages) {
+  const String out = " -o " + Quote((dir / "pw.txt").string());
+  for (const String& target : {String("host=127.0.0.1 port=1 dbname=fis user=pwuser password=errada connect_timeout=2"),
+                               String("postgresql://pwuser:errada@127.0.0.1:1/fis?connect_timeout=2"),
+                               String("postgresql://pwuser@127.0.0.1:1/fis?password=errada&connect_timeout=2")}) {
+    Result r = Fisrep("run SampleReport --db " + Quote(target) + out);
+    EXPECT_EQ(r.Code, 2) << target << "\n" << r.Err;
+    EXPECT_NE(r.Err.find("cannot open the database"), String::npos) << r.Err;
+    EXPECT_NE(r.Err.find("pwuser"), String::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("errada"), String::npos) << r.Err;
+    // Also when the command line itself is wrong and CLI11 quotes what it did not expect.
+    Result bad = Fisrep("list " + Quote(target));
+    EXPECT_EQ(bad.Code, 2);
+    EXPECT_EQ(bad.Err.find("errada"), String::npos) << bad.Err;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // TnDMConexao: opening a database by target text, statements, scripts and transactions.
 #include "host/data/Connection.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "host/data/Binder.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Postgres.h"
@@ -17,6 +20,65 @@ std::vector<Variant> SqlValuesOf(const Variant& values) {
   if (values.IsNull() || values.IsEmpty()) return {};
   return {values};
 }
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// "scheme://user:secret@host...": the password runs from the first ':' of the user information to the '@'
+// that ends it; as libpq reads it, the user information stops at the first '/'.
+String MaskUriPasswords(const String& s) {
+  String out;
+  size_t from = 0;
+  for (size_t at = s.find("://"); at != String::npos; at = s.find("://", from)) {
+    size_t start = at + 3;
+    size_t end = start;
+    while (end < s.size() && s[end] != '@' && s[end] != '/' && !IsBlank(s[end])) ++end;
+    size_t colon = s.find(':', start);
+    out += s.substr(from, start - from);
+    if (end < s.size() && s[end] == '@' && colon < end) {
+      out += s.substr(start, colon + 1 - start) + "***";
+      from = end;
+    } else {
+      from = start;
+    }
+  }
+  return out + s.substr(from);
+}
+
+// "password=secret", "password = 'a \' b'", "&password=secret": the value up to a blank or '&', or the whole
+// quoted value (libpq escapes a quote inside it with a backslash).
+String MaskKeyPasswords(const String& s) {
+  static const String kKey = "password";
+  const String folded = LowerCase(s);
+  String out;
+  size_t from = 0;
+  for (size_t k = folded.find(kKey); k != String::npos; k = folded.find(kKey, k + 1)) {
+    if (k < from) continue;
+    if (k > 0 && (std::isalnum(static_cast<unsigned char>(s[k - 1])) || s[k - 1] == '_')) continue;
+    size_t p = k + kKey.size();
+    while (p < s.size() && IsBlank(s[p])) ++p;
+    if (p >= s.size() || s[p] != '=') continue;
+    ++p;
+    while (p < s.size() && IsBlank(s[p])) ++p;
+    size_t v = p;
+    if (p < s.size() && s[p] == '\'') {
+      ++p;
+      while (p < s.size() && s[p] != '\'') p += s[p] == '\\' ? 2 : 1;
+      p = std::min(p + 1, s.size());
+    } else {
+      while (p < s.size() && !IsBlank(s[p]) && s[p] != '&') ++p;
+    }
+    if (p == v) continue;
+    out += s.substr(from, v - from) + "***";
+    from = p;
+  }
+  return out + s.substr(from);
+}
+
+}  // namespace
+
+String MaskConnectionPasswords(const String& text) { return MaskKeyPasswords(MaskUriPasswords(text)); }
 
 std::unique_ptr<TnDMConexao> TnDMConexao::Open(const String& target, bool create) {
   if (Trim(target).empty()) throw EDatabaseError("Banco de dados não informado");

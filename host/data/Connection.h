@@ -97,5 +97,10 @@ namespace Ndmconexao_u {
 FISHOST_API int PegarTipoCon();  // TipoBanco of the shared connection
 }
 
+// The text with every database password replaced by "***": the password of a URI's user information
+// ("postgresql://user:secret@host" -> "postgresql://user:***@host") and the value of a password key
+// ("password=secret", "password = 'a b'", "?password=secret&..."). For any text that may quote a target.
+FISHOST_API String MaskConnectionPasswords(const String& text);
+
 // Values of a call (VarArrayOf(...), a single value, Null or Unassigned) as the list the binder takes.
 FISHOST_API std::vector<Variant> SqlValuesOf(const Variant& values);

@@ -290,6 +290,32 @@ TEST_P(EngineTest, FieldFormOfTheLiterals) {
   EXPECT_EQ(Nutil::ValorParaSQL(ds->FieldByName("DATAENCERATIV"), ">=", true), "DATAENCERATIV >= '2023-06-30' ");
 }
 
+TEST(ConnectionText, PasswordsAreMasked) {
+  struct Case {
+    const char *in, *want;
+  };
+  const Case cases[] = {
+      {"postgresql://pwuser:errada@localhost:5432/fis", "postgresql://pwuser:***@localhost:5432/fis"},
+      {"postgres://u:p%40ss@h/db?sslmode=require", "postgres://u:***@h/db?sslmode=require"},
+      {"postgresql://:so@h", "postgresql://:***@h"},
+      {"postgresql://pwuser@localhost/fis", "postgresql://pwuser@localhost/fis"},
+      {"postgresql://localhost:5432/fis", "postgresql://localhost:5432/fis"},
+      {"postgresql://h/db?user=u&password=errada&sslmode=disable",
+       "postgresql://h/db?user=u&password=***&sslmode=disable"},
+      {"host=h dbname=fis user=u password=errada connect_timeout=2",
+       "host=h dbname=fis user=u password=*** connect_timeout=2"},
+      {"host=h PASSWORD = 'a b\\' c' user=u", "host=h PASSWORD = *** user=u"},
+      {"password=", "password="},
+      {"mypassword=x oldpassword=y", "mypassword=x oldpassword=y"},
+      {"cannot open the database host=h password=x: fe_sendauth",
+       "cannot open the database host=h password=*** fe_sendauth"},
+      {"a postgresql://u:1@h and b postgresql://v:2@k", "a postgresql://u:***@h and b postgresql://v:***@k"},
+      {"/tmp/demo.db", "/tmp/demo.db"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskConnectionPasswords(c.in), c.want) << c.in;
+}
+
 TEST(PostgresOpen, TargetsAndOneLineFailures) {
   EXPECT_TRUE(IsPostgresTarget("postgresql://fiscal@dbhost/escritorio"));
   EXPECT_TRUE(IsPostgresTarget("host=127.0.0.1 port=5432 dbname=x"));
