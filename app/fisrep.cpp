@@ -15,6 +15,7 @@
 #include "host/data/Connection.h"
 #include "host/data/Nutildb.h"
 #include "host/data/SQLDataSet.h"
+#include "host/data/SchemaCatalog.h"
 #include "host/report/BaseDll.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
@@ -379,17 +380,38 @@ int Params(const String& report, const std::vector<String>& given) {
   return kOk;
 }
 
+// The first line of an engine error: the statement that follows it (a whole DDL for the schema) is no help
+// on the terminal.
+String FirstLine(const String& message) { return message.substr(0, message.find('\n')); }
+
+// The schema goes on an empty database only.
+void CheckEmptyForSchema(TnDMConexao& conn) {
+  const SchemaCatalog& catalog = conn.Catalog();
+  if (catalog.TableCount() == 0) return;
+  if (catalog.HasTable("ESTADO") && catalog.HasTable("CONTROLELIVROPERIODO"))
+    throw BadInput{"the database already has the schema"};
+  throw BadInput{"the database is not empty: the schema goes on an empty database"};
+}
+
 int InitDemo(const String& file, int scale) {
   std::error_code ec;
   if (fs::exists(file, ec)) throw BadInput{"refusing to overwrite " + file + ": it already exists"};
   auto conn = OpenDatabase(file, true);
+  const bool server = LooksLikeServer(file);
+  try {
+    CheckEmptyForSchema(*conn);
+  } catch (const BadInput&) {
+    conn.reset();
+    if (!server) fs::remove(file, ec);
+    throw;
+  }
   try {
     fisdb::CreateSchema(*conn);
     fisdb::CreateDemo(*conn, scale);
   } catch (const Exception& e) {
     conn.reset();
-    fs::remove(file, ec);
-    Say("cannot create the demo database: " + e.Message());
+    if (!server) fs::remove(file, ec);
+    Say("cannot create the demo database: " + FirstLine(e.Message()));
     return kReportFailed;
   }
   std::cout << MaskConnectionPasswords("Demo database written to " + file) << '\n';
@@ -398,7 +420,13 @@ int InitDemo(const String& file, int scale) {
 
 int Schema(const String& db) {
   auto conn = OpenDatabase(db, true);
-  fisdb::CreateSchema(*conn);
+  CheckEmptyForSchema(*conn);
+  try {
+    fisdb::CreateSchema(*conn);
+  } catch (const Exception& e) {
+    Say("cannot create the schema: " + FirstLine(e.Message()));
+    return kReportFailed;
+  }
   return kOk;
 }
 

@@ -202,6 +202,29 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
   }
 }
 
+// The schema goes on an empty database: anything else is one clear line and exit 2, never the DDL.
+TEST_F(Runner, SchemaOnADatabaseThatIsNotEmptyIsOneLine) {
+  fs::path other = dir / "other.db";
+  fs::remove(other);
+  ASSERT_EQ(Fisrep("schema --db " + Quote(other.string())).Code, 0);
+  {
+    Result r = Fisrep("schema --db " + Quote(other.string()));
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err, "fisrep: the database already has the schema\n");
+  }
+  fs::path foreign = dir / "foreign.db";
+  fs::remove(foreign);
+  std::system(("sqlite3 " + Quote(foreign.string()) + " 'create table X (A integer)' 2>/dev/null").c_str());
+  if (fs::exists(foreign)) {
+    Result r = Fisrep("schema --db " + Quote(foreign.string()));
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err, "fisrep: the database is not empty: the schema goes on an empty database\n");
+  }
+  Result r = Fisrep("schema --db " + Quote(db.string()));
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "fisrep: the database already has the schema\n");
+}
+
 // The connection text may carry a password: no message of the runner repeats it.
 TEST_F(Runner, ConnectionPasswordsNeverReachTheMessages) {
   const String out = " -o " + Quote((dir / "pw.txt").string());
