@@ -1839,12 +1839,9 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
         item(rs, 0, 1520, carried);
         item(rs, 0, 1523, owed);
         item(rs, 0, 1528, left);
+        // 1532 alone puts the month's ICMS on its due date in the annex: a payment group carrying the same
+        // amount in 1570 or 1572 would count it again. Porto Alegre has no ST to pay, so no 1571/1573 groups.
         item(rs, 0, 1532, owed);
-        if (owed > 0) {
-          item(rs, 1000, 1570, owed);
-          item(rs, 1000, 1571, 0, Pad(12, 2) + "/" + Pad(nm, 2) + "/" + IntToStr(ny));
-          item(rs, 1000, 1572, owed);
-        }
         payable(1, 1, owed, "ICMS apurado no mês");
         carried = left;
       } else if (simplified) {
