@@ -1,0 +1,50 @@
+// The ICMS assessment book of Santa Catarina (book type 6): per establishment and assessed period, the entries
+// and exits by CFOP, the summary with the documents behind its rows, the complementary documents, the
+// demonstrative of the special regime in force, the observations, and the ST and DIFAL/FCP blocks with the
+// own-state ST taken from the DIME quadro 11.
+#pragma once
+
+#include <memory>
+
+#include "reports/assessment/common/MovimentoSC.h"
+
+class TnDMPowerParam;
+
+class TIcmsAssessmentBookSC : public assessment::TAssessmentBookSC {
+ public:
+  explicit TIcmsAssessmentBookSC(TnrwReport* rep);
+  ~TIcmsAssessmentBookSC() override;
+  static String Versao() { return "[versao: 1.1.31.0]"; }
+  void ImprimirInterno() override;
+
+ private:
+  void CriarModulos();
+  void LiberarModulos();
+  void LiberarPassagem();
+  void ImprimirEstabelecimento();
+  void ImprimirPeriodo() override;
+
+  void ListarResumoSC();
+  void AjustarDescricaoResumo();
+  void VerificarQuebraResumo();
+
+  void CriarCurInfoCompl();
+  void CriarCurOpcaoICMS();
+  void ImprimirComplementaresERegime();
+  bool ImprimirDocumentosComplementares();
+  int GetRegimeApuracao();
+  void ImprimirDemonstrativoRegime(const String& legenda, int primeiro, int ultimo, bool documentos);
+
+  void ImprimirSubTributEDifalFCPSC();
+  void ImprimirQuadro11DIME();
+
+  TnDMPowerParam* FDMFisco = nullptr;
+  TnDMPowerParam* FDMObs = nullptr;
+  TnDMPowerParam* FDMTotalICMS = nullptr;
+  TnDMPowerParam* FDMSubstTrib = nullptr;
+  TnDMPowerParam* FDMDifalFcp = nullptr;
+  TnDMPowerParam* FDMSubstTribSC = nullptr;
+
+  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
+  TnClientDataSet* cdsTotalICMS = nullptr;
+};
