@@ -18,6 +18,7 @@
 #include "host/modules/DMPowerParam.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/registers/common/Resumos.h"
 #include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
 
 namespace ExitBook {
@@ -112,15 +113,6 @@ void SomarTotal(TRecTotal& into, const TRecTotal& from) {
 String FormatarValorSaida(double valor, bool zeroComoTexto) {
   if (valor == 0) return zeroComoTexto ? "0,00" : "";
   return FormatFloat(valor > 999999 ? "########0.00" : "###,##0.00", valor);
-}
-
-Deducao CalcularDeducao(double valorProdutos, double isentas, double outras) {
-  Deducao d;
-  if (outras != 0) d.Outras = std::min(valorProdutos, outras);
-  const double resto = valorProdutos - d.Outras;
-  // The rest comes off the exempt column, never more than it holds.
-  if (resto != 0 && isentas != 0) d.Isentas = std::min(resto, isentas);
-  return d;
 }
 
 TExitBook::TExitBook(TnrwReport* rep) : TnrwBaseDll(rep), FKit(std::make_unique<LegalBook>(*this, Politica(2))) {
@@ -369,7 +361,7 @@ void TExitBook::ImprimirPeriodo() {
 
 void TExitBook::FimDaPassagem() {
   if (nDMConexao) nDMConexao->CommitRO(1);
-  FLstTotalEstadoCFOP.reset();
+  FDeducoes.Limpar();
   if (IsDrawNormal()) {
     FLista.reset();
     FListaComplHist.reset();
@@ -610,41 +602,21 @@ void TExitBook::AgruparLinhasST() {
 }
 
 void TExitBook::CalcularDeducoes() {
-  Deducao d;
+  RegistersCommon::Deducao d;
   const String chave = F.ChaveLcto->AsString() + F.CodigoCFOP->AsString() + "_" + FloatToStr(F.AliqImposto->AsFloat());
   if (chave != FOldChaveDetalheIPI && cdsMovimentoIPI) {
     const std::vector<Variant> k = {Variant(static_cast<int64_t>(F.ChaveLcto->AsFloat())),
                                     Variant(F.CodigoCFOP->AsFloat()), Variant(F.AliqImposto->AsFloat())};
-    double produtos = 0;
-    cdsMovimentoIPI->SetRange(k, k);
-    try {
-      for (cdsMovimentoIPI->First(); !cdsMovimentoIPI->Eof(); cdsMovimentoIPI->Next())
-        produtos += cdsMovimentoIPI->FieldByName("VALORIMPOSTO")->AsFloat() +
-                    cdsMovimentoIPI->FieldByName("VALORSUBTRIBUT")->AsFloat();
-    } catch (...) {
-      cdsMovimentoIPI->CancelRange();
-      throw;
-    }
-    cdsMovimentoIPI->CancelRange();
-    d = CalcularDeducao(produtos, F.IsentasImposto->AsFloat(), F.OutrasImposto->AsFloat());
+    const double produtos = RegistersCommon::SomarMovimentoIPI(*cdsMovimentoIPI, k);
+    d = RegistersCommon::CalcularDeducao(produtos, F.IsentasImposto->AsFloat(), F.OutrasImposto->AsFloat());
   }
   FOldChaveDetalheIPI = chave;
   FRecDetalhaIPI.Isentas = d.Isentas;
   FRecDetalhaIPI.Outras = d.Outras;
   // By CFOP, and by state and kind of customer: the state summary prints contribuintes and não
   // contribuintes of one state apart, and each takes off only its own deductions.
-  for (const String& k : {F.CodigoCFOP->AsString(), F.SiglaEstado->AsString() + "|" + F.Contribuinte->AsString()}) {
-    TRecTotal& t = (*FLstTotalEstadoCFOP)[k];
-    t.Isentas += d.Isentas;
-    t.Outras += d.Outras;
-  }
-}
-
-Deducao TExitBook::ObterDeducao(const String& chave) const {
-  if (!FLstTotalEstadoCFOP) return {};
-  auto it = FLstTotalEstadoCFOP->find(chave);
-  if (it == FLstTotalEstadoCFOP->end()) return {};
-  return {it->second.Outras, it->second.Isentas};
+  FDeducoes.Acumular(F.CodigoCFOP->AsString(), d);
+  FDeducoes.Acumular(F.SiglaEstado->AsString() + "|" + F.Contribuinte->AsString(), d);
 }
 
 // --- Lines and totals ---
@@ -722,12 +694,7 @@ void TExitBook::LimparParametros() {
 
 void TExitBook::ImprimirLancamentos() {
   FOldChaveDetalheIPI.clear();
-  if (FDetalheProdIPI) {
-    if (FLstTotalEstadoCFOP)
-      FLstTotalEstadoCFOP->clear();
-    else
-      FLstTotalEstadoCFOP = std::make_unique<std::map<String, TRecTotal>>();
-  }
+  if (FDetalheProdIPI) FDeducoes.Limpar();
   if (cdsSaida->IsEmpty()) return;
   AgruparLinhasST();
   cdsSaida->First();
@@ -898,8 +865,8 @@ void TExitBook::ImprimirTotaisPeriodo() {
 // --- Summaries and observations ---
 
 String TExitBook::FiltroPeriodo() const {
-  return "DataLctoFis >= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataInicial")->AsVariant(), ftDate) +
-         " and DataLctoFis <= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataFinal")->AsVariant(), ftDate);
+  return RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                        cdsPeriodo->FieldByName("DataFinal")->AsDateTime());
 }
 
 void TExitBook::FechamentoGrafico(int secao) {
@@ -1094,7 +1061,7 @@ void TExitBook::ImprimirResumoEstado() {
     if (cdsEstado->FindKey({estado})) nome = cdsEstado->FieldByName("NomeEstado")->AsString();
     if (t == kICMS) {
       if (FDetalheProdIPI) {
-        const Deducao d = ObterDeducao(estado + "|" + IntToStr(c));
+        const RegistersCommon::Deducao d = FDeducoes.Obter(estado + "|" + IntToStr(c));
         FTotal.Outras -= d.Outras;
         FTotal.Isentas -= d.Isentas;
       }
@@ -1152,7 +1119,7 @@ void TExitBook::ImprimirResumoCFOP() {
     const String formatado = Nfissfuncoes_u::FormatarCFOP(cfop);
     if (t == kICMS) {
       if (FDetalheProdIPI) {
-        const Deducao d = ObterDeducao(IntToStr(StrToIntDef(cfop, 0)));
+        const RegistersCommon::Deducao d = FDeducoes.Obter(IntToStr(StrToIntDef(cfop, 0)));
         FTotal.Outras -= d.Outras;
         FTotal.Isentas -= d.Isentas;
       }

@@ -10,6 +10,7 @@
 
 #include "host/fiscal/LegalBook.h"
 #include "host/report/BaseDll.h"
+#include "reports/registers/common/Deducoes.h"
 
 class TnDMPowerParam;
 class TnFisListarMovimentoIPI;
@@ -28,13 +29,6 @@ void SomarTotal(TRecTotal& into, const TRecTotal& from);
 
 // The amount format of this book: "###,##0.00", without separators above 999999; a zero is "0,00" or empty.
 String FormatarValorSaida(double valor, bool zeroComoTexto);
-
-// Exempt and other deductions of one line (IPI and ST detailed by product). The deduction off the other
-// column never exceeds it, nor the one off the exempt column the exempt amount.
-struct Deducao {
-  double Outras = 0, Isentas = 0;
-};
-Deducao CalcularDeducao(double valorProdutos, double isentas, double outras);
 
 class TExitBook : public TnrwBaseDll {
  public:
@@ -73,7 +67,6 @@ class TExitBook : public TnrwBaseDll {
   void CriarMovimentoIPI();
   void AgruparLinhasST();
   void CalcularDeducoes();
-  Deducao ObterDeducao(const String& chave) const;
 
   // --- Lines and totals ---
   void EscreverCabecalhoPeriodo();
@@ -101,7 +94,7 @@ class TExitBook : public TnrwBaseDll {
   void ImprimirResumoEstado();
   void ImprimirResumoCFOP();
   void ImprimirObservacao();
-  String FiltroPeriodo() const;
+  String FiltroPeriodo() const;  // of the current row of cdsPeriodo
 
   bool EhPaisagem() const { return FKit->EhPaisagem(); }
   bool Grafico() const { return FKit->FModeloImpressao == 1; }
@@ -149,7 +142,8 @@ class TExitBook : public TnrwBaseDll {
   int FTipoCabecalho = 1;
   String FOldChaveDetalheIPI;
   TRecTotal FRecDetalhaIPI;
-  std::unique_ptr<std::map<String, TRecTotal>> FLstTotalEstadoCFOP;
+  // Deductions by CFOP and by state and kind of customer, for the summaries.
+  RegistersCommon::TabelaDeducoes FDeducoes;
 
   TRecTotal FTotalLinha;
   TRecTotal FTotalPagICMS, FTotalPagIPI, FTotalPagSubs;
