@@ -943,7 +943,7 @@ void DemoWriter::WriteOptionsAndBooks() {
     for (int t : types) {
       const bool small = e.Company == 1 && e.Code == 2 && t == 2;
       book.Add({e.Company, e.Code, t, e.Company == 1 && e.Code == 1 ? Variant("1") : Null, joinville ? "1" : "0",
-                joinville ? 0 : 1, small ? 50 : 500, Null, 1, 1});
+                joinville ? 1 : 0, small ? 50 : 500, Null, 1, 1});
     }
     // The headquarters printed 2025 already: its 2026 books go on from there.
     if (e.Company == 1 && e.Code == 1) {

@@ -727,8 +727,8 @@ CREATE TABLE PERIODOAPURADOFIS (
 -- ===================================================================================================
 
 -- Numbering set-up of a book: months that start a new book (INCLIVROMES, a list like 1;7), sheets printed on
--- both sides (FRENTEVERSO), every page numbered (TIPOIMPNUMERACAO 1) or the fronts only, sheets per book, the
--- sheet word, and the book and sheet the numbering starts from.
+-- both sides (FRENTEVERSO), every page numbered (TIPOIMPNUMERACAO 0, as the terms read it) or the fronts
+-- only (1), sheets per book, the sheet word, and the book and sheet the numbering starts from.
 CREATE TABLE CONTROLELIVRO (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
