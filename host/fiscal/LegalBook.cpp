@@ -340,6 +340,30 @@ String LegalBook::FormatarValor(double valor, bool zeroComoTexto) const {
   return FormatFloat(valor > FPolicy.LargeAmountLimit ? FPolicy.LargeAmountMask : FPolicy.AmountMask, valor);
 }
 
+void LegalBook::PrepararDuasPassagens() {
+  if (!FBook.Rep()->ObjectNameExists("etiDuasPassagens")) return;
+  const bool termos = StrToIntDef(Trim(FBook.RepParam("pImprimirTermos")), 0) == 1;
+  FBook.RepObjCaption("etiDuasPassagens", termos ? "@PageCount" : "");
+}
+
+void LegalBook::AjustarPaisagem(TnrwReport* rep, bool paisagem, const std::vector<AjustePaisagem>& ajustes,
+                                const std::vector<String>& soPaisagem, GeometriaRetrato& retrato) {
+  rep->SetOrientation(paisagem ? poLandscape : poPortrait);
+  const PageSetup& page = rep->Page();
+  const int delta = (page.Landscape.Columns - page.Portrait.Columns) * page.UnitsPerColumn;
+  for (const AjustePaisagem& a : ajustes) {
+    if (!rep->ObjectNameExists(a.Nome)) continue;
+    TnpqObject* o = rep->GetObjects(rep->GetObjectNameIndex(a.Nome));
+    const auto [left, width] = retrato.try_emplace(a.Nome, o->Left(), o->Width()).first->second;
+    if (a.Esquerda)
+      o->SetLeft(paisagem ? left + delta : left);
+    else
+      o->SetWidth(paisagem ? width + delta : width);
+  }
+  for (const String& nome : soPaisagem)
+    if (rep->ObjectNameExists(nome)) rep->GetObjects(rep->GetObjectNameIndex(nome))->SetVisible(paisagem);
+}
+
 void LegalBook::DoParamChange(TnpqPowerParam* params, TnpqParamItem* item, bool comDataEncExercSocial) {
   if (!params || !item) return;
   auto umControle = [&](const char* nome) {

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/rtl/SysUtils.h"
 
 class TnrwBaseDll;
+class TnrwReport;
 class TnClientDataSet;
 class TnDMControleLivro;
 class TnDMReport;
@@ -107,6 +110,21 @@ class FISHOST_API LegalBook {
   // Before the first page of an establishment: the service's setters in their order, counters to zero.
   void IniciarEstabelecimento(int empresa, int estab, TDateTime dataInicial, TDateTime dataFinal);
   void ZerarPaginas() { FTotPagina = 0; }
+
+  // --- Layout ---
+  // Before the report: the label "etiDuasPassagens" shows "@PageCount", which makes the engine run the book
+  // twice, only when the terms are printed.
+  void PrepararDuasPassagens();
+  // The landscape form of a portrait layout: the named objects move right (or widen) by the extra width of the
+  // landscape grid, from the portrait geometry remembered at their first adjustment; the soPaisagem objects
+  // show only in landscape. The book keeps the geometry: it outlives a kit made again between runs.
+  struct AjustePaisagem {
+    String Nome;
+    bool Esquerda;  // moves its left edge; otherwise widens
+  };
+  using GeometriaRetrato = std::map<String, std::pair<int, int>>;
+  static void AjustarPaisagem(TnrwReport* rep, bool paisagem, const std::vector<AjustePaisagem>& ajustes,
+                              const std::vector<String>& soPaisagem, GeometriaRetrato& retrato);
 
   // --- Page events ---
   // The page header's numbering (before section 1): a sheet from the service on numbered pages, empty

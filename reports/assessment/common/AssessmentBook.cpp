@@ -135,11 +135,7 @@ void TAssessmentBook::FimPagina() {
   if (!Continuo()) RepEndOfPage(true);
 }
 
-void TAssessmentBook::DoBeforeReport(TObject*) {
-  if (!Rep()->ObjectNameExists("etiDuasPassagens")) return;
-  const bool termos = StrToIntDef(Trim(RepParam("pImprimirTermos")), 0) == 1;
-  RepObjCaption("etiDuasPassagens", termos ? "@PageCount" : "");
-}
+void TAssessmentBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
 
 void TAssessmentBook::DoBeforeSection(TObject*, int Section) {
   if (Section != 1) return;

@@ -110,11 +110,7 @@ void TEntryBook::DepoisConfigurar(TObject* parent) {
 
 // --- Events ---
 
-void TEntryBook::DoBeforeReport(TObject*) {
-  if (!Rep()->ObjectNameExists("etiDuasPassagens")) return;
-  const bool termos = StrToIntDef(Trim(RepParam("pImprimirTermos")), 0) == 1;
-  RepObjCaption("etiDuasPassagens", termos ? "@PageCount" : "");
-}
+void TEntryBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
 
 void TEntryBook::DoBeforeSection(TObject*, int Section) {
   if (Section != 1) return;
@@ -154,30 +150,12 @@ void TEntryBook::DoAfterSection(TObject*, int Section) {
 void TEntryBook::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
 
 void TEntryBook::AjustarLayout(TObject*) {
-  TnrwReport* rep = Rep();
-  const bool paisagem = EhPaisagem();
-  rep->SetOrientation(paisagem ? poLandscape : poPortrait);
-  const PageSetup& page = rep->Page();
-  const int delta = (page.Landscape.Columns - page.Portrait.Columns) * page.UnitsPerColumn;
   const bool modelo2 = StrToIntDef(Trim(RepParam("ReportFor")), 0) == 2;
-  for (const Ajuste& a : kAjustes) {
-    if (!(modelo2 ? a.Modelo2 : a.Outros) || !rep->ObjectNameExists(a.Nome)) continue;
-    TnpqObject* o = rep->GetObjects(rep->GetObjectNameIndex(a.Nome));
-    auto it = FGeometriaRetrato.try_emplace(a.Nome, o->Left(), o->Width()).first;
-    const auto [left, width] = it->second;
-    if (a.Esquerda)
-      o->SetLeft(paisagem ? left + delta : left);
-    else
-      o->SetWidth(paisagem ? width + delta : width);
-  }
+  std::vector<LegalBook::AjustePaisagem> ajustes;
+  for (const Ajuste& a : kAjustes)
+    if (modelo2 ? a.Modelo2 : a.Outros) ajustes.push_back({a.Nome, a.Esquerda});
   // The ruled lines of the graphic model span the page width.
-  for (int i = 1; i <= 21; ++i) {
-    const String nome = "LinhaHorizontal" + IntToStr(i);
-    if (!rep->ObjectNameExists(nome)) continue;
-    TnpqObject* o = rep->GetObjects(rep->GetObjectNameIndex(nome));
-    auto it = FGeometriaRetrato.try_emplace(nome, o->Left(), o->Width()).first;
-    o->SetWidth(paisagem ? it->second.second + delta : it->second.second);
-  }
+  for (int i = 1; i <= 21; ++i) ajustes.push_back({"LinhaHorizontal" + IntToStr(i), false});
   // In landscape the complement history has a column of its own.
   std::vector<String> complHist = {"EtqTituloComplHist", "EtqComplHist", "EtqComplHist2"};
   if (modelo2) {
@@ -186,8 +164,7 @@ void TEntryBook::AjustarLayout(TObject*) {
   } else {
     for (int i = 1; i <= 21; ++i) complHist.push_back("ComplHistLinhaVer" + IntToStr(i));
   }
-  for (const String& nome : complHist)
-    if (rep->ObjectNameExists(nome)) rep->GetObjects(rep->GetObjectNameIndex(nome))->SetVisible(paisagem);
+  LegalBook::AjustarPaisagem(Rep(), EhPaisagem(), ajustes, complHist, FGeometriaRetrato);
 }
 
 // --- Run ---

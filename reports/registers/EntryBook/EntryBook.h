@@ -156,7 +156,7 @@ class TEntryBook : public TnrwBaseDll {
   TRecTotal FRecDetalhaIPI;
 
   // Portrait geometry of the objects the landscape form moves, taken at the first adjustment.
-  std::map<String, std::pair<int, int>> FGeometriaRetrato;
+  LegalBook::GeometriaRetrato FGeometriaRetrato;
 };
 
 }  // namespace EntryBook

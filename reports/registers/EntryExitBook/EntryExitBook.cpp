@@ -101,11 +101,7 @@ bool TEntryExitBook::Continuo() const { return Rep()->CSLContinuo(); }
 
 // --- Events ---
 
-void TEntryExitBook::DoBeforeReport(TObject*) {
-  if (!Rep()->ObjectNameExists("etiDuasPassagens")) return;
-  const bool termos = StrToIntDef(Trim(RepParam("pImprimirTermos")), 0) == 1;
-  RepObjCaption("etiDuasPassagens", termos ? "@PageCount" : "");
-}
+void TEntryExitBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
 
 void TEntryExitBook::DoBeforeSection(TObject*, int Section) {
   if (Section == 1) FKit.NumerarPagina();
@@ -122,34 +118,14 @@ void TEntryExitBook::DoAfterSection(TObject*, int Section) {
 void TEntryExitBook::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
 
 void TEntryExitBook::DoBeforePrint(TObject*) {
-  TnrwReport* rep = Rep();
-  const bool paisagem = EhPaisagem();
-  rep->SetOrientation(paisagem ? poLandscape : poPortrait);
-  const PageSetup& page = rep->Page();
-  const int delta = (page.Landscape.Columns - page.Portrait.Columns) * page.UnitsPerColumn;
-  auto ajustar = [&](const String& nome, bool esquerda) {
-    if (!rep->ObjectNameExists(nome)) return;
-    TnpqObject* o = rep->GetObjects(rep->GetObjectNameIndex(nome));
-    auto it = std::find_if(FGeometriaRetrato.begin(), FGeometriaRetrato.end(),
-                           [&](const auto& g) { return SameName(g.first, nome); });
-    if (it == FGeometriaRetrato.end()) {
-      FGeometriaRetrato.push_back({nome, {o->Left(), o->Width()}});
-      it = FGeometriaRetrato.end() - 1;
-    }
-    const auto [left, width] = it->second;
-    if (esquerda)
-      o->SetLeft(paisagem ? left + delta : left);
-    else
-      o->SetWidth(paisagem ? width + delta : width);
-  };
-  for (const char* nome : kMovidos) ajustar(nome, true);
-  for (const char* nome : kAlargados) ajustar(nome, false);
-  for (int i = 1; i <= 13; ++i) ajustar("LinhaHorizontal" + IntToStr(i), false);
+  std::vector<LegalBook::AjustePaisagem> ajustes;
+  for (const char* nome : kMovidos) ajustes.push_back({nome, true});
+  for (const char* nome : kAlargados) ajustes.push_back({nome, false});
+  for (int i = 1; i <= 13; ++i) ajustes.push_back({"LinhaHorizontal" + IntToStr(i), false});
   // In landscape the complement of the history has a column of its own.
   std::vector<String> complHist = {"EtqTituloComplHist", "EtqComplHist", "EtqComplHist2"};
   for (int i = 1; i <= 11; ++i) complHist.push_back("ComplHistLinhaVer" + IntToStr(i));
-  for (const String& nome : complHist)
-    if (rep->ObjectNameExists(nome)) rep->GetObjects(rep->GetObjectNameIndex(nome))->SetVisible(paisagem);
+  LegalBook::AjustarPaisagem(Rep(), EhPaisagem(), ajustes, complHist, FGeometriaRetrato);
 }
 
 // --- Run ---

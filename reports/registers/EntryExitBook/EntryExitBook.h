@@ -120,7 +120,7 @@ class TEntryExitBook : public TnrwBaseDll {
          *ixNomePessoa = nullptr, *ixSiglaEstadoPessoa = nullptr, *ixInscrFederal = nullptr, *ixInscrEstad = nullptr;
 
   // Portrait geometry of the objects the landscape form moves, taken at the first adjustment.
-  std::vector<std::pair<String, std::pair<int, int>>> FGeometriaRetrato;
+  LegalBook::GeometriaRetrato FGeometriaRetrato;
 };
 
 }  // namespace EntryExitBook

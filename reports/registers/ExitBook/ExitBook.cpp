@@ -54,42 +54,6 @@ String Primeira(TStringList& lista) {
   return s;
 }
 
-// --- To move into the legal-book kit (the entries register needs the same) ---
-
-// Two-pass print: a label showing "@PageCount" makes the engine run the book twice.
-void KitPrepararDuasPassagens(TnrwBaseDll& book) {
-  if (!book.Rep()->ObjectNameExists("etiDuasPassagens")) return;
-  const bool termos = StrToIntDef(Trim(book.RepParam("pImprimirTermos")), 0) == 1;
-  book.RepObjCaption("etiDuasPassagens", termos ? "@PageCount" : "");
-}
-
-// Landscape form of a portrait layout: the named objects move right (or widen) by the extra width of the
-// landscape grid, from the portrait geometry remembered at the first call; "visible" objects show only in
-// landscape.
-struct KitAjuste {
-  String Nome;
-  bool Esquerda;  // moves its left edge; otherwise widens
-};
-void KitAjustarPaisagem(TnrwReport* rep, bool paisagem, const std::vector<KitAjuste>& ajustes,
-                        const std::vector<String>& soPaisagem, std::map<String, std::pair<int, int>>& retrato) {
-  rep->SetOrientation(paisagem ? poLandscape : poPortrait);
-  const PageSetup& page = rep->Page();
-  const int delta = (page.Landscape.Columns - page.Portrait.Columns) * page.UnitsPerColumn;
-  for (const KitAjuste& a : ajustes) {
-    if (!rep->ObjectNameExists(a.Nome)) continue;
-    TnpqObject* o = rep->GetObjects(rep->GetObjectNameIndex(a.Nome));
-    const auto [left, width] = retrato.try_emplace(a.Nome, o->Left(), o->Width()).first->second;
-    if (a.Esquerda)
-      o->SetLeft(paisagem ? left + delta : left);
-    else
-      o->SetWidth(paisagem ? width + delta : width);
-  }
-  for (const String& nome : soPaisagem)
-    if (rep->ObjectNameExists(nome)) rep->GetObjects(rep->GetObjectNameIndex(nome))->SetVisible(paisagem);
-}
-
-// --- End of the kit pieces ---
-
 }  // namespace
 
 bool TotalTemValor(const TRecTotal& t) {
@@ -137,7 +101,7 @@ void TExitBook::DoParamChange(TObject*, TnpqParamItem* item) {
 
 // --- Events ---
 
-void TExitBook::DoBeforeReport(TObject*) { KitPrepararDuasPassagens(*this); }
+void TExitBook::DoBeforeReport(TObject*) { FKit->PrepararDuasPassagens(); }
 
 void TExitBook::DoBeforeSection(TObject*, int Section) {
   if (Section == 1) FKit->NumerarPagina();
@@ -174,7 +138,7 @@ void TExitBook::DoAfterPage(TObject*) { FKit->DoAfterPage(cdsPeriodo && cdsPerio
 
 void TExitBook::AjustarLayout(TObject*) {
   const bool modelo2 = StrToIntDef(Trim(RepParam("ReportFor")), 0) == 2;
-  std::vector<KitAjuste> ajustes = {{"EtqLivroFolha", true}, {"EtqPeriodo", true},      {"etiDuasPassagens", true},
+  std::vector<LegalBook::AjustePaisagem> ajustes = {{"EtqLivroFolha", true}, {"EtqPeriodo", true},      {"etiDuasPassagens", true},
                                     {"pNumLivro", true},     {"pNumFolha", true},       {"pModelo", true},
                                     {"EtqTitulo", false},    {"EtiSemMovimento", false}};
   if (!modelo2) {
@@ -184,7 +148,7 @@ void TExitBook::AjustarLayout(TObject*) {
   for (int i = 1; i <= (modelo2 ? 7 : 15); ++i) ajustes.push_back({"LinhaHorizontal" + IntToStr(i), false});
   std::vector<String> soPaisagem = {"EtqTituloComplHist", "EtqComplHist", "EtqComplHist2"};
   for (int i = 1; i <= (modelo2 ? 5 : 17); ++i) soPaisagem.push_back("ComplHistLinhaVer" + IntToStr(i));
-  KitAjustarPaisagem(Rep(), EhPaisagem(), ajustes, soPaisagem, FGeometriaRetrato);
+  LegalBook::AjustarPaisagem(Rep(), EhPaisagem(), ajustes, soPaisagem, FGeometriaRetrato);
 }
 
 // --- Run ---

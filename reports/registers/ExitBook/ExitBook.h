@@ -153,7 +153,7 @@ class TExitBook : public TnrwBaseDll {
   TRecTotal FTotalEstSubs, FTotalOutSubs, FTotalExtSubs;
 
   // Portrait geometry of the objects the landscape form moves, taken at the first adjustment.
-  std::map<String, std::pair<int, int>> FGeometriaRetrato;
+  LegalBook::GeometriaRetrato FGeometriaRetrato;
 };
 
 }  // namespace ExitBook
