@@ -1331,6 +1331,13 @@ void TnClientDataSet::LoadFloat(int column, double v) { FStore->SetFloat(column,
 void TnClientDataSet::LoadText(int column, std::string_view v) { FStore->SetText(column, FLoadRow, v); }
 void TnClientDataSet::LoadPost() { FStore->SetAlive(FLoadRow, true); }
 
+void TnClientDataSet::LoadColumnSize(int column, int size) {
+  if (column < 0 || column >= FieldCount()) return;
+  FFieldDefs.Items(column).SetSize(size);
+  FStore->SetColumnSize(column, size);
+  FFields[static_cast<size_t>(column)]->FSize = size;
+}
+
 void TnClientDataSet::LoadEnd() {
   std::vector<TnClientDataSet*> cursors = FStore->Cursors();
   for (TnClientDataSet* c : cursors) {

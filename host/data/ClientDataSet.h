@@ -202,6 +202,8 @@ class FISHOST_API TnClientDataSet : public TComponent {
   void LoadFloat(int column, double v);
   void LoadText(int column, std::string_view v);
   void LoadPost();
+  // A text column's declared length set after its rows were loaded (the driver learnt it from the values).
+  void LoadColumnSize(int column, int size);
   // Called by every cursor's destructor (one observer for the process: the data-set handle registry).
   using DestroyObserver = void (*)(TnClientDataSet*);
   static void SetDestroyObserver(DestroyObserver observer);

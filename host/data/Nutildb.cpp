@@ -1,6 +1,7 @@
 // ExecutarSQL and RefreshSQL: statements prepared once per cursor, results loaded into the cursor.
 #include "host/data/Nutildb.h"
 
+#include "host/data/CursorSink.h"
 #include "host/data/Dialect.h"
 
 namespace {
@@ -13,7 +14,7 @@ class SqlQueryState : public TObject {
   std::vector<String> OrderBy;
 };
 
-class CursorSink : public SqlResultSink {
+class CursorSink : public SqlCursorSink {
  public:
   CursorSink(TnClientDataSet* ds, bool keepFields) : FDs(ds), FKeep(keepFields) {}
 
@@ -37,6 +38,14 @@ class CursorSink : public SqlResultSink {
   }
 
   void Row(std::vector<Variant>&& values) override { FDs->LoadRow(std::move(values)); }
+
+  TnClientDataSet* Target() override { return FDs; }
+
+  void ColumnSize(int column, int size) override {
+    if (FKeep || column < 0 || column >= static_cast<int>(FColumns.size())) return;
+    FColumns[static_cast<size_t>(column)].Size = size;
+    FDs->LoadColumnSize(column, size);
+  }
 
   void Finish() {
     if (!FStarted) Columns({});

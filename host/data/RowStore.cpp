@@ -179,6 +179,12 @@ void RowStore::SetText(int c, uint32_t r, std::string_view v) {
   col.nulls[r] = 0;
 }
 
+void RowStore::SetColumnSize(int c, int size) {
+  FDefs.Items(c).SetSize(size);
+  Column& col = FCols[static_cast<size_t>(c)];
+  if (col.kind == CellKind::Text) col.size = size;
+}
+
 static bool NumberOrRaise(const String& s, double& out, const char* what) {
   if (ParseNumber(s, out)) return true;
   throw EConvertError("'" + s + "' is not a valid " + what);

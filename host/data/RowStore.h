@@ -132,6 +132,7 @@ class RowStore {
   void SetInt(int c, uint32_t r, int64_t v);            // Int, or scaled for Currency
   void SetFloat(int c, uint32_t r, double v);           // Float kind
   void SetText(int c, uint32_t r, std::string_view v);  // cut at the column size
+  void SetColumnSize(int c, int size);                  // texts already stored are kept as they are
   void SetCell(int c, uint32_t r, const Cell& cell, bool null) {
     Column& col = FCols[static_cast<size_t>(c)];
     col.cells[r] = cell;

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "host/data/Binder.h"
+#include "host/data/CursorSink.h"
 #include "host/data/Dialect.h"
 #include "host/data/Field.h"
 #include "host/data/SchemaCatalog.h"
@@ -99,6 +100,16 @@ class SqliteStatement : public SqlStatement {
   void Bind(const std::vector<Variant>& values);
   std::vector<SqlColumn> Describe(std::vector<bool>& unknown);
   Variant Read(int i, const SqlColumn& c, bool& overflow);
+  void Stream(const std::vector<Variant>& values, SqlCursorSink& sink);
+  std::string_view ColumnView(int i) {
+    const unsigned char* p = sqlite3_column_text(FStmt, i);
+    return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(FStmt, i)))
+             : std::string_view();
+  }
+  // Read's conversions written straight into the cursor's current load row (column i of the result).
+  void LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, bool& overflow);
+  // An expression column's value in the type its first values gave it; numLen: longest text made of a number.
+  void LoadGuessed(TnClientDataSet* ds, int i, const SqlColumn& c, size_t& numLen);
 
   std::shared_ptr<SqliteDriver> FDriver;
   sqlite3_stmt* FStmt;
@@ -297,6 +308,92 @@ Variant SqliteStatement::Read(int i, const SqlColumn& c, bool& overflow) {
   }
 }
 
+void SqliteStatement::LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, bool& overflow) {
+  int kind = sqlite3_column_type(FStmt, i);
+  if (kind == SQLITE_NULL) return;
+  switch (c.Type) {
+    case ftString:
+      return ds->LoadText(i, ColumnView(i));
+    case ftSmallint:
+    case ftInteger:
+    case ftWord: {
+      if (kind == SQLITE_TEXT) return ds->LoadText(i, ColumnView(i));
+      int64_t v =
+          kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i)) : sqlite3_column_int64(FStmt, i);
+      if (v < INT_MIN || v > INT_MAX) overflow = true;
+      return ds->LoadInt(i, static_cast<int>(v));
+    }
+    case ftLargeint:
+      if (kind == SQLITE_TEXT) return ds->LoadText(i, ColumnView(i));
+      return ds->LoadInt(i, kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i))
+                                                 : sqlite3_column_int64(FStmt, i));
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      if (kind == SQLITE_TEXT) {
+        String s = ColumnText(FStmt, i);
+        char* end = nullptr;
+        double d = std::strtod(s.c_str(), &end);
+        if (end && *end == 0 && !s.empty()) return ds->LoadFloat(i, d);
+        return ds->LoadText(i, s);
+      }
+      return ds->LoadFloat(i, sqlite3_column_double(FStmt, i));
+    case ftDate:
+    case ftDateTime:
+    case ftTime: {
+      if (kind != SQLITE_TEXT) return ds->LoadFloat(i, sqlite3_column_double(FStmt, i));
+      TDateTime d;
+      if (TryISOToDateTime(ColumnText(FStmt, i), d)) ds->LoadFloat(i, d.Value);
+      return;
+    }
+    case ftBoolean:
+      if (kind == SQLITE_TEXT) {
+        String s = UpperCase(Trim(ColumnText(FStmt, i)));
+        return ds->LoadInt(i, s == "1" || s == "T" || s == "S" || s == "TRUE" ? 1 : 0);
+      }
+      return ds->LoadInt(i, sqlite3_column_int64(FStmt, i) != 0 ? 1 : 0);
+    default:
+      break;
+  }
+  switch (kind) {
+    case SQLITE_INTEGER:
+      return ds->LoadInt(i, sqlite3_column_int64(FStmt, i));
+    case SQLITE_FLOAT:
+      return ds->LoadFloat(i, sqlite3_column_double(FStmt, i));
+    default:
+      return ds->LoadText(i, ColumnView(i));
+  }
+}
+
+size_t CharCount(std::string_view s);
+
+void SqliteStatement::LoadGuessed(TnClientDataSet* ds, int i, const SqlColumn& c, size_t& numLen) {
+  int kind = sqlite3_column_type(FStmt, i);
+  if (kind == SQLITE_NULL) return;
+  switch (c.Type) {
+    case ftDate:
+    case ftDateTime: {
+      TDateTime d;
+      TryISOToDateTime(ColumnText(FStmt, i), d);
+      return ds->LoadFloat(i, d.Value);
+    }
+    case ftString: {
+      if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) return ds->LoadText(i, ColumnView(i));
+      String t = kind == SQLITE_INTEGER ? IntToStr(static_cast<int64_t>(sqlite3_column_int64(FStmt, i)))
+                                        : FloatToSqlText(sqlite3_column_double(FStmt, i));
+      numLen = std::max(numLen, CharCount(t));
+      return ds->LoadText(i, t);
+    }
+    case ftFloat:
+      return ds->LoadFloat(i, kind == SQLITE_INTEGER ? static_cast<double>(sqlite3_column_int64(FStmt, i))
+                                                     : sqlite3_column_double(FStmt, i));
+    case ftInteger:
+      return ds->LoadInt(i, static_cast<int>(sqlite3_column_int64(FStmt, i)));
+    default:
+      return ds->LoadInt(i, sqlite3_column_int64(FStmt, i));
+  }
+}
+
 bool LooksLikeDate(const String& s, bool& withTime) {
   // 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS[.zzz]'
   if (s.size() < 10 || s[4] != '-' || s[7] != '-') return false;
@@ -306,7 +403,95 @@ bool LooksLikeDate(const String& s, bool& withTime) {
   return true;
 }
 
+size_t CharCount(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// What the values of an expression column unknown to the catalog have shown: the column takes the widest
+// type seen, integer < float < text, where texts that are all ISO dates make a date (or date-time) column.
+struct ValueGuess {
+  bool anyText = false, anyFloat = false, anyInt = false, allDates = true, anyTime = false, big = false;
+  size_t maxLen = 0;
+
+  bool Seen() const { return anyText || anyFloat || anyInt; }
+  void AddInt(int64_t v) {
+    anyInt = true;
+    big = big || v < INT_MIN || v > INT_MAX;
+    allDates = false;
+  }
+  void AddFloat() {
+    anyFloat = true;
+    allDates = false;
+  }
+  void AddText(std::string_view s) {
+    anyText = true;
+    maxLen = std::max(maxLen, CharCount(s));
+    bool wt = false;
+    if (allDates && LooksLikeDate(String(s), wt))
+      anyTime = anyTime || wt;
+    else
+      allDates = false;
+  }
+  void Add(const Variant& v) {
+    switch (v.VarType()) {
+      case TVarType::varNull:
+        return;
+      case TVarType::varInt64:
+        return AddInt(v.AsInt64());
+      case TVarType::varDouble:
+        return AddFloat();
+      default:
+        return AddText(v.AsString());
+    }
+  }
+  void Describe(SqlColumn& col) const {
+    col.Size = 0;
+    if (anyText && !anyInt && !anyFloat && allDates) {
+      col.Type = anyTime ? ftDateTime : ftDate;
+    } else if (anyText) {
+      col.Type = ftString;
+      col.Size = static_cast<int>(maxLen);
+    } else if (anyFloat) {
+      col.Type = ftFloat;
+    } else if (anyInt) {
+      col.Type = big ? ftLargeint : ftInteger;
+    } else {
+      col.Type = ftString;
+    }
+  }
+};
+
+// A raw value of an expression column in its column's final type.
+void Shape(Variant& v, const SqlColumn& col) {
+  if (v.IsNull()) return;
+  switch (col.Type) {
+    case ftDate:
+    case ftDateTime: {
+      TDateTime d;
+      TryISOToDateTime(v.AsString(), d);
+      v = d;
+      break;
+    }
+    case ftString:
+      if (v.VarType() != TVarType::varString)
+        v = v.VarType() == TVarType::varDouble ? Variant(FloatToSqlText(v.AsFloat())) : Variant(IntToStr(v.AsInt64()));
+      break;
+    case ftFloat:
+      v = v.AsFloat();
+      break;
+    case ftInteger:
+      v = static_cast<int>(v.AsInt64());
+      break;
+    default:
+      break;
+  }
+}
+
 void SqliteStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink) {
+  if (auto* cursor = dynamic_cast<SqlCursorSink*>(&sink)) return Stream(values, *cursor);
   sqlite3* db = sqlite3_db_handle(FStmt);
   for (;;) {
     Bind(values);
@@ -339,81 +524,184 @@ void SqliteStatement::Query(const std::vector<Variant>& values, SqlResultSink& s
     if (rc != SQLITE_DONE) Fail(db, FText);
     sqlite3_reset(FStmt);
     if (!buffer) return;
-    // Expression columns unknown to the catalog take the widest type seen: integer < float < text, where
-    // texts that are all ISO dates make a date (or date-time) column.
     for (size_t c = 0; c < cols.size(); ++c) {
       if (!unknown[c]) continue;
-      bool anyText = false, anyFloat = false, anyInt = false, allDates = true, anyTime = false, big = false;
-      size_t maxLen = 0;
-      for (const auto& r : rows) {
-        const Variant& v = r[c];
-        switch (v.VarType()) {
-          case TVarType::varNull:
-            continue;
-          case TVarType::varInt64:
-            anyInt = true;
-            big = big || v.AsInt64() < INT_MIN || v.AsInt64() > INT_MAX;
-            allDates = false;
-            break;
-          case TVarType::varDouble:
-            anyFloat = true;
-            allDates = false;
-            break;
-          default: {
-            anyText = true;
-            const String& s = v.AsString();
-            maxLen = std::max(maxLen, static_cast<size_t>(Length(s)));
-            bool wt = false;
-            if (allDates && LooksLikeDate(s, wt))
-              anyTime = anyTime || wt;
-            else
-              allDates = false;
-          }
-        }
-      }
-      SqlColumn& col = cols[c];
-      if (anyText && !anyInt && !anyFloat && allDates) {
-        col.Type = anyTime ? ftDateTime : ftDate;
-      } else if (anyText) {
-        col.Type = ftString;
-        col.Size = static_cast<int>(maxLen);
-      } else if (anyFloat) {
-        col.Type = ftFloat;
-      } else if (anyInt) {
-        col.Type = big ? ftLargeint : ftInteger;
-      } else {
-        col.Type = ftString;
-        col.Size = 0;
-      }
-      for (auto& r : rows) {
-        Variant& v = r[c];
-        if (v.IsNull()) continue;
-        switch (col.Type) {
-          case ftDate:
-          case ftDateTime: {
-            TDateTime d;
-            TryISOToDateTime(v.AsString(), d);
-            v = d;
-            break;
-          }
-          case ftString:
-            if (v.VarType() != TVarType::varString)
-              v = v.VarType() == TVarType::varDouble ? Variant(FloatToSqlText(v.AsFloat()))
-                                                     : Variant(IntToStr(v.AsInt64()));
-            break;
-          case ftFloat:
-            v = v.AsFloat();
-            break;
-          case ftInteger:
-            v = static_cast<int>(v.AsInt64());
-            break;
-          default:
-            break;
-        }
-      }
+      ValueGuess g;
+      for (const auto& r : rows) g.Add(r[c]);
+      g.Describe(cols[c]);
+      for (auto& r : rows) Shape(r[c], cols[c]);
     }
     sink.Columns(cols);
     for (auto& r : rows) sink.Row(std::move(r));
+    return;
+  }
+}
+
+// Into a cursor, without holding the result: an expression column takes its type from the first rows that
+// give it a value (those few rows are held), the rest stream into the cursor's typed cells. A later value
+// that would have widened the column runs the query again, starting from what was seen.
+void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& sink) {
+  constexpr size_t kMaxHeld = 1024;
+  sqlite3* db = sqlite3_db_handle(FStmt);
+  std::vector<ValueGuess> seeds;
+  bool seedsWhole = false;  // the seeds saw every row: text lengths are final
+  for (;;) {
+    Bind(values);
+    std::vector<bool> unknown;
+    std::vector<SqlColumn> cols = Describe(unknown);
+    const int n = static_cast<int>(cols.size());
+    seeds.resize(cols.size());
+    std::vector<ValueGuess> g = seeds;
+    std::vector<int> open;  // unknown columns
+    for (int i = 0; i < n; ++i)
+      if (unknown[static_cast<size_t>(i)]) open.push_back(i);
+    auto restart = [&](bool whole) {
+      seeds = g;
+      seedsWhole = whole;
+    };
+
+    // The first rows, until every expression column has shown a value.
+    std::vector<std::vector<Variant>> held;
+    bool overflow = false;
+    bool more = true;
+    int rc = SQLITE_DONE;
+    auto allSeen = [&] {
+      return std::all_of(open.begin(), open.end(), [&](int i) { return g[static_cast<size_t>(i)].Seen(); });
+    };
+    if (!open.empty() && !allSeen()) {
+      while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {
+        std::vector<Variant> row;
+        row.reserve(cols.size());
+        for (int i = 0; i < n; ++i) {
+          bool over = false;
+          row.push_back(Read(i, cols[static_cast<size_t>(i)], over));
+          if (over) {
+            FWidened.push_back(i);
+            overflow = true;
+          }
+        }
+        if (overflow) break;
+        for (int i : open) g[static_cast<size_t>(i)].Add(row[static_cast<size_t>(i)]);
+        held.push_back(std::move(row));
+        if (held.size() >= kMaxHeld || allSeen()) break;
+      }
+      if (overflow) {
+        restart(false);
+        continue;
+      }
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db, FText);
+      more = rc == SQLITE_ROW;
+    }
+    for (int i : open) {
+      SqlColumn& col = cols[static_cast<size_t>(i)];
+      g[static_cast<size_t>(i)].Describe(col);
+      if (col.Type == ftString && !seedsWhole) col.Size = 0;  // set once every row was read
+    }
+    sink.Columns(cols);
+    TnClientDataSet* ds = sink.Target();
+    // Typed cells when the cursor has exactly these columns (a refresh keeps the cursor's own structure).
+    bool direct = ds && ds->FieldCount() == n;
+    for (int i = 0; direct && i < n; ++i)
+      direct = ds->Fields(i)->DataType() == static_cast<TFieldType>(cols[static_cast<size_t>(i)].Type);
+    // Texts made from numbers are cut at the final length like any other: longer ones need a second run.
+    std::vector<size_t> numLen(cols.size(), 0);
+    for (auto& row : held) {
+      for (int i : open) {
+        Variant& v = row[static_cast<size_t>(i)];
+        Shape(v, cols[static_cast<size_t>(i)]);
+        if (cols[static_cast<size_t>(i)].Type == ftString && !v.IsNull())
+          numLen[static_cast<size_t>(i)] = std::max(numLen[static_cast<size_t>(i)], CharCount(v.AsString()));
+      }
+      sink.Row(std::move(row));
+    }
+    held.clear();
+
+    bool widen = false;
+    if (more) {
+      while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {
+        for (int i : open) {
+          ValueGuess& gi = g[static_cast<size_t>(i)];
+          switch (sqlite3_column_type(FStmt, i)) {
+            case SQLITE_NULL:
+              continue;
+            case SQLITE_INTEGER:
+              gi.AddInt(sqlite3_column_int64(FStmt, i));
+              break;
+            case SQLITE_FLOAT:
+              gi.AddFloat();
+              break;
+            default:
+              gi.AddText(ColumnView(i));
+          }
+          SqlColumn now;
+          gi.Describe(now);
+          if (now.Type != cols[static_cast<size_t>(i)].Type) widen = true;
+        }
+        if (widen) break;
+        if (direct) {
+          ds->LoadNewRow();
+          for (int i = 0; i < n; ++i) {
+            const SqlColumn& col = cols[static_cast<size_t>(i)];
+            bool over = false;
+            if (unknown[static_cast<size_t>(i)])
+              LoadGuessed(ds, i, col, numLen[static_cast<size_t>(i)]);
+            else
+              LoadKnown(ds, i, col, over);
+            if (over) {
+              FWidened.push_back(i);
+              overflow = true;
+            }
+          }
+          if (overflow) break;
+          ds->LoadPost();
+        } else {
+          std::vector<Variant> row;
+          row.reserve(cols.size());
+          for (int i = 0; i < n; ++i) {
+            const SqlColumn& col = cols[static_cast<size_t>(i)];
+            bool over = false;
+            Variant v = Read(i, col, over);
+            if (over) {
+              FWidened.push_back(i);
+              overflow = true;
+            }
+            if (unknown[static_cast<size_t>(i)]) {
+              Shape(v, col);
+              if (col.Type == ftString && !v.IsNull())
+                numLen[static_cast<size_t>(i)] = std::max(numLen[static_cast<size_t>(i)], CharCount(v.AsString()));
+            }
+            row.push_back(std::move(v));
+          }
+          if (overflow) break;
+          sink.Row(std::move(row));
+        }
+      }
+      if (overflow) {
+        restart(false);
+        continue;  // an INTEGER column holds 64-bit keys: run again with it wide
+      }
+      if (widen) {
+        restart(false);
+        continue;
+      }
+      if (rc != SQLITE_DONE) Fail(db, FText);
+    }
+    sqlite3_reset(FStmt);
+    for (int i : open) {
+      const ValueGuess& gi = g[static_cast<size_t>(i)];
+      SqlColumn& col = cols[static_cast<size_t>(i)];
+      if (col.Type != ftString || static_cast<size_t>(col.Size) == gi.maxLen) continue;
+      if (gi.maxLen > 0 && numLen[static_cast<size_t>(i)] > gi.maxLen) {
+        widen = true;
+        break;
+      }
+      col.Size = static_cast<int>(gi.maxLen);
+      sink.ColumnSize(i, col.Size);
+    }
+    if (widen) {
+      restart(true);
+      continue;
+    }
     return;
   }
 }

@@ -82,6 +82,50 @@ TEST_F(SqliteFixture, IntegerColumnWithSixtyFourBitValuesWidens) {
   EXPECT_EQ(ds->RecordCount(), 2);
 }
 
+// Expression columns take the widest type of all their values, though the driver decides from the first
+// ones: a late value of a wider type, a late first value, or texts longer than the first all count.
+TEST_F(SqliteFixture, ExpressionColumnsTypedByAllTheirValues) {
+  conn->ExecScript(
+      "create table SEQ (N INTEGER);"
+      "insert into SEQ with recursive R(N) as (select 1 union all select N + 1 from R where N < 3000) select N from "
+      "R;");
+  struct Case {
+    const char* expr;
+    TFieldType type;
+    int size;
+    int row;  // 1-based row to read
+    const char* text;
+  };
+  const Case cases[] = {
+      {"N * 2", ftInteger, 0, 3000, "6000"},
+      {"case when N = 2500 then N + 0.5 else N end", ftFloat, 0, 2500, "2500,5"},
+      // the length is the texts' own: numbers made text are cut to it
+      {"case when N = 2500 then 'x' else N end", ftString, 1, 2500, "x"},
+      {"case when N = 2500 then 'x' else N end", ftString, 1, 1234, "1"},
+      {"case when N = 1 then 'ab' else N end", ftString, 2, 2999, "29"},
+      {"case when N = 2999 then 'longer text' else 'a' end", ftString, 11, 2999, "longer text"},
+      {"'2024-01-0' || (N % 9 + 1)", ftDate, 0, 1, "02/01/2024"},
+      {"case when N = 2000 then '2024-01-02 10:30:00' else '2024-01-01' end", ftDateTime, 0, 2000,
+       "02/01/2024 10:30:00"},
+      {"case when N = 2000 then 'nota' else '2024-01-01' end", ftString, 10, 1, "2024-01-01"},
+      {"null", ftString, 0, 1, ""},
+      {"case when N = 2990 then 7 end", ftInteger, 0, 2990, "7"},
+      {"case when N = 2990 then 'late' end", ftString, 4, 2990, "late"},
+      {"case when N = 2990 then 10000000001 else N end", ftLargeint, 0, 2990, "10000000001"},
+  };
+  for (const Case& c : cases) {
+    auto ds = Run(String("select N, ") + c.expr + " as EXPR from SEQ order by N");
+    SCOPED_TRACE(c.expr);
+    ASSERT_EQ(ds->RecordCount(), 3000);
+    TField* f = ds->FieldByName("EXPR");
+    EXPECT_EQ(f->DataType(), c.type);
+    EXPECT_EQ(f->Size(), c.size);
+    ds->SetRecNo(c.row);
+    EXPECT_EQ(f->AsString(), c.text);
+    EXPECT_EQ(ds->FieldByName("N")->AsInteger(), c.row);
+  }
+}
+
 TEST_F(SqliteFixture, LikeMatcher) {
   struct Case {
     const char *text, *pattern, *esc;
