@@ -213,8 +213,7 @@ void TIcmsAssessmentBookSC::AjustarDescricaoResumo() {
     const int classif = fClassif->AsInteger();
     if (classif < 571 || classif > 573 || fSeq->AsInteger() != 1) continue;
     const Variant descr = nDMSQLDataSet->PegarValorCampo(
-        "OPERACAOFIS", "DESCROPERACAOFIS",
-        "CODIGOOPERACAOFIS = " + Nutil::ValorParaSQL(Variant(classif), ftInteger));
+        "OPERACAOFIS", "DESCROPERACAOFIS", "CODIGOOPERACAOFIS = " + Nutil::ValorParaSQL(Variant(classif), ftInteger));
     // Without an operation of that code the row keeps its own text.
     if (VarIsNull(descr) || VarIsEmpty(descr)) continue;
     cdsResumo->Edit();

@@ -119,15 +119,17 @@ class IcmsAssessmentBookSCTest : public ::testing::TestWithParam<String> {
                {1780, "ICMS retido", ""},
                {1010, "ICMS ST retido", ""}};
     for (const auto& o : ops)
-      db->Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS, "
-               "CLASSIFOPERACAOFIS) values (" +
-               IntToStr(o.Codigo) + ", '" + o.Descr + "', 0, '" + o.Classif + "')");
+      db->Exec(
+          "insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS, "
+          "CLASSIFOPERACAOFIS) values (" +
+          IntToStr(o.Codigo) + ", '" + o.Descr + "', 0, '" + o.Classif + "')");
   }
   void TearDown() override { DialogService::Instance().Reset(); }
 
   void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
     db->Exec("insert into TOTALICMSSC values (1, 1, '2026-0" + IntToStr(mes) + "-01', " + IntToStr(seq) + ", " +
-             IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") + ", " + Numero(valor) + ")");
+             IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") + ", " + Numero(valor) +
+             ")");
   }
   static String Numero(double v) {
     String s = FloatToStr(v);
@@ -145,8 +147,8 @@ class IcmsAssessmentBookSCTest : public ::testing::TestWithParam<String> {
              data + "', '1', " + IntToStr(regime) + ")");
   }
   void Quadro11(int ordem, const char* linha, const char* descr, int codigo) {
-    db->Exec(String("insert into DIMESCREGRA values (11, ") + IntToStr(ordem) + ", '" + linha + "', '" + descr +
-             "', " + (codigo ? IntToStr(codigo) : String("null")) + ")");
+    db->Exec(String("insert into DIMESCREGRA values (11, ") + IntToStr(ordem) + ", '" + linha + "', '" + descr + "', " +
+             (codigo ? IntToStr(codigo) : String("null")) + ")");
   }
   void Entrada(int64_t chave, const char* data, double base) {
     db->Exec(String("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, "
@@ -244,14 +246,15 @@ TEST_P(IcmsAssessmentBookSCTest, SummaryWithDocumentReferences) {
   Total(1, 0, 1760, 110);
   Total(1, 0, 1758, 1);
   auto r = Print(Jan());
-  EXPECT_EQ(r->Values(13, "pTipoResumo"), (Lista{"D É B I T O   D O   I M P O S T O", "C R É D I T O   D O  I M P O S T O",
-                                                 "A P U R A Ç Ã O   D O S   S A L D O S"}));
-  EXPECT_EQ(r->Linhas14(), (Lista{"Débito pelas saídas||340,00", "Total dos débitos||340,00",
-                                  "Crédito pelas entradas||170,00", "Outros créditos||60,00",
-                                  "- Crédito presumido - produtor rural|40,00|",
-                                  "SITIO BOA VISTA  777 pela NF Nr. 501  15/01/2026||", "- Crédito s/ NF 2|15,00|",
-                                  "FORNECEDOR  111 pela NF Nr. 502  15/01/2026||", "- Crédito s/ NF 3|5,00|",
-                                  "Item sem bloco||1,00", "Saldo devedor||110,00"}));
+  EXPECT_EQ(r->Values(13, "pTipoResumo"),
+            (Lista{"D É B I T O   D O   I M P O S T O", "C R É D I T O   D O  I M P O S T O",
+                   "A P U R A Ç Ã O   D O S   S A L D O S"}));
+  EXPECT_EQ(r->Linhas14(),
+            (Lista{"Débito pelas saídas||340,00", "Total dos débitos||340,00", "Crédito pelas entradas||170,00",
+                   "Outros créditos||60,00", "- Crédito presumido - produtor rural|40,00|",
+                   "SITIO BOA VISTA  777 pela NF Nr. 501  15/01/2026||", "- Crédito s/ NF 2|15,00|",
+                   "FORNECEDOR  111 pela NF Nr. 502  15/01/2026||", "- Crédito s/ NF 3|5,00|", "Item sem bloco||1,00",
+                   "Saldo devedor||110,00"}));
   // The first title opens without a closing line before it; each later one closes the previous block.
   Lista ordem;
   for (const RecordedEvent& s : r->Drawn())
@@ -287,8 +290,9 @@ TEST_P(IcmsAssessmentBookSCTest, ComplementaryDocumentsAndRegimeDemonstrative) {
   Lista linhas = r->Linhas14();
   auto inicio = std::find(linhas.begin(), linhas.end(), "DEMONSTRATIVO DO REGIME SIMPLES||Valor");
   ASSERT_NE(inicio, linhas.end());
-  EXPECT_EQ(Lista(inicio, inicio + 4), (Lista{"DEMONSTRATIVO DO REGIME SIMPLES||Valor", "012 - Receita bruta do mês||100,00",
-                                              "615 - Receita acumulada||200,00", "A-X - ICMS devido||300,00"}));
+  EXPECT_EQ(Lista(inicio, inicio + 4),
+            (Lista{"DEMONSTRATIVO DO REGIME SIMPLES||Valor", "012 - Receita bruta do mês||100,00",
+                   "615 - Receita acumulada||200,00", "A-X - ICMS devido||300,00"}));
   // February: regime 3 from the 15th, no documents, so the block title comes first.
   EXPECT_EQ(linhas.back(), "620 - Estimativa mensal||50,00");
   EXPECT_EQ(r->Values(13, "pTipoResumo").back(), "I N F O R M A Ç Õ E S   C O M P L E M E N T A R E S");
