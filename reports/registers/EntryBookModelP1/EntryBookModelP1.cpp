@@ -1,0 +1,1213 @@
+// The entries register in the P1 layout: the run on the legal-book kit, the work tables of documents and value
+// lines, the documents printed with ICMS and IPI side by side, the totals by value code and the summaries.
+#include "reports/registers/EntryBookModelP1/EntryBookModelP1.h"
+
+#include <algorithm>
+
+#include "frame/nrwBaseDllReg.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
+#include "host/fiscal/Ndmcontrolelivro_u.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
+#include "host/fiscal/Nutilipi_u.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/report/DMReport.h"
+#include "host/rtl/DateUtils.h"
+#include "host/util/Xorbfuncoes_u.h"
+#include "reports/registers/common/EntriesShared.h"
+#include "reports/registers/common/Resumos.h"
+#include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
+
+namespace EntryBookModelP1 {
+
+namespace {
+
+constexpr int kICMS = 1, kIPI = 10, kST = 13;
+// Operation codes of the ICMS-ST lines the book prints (the ST value lines come only from these).
+constexpr int kOperacaoSTIni = 11402, kOperacaoSTFim = 11413;
+
+LegalBookPolicy Politica() {
+  LegalBookPolicy p;
+  p.BookType = 1;
+  p.TermsPortrait = "TermsSubReportTextoP1";
+  p.TermsPortraitGraphic = "TermsSubReportGraficoP1";
+  p.NumbersInCountingPass = true;
+  return p;
+}
+
+const char* const kLinha[] = {"pDataEntrada",   "pNumeroNF",      "pEspecieNF",      "pSerieNF",
+                              "pDataEmissao",   "pCodigoPessoa",  "pSiglaEstado",    "pValorContabil",
+                              "pContaCtbLivro", "pCodigoCFOP",    "pImposto",        "pBaseCalculo",
+                              "pAliquota",      "pValorImposto",  "pSemImposto",     "pValorSemImposto",
+                              "pDetalhe",       "pSemImpostoIPI", "pBaseCalculoIPI", "pValorImpostoIPI"};
+
+const char* const kValoresTotal[] = {"pTotalSemImposto", "pTotalSemImpostoIPI", "pTotalBsICMS",    "pTotalVlrICMS",
+                                     "pTotalBsIPI",      "pTotalVlrIPI",        "pSemImpostoIPI",  "pSemImposto",
+                                     "pBaseCalculo",     "pValorImposto",       "pBaseCalculoIPI", "pValorImpostoIPI"};
+
+String CodigoTexto(int codigo) { return codigo == kST ? "ST" : IntToStr(codigo); }
+
+}  // namespace
+
+bool TotalTemValor(const TRecTotal& t) { return Nutil::RoundValor(t.BaseCalculo + t.ValorImposto, 2) != 0; }
+
+void SomarTotal(TRecTotal& into, const TRecTotal& from) {
+  into.Isentas += from.Isentas;
+  into.Outras += from.Outras;
+  into.ValorContabil += from.ValorContabil;
+  into.BaseCalculo += from.BaseCalculo;
+  into.ValorImposto += from.ValorImposto;
+}
+
+String CodigoValor(const TRecTotal& t) {
+  const bool isentas = Nutil::RoundValor(t.Isentas, 2) != 0, outras = Nutil::RoundValor(t.Outras, 2) != 0;
+  if (!isentas && !outras) return "1";
+  if (isentas && !outras) return "2";
+  if (!isentas && outras) return "3";
+  return "";
+}
+
+TEntryBookModelP1::TEntryBookModelP1(TnrwReport* rep) : TnrwBaseDll(rep), FKit(*this, Politica()) {
+  Rep()->OnBeforeReport.Bind(this, &TEntryBookModelP1::DoBeforeReport);
+  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
+}
+
+TEntryBookModelP1::~TEntryBookModelP1() {
+  if (Rep()) Rep()->OnBeforeReport.Clear();
+  Nutilform::DestruirDMDefinitivo(FDMFisco);
+  Nutilform::DestruirDMDefinitivo(FDMObs);
+  Nutildb::DestruirSQL(cdsCFOPICMSSP);
+}
+
+// --- Events ---
+
+void TEntryBookModelP1::DoBeforeReport(TObject*) {
+  if (!Rep()->ObjectNameExists("etiDuasPassagens")) return;
+  RepObjCaption("etiDuasPassagens", StrToIntDef(Trim(RepParam("pImprimirTermos")), 0) == 1 ? "@PageCount" : "");
+}
+
+void TEntryBookModelP1::DoBeforeSection(TObject*, int Section) {
+  if (Section == 1) FKit.NumerarPagina();
+}
+
+void TEntryBookModelP1::DoAfterSection(TObject*, int Section) {
+  if (Section != 1) return;
+  switch (FTipoCabecalho) {
+    case 1:
+      RepPrintSection(8);
+      break;
+    case 2: {
+      TnpqShape* linha =
+          Modelo1() && Rep()->ObjectNameExists("LinhaVTotal1") ? Rep()->ShapeByName("LinhaVTotal1") : nullptr;
+      if (linha) linha->SetVisible(true);
+      RepPrintSection(11);
+      if (linha) linha->SetVisible(false);
+      break;
+    }
+    case 0:
+      if (Modelo1()) RepPrintSection(15);
+      break;
+    case 4:
+      RepPrintSection(Modelo1() ? 29 : 15);
+      break;
+    default:  // 3, the emitter list: no column header
+      break;
+  }
+}
+
+void TEntryBookModelP1::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
+
+// --- Run ---
+
+void TEntryBookModelP1::LerParametros() {
+  FKit.IniciarPassagem();
+  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
+  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
+  FListarEmitente = RepParam("pImprimirDadosPessoa") == "1";
+  FListarEmitentes = RepParam("pListarEmitentes") == "1";
+  FTotalizacao = StrToIntDef(Trim(RepParam("pTotalizacao")), 3);
+  FEmitirLinhaHorizontal = Modelo1() && RepParam("pEmitirLinhaH") == "1";
+  FTotalEstado = RepParam("pTotaisEstado") == "1";
+  FTotalCFOP = RepParam("pTotaisNatureza") == "1";
+  FImprimirComplementar = RepParam("pImprimirComplementar") == "1";
+  FOrdenar = StrToIntDef(Trim(RepParam("pOrdenar")), 1);
+  FEhTotalCFOP = FEhTotalEstado = false;
+  RepParam("pAno", IntToStr(YearOf(FDataInicial)));
+}
+
+void TEntryBookModelP1::ImprimirInterno() {
+  RepParam("pDetalhe", "");
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return;
+  FKit.FImpressaoReservado = false;
+  Rep()->MsgConfigurar({"Mensagem"});
+
+  LerParametros();
+  if (!FKit.FRelatorioComposto && !FKit.FSegundaPassagem) {
+    if (!FKit.ConfirmarAtualizacaoLivro()) return;
+    if (FDataInicial == 0) throw Exception("Data inicial inválida.");
+    if (FDataFinal == 0) throw Exception("Data final inválida.");
+    if (FDataInicial > FDataFinal) throw Exception("A Data Inicial deve ser menor que a Data Final!");
+    RepParam("pTitulo", "L I V R O  R E G I S T R O   D E   E N T R A D A S");
+    RepParam("pTipoLivro", "1");
+  }
+
+  FPodeEmitirLinhaH = false;
+  FKit.FTermo = false;
+  Rep()->OnAfterSection.Bind(this, &TEntryBookModelP1::DoAfterSection);
+  Rep()->OnBeforeSection.Bind(this, &TEntryBookModelP1::DoBeforeSection);
+  Rep()->OnAfterPage.Bind(this, &TEntryBookModelP1::DoAfterPage);
+  try {
+    CriarObjetos();
+    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
+    const int total = main->RecordCount();
+    int feitos = 0;
+    for (main->First(); !main->Eof();) {
+      ImprimirEstabelecimento();
+      main->Next();
+      if (Rep()->CSLShowProgress(++feitos, total)) break;
+    }
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    LiberarPassagem();
+    throw;
+  }
+  LiberarPassagem();
+}
+
+void TEntryBookModelP1::CriarObjetos() {
+  FEtqTemp = Rep()->ObjectNameExists("etiDetalheCurto") ? Rep()->LabelByName("etiDetalheCurto") : nullptr;
+  FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiObservacao") ? Rep()->LabelByName("etiObservacao") : nullptr;
+  FKit.CriarControleLivro();
+  if (FKit.FSegundaPassagem) return;
+
+  cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
+  cdsPeriodo->SetIndexFieldNames("Seq");
+
+  Nutilform::DestruirDMDefinitivo(FDMFisco);
+  FDMFisco = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr));
+  if (!FDMFisco) throw Exception("Módulo TnFisDPListarLctoFisFisco não é um módulo de cálculo");
+  TnpqPowerParam* p = FDMFisco->Params();
+  for (const char* nome :
+       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
+    p->Param(nome)->SetValue("1");
+  p->Param("pTotalEstado")->SetValue(FTotalEstado ? "1" : "0");
+  p->Param("pTotalCFOP")->SetValue(FTotalCFOP ? "1" : "0");
+  p->Param("pDetalharIPI")->SetValue(RepParam("pDetalharIPI"));
+  p->Param("pListarDadosPessoa")->SetValue(FListarEmitente ? "1" : "0");
+
+  Nutilform::DestruirDMDefinitivo(FDMObs);
+  FDMObs = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnGemDPListarControleLivroObs", nullptr));
+  if (!FDMObs) throw Exception("Módulo TnGemDPListarControleLivroObs não é um módulo de cálculo");
+  FDMObs->Params()->Param("pTipoLivro")->SetValue(RepParam("pTipoLivro"));
+
+  if (FKit.FImprimirTermos) {
+    FKit.CriarConfigLivro();
+    try {
+      FKit.CriarTermo();
+    } catch (const Exception& e) {
+      Rep()->MsgMensagem(0, e.Message());
+    }
+  }
+}
+
+void TEntryBookModelP1::ImprimirEstabelecimento() {
+  TnClientDataSet* main = DataSet();
+  const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
+  const int estab = main->FieldByName("CodigoEstab")->AsInteger();
+  FKit.IniciarEstabelecimento(empresa, estab, FDataInicial, FDataFinal);
+
+  TnpqPowerParam* p = FDMFisco->Params();
+  p->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
+  p->Param("pCodigoEstab")->SetValue(IntToStr(estab));
+  p->Param("pDataInicial")->SetValue(DateToStr(FDataInicial));
+  p->Param("pDataFinal")->SetValue(DateToStr(FDataFinal));
+  FDMFisco->Executar();
+  cdsEntrada = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("nClientDataSet"));
+  if (!cdsEntrada) throw Exception("Cursor nClientDataSet não encontrado no módulo TnFisDPListarLctoFisFisco");
+  cdsCFOP = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsCFOP"));
+  if (cdsCFOP) cdsCFOP->SetIndexFieldNames("CodigoCFOP");
+  if (auto* op = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis")))
+    op->SetIndexFieldNames("CodigoOperacaoFis");
+  MapearCampos();
+
+  FKit.FLivAtual = 0;
+  FKit.FTotPagina = 0;
+  const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
+  const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
+  TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
+  TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
+  bool primeiro = true;
+  for (cdsPeriodo->First(); !cdsPeriodo->Eof();) {
+    FTipoCabecalho = 1;
+    FPodeEmitirLinhaH = FControle = FKit.FQuebrarLivro = FEhTotalCFOP = FEhTotalEstado = false;
+    FKit.FPeriodoInicial = dataIni->AsDateTime();
+    if (primeiro && inicioAtiv > FKit.FPeriodoInicial) FKit.FPeriodoInicial = inicioAtiv;
+    FKit.FPeriodoFinal = std::min<double>(dataFim->AsDateTime(), fimAtiv);
+    primeiro = false;
+
+    ImprimirPeriodo();
+
+    const TDateTime fimAtual = dataFim->AsDateTime();
+    cdsPeriodo->Next();
+    ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
+    if (cdsPeriodo->Eof()) {
+      FKit.FTermo = true;
+      if (FListarEmitentes) {
+        const int tipo = FTipoCabecalho;
+        FTipoCabecalho = 3;
+        ImprimirLCE();
+        FTipoCabecalho = tipo;
+      }
+      FKit.FTermo = false;
+    }
+    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  }
+  // The kit warns in the drawing pass only, so a two-pass print lists each warning once.
+  FKit.VerifNumeracaoLivro();
+}
+
+void TEntryBookModelP1::ImprimirPeriodo() {
+  FApurarDetalheProd = EhApuracaoIPIPorProduto();
+  AbrirIPINaoCreditado();
+  for (TRecTotal* t :
+       {&FTotalPagICMSOp1, &FTotalPagICMSOp2, &FTotalPagICMSOp3, &FTotalPagIPIOp1, &FTotalPagIPIOp2, &FTotalPagIPIOp3,
+        &FTotalPagSubs, &FTotalPeriodoICMSOp1, &FTotalPeriodoICMSOp2, &FTotalPeriodoICMSOp3, &FTotalPeriodoIPIOp1,
+        &FTotalPeriodoIPIOp2, &FTotalPeriodoIPIOp3, &FTotalPeriodoSubs, &FTotalPeriodoICMS, &FTotalPeriodoIPI})
+    *t = TRecTotal{};
+  PreencherCabecalho();
+  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+
+  // Lines without an operation code, and the ICMS-ST operations whose lines the book prints.
+  const String filtro =
+      " ((CodigoOperacaoFis is null) or (CodigoOperacaoFis >= " +
+      Nutil::ValorParaFiltro(Variant(double(kOperacaoSTIni)), ftFloat) +
+      " and CodigoOperacaoFis <= " + Nutil::ValorParaFiltro(Variant(double(kOperacaoSTFim)), ftFloat) +
+      ")) and DataLctoFis >= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataInicial")->AsVariant(), ftDate) +
+      " and DataLctoFis <= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataFinal")->AsVariant(), ftDate);
+  cdsEntrada->SetFilter(filtro);
+  cdsEntrada->SetFiltered(true);
+  cdsEntrada->SetIndexFieldNames(
+      FOrdenar == 1 ? "DATALCTOFIS;CODIGOPESSOA;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO"
+                    : "DATALCTOFIS;CHAVELCTO;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
+  cdsEntrada->First();
+  if (cdsEntrada->IsEmpty()) {
+    ImprimirPeriodoSemMovimentacao(false);
+  } else {
+    if (FApurarDetalheProd) {
+      TnClientDataSet* main = DataSet();
+      FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
+      FGerarMovimentoIPI->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
+      FGerarMovimentoIPI->SetCodigoestab(main->FieldByName("CodigoEstab")->AsInteger());
+      FGerarMovimentoIPI->SetDataInicial(FKit.FPeriodoInicial);
+      FGerarMovimentoIPI->SetDataFinal(FKit.FPeriodoFinal);
+      FGerarMovimentoIPI->SetEhLivroIPI(false);
+      FGerarMovimentoIPI->Executar();
+      cdsMovimentoIPI = FGerarMovimentoIPI->CdsMovimentoIPI();
+    }
+    MontarLinhas();
+    ImprimirNotas();
+    ImprimirTotaisPeriodo();
+    ImprimirResumoEstado();
+    ImprimirResumoCFOP();
+  }
+  ImprimirObservacao();
+}
+
+bool TEntryBookModelP1::EhApuracaoIPIPorProduto() {
+  TnClientDataSet* main = DataSet();
+  TnUtilIPI* ipi = Nutilipi_u::ControleIPI();
+  ipi->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
+  ipi->SetCodigoEstab(main->FieldByName("CodigoEstab")->AsInteger());
+  ipi->SetDataOpcao(FKit.FPeriodoInicial);
+  return ipi->GetTipoApuracao() == 1;
+}
+
+void TEntryBookModelP1::AbrirIPINaoCreditado() {
+  TnClientDataSet* main = DataSet();
+  const Variant valores =
+      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
+                  FKit.FPeriodoInicial, FKit.FPeriodoFinal});
+  if (!cdsCFOPICMSSP) {
+    cdsCFOPICMSSP = Nutildb::ExecutarSQL(
+        "select L.CHAVELCTOFISENT, L.CODIGOCFOP, L.ALIQIMPOSTO, L.OUTRAS from LCTOFISENTCFOPDET L where "
+        "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataIni "
+        "and :pDataFim and L.TIPOIMPOSTO = 1 order by L.CHAVELCTOFISENT, L.CODIGOCFOP, L.ALIQIMPOSTO",
+        valores);
+  } else {
+    Nutildb::RefreshSQL(cdsCFOPICMSSP, valores);
+  }
+  cdsCFOPICMSSP->SetIndexFieldNames("CHAVELCTOFISENT;CODIGOCFOP;ALIQIMPOSTO");
+  FOutrasNaoCreditado = cdsCFOPICMSSP->FieldByName("OUTRAS");
+}
+
+void TEntryBookModelP1::PreencherCabecalho() {
+  TnClientDataSet* main = DataSet();
+  FTemIPI = StrToIntDef(Trim(FDMFisco->Param("pResultTemIPI")), 0) == 1;
+  RepParam("pNomeEstab", main->FieldByName("NomeEmpresa")->AsString());
+  const int tipoInscr = main->FieldByName("TipoInscr")->AsInteger();
+  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipoInscr >= 1 && tipoInscr <= 3 ? tipoInscr - 1 : 1,
+                                                            main->FieldByName("InscrFederal")->AsString(),
+                                                            main->FieldByName("CodigoEmpresa")->AsInteger(), true));
+  RepParam("pInscrEstad", "Inscrição Estadual: " +
+                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
+  RepParam("pDataPeriodoIni", DateToStr(FKit.FPeriodoInicial));
+  RepParam("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
+}
+
+void TEntryBookModelP1::LiberarPassagem() {
+  if (FKit.FSegundaPassagem || !FKit.FImprimirTermos) {
+    Nutilform::DestruirDMDefinitivo(FDMObs);
+    Nutilform::DestruirDMDefinitivo(FDMFisco);
+    cdsEntrada = cdsCFOP = nullptr;
+    cdsPeriodo.reset();
+    Nutildb::DestruirSQL(cdsCFOPICMSSP);
+    FOutrasNaoCreditado = nullptr;
+    FGerarMovimentoIPI.reset();
+    cdsMovimentoIPI = nullptr;
+    FNotas.clear();
+    FIndiceNotas.clear();
+  }
+  FKit.FinalizarPassagem();
+  Rep()->OnAfterPage.Clear();
+  Rep()->OnBeforeSection.Clear();
+  Rep()->OnAfterSection.Clear();
+  RepParam("pRelatorioComposto", "0");
+}
+
+void TEntryBookModelP1::ImprimirEspacoReservado(TDateTime proximoFim) {
+  FKit.FQuebrarLivro = FKit.ExisteOutroLivro(proximoFim);
+  TnDMControleLivro* controle = FKit.ControleLivro();
+  if (FKit.Policy().ReservedPage && !FKit.FQuebrarLivro && controle && controle->GetFrenteVerso() &&
+      FKit.FTotPagina % 2 == 1) {
+    FKit.FImpressaoReservado = true;
+    try {
+      if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+      ImprimirPeriodoSemMovimentacao(true);
+    } catch (...) {
+      FKit.FImpressaoReservado = false;
+      throw;
+    }
+    FKit.FImpressaoReservado = false;
+  }
+  if (!FKit.FImprimirTermos) FKit.FTotPagina = 0;
+}
+
+// The P1 page of a period without movement (and the reserved back page): a diagonal of asterisks around the text.
+void TEntryBookModelP1::ImprimirPeriodoSemMovimentacao(bool reservado) {
+  RepParam("pDescricao", "");
+  FTipoCabecalho = 1;
+  for (int i = 1; i <= 15; ++i) {
+    RepParam("pDescricao", String(static_cast<size_t>(6 * i), ' ') + "**");
+    RepPrintSection(16);
+  }
+  TnpqLabel* label = Rep()->LabelByName("EtiSemMovimento");
+  label->SetAlignment(taCenter);
+  if (reservado) {
+    label->Font().Size = 12;
+    label->Font().Style = fsBold;
+    RepParam("pDescricao", "           E M     B R A N C O             ");
+  } else {
+    RepParam("pDescricao", "P E R Í O D O    S E M    M O V I M E N T O");
+  }
+  const int l = Length(RepParam("pDescricao")) + 10;
+  RepPrintSection(16);
+  label->SetAlignment(taLeftJustify);
+  label->Font().Size = 8;
+  label->Font().Style = 0;
+  for (int j = 1; j <= 18; ++j) {
+    RepParam("pDescricao", String(static_cast<size_t>(4 * (j + l)), ' ') + "**");
+    if (Rep()->CanPrintSection(16)) RepPrintSection(16);
+  }
+  if (Modelo1() && Rep()->CanPrintSection(14)) RepPrintSection(14);
+}
+
+// The list of emitter codes (LCE) of the whole printed range.
+void TEntryBookModelP1::ImprimirLCE() {
+  TnClientDataSet* main = DataSet();
+  const String sql =
+      "SELECT DISTINCT L.CODIGOPESSOA, P.NOMEPESSOA, P.SIGLAESTADO, P.INSCRFEDERAL, P.INSCRESTAD, P.TIPOINSCR, "
+      "P.INSCRPROD, P.PRODUTRURAL FROM LCTOFISENT L, PESSOA P WHERE L.CODIGOPESSOA = P.CODIGOPESSOA AND "
+      "L.CODIGOEMPRESA = :pCODIGOEMPRESA AND L.CODIGOESTAB = :pCODIGOESTAB AND L.DATALCTOFIS BETWEEN :pDATAINICIAL "
+      "AND :pDATAFINAL AND EXISTS (SELECT 1 FROM LCTOFISENTCFOP LC WHERE LC.CODIGOEMPRESA = L.CODIGOEMPRESA AND "
+      "LC.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND LC.DATALCTOFIS BETWEEN :PDATAINICIAL AND :PDATAFINAL AND "
+      "LC.TIPOIMPOSTO IN (:PICMS,:PISSICMS)) ORDER BY L.CODIGOPESSOA";
+  std::unique_ptr<TnClientDataSet> q(
+      Nutildb::ExecutarSQL(sql,
+                           VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(),
+                                       main->FieldByName("CodigoEstab")->AsInteger(), FDataInicial, FDataFinal, 1, 3}),
+                           false, false, 10));
+  const bool m1 = Modelo1();
+  auto cabecalho = [&] {
+    if (m1) {
+      RepPrintSection(26);
+      RepPrintSection(17);
+      RepPrintSection(26);
+    } else {
+      RepPrintSection(18);
+      RepPrintSection(17);
+    }
+  };
+  if (!q->IsEmpty()) {
+    RepParam("pDataPeriodoIni", DateToStr(FDataInicial));
+    RepParam("pDataPeriodoFim", DateToStr(FDataFinal));
+    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+    cabecalho();
+  }
+  for (q->First(); !q->Eof(); q->Next()) {
+    RepParam("pCodigo", q->FieldByName("CODIGOPESSOA")->AsString());
+    RepParam("pEmitente", q->FieldByName("NOMEPESSOA")->AsString());
+    RepParam("pUF", q->FieldByName("SIGLAESTADO")->AsString());
+    RepParam("pInscrFeder", q->FieldByName("INSCRFEDERAL")->AsString());
+    RepParam("pInscrEst", q->FieldByName("INSCRESTAD")->AsString());
+    RepPrintSection(m1 ? 18 : 21);
+    if (!Rep()->CanPrintSection(22)) {
+      RepPrintSection(m1 ? 26 : 17);
+      RepEndOfPage(true);
+      cabecalho();
+    }
+  }
+  RepPrintSection(m1 ? 26 : 17);
+}
+
+void TEntryBookModelP1::ImprimirObservacao() {
+  TnClientDataSet* main = DataSet();
+  TnpqPowerParam* p = FDMObs->Params();
+  p->Param("pCodigoEmpresa")->SetValue(main->FieldByName("CodigoEmpresa")->AsString());
+  p->Param("pCodigoEstab")->SetValue(main->FieldByName("CodigoEstab")->AsString());
+  p->Param("pDataInicial")->SetValue(cdsPeriodo->FieldByName("DataInicial")->AsString());
+  p->Param("pDataFinal")->SetValue(cdsPeriodo->FieldByName("DataFinal")->AsString());
+  FDMObs->Executar();
+  auto* obs = dynamic_cast<TnClientDataSet*>(FDMObs->FindComponent("nClientDataSet"));
+  if (!obs || obs->IsEmpty()) return;
+  FTipoCabecalho = 0;
+  RepPrintSection(23);
+  TField* texto = obs->FieldByName("Texto");
+  for (obs->First(); !obs->Eof(); obs->Next()) {
+    TStringList linhas;
+    linhas.Add(texto->AsString());
+    if (FEtqObs) Rep()->WrapText(&linhas, FEtqObs, true, true);
+    for (int i = 0; i < linhas.Count(); ++i) {
+      RepParam("pDescricao", linhas[i]);
+      RepPrintSection(24);
+    }
+  }
+  RepParam("pDescricao", "");
+}
+
+// --- Work tables and value lines ---
+
+void TEntryBookModelP1::MapearCampos() {
+  TnClientDataSet* e = cdsEntrada;
+  auto f = [e](const char* nome) { return e->FieldByName(nome); };
+  F.CodigoPessoa = f("CodigoPessoa");
+  F.SiglaEstado = f("SiglaEstado");
+  F.DataLctoFis = f("DataLctoFis");
+  F.DataEmissao = f("DataEmissao");
+  F.NumeroNF = f("NumeroNF");
+  F.EspecieNF = f("EspecieNF");
+  F.SerieNF = f("SerieNF");
+  F.SubSerieNF = f("SubSerieNF");
+  F.CodigoCFOP = f("CodigoCFOP");
+  F.ValorContabil = f("ValorContabil");
+  F.ValorContabilCFOP = f("ValorContabilCFOP");
+  F.BaseImposto = f("BaseImposto");
+  F.AliqImposto = f("AliqImposto");
+  F.ValorImposto = f("ValorImposto");
+  F.IsentasImposto = f("IsentasImposto");
+  F.OutrasImposto = f("OutrasImposto");
+  F.TipoImposto = f("TipoImposto");
+  F.CodigoOperacaoFis = f("CodigoOperacaoFis");
+  F.ComplHist = f("ComplHist");
+  F.ContaCtbLivro = f("ContaCtbLivro");
+  F.ChaveLcto = f("ChaveLcto");
+  F.NomePessoa = FListarEmitente ? f("NomePessoa") : nullptr;
+  F.TipoInscr = FListarEmitente ? f("TipoInscr") : nullptr;
+  F.InscrFederal = FListarEmitente ? f("InscrFederal") : nullptr;
+  F.InscrEstad = FListarEmitente ? f("InscrEstad") : nullptr;
+  F.SiglaEstadoPessoa = FListarEmitente ? f("SiglaEstadoPessoa") : nullptr;
+}
+
+void TEntryBookModelP1::MontarLinhas() {
+  FNotas.clear();
+  FIndiceNotas.clear();
+  FTotalEstadoIPI.clear();
+  FTotalCFOPIPI.clear();
+  RegistersCommon::AgruparLinhasST(*cdsEntrada);
+  cdsEntrada->SetIndexFieldNames("DATALCTOFIS;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
+  FOldCfop.clear();
+  FOldChaveLcto.clear();
+  FOldCodigoTrib = 0;
+  FValorDeducaoIPI = 0;
+  FID = 1;
+  for (cdsEntrada->First(); !cdsEntrada->Eof(); cdsEntrada->Next()) {
+    const double chave = F.ChaveLcto->AsFloat();
+    const int cfop = F.CodigoCFOP->AsInteger();
+    const int tipo = F.TipoImposto->AsInteger();
+    FValorDeducaoIPI = CalcularDeducaoIPI(chave, cfop);
+    Documento& doc = AdicionarNota();
+    const String chaveCfop = F.ChaveLcto->AsString() + F.CodigoCFOP->AsString();
+    const String chaveTipo = chaveCfop + F.TipoImposto->AsString();
+    if (FOldChaveLcto != chaveCfop) {
+      FOldCodigoTrib = 0;
+      FOldCfop.clear();
+    }
+    const double base = F.BaseImposto->AsFloat(), valor = F.ValorImposto->AsFloat(), aliq = F.AliqImposto->AsFloat(),
+                 isentas = F.IsentasImposto->AsFloat(), outras = F.OutrasImposto->AsFloat();
+    if (tipo == kST) {
+      const int op = F.CodigoOperacaoFis->IsNull() ? 0 : F.CodigoOperacaoFis->AsInteger();
+      if (op > 11401 && op <= 11413) AdicionarLinhaValor(doc, kST, 1, base, aliq, valor);
+    } else {
+      if (FApurarDetalheProd && tipo == kIPI && FOldChaveLcto != chaveTipo)
+        ListarIPIProduto(doc, chave, cfop, F.SiglaEstado->AsString());
+      if (base != 0 || valor != 0) AdicionarLinhaValor(doc, tipo, 1, base, aliq, valor);
+      if (isentas != 0) AdicionarLinhaValor(doc, tipo, 2, isentas, 0, 0);
+      if (outras != 0) AdicionarLinhaValor(doc, tipo, 3, outras - FValorDeducaoIPI, 0, 0);
+    }
+    FOldChaveLcto = chaveTipo;
+  }
+  // Documents in order of date, emitter, number, species and series.
+  std::stable_sort(FNotas.begin(), FNotas.end(), [](const Documento& a, const Documento& b) {
+    return std::tie(a.DataLctoFis.Value, a.CodigoPessoa, a.NumeroNF, a.EspecieNF, a.SerieNF) <
+           std::tie(b.DataLctoFis.Value, b.CodigoPessoa, b.NumeroNF, b.EspecieNF, b.SerieNF);
+  });
+  FIndiceNotas.clear();
+}
+
+Documento& TEntryBookModelP1::AdicionarNota() {
+  const auto chave = std::make_tuple(F.CodigoPessoa->AsInteger(), F.NumeroNF->AsInteger(), F.EspecieNF->AsString(),
+                                     F.SerieNF->AsString());
+  auto it = FIndiceNotas.find(chave);
+  if (it != FIndiceNotas.end()) {
+    Documento& doc = FNotas[it->second];
+    if (F.TipoImposto->AsInteger() == kICMS) doc.ValorContabilCFOP += F.ValorContabilCFOP->AsFloat();
+    return doc;
+  }
+  Documento d;
+  d.CodigoPessoa = F.CodigoPessoa->AsInteger();
+  d.NumeroNF = F.NumeroNF->AsInteger();
+  d.EspecieNF = F.EspecieNF->AsString();
+  d.SerieNF = F.SerieNF->AsString();
+  d.SubSerieNF = F.SubSerieNF->AsString();
+  d.SiglaEstado = F.SiglaEstado->AsString();
+  d.ContaCtbLivro = F.ContaCtbLivro->AsString();
+  d.ComplHist = F.ComplHist->AsString();
+  d.ChaveLcto = F.ChaveLcto->AsString();
+  d.DataLctoFis = F.DataLctoFis->AsDateTime();
+  d.DataEmissao = F.DataEmissao->AsDateTime();
+  d.ValorContabilCFOP = F.ValorContabilCFOP->AsFloat();
+  if (FListarEmitente) {
+    d.NomePessoa = F.NomePessoa->AsString();
+    d.TipoInscr = F.TipoInscr->AsString();
+    d.InscrFederal = F.InscrFederal->AsString();
+    d.InscrEstad = F.InscrEstad->AsString();
+    d.SiglaEstadoPessoa = F.SiglaEstadoPessoa->AsString();
+  }
+  FNotas.push_back(std::move(d));
+  FIndiceNotas.emplace(chave, FNotas.size() - 1);
+  FOldCfop.clear();
+  return FNotas.back();
+}
+
+void TEntryBookModelP1::AdicionarLinhaValor(Documento& doc, int tipo, int codigo, double base, double aliquota,
+                                            double imposto) {
+  const String cfop = F.CodigoCFOP->AsString();
+  const bool mostrarCfop = FOldCfop != cfop && codigo != FOldCodigoTrib;
+  FOldCodigoTrib = codigo;
+  LinhaValor l;
+  l.Id = FID;
+  l.Codigo = tipo == kST ? kST : codigo;
+  l.Base = base;
+  l.ValorImposto = imposto;
+  if (mostrarCfop) l.CodigoCFOP = cfop;
+  if (tipo == kICMS || tipo == kST) {
+    if (mostrarCfop) FOldCfop = cfop;
+    l.Aliquota = aliquota;
+    doc.ICMS.push_back(l);
+    ++FID;
+  } else if (tipo == kIPI && !FApurarDetalheProd) {
+    doc.IPI.push_back(l);
+    ++FID;
+  }
+}
+
+double TEntryBookModelP1::CalcularDeducaoIPI(double chave, int cfop) {
+  if (!FApurarDetalheProd || !cdsMovimentoIPI) return 0;
+  double soma = 0;
+  cdsMovimentoIPI->SetRange({chave, cfop}, {chave, cfop});
+  try {
+    TField* v = cdsMovimentoIPI->FieldByName("VALORIMPOSTO");
+    TField* st = cdsMovimentoIPI->FieldByName("VALORSUBTRIBUT");
+    for (cdsMovimentoIPI->First(); !cdsMovimentoIPI->Eof(); cdsMovimentoIPI->Next())
+      soma += v->AsFloat() + st->AsFloat();
+  } catch (...) {
+    cdsMovimentoIPI->CancelRange();
+    throw;
+  }
+  cdsMovimentoIPI->CancelRange();
+  return soma;
+}
+
+void TEntryBookModelP1::ListarIPIProduto(Documento& doc, double chave, int cfop, const String& uf) {
+  if (!cdsMovimentoIPI) return;
+  TnClientDataSet* m = cdsMovimentoIPI;
+  m->SetRange({chave, cfop}, {chave, cfop});
+  try {
+    TField* apura = m->FieldByName("APURAIPI");
+    TField* base = m->FieldByName("BASEIMPOSTO");
+    TField* valor = m->FieldByName("VALORIMPOSTO");
+    TField* isentas = m->FieldByName("ISENTASIMPOSTO");
+    TField* outras = m->FieldByName("OUTRASIMPOSTO");
+    TField* baseST = m->FieldByName("BASECALCULOSUBTRIBUT");
+    TField* valorST = m->FieldByName("VALORSUBTRIBUT");
+    const String cfopTexto = IntToStr(cfop);
+    bool primeiraLinha = true;
+    for (m->First(); !m->Eof(); m->Next()) {
+      const bool apuraIPI = apura->AsInteger() == 1;
+      auto linha = [&](int codigo, double b, double v) {
+        LinhaValor l;
+        l.Id = FID++;
+        l.Codigo = codigo;
+        l.Base = b;
+        l.ValorImposto = v;
+        l.CodigoCFOP = cfopTexto;
+        if (primeiraLinha) {
+          // Only the lines of the entry's first movement row carry its retained amounts.
+          l.BaseST = baseST->AsFloat();
+          l.ValorST = valorST->AsFloat();
+          if (!apuraIPI) l.ValorIPI = valor->AsFloat();
+        }
+        doc.IPI.push_back(l);
+      };
+      TRecTotal t;
+      if (apuraIPI) {
+        if (base->AsFloat() + valor->AsFloat() != 0) linha(1, base->AsFloat(), valor->AsFloat());
+        if (isentas->AsFloat() != 0) linha(2, isentas->AsFloat(), 0);
+        if (outras->AsFloat() != 0) linha(3, outras->AsFloat(), 0);
+        t.BaseCalculo = base->AsFloat();
+        t.ValorContabil = valor->AsFloat();
+        t.Isentas = isentas->AsFloat();
+        t.Outras = outras->AsFloat();
+      } else {
+        linha(3, F.ValorContabil->AsFloat() - FValorDeducaoIPI, 0);
+        t.BaseCalculo = F.BaseImposto->AsFloat();
+        t.Outras = F.ValorContabil->AsFloat() - FValorDeducaoIPI;
+      }
+      SomarTotal(FTotalEstadoIPI[uf], t);
+      SomarTotal(FTotalCFOPIPI[cfopTexto], t);
+      primeiraLinha = false;
+    }
+  } catch (...) {
+    m->CancelRange();
+    throw;
+  }
+  m->CancelRange();
+}
+
+// --- Document lines ---
+
+void TEntryBookModelP1::LimparLinha() {
+  for (const char* nome : kLinha) RepParam(nome, "");
+}
+
+void TEntryBookModelP1::RestringirNaoCreditado(const Documento& doc, int cfop) {
+  if (!cdsCFOPICMSSP) return;
+  const Variant chave(StrToFloatDef(doc.ChaveLcto, 0));
+  cdsCFOPICMSSP->SetRange({chave, cfop}, {chave, cfop});
+}
+
+void TEntryBookModelP1::ImprimirIPINaoCreditado() {
+  LimparLinha();
+  if (!cdsCFOPICMSSP) return;
+  for (cdsCFOPICMSSP->First(); !cdsCFOPICMSSP->Eof(); cdsCFOPICMSSP->Next()) {
+    RepParam("pDetalhe", "IPI não Creditado: " + FormatarValor(FOutrasNaoCreditado->AsFloat(), false));
+    RepPrintSection(10);
+  }
+}
+
+void TEntryBookModelP1::ImprimirRetidos() {
+  String st;
+  if (FBaseCalculoST != 0) st = "BC. ST. Ret: " + FormatarValor(FBaseCalculoST, false) + "  ";
+  if (FValorST != 0) st += "ICMS ST. Ret: " + FormatarValor(FValorST, false);
+  if (FBaseCalculoST != 0 || FValorST != 0) {
+    RepParam("pDetalhe", st);
+    RepPrintSection(10);
+  }
+  if (FVAlorIPI != 0) {
+    RepParam("pDetalhe", "IPI: " + FormatarValor(FVAlorIPI, false));
+    RepPrintSection(10);
+  }
+  FBaseCalculoST = FValorST = FVAlorIPI = 0;
+  RepParam("pDetalhe", "");
+}
+
+void TEntryBookModelP1::PreencherEmitente(const Documento& doc, int linha) {
+  const String& fed = doc.InscrFederal;
+  const String& est = doc.InscrEstad;
+  const String& uf = doc.SiglaEstadoPessoa;
+  const int tipo = StrToIntDef(Trim(doc.TipoInscr), 0);
+  String complemento;
+  if (Modelo1()) {
+    static const char* const kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
+    if (tipo >= 1 && tipo <= 3)
+      complemento = kTipos[tipo - 1] + fed + "    " + est + "   " + uf;
+    else if (tipo == 4)
+      complemento = "Ins.Estadual: " + est + "    " + uf;
+    else
+      complemento = fed + "    " + est + "   " + uf;
+  } else if (tipo == 4) {
+    complemento = est + "  " + uf;
+  } else {
+    complemento = fed + "  " + est + " " + uf;
+  }
+  if (linha == 1) RepParam("pDetalhe", doc.NomePessoa);
+  if (linha == 2) RepParam("pDetalhe", complemento);
+}
+
+void TEntryBookModelP1::ImprimirComplHist(const Documento& doc) {
+  const String hist = Trim(doc.ComplHist);
+  if (!hist.empty()) {
+    TStringList linhas;
+    linhas.SetText(hist);
+    if (FEtqTemp) Rep()->WrapText(&linhas, FEtqTemp, true, true);
+    for (int i = 0; i < linhas.Count(); ++i) {
+      LimparLinha();
+      RepParam("pDetalhe", linhas[i]);
+      RepPrintSection(10);
+    }
+  }
+  if (FApurarDetalheProd) ImprimirRetidos();
+}
+
+void TEntryBookModelP1::ImprimirNotas() {
+  FTotalPagSubs = TRecTotal{};
+  const bool modelo2 = FKit.FModeloImpressao == 2;
+  for (const Documento& doc : FNotas) {
+    LimparLinha();
+    RepParam("pAno", IntToStr(YearOf(doc.DataLctoFis)));
+    RepParam("pDataEntrada", FormatDateTime("dd/mm", doc.DataLctoFis));
+    RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(IntToStr(doc.NumeroNF), 9));
+    RepParam("pEspecieNF", doc.EspecieNF);
+    RepParam("pSerieNF", !doc.SerieNF.empty() && !doc.SubSerieNF.empty() ? doc.SerieNF + "/" + doc.SubSerieNF
+                                                                         : doc.SerieNF + doc.SubSerieNF);
+    RepParam("pDataEmissao", DateToStr(doc.DataEmissao));
+    RepParam("pCodigoPessoa", IntToStr(doc.CodigoPessoa));
+    RepParam("pSiglaEstado", doc.SiglaEstado);
+    RepParam("pValorContabil", FormatarValor(doc.ValorContabilCFOP, false));
+    RepParam("pContaCtbLivro", doc.ContaCtbLivro);
+
+    const std::vector<LinhaValor>& icms = doc.ICMS;
+    const std::vector<LinhaValor>& ipi = doc.IPI;
+    const int n = static_cast<int>(std::max(icms.size(), ipi.size()));
+    const bool preencherIPI = !icms.empty() && ipi.empty();
+    const bool cabe =
+        modelo2 ? Rep()->CanPrintSection({{9, n + 4}, {17, 3}}) : Rep()->CanPrintSection({{9, n + 4}, {15, 5}});
+    if (!cabe) {
+      AcumularTotaisPeriodo();
+      ImprimirTotalPagina();
+    }
+
+    size_t i = 0, j = 0;
+    int linha = 0, cfopAtual = 0;
+    auto ladoIPI = [&](const LinhaValor& l) {
+      RepParam("pSemImpostoIPI", CodigoTexto(l.Codigo));
+      RepParam("pBaseCalculoIPI", FormatarValor(l.Base, true));
+      RepParam("pValorImpostoIPI", FormatarValorPositivo(l.ValorImposto));
+      TRecTotal* t = l.Codigo == 1   ? &FTotalPagIPIOp1
+                     : l.Codigo == 2 ? &FTotalPagIPIOp2
+                     : l.Codigo == 3 ? &FTotalPagIPIOp3
+                                     : nullptr;
+      if (t) {
+        t->BaseCalculo += l.Base;
+        t->ValorImposto += l.ValorImposto;
+      }
+      if (FApurarDetalheProd) {
+        FBaseCalculoST += l.BaseST;
+        FValorST += l.ValorST;
+        FVAlorIPI += l.ValorIPI;
+      }
+    };
+    // Product IPI lines of the previous CFOP still waiting when the ICMS side has moved on print alone.
+    auto pendente = [&]() {
+      if (j >= ipi.size() || i >= icms.size()) return false;
+      const int cfopICMS = StrToIntDef(icms[i].CodigoCFOP, 0);
+      if (ipi[j].CodigoCFOP != IntToStr(cfopAtual) || cfopICMS == 0 || cfopICMS == cfopAtual) return false;
+      LimparLinha();
+      ladoIPI(ipi[j]);
+      RepPrintSection(10);
+      ++j;
+      return true;
+    };
+    while (i < icms.size() || j < ipi.size()) {
+      if (FApurarDetalheProd)
+        while (pendente()) {
+        }
+      for (const char* nome : {"pSemImposto", "pSemImpostoIPI", "pBaseCalculoIPI", "pValorImpostoIPI", "pBaseCalculo",
+                               "pValorImposto", "pAliquota"})
+        RepParam(nome, "");
+      bool fimGrupo = false;
+      if (i < icms.size()) {
+        const LinhaValor& l = icms[i];
+        const int c = StrToIntDef(l.CodigoCFOP, 0);
+        if (c != 0) {
+          cfopAtual = c;
+          RestringirNaoCreditado(doc, c);
+        }
+        RepParam("pSemImposto", CodigoTexto(l.Codigo));
+        RepParam("pBaseCalculo", FormatarValor(l.Base, true));
+        RepParam("pAliquota", FormatarValorPositivo(l.Aliquota));
+        RepParam("pValorImposto", FormatarValorPositivo(l.ValorImposto));
+        RepParam("pCodigoCFOP", l.CodigoCFOP);
+        TRecTotal* t = l.Codigo == 1   ? &FTotalPagICMSOp1
+                       : l.Codigo == 2 ? &FTotalPagICMSOp2
+                       : l.Codigo == 3 ? &FTotalPagICMSOp3
+                                       : &FTotalPagSubs;
+        t->BaseCalculo += l.Base;
+        t->ValorImposto += l.ValorImposto;
+        ++i;
+        const int proxima = i < icms.size() ? StrToIntDef(icms[i].CodigoCFOP, 0) : 0;
+        fimGrupo = i >= icms.size() || (proxima != 0 && proxima != cfopAtual);
+      }
+      if (j < ipi.size()) {
+        const LinhaValor& l = ipi[j];
+        if (!FApurarDetalheProd) {
+          ladoIPI(l);
+          if (RepParam("pCodigoCFOP").empty()) RepParam("pCodigoCFOP", l.CodigoCFOP);
+          ++j;
+        } else if (l.CodigoCFOP == IntToStr(cfopAtual)) {
+          ladoIPI(l);
+          ++j;
+        } else if (i >= icms.size()) {
+          // No ICMS line left to take it beside: the line of another CFOP prints alone rather than vanish.
+          ladoIPI(l);
+          if (RepParam("pCodigoCFOP").empty()) RepParam("pCodigoCFOP", l.CodigoCFOP);
+          ++j;
+        }
+      } else if (preencherIPI) {
+        RepParam("pSemImpostoIPI", "3");
+        RepParam("pBaseCalculoIPI", "0,00");
+        RepParam("pValorImpostoIPI", "0,00");
+      }
+      if (FListarEmitente) {
+        if (linha <= 2)
+          PreencherEmitente(doc, linha);
+        else
+          RepParam("pDetalhe", "");
+      }
+      RepPrintSection(linha == 0 ? 9 : 10);
+      if (fimGrupo && linha > 2) ImprimirIPINaoCreditado();
+      ++linha;
+      LimparLinha();
+    }
+    if (FListarEmitente && linha < 3) {
+      for (; linha < 3; ++linha) {
+        LimparLinha();
+        PreencherEmitente(doc, linha);
+        RepPrintSection(10);
+      }
+      ImprimirIPINaoCreditado();
+    }
+    ImprimirComplHist(doc);
+    if (FEmitirLinhaHorizontal) RepPrintSection(15);
+  }
+  if (cdsCFOPICMSSP) cdsCFOPICMSSP->CancelRange();
+  AcumularTotaisPeriodo();
+}
+
+// --- Totals ---
+
+void TEntryBookModelP1::AcumularTotaisPeriodo() {
+  const std::pair<TRecTotal*, TRecTotal*> pares[] = {
+      {&FTotalPagICMSOp1, &FTotalPeriodoICMSOp1}, {&FTotalPagICMSOp2, &FTotalPeriodoICMSOp2},
+      {&FTotalPagICMSOp3, &FTotalPeriodoICMSOp3}, {&FTotalPagSubs, &FTotalPeriodoSubs},
+      {&FTotalPagIPIOp1, &FTotalPeriodoIPIOp1},   {&FTotalPagIPIOp2, &FTotalPeriodoIPIOp2},
+      {&FTotalPagIPIOp3, &FTotalPeriodoIPIOp3}};
+  for (const auto& [pagina, periodo] : pares) {
+    periodo->BaseCalculo += pagina->BaseCalculo;
+    periodo->ValorImposto += pagina->ValorImposto;
+  }
+}
+
+void TEntryBookModelP1::ImprimirTotalPagina() {
+  RepParam("pTotal", "Total da Página");
+  ImprimirTotais(FTotalPagICMSOp1, FTotalPagICMSOp2, FTotalPagICMSOp3, FTotalPagIPIOp1, FTotalPagIPIOp2,
+                 FTotalPagIPIOp3, FTotalPagSubs);
+  RepEndOfPage(true);
+  for (TRecTotal* t : {&FTotalPagICMSOp1, &FTotalPagICMSOp2, &FTotalPagICMSOp3, &FTotalPagIPIOp1, &FTotalPagIPIOp2,
+                       &FTotalPagIPIOp3, &FTotalPagSubs})
+    *t = TRecTotal{};
+  if (!Rep()->CanPrintSection(19)) RepEndOfPage(true);
+}
+
+void TEntryBookModelP1::ImprimirTotaisPeriodo() {
+  RepParam("pTotal", "Total da Página");
+  ImprimirTotais(FTotalPagICMSOp1, FTotalPagICMSOp2, FTotalPagICMSOp3, FTotalPagIPIOp1, FTotalPagIPIOp2,
+                 FTotalPagIPIOp3, FTotalPagSubs);
+  RepParam("pTotal", "Total do Período");
+  ImprimirTotais(FTotalPeriodoICMSOp1, FTotalPeriodoICMSOp2, FTotalPeriodoICMSOp3, FTotalPeriodoIPIOp1,
+                 FTotalPeriodoIPIOp2, FTotalPeriodoIPIOp3, FTotalPeriodoSubs);
+}
+
+void TEntryBookModelP1::LimparValoresTotal() {
+  for (const char* nome : kValoresTotal) RepParam(nome, "");
+}
+
+void TEntryBookModelP1::ImprimirTotais(const TRecTotal& icms1, const TRecTotal& icms2, const TRecTotal& icms3,
+                                       const TRecTotal& ipi1, const TRecTotal& ipi2, const TRecTotal& ipi3,
+                                       const TRecTotal& st) {
+  bool impresso = false;
+  auto codigo = [&](const String& cod, const TRecTotal& icms, const TRecTotal& ipi, bool comImposto) {
+    LimparValoresTotal();
+    const bool temICMS = TotalTemValor(icms), temIPI = TotalTemValor(ipi);
+    if (temICMS) {
+      RepParam("pTotalBsICMS", FormatarValor(icms.BaseCalculo, true));
+      if (comImposto) RepParam("pTotalVlrICMS", FormatarValor(icms.ValorImposto, true));
+      RepParam("pTotalSemImposto", cod);
+    }
+    if (temIPI) {
+      RepParam("pTotalBsIPI", FormatarValor(ipi.BaseCalculo, true));
+      if (comImposto) RepParam("pTotalVlrIPI", FormatarValor(ipi.ValorImposto, false));
+      RepParam("pTotalSemImpostoIPI", cod);
+    }
+    if (temICMS || temIPI) {
+      RepPrintSection(20);
+      RepParam("pTotal", "");
+      impresso = true;
+    }
+    LimparValoresTotal();
+  };
+  codigo("1", icms1, ipi1, true);
+  codigo("2", icms2, ipi2, false);
+  codigo("3", icms3, ipi3, false);
+  if (TotalTemValor(st)) {
+    LimparValoresTotal();
+    RepParam("pTotalBsICMS", FormatarValor(st.BaseCalculo, true));
+    RepParam("pTotalVlrICMS", FormatarValor(st.ValorImposto, true));
+    RepParam("pTotalSemImposto", "ST");
+    RepPrintSection(20);
+    RepParam("pTotal", "");
+    LimparValoresTotal();
+    impresso = true;
+  }
+  if (impresso && !Rep()->CSLContinuo()) RepPrintSection(Modelo1() ? 25 : 17);
+}
+
+// --- Summaries ---
+
+void TEntryBookModelP1::ImprimirSeparadorResumo() {
+  if (!Modelo1() || !Rep()->CanPrintSection(22)) return;
+  TnpqShape* linha = Rep()->ObjectNameExists("LinhaHTotal") ? Rep()->ShapeByName("LinhaHTotal") : nullptr;
+  if (linha) linha->SetVisible(false);
+  RepPrintSection(13);
+  if (linha) linha->SetVisible(true);
+}
+
+void TEntryBookModelP1::FecharResumo() { RepPrintSection(Modelo1() ? 25 : 17); }
+
+void TEntryBookModelP1::ImprimirLinhaResumo(const String& chave, const String& descricao, const String& imposto,
+                                            const TRecTotal& total, const String& chaveProduto,
+                                            const TRecTotal* ipiProduto) {
+  FRecTotalIPI = TRecTotal{};
+  if (FTemIPI) RepParam("pImposto", imposto);
+  const String codigo = CodigoValor(total);
+  if (imposto == "ICMS") {
+    RepParam("pCod", chave);
+    RepParam("pCodigo", codigo);
+    RepParam("pCodigoIPI", "");
+    RepParam("pTotalVlrContabil", FormatarValor(total.ValorContabil, true));
+    RepParam("pTotalBsCalculo", FormatarValor(total.BaseCalculo, true));
+    RepParam("pTotalVlrImposto", FormatarValor(total.ValorImposto, true));
+    RepParam("pIsentasICMS", FormatarValor(total.Isentas, true));
+    RepParam("pOutrasICMS", FormatarValor(total.Outras, true));
+    if (FApurarDetalheProd && (FEhTotalCFOP || FEhTotalEstado)) {
+      const auto& tabela = FEhTotalCFOP ? FTotalCFOPIPI : FTotalEstadoIPI;
+      auto it = tabela.find(chaveProduto);
+      if (ipiProduto)
+        FRecTotalIPI = *ipiProduto;
+      else if (it != tabela.end())
+        FRecTotalIPI = it->second;
+      RepParam("pTotalBsCalculoIPI", FormatarValor(FRecTotalIPI.BaseCalculo, true));
+      RepParam("pTotalVlrImpostoIPI", FormatarValor(FRecTotalIPI.ValorContabil, true));
+      RepParam("pIsentasIPI", FormatarValor(FRecTotalIPI.Isentas, true));
+      RepParam("pOutrasIPI", FormatarValor(FRecTotalIPI.Outras, true));
+      if (!SameText(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()), "SP"))
+        RepParam("pOutrasICMS", FormatarValor(FRecTotalIPI.Outras, true));
+    }
+    RepParam("pDescricao", descricao);
+    RepPrintSection(12);
+  } else if (imposto == "IPI") {
+    RepParam("pCodigoIPI", codigo);
+    RepParam("pCodigo", "");
+    for (const char* nome : {"pTotalBsCalculo", "pTotalVlrContabil", "pTotalVlrImposto", "pCod"}) RepParam(nome, " ");
+    RepParam("pIsentasIPI", FormatarValor(total.Isentas, true));
+    RepParam("pOutrasIPI", FormatarValor(total.Outras, true));
+    RepParam("pTotalBsCalculoIPI", FormatarValor(total.BaseCalculo, true));
+    RepParam("pTotalVlrImpostoIPI", FormatarValor(total.ValorImposto, true));
+    RepParam("pDescricao", descricao);
+    RepParam("pIsentasICMS", "");
+    RepParam("pOutrasICMS", "");
+    RepPrintSection(12);
+  } else {
+    for (const char* nome : {"pCod", "pCodigoIPI", "pTotalVlrContabil", "pTotalBsCalculoIPI", "pTotalVlrImpostoIPI",
+                             "pIsentasICMS", "pOutrasICMS", "pIsentasIPI", "pOutrasIPI"})
+      RepParam(nome, "");
+    RepParam("pCodigo", codigo);
+    RepParam("pTotalBsCalculo", FormatarValor(total.BaseCalculo, true));
+    RepParam("pTotalVlrImposto", FormatarValor(total.ValorImposto, true));
+    RepParam("pDescricao", "Valores da ST");
+    RepPrintSection(12);
+  }
+  if (Modelo1() && !Rep()->CanPrintSection(22) && !Rep()->CSLContinuo()) RepPrintSection(25);
+  RepParam("pCodigo", "");
+  for (const char* nome : {"pTotalBsCalculo", "pTotalVlrContabil", "pTotalVlrImposto", "pTotalBsCalculoIPI",
+                           "pTotalVlrImpostoIPI", "pIsentasIPI", "pOutrasIPI"})
+    RepParam(nome, " ");
+}
+
+bool TEntryBookModelP1::ImprimirImpostosResumo(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st,
+                                               const String& descricao, bool separador) {
+  FControle = true;
+  if (!TotalTemValor(icms)) return false;
+  ImprimirSeparadorResumo();
+  if (FApurarDetalheProd) {
+    // The product IPI of the block stands beside its ICMS line.
+    ImprimirLinhaResumo(" ", descricao, "ICMS", icms, "", &ipi);
+  } else {
+    ImprimirLinhaResumo(" ", descricao, "ICMS", icms);
+    if (TotalTemValor(ipi)) ImprimirLinhaResumo(" ", " ", "IPI", ipi);
+  }
+  if (separador) ImprimirSeparadorResumo();
+  if (TotalTemValor(st)) ImprimirLinhaResumo(" ", " ", "ICMS/ST", st);
+  return true;
+}
+
+namespace {
+TRecTotal Registro(const std::vector<double>& s) {
+  TRecTotal t;
+  t.ValorContabil = s[0];
+  t.BaseCalculo = s[1];
+  t.ValorImposto = s[2];
+  t.Isentas = s[3];
+  t.Outras = s[4];
+  return t;
+}
+}  // namespace
+
+void TEntryBookModelP1::ImprimirResumoEstado() {
+  if (!FTotalEstado) return;
+  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalEstado"));
+  auto* estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
+  if (!totais) return;
+  if (estados) estados->SetIndexFieldNames("SiglaEstado");
+  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+  totais->SetFiltered(true);
+  if (totais->IsEmpty()) return;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  FTipoCabecalho = 2;
+  FEhTotalEstado = true;
+  totais->SetIndexFieldNames("SiglaEstado;TipoImposto");
+  TField* fUF = totais->FieldByName("SiglaEstado");
+  TField* fTipo = totais->FieldByName("TipoImposto");
+  RegistersCommon::PercorrerPorChave(
+      *totais, {"SiglaEstado", "TipoImposto"},
+      {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto"},
+      [&](const std::vector<double>& somas, const std::vector<Variant>&) {
+        const TRecTotal t = Registro(somas);
+        const String uf = fUF->AsString();
+        switch (fTipo->AsInteger()) {
+          case kICMS: {
+            String nome = " ";
+            if (estados && estados->FindKey({uf})) nome = estados->FieldByName("NomeEstado")->AsString();
+            ImprimirSeparadorResumo();
+            ImprimirLinhaResumo(uf, nome, "ICMS", t, uf);
+            break;
+          }
+          case kIPI:
+            if (!FApurarDetalheProd) ImprimirLinhaResumo(" ", " ", "IPI", t);
+            break;
+          case kST:
+            ImprimirLinhaResumo(" ", " ", "ICMS/ST", t);
+            break;
+          default:
+            break;
+        }
+      });
+  FecharResumo();
+  // The switch stays on: every period with state totals prints its summary.
+  FEhTotalEstado = false;
+}
+
+void TEntryBookModelP1::ImprimirResumoCFOP() {
+  if (!FTotalCFOP) return;
+  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalCFOP"));
+  if (!totais) return;
+  FEhTotalCFOP = true;
+  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+  totais->SetFiltered(true);
+  if (totais->IsEmpty()) {
+    FEhTotalCFOP = false;
+    return;
+  }
+  FTipoCabecalho = 2;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  TRecTotal classe[4][3] = {};
+  FTotalPeriodoICMS = FTotalPeriodoIPI = TRecTotal{};
+  TRecTotal periodoST;
+  totais->SetIndexFieldNames("CodigoCFOP;TipoImposto");
+  TField* fCFOP = totais->FieldByName("CodigoCFOP");
+  TField* fTipo = totais->FieldByName("TipoImposto");
+  static const char* const kSubtotais[] = {"", "*** Subtotal no Estado", "*** Subtotal nos Outros Estados",
+                                           "*** Subtotal Exterior"};
+  RegistersCommon::PercorrerPorChave(
+      *totais, {"CodigoCFOP", "TipoImposto"},
+      {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto"},
+      [&](const std::vector<double>& somas, const std::vector<Variant>& proxima) {
+        const TRecTotal t = Registro(somas);
+        const int codigo = fCFOP->AsInteger();
+        const int c = RegistersCommon::ClasseCFOP(codigo);
+        const bool temClasse = c >= 1 && c <= 3;
+        auto somar = [&](int imposto, const TRecTotal& r) {
+          if (temClasse) SomarTotal(classe[c][imposto], r);
+          SomarTotal(imposto == 0 ? FTotalPeriodoICMS : imposto == 1 ? FTotalPeriodoIPI : periodoST, r);
+        };
+        switch (fTipo->AsInteger()) {
+          case kICMS: {
+            String descricao = " ";
+            if (cdsCFOP && cdsCFOP->FindKey({codigo})) descricao = cdsCFOP->FieldByName("DescrCFOP")->AsString();
+            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), descricao, "ICMS", t, IntToStr(codigo));
+            somar(0, t);
+            if (FApurarDetalheProd) {
+              somar(1, FRecTotalIPI);
+              FRecTotalIPI = TRecTotal{};
+            }
+            break;
+          }
+          case kIPI:
+            if (!FApurarDetalheProd) {
+              ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), " ", "IPI", t);
+              somar(1, t);
+            }
+            break;
+          case kST:
+            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), " ", "ICMS/ST", t);
+            somar(2, t);
+            break;
+          default:
+            break;
+        }
+        const bool fimClasse = proxima.empty() || RegistersCommon::ClasseCFOP(proxima[0].AsInteger()) != c;
+        if (fimClasse && temClasse)
+          ImprimirImpostosResumo(classe[c][0], classe[c][1], classe[c][2], kSubtotais[c], true);
+      });
+  ImprimirImpostosResumo(FTotalPeriodoICMS, FTotalPeriodoIPI, periodoST, "Total do Período", false);
+  FecharResumo();
+  FEhTotalCFOP = false;
+}
+
+}  // namespace EntryBookModelP1
+
+FISREP_REPORT_CLASS(EntryBookModelP1::TEntryBookModelP1)

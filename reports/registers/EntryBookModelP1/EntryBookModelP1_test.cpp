@@ -1,0 +1,337 @@
+// The entries register in the P1 layout as the host runs it, on fixture databases built here (SQLite, and
+// PostgreSQL when FISREP_TEST_PG is set): ICMS and IPI value lines side by side, totals by value code, the ST
+// lines of the ST operations, the emitter list, the column headers, the page without movement, the summary by
+// state of every period and the numbering warnings of a two-pass print.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "db/Database.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/fiscal/Nutilicmssp_u.h"
+#include "host/fiscal/Nutilipi_u.h"
+#include "host/report/BaseDll.h"
+#include "host/report/MainData.h"
+#include "host/report/Ndialogs.h"
+#include "host/report/PluginLoader.h"
+#include "host/util/internal/TestDatabase.h"
+
+namespace {
+
+using Values = std::vector<std::pair<String, String>>;
+
+struct Line {
+  int Cfop, Tipo;
+  double Aliq, Vc, Base, Imposto, Isentas, Outras;
+  std::optional<int> Operacao;
+};
+
+struct Doc {
+  int64_t Chave;
+  int Pessoa, Numero;
+  TDateTime Data;
+  std::vector<Line> Lines;
+};
+
+String Money(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
+
+struct BookRun {
+  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryBookModelP1");
+  TnrwReport rep;
+  RecorderSink rec;
+  std::unique_ptr<TnClientDataSet> main;
+  std::unique_ptr<TnrwBaseDll> panel;
+
+  // The book's own sections of the drawing pass.
+  std::vector<RecordedEvent> Book() const {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& s : rec.Sections(rec.LastPass()))
+      if (s.Owner == "EntryBookModelP1") out.push_back(s);
+    return out;
+  }
+};
+
+// A value line as printed: ICMS code, base and tax, IPI code, base and tax, CFOP.
+struct Printed {
+  String Cod, Base, Imposto, CodIPI, BaseIPI, ImpostoIPI, Cfop;
+};
+Printed Read(const RecordedEvent& s) {
+  const String x = s.Number == 9 ? "" : "_10";
+  return {s.Value("pSemImposto" + x),    s.Value("pBaseCalculo" + x),    s.Value("pValorImposto" + x),
+          s.Value("pSemImpostoIPI" + x), s.Value("pBaseCalculoIPI" + x), s.Value("pValorImpostoIPI" + x),
+          s.Value("pCodigoCFOP" + x)};
+}
+
+class EntryBookModelP1Test : public ::testing::TestWithParam<String> {
+ protected:
+  void SetUp() override {
+    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+    db = fixture::TestDatabase::Create(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    fisdb::CreateSchema(db->Conn());
+    DialogService::Instance().Reset();
+    Exec(
+        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
+        "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
+        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
+    Exec(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
+        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA 1', 'LOJA1', 2, "
+        "'12345678000195', '123456789012', :i, :t, 'SP', 1)",
+        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
+    for (int p = 1; p <= 4; ++p)
+      Exec(
+          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
+          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', '1', :uf)",
+          {p, "FORNECEDOR " + IntToStr(p), "1111111100010" + IntToStr(p), "11111111" + IntToStr(p),
+           p % 2 ? "SP" : "MG"});
+  }
+  void TearDown() override {
+    DialogService::Instance().Reset();
+    Nutilicmssp_u::ControleICMSSPDestroy();
+    Nutilipi_u::ControleIPIDestroy();
+  }
+
+  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
+    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
+  }
+  void AddDocs(const std::vector<Doc>& docs) {
+    db->Conn().StartTransaction();
+    for (const Doc& d : docs) {
+      double vc = 0;
+      for (const Line& l : d.Lines)
+        if (l.Tipo == 1) vc += l.Vc;
+      Exec(
+          "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
+          "DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, CANCELADA) values (1, "
+          ":k, 1, :p, :uf, :d, :d2, :n, 'NF', '1', '', :v, '0')",
+          {Variant(d.Chave), d.Pessoa, d.Pessoa % 2 ? "SP" : "MG", d.Data, d.Data, d.Numero, vc});
+      for (const Line& l : d.Lines)
+        Exec(
+            "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
+            "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
+            "VALOREXVALORADICIONAL, CODIGOOPERACAOFIS) values (1, :k, :c, :t, :a, 1, :d, :v, :b, :i, :is, :o, 0, "
+            ":op)",
+            {Variant(d.Chave), l.Cfop, l.Tipo, l.Aliq, d.Data, l.Vc, l.Base, l.Imposto, l.Isentas, l.Outras,
+             l.Operacao ? Variant(*l.Operacao) : Variant::MakeNull()});
+    }
+    db->Conn().CommitAll();
+  }
+
+  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66) {
+    auto r = std::make_unique<BookRun>();
+    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
+    layout.Page.Portrait.Lines = pageLines;
+    r->rep.SetLayout(layout);
+    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
+    r->panel->AntesConfigurar();
+    r->panel->DepoisConfigurar(nullptr);
+    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
+    r->main = OpenMainDataSet(r->rep);
+    r->rep.SetDataSet(r->main.get());
+    r->rep.SetSink(&r->rec);
+    r->plugin->Imprimir(&r->rep);
+    return r;
+  }
+
+  static Values Range(const String& ini, const String& fim, Values extra = {}) {
+    Values v{{"pDataInicial", ini}, {"pDataFinal", fim}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  }
+
+  std::unique_ptr<fixture::TestDatabase> db;
+  int64_t nextKey = 1000;
+};
+
+// Documents of several ICMS and IPI lines print both sides on the same lines; the merged ST rows of an ST
+// operation print as one "ST" line; a document of another operation stays out; the period totals by code
+// equal the fixture's sums.
+TEST_P(EntryBookModelP1Test, IcmsAndIpiSideBySideWithTotalsByCode) {
+  const TDateTime d = EncodeDate(2026, 1, 5);
+  AddDocs({
+      // ICMS taxed and other; IPI taxed: two lines, the IPI beside the first.
+      {1, 1, 101, d, {{1102, 1, 18, 1100, 1000, 180, 0, 100, {}}, {1102, 10, 10, 0, 1000, 100, 0, 0, {}}}},
+      // ICMS exempt only: one line, the IPI side filled with code 3 and zeros.
+      {2, 2, 102, d, {{1102, 1, 0, 500, 0, 0, 500, 0, {}}}},
+      // One ICMS line, three IPI lines (two rates and an exempt amount).
+      {3,
+       3,
+       103,
+       d,
+       {{2102, 1, 12, 2000, 2000, 240, 0, 0, {}},
+        {2102, 10, 5, 0, 800, 40, 0, 0, {}},
+        {2102, 10, 10, 0, 1200, 120, 0, 0, {}},
+        {2102, 10, 0, 0, 0, 0, 300, 0, {}}}},
+      // Two ST rows of operation 11404, merged into one line.
+      {4,
+       4,
+       104,
+       d,
+       {{1403, 1, 18, 700, 700, 126, 0, 0, {}},
+        {1403, 13, 18, 0, 300, 54, 0, 0, 11404},
+        {1403, 13, 12, 0, 100, 12, 0, 0, 11404}}},
+      // Another operation: not in the book.
+      {5, 1, 105, d, {{1102, 1, 18, 900, 900, 162, 0, 0, 12345}}},
+  });
+  auto r = Print(Range("01/01/2026", "31/01/2026"));
+  std::map<int, std::vector<Printed>> docs;
+  int current = 0;
+  std::vector<std::vector<String>> totals;  // [code, base, tax, ipi code, ipi base, ipi tax] of "Total do Período"
+  bool periodo = false;
+  for (const RecordedEvent& s : r->Book()) {
+    if (s.Number == 9) current = StrToInt(s.Value("pNumeroNF"));
+    if ((s.Number == 9 || s.Number == 10) && current && (!Read(s).Cod.empty() || !Read(s).CodIPI.empty()))
+      docs[current].push_back(Read(s));
+    if (s.Number == 20) {
+      if (!s.Value("EtiTituloTotal").empty()) periodo = s.Value("EtiTituloTotal") == "Total do Período";
+      if (periodo)
+        totals.push_back({s.Value("pTotalSemImposto"), s.Value("pTotalBsICMS"), s.Value("pTotalVlrICMS"),
+                          s.Value("pTotalSemImpostoIPI"), s.Value("pTotalBsIPI"), s.Value("pTotalVlrIPI")});
+      current = 0;
+    }
+  }
+  EXPECT_FALSE(docs.count(105));
+  ASSERT_EQ(docs[101].size(), 2u);
+  EXPECT_EQ(docs[101][0].Cod, "1");
+  EXPECT_EQ(docs[101][0].Base, "1.000,00");
+  EXPECT_EQ(docs[101][0].Imposto, "180,00");
+  EXPECT_EQ(docs[101][0].Cfop, "1102");
+  EXPECT_EQ(docs[101][0].CodIPI, "1");
+  EXPECT_EQ(docs[101][0].ImpostoIPI, "100,00");
+  EXPECT_EQ(docs[101][1].Cod, "3");
+  EXPECT_EQ(docs[101][1].Base, "100,00");
+  EXPECT_EQ(docs[101][1].CodIPI, "");
+  ASSERT_EQ(docs[102].size(), 1u);
+  EXPECT_EQ(docs[102][0].Cod, "2");
+  EXPECT_EQ(docs[102][0].Imposto, "");
+  EXPECT_EQ(docs[102][0].CodIPI, "3");
+  EXPECT_EQ(docs[102][0].BaseIPI, "0,00");
+  ASSERT_EQ(docs[103].size(), 3u);
+  EXPECT_EQ(docs[103][0].Cod, "1");
+  // The IPI lines in order of rate: the exempt amount (no rate) first.
+  EXPECT_EQ(docs[103][0].CodIPI, "2");
+  EXPECT_EQ(docs[103][0].BaseIPI, "300,00");
+  EXPECT_EQ(docs[103][1].Cod, "");
+  EXPECT_EQ(docs[103][1].CodIPI, "1");
+  EXPECT_EQ(docs[103][1].BaseIPI, "800,00");
+  EXPECT_EQ(docs[103][2].BaseIPI, "1.200,00");
+  EXPECT_EQ(docs[103][2].ImpostoIPI, "120,00");
+  ASSERT_EQ(docs[104].size(), 2u);
+  EXPECT_EQ(docs[104][1].Cod, "ST");
+  EXPECT_EQ(docs[104][1].Base, "400,00");
+  EXPECT_EQ(docs[104][1].Imposto, "66,00");
+
+  // Code 1: ICMS 1000+2000+700 base, 180+240+126 tax; IPI 1000+800+1200 base, 100+40+120 tax.
+  // Code 2: ICMS 500, IPI 300. Code 3: ICMS 100. ST: 400 / 66.
+  const std::vector<std::vector<String>> expected = {
+      {"1", Money(3700), Money(546), "1", Money(3000), Money(260)},
+      {"2", Money(500), "", "2", Money(300), ""},
+      {"3", Money(100), "", "", "", ""},
+      {"ST", Money(400), Money(66), "", "", ""},
+  };
+  EXPECT_EQ(totals, expected);
+}
+
+// A month of documents on short pages: every document on one page, and the page totals add up to the period's.
+TEST_P(EntryBookModelP1Test, DocumentsKeepTogetherAndPageTotalsAddUpToThePeriod) {
+  std::vector<Doc> docs;
+  double base = 0;
+  for (int i = 0; i < 40; ++i) {
+    const double v = 100 + 10 * i;
+    base += v;
+    Doc doc{nextKey++, 1 + i % 4, 500 + i, EncodeDate(2026, 1, 1 + i % 28), {{1102, 1, 18, v, v, 0, 0, 0, {}}}};
+    if (i % 3 == 0) doc.Lines.push_back({1102, 10, 10, 0, v, v / 10, 0, 0, {}});
+    if (i % 4 == 0) doc.Lines.push_back({1102, 1, 0, 0, 0, 0, 0, 50, {}});
+    docs.push_back(doc);
+  }
+  AddDocs(docs);
+  auto r = Print(Range("01/01/2026", "31/01/2026"), 30);
+  std::map<int, int> pageOf;
+  int current = 0, pageTotals = 0;
+  double pageSum = 0;
+  String periodTotal;
+  bool periodo = false;
+  for (const RecordedEvent& s : r->Book()) {
+    if (s.Number == 9) {
+      current = StrToInt(s.Value("pNumeroNF"));
+      pageOf[current] = s.Page;
+    } else if (s.Number == 10 && current) {
+      EXPECT_EQ(s.Page, pageOf[current]) << "document " << current << " split across pages";
+    } else if (s.Number == 20) {
+      current = 0;
+      if (!s.Value("EtiTituloTotal").empty()) {
+        periodo = s.Value("EtiTituloTotal") == "Total do Período";
+        pageTotals += !periodo;
+      }
+      if (s.Value("pTotalSemImposto") != "1") continue;
+      if (periodo)
+        periodTotal = s.Value("pTotalBsICMS");
+      else
+        pageSum += StrToFloat(StringReplace(s.Value("pTotalBsICMS"), ".", "", rfReplaceAll));
+    }
+  }
+  EXPECT_EQ(pageOf.size(), 40u);
+  EXPECT_GE(pageTotals, 3);
+  EXPECT_EQ(periodTotal, Money(base));
+  EXPECT_NEAR(pageSum, base, 0.001);
+}
+
+// Two months, movement in January only: February prints the P1 page without movement; the emitter list closes
+// the book with the emitters of ICMS lines; each kind of page carries its own column header.
+TEST_P(EntryBookModelP1Test, EmitterListHeadersAndPeriodWithoutMovement) {
+  const TDateTime d = EncodeDate(2026, 1, 10);
+  AddDocs({{1, 1, 11, d, {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}},
+           {2, 3, 12, d, {{1102, 1, 18, 200, 200, 36, 0, 0, {}}}},
+           {3, 1, 13, d, {{1102, 1, 18, 300, 300, 54, 0, 0, {}}}},
+           {4, 2, 14, d, {{1102, 10, 10, 0, 300, 30, 0, 0, {}}}}});  // IPI only: not in the LCE
+  auto r = Print(Range("01/01/2026", "28/02/2026", {{"pListarEmitentes", "1"}, {"pTotaisEstado", "1"}}));
+  const auto book = r->Book();
+  std::vector<String> lce, semMov;
+  std::map<int, std::vector<int>> afterHeader;  // header index -> the section printed right after it
+  for (size_t i = 0; i < book.size(); ++i) {
+    if (book[i].Number == 21) lce.push_back(book[i].Value("pCodigo"));
+    if (book[i].Number == 16) semMov.push_back(Trim(book[i].Value("EtiSemMovimento")));
+    if (book[i].Number == 1) afterHeader[int(i)].push_back(i + 1 < book.size() ? book[i + 1].Number : 0);
+  }
+  EXPECT_EQ(lce, (std::vector<String>{"1", "3"}));
+  ASSERT_EQ(semMov.size(), 34u);
+  EXPECT_EQ(semMov[15], "P E R Í O D O    S E M    M O V I M E N T O");
+  EXPECT_EQ(book.back().Number, 17);
+  // Movement pages: column header 8; summary pages: 11; emitter list: none (18 is its own title).
+  std::vector<int> next;
+  for (auto& [i, v] : afterHeader) next.push_back(v[0]);
+  EXPECT_EQ(next, (std::vector<int>{8, 11, 8, 18}));
+}
+
+// The summary by state prints in every period that has state totals, with the value code taken from its own
+// amounts.
+TEST_P(EntryBookModelP1Test, StateSummaryInEveryPeriod) {
+  AddDocs({{1, 1, 21, EncodeDate(2026, 1, 5), {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}},
+           {2, 2, 22, EncodeDate(2026, 2, 5), {{2102, 1, 0, 400, 0, 0, 400, 0, {}}}},
+           {3, 1, 23, EncodeDate(2026, 3, 5), {{1102, 1, 0, 100, 0, 0, 0, 100, {}}}}});
+  auto r = Print(Range("01/01/2026", "31/03/2026", {{"pTotaisEstado", "1"}}));
+  std::vector<std::pair<String, String>> lines;
+  for (const RecordedEvent& s : r->Book())
+    if (s.Number == 12 && !Trim(s.Value("pCod")).empty()) lines.push_back({s.Value("pCod"), s.Value("pCodigo_12")});
+  EXPECT_EQ(lines, (std::vector<std::pair<String, String>>{{"SP", "1"}, {"MG", "2"}, {"SP", "3"}}));
+}
+
+// With terms, the book prints twice; the warnings of a missing numbering set-up are listed once.
+TEST_P(EntryBookModelP1Test, NumberingWarningsOnceInATwoPassPrint) {
+  AddDocs({{1, 1, 31, EncodeDate(2026, 1, 5), {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}}});
+  auto r = Print(Range("01/01/2026", "31/01/2026", {{"pImprimirTermos", "1"}}));
+  EXPECT_EQ(r->rec.LastPass(), 2);
+  int avisos = 0;
+  for (const auto& m : r->rep.Messages())
+    if (Pos("Não foi encontrada a implantação da numeração", m.Text) > 0) ++avisos;
+  EXPECT_EQ(avisos, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
+
+}  // namespace
