@@ -138,9 +138,9 @@ void TExitBook::DoAfterPage(TObject*) { FKit->DoAfterPage(cdsPeriodo && cdsPerio
 
 void TExitBook::AjustarLayout(TObject*) {
   const bool modelo2 = StrToIntDef(Trim(RepParam("ReportFor")), 0) == 2;
-  std::vector<LegalBook::AjustePaisagem> ajustes = {{"EtqLivroFolha", true}, {"EtqPeriodo", true},      {"etiDuasPassagens", true},
-                                    {"pNumLivro", true},     {"pNumFolha", true},       {"pModelo", true},
-                                    {"EtqTitulo", false},    {"EtiSemMovimento", false}};
+  std::vector<LegalBook::AjustePaisagem> ajustes = {
+      {"EtqLivroFolha", true}, {"EtqPeriodo", true}, {"etiDuasPassagens", true}, {"pNumLivro", true},
+      {"pNumFolha", true},     {"pModelo", true},    {"EtqTitulo", false},       {"EtiSemMovimento", false}};
   if (!modelo2) {
     ajustes.push_back({"LinhaVertical1", true});
     ajustes.push_back({"LinhaHTotal", false});
