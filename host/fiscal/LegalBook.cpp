@@ -6,6 +6,7 @@
 #include "host/data/Nutil.h"
 #include "host/data/Nutilform.h"
 #include "host/data/SQLDataSet.h"
+#include "host/fiscal/LegalBookPanel.h"
 #include "host/fiscal/Ndmcontrolelivro_u.h"
 #include "host/report/BaseDll.h"
 #include "host/report/DMReport.h"
@@ -365,17 +366,5 @@ void LegalBook::AjustarPaisagem(TnrwReport* rep, bool paisagem, const std::vecto
 }
 
 void LegalBook::DoParamChange(TnpqPowerParam* params, TnpqParamItem* item, bool comDataEncExercSocial) {
-  if (!params || !item) return;
-  auto umControle = [&](const char* nome) {
-    TnpqParamItem* c = params->EdFindFieldControl(nome);
-    return c && c->GetAsString() == "1";
-  };
-  if (SameText(item->Name(), "pImprimirTermos")) {
-    const bool termos = umControle("pImprimirTermos");
-    params->EdEnabledField("pAssinCont", termos);
-    params->EdEnabledField("pAssinSocio", termos);
-    if (comDataEncExercSocial) params->EdEnabledField("pDataEncExercSocial", termos);
-    params->EdEnabledField("pCodigoCont", termos && umControle("pAssinCont"));
-  }
-  if (SameText(item->Name(), "pAssinCont")) params->EdEnabledField("pCodigoCont", umControle("pAssinCont"));
+  LegalBookPanel::DoParamChange(params, item, comDataEncExercSocial);
 }

@@ -160,7 +160,7 @@ class FISHOST_API LegalBook {
   String FormatarValor(double valor, bool zeroComoTexto) const;
 
   // Panel rules of the terms parameters (enable the signatures with the terms, the accountant code with
-  // his signature).
+  // his signature): LegalBookPanel's.
   static void DoParamChange(TnpqPowerParam* params, TnpqParamItem* item, bool comDataEncExercSocial);
 
  private:

@@ -15,13 +15,13 @@ bool Marcado(const TnpqPowerParam* params, const char* nome) {
 
 }  // namespace
 
-void DoParamChange(TnpqPowerParam* params, const TnpqParamItem* changed) {
+void DoParamChange(TnpqPowerParam* params, const TnpqParamItem* changed, bool comDataEncExercSocial) {
   if (!params || !changed) return;
   if (CompareText(changed->Name(), "pImprimirTermos") == 0) {
     const bool termos = Marcado(params, "pImprimirTermos");
     params->EdEnabledField("pAssinCont", termos);
     params->EdEnabledField("pAssinSocio", termos);
-    params->EdEnabledField("pDataEncExercSocial", termos);
+    if (comDataEncExercSocial) params->EdEnabledField("pDataEncExercSocial", termos);
     params->EdEnabledField("pCodigoCont", termos && Marcado(params, "pAssinCont"));
   }
   // The accountant's code follows his signature even while the terms are off.

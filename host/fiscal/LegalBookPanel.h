@@ -12,7 +12,8 @@ namespace LegalBookPanel {
 
 // Enables and disables "pAssinCont", "pAssinSocio", "pDataEncExercSocial" and "pCodigoCont" after a change of
 // "pImprimirTermos" or "pAssinCont" (names compared without case); any other change leaves the panel alone.
-// Only the enabled state changes: values stay as they are.
-FISHOST_API void DoParamChange(TnpqPowerParam* params, const TnpqParamItem* changed);
+// Only the enabled state changes: values stay as they are. Books whose terms take no closing date of the
+// fiscal year pass comDataEncExercSocial false and leave that control alone.
+FISHOST_API void DoParamChange(TnpqPowerParam* params, const TnpqParamItem* changed, bool comDataEncExercSocial = true);
 
 }  // namespace LegalBookPanel
