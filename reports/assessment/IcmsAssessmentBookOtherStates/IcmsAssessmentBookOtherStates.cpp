@@ -11,21 +11,12 @@
 
 namespace {
 
+using assessment::CriarModulo;
+using assessment::SetParam;
+
 constexpr int kTipoLivro = 6;
 // States that have an assessment book of their own.
 const char* const kEstadosComLivroProprio = "SC;RS;PR";
-
-TnDMPowerParam* CriarModulo(const char* nome) {
-  TComponent* c = Nutilform::CriarDMNovo(nome, nullptr);
-  auto* m = dynamic_cast<TnDMPowerParam*>(c);
-  if (!m) {
-    Nutilform::DestruirDMDefinitivo(c);
-    throw Exception(String("Módulo ") + nome + " não é um módulo de cálculo");
-  }
-  return m;
-}
-
-void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
 
 }  // namespace
 

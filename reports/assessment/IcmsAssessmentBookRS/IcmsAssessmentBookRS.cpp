@@ -15,7 +15,6 @@
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/fiscal/Nutilicmsrs_u.h"
 #include "host/modules/DMPowerParam.h"
-#include "host/modules/asm/QuadroEngine.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Nfisdmcontroleestab_u.h"
@@ -24,40 +23,17 @@
 
 namespace {
 
+using assessment::CriarModulo;
+using assessment::ListaUF;
+using assessment::SetParam;
+using assessment::ValidarParametroEstado;
+
 constexpr int kTipoLivro = 6;
 constexpr int kCabecalhoAnexo = 3;
 const char* const kEntradasSaidas = "E N T R A D A S / S A Í D A S";
 
 // Annex item codes.
 enum { kTotalAnexo = 1570, kDataVcto = 1571, kICMSProprio = 1572, kICMSSubst = 1573, kCNPJ = 1574, kICMSMes = 1532 };
-
-TnDMPowerParam* CriarModulo(const String& nome) {
-  TComponent* c = Nutilform::CriarDMNovo(nome, nullptr);
-  auto* m = dynamic_cast<TnDMPowerParam*>(c);
-  if (!m) {
-    Nutilform::DestruirDMDefinitivo(c);
-    throw Exception("Módulo " + nome + " não é um módulo de cálculo");
-  }
-  return m;
-}
-
-void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
-
-// TO MOVE into the assessment family unit: the ST and DIFAL/FCP modules' "ListaUF" property.
-TStringList* ListaUF(TnDMPowerParam* m) {
-  return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
-}
-
-// TO MOVE into the assessment family unit: the state parameter of a book whose tables and module are named
-// after it. Only a two-letter code of ESTADO reaches a table, column or module name.
-String ValidarParametroEstado(const String& texto) {
-  try {
-    return quadro::ValidarEstado(Trim(texto));
-  } catch (const Exception&) {
-    throw Exception("Parâmetro \"pEstado\" inválido: '" + texto +
-                    "'. Informe a sigla de um estado brasileiro cadastrado (por exemplo, RS).");
-  }
-}
 
 // The annex amounts, signed: a negative amount prints with its sign.
 String FormatarAnexo(double valor) { return FormatFloat("#,##0.00", valor); }
@@ -123,9 +99,7 @@ void TIcmsAssessmentBookRS::LerParametrosRS() {
 void TIcmsAssessmentBookRS::ImprimirInterno() {
   // The state names tables and a module: it is checked before anything else, even with no establishment.
   const String estado = ValidarParametroEstado(RepParam("pEstado"));
-  for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
-    if (!quadro::ExisteTabela(tabela))
-      throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
+  assessment::ValidarTabelasEstado(estado);
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
 

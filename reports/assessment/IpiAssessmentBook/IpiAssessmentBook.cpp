@@ -17,6 +17,9 @@ using assessment::TRecTotal;
 
 namespace {
 
+using assessment::CriarModulo;
+using assessment::SetParam;
+
 constexpr int kTipoLivro = 5;
 constexpr int kIPI = 10;
 
@@ -67,18 +70,6 @@ String TextoTipoDocumento(int tipo, bool comTexto) {
   }
   return String(comTexto ? " - " : " ") + texto;
 }
-
-TnDMPowerParam* CriarModulo(const char* nome) {
-  TComponent* c = Nutilform::CriarDMNovo(nome, nullptr);
-  auto* m = dynamic_cast<TnDMPowerParam*>(c);
-  if (!m) {
-    Nutilform::DestruirDMDefinitivo(c);
-    throw Exception(String("Módulo ") + nome + " não é um módulo de cálculo");
-  }
-  return m;
-}
-
-void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
 
 // The five amounts of a movement row of the IPI facade (both paths name them alike).
 TRecTotal LerLinhaIPI(TField* const campos[5]) {

@@ -4,10 +4,12 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
 #include "host/data/SQLDataSet.h"
 #include "host/fiscal/Ndmcontrolelivro_u.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/DMPowerParam.h"
+#include "host/modules/asm/QuadroEngine.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
@@ -45,10 +47,6 @@ int Grupo(const String& cfop) {
     default:
       return 0;
   }
-}
-
-TStringList* ListaUF(TnDMPowerParam* m) {
-  return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
 }
 
 TnClientDataSet* Componente(TnDMPowerParam* m, const char* nome) {
@@ -111,6 +109,37 @@ String FormatarValor(double valor) { return FormatFloat("#,##0.00", valor); }
 void TMapPeriodo::Bind(TnClientDataSet* ds) {
   DataInicial = ds->FieldByName("DATAINICIAL");
   DataFinal = ds->FieldByName("DATAFINAL");
+}
+
+TnDMPowerParam* CriarModulo(const String& nome) {
+  TComponent* c = Nutilform::CriarDMNovo(nome, nullptr);
+  auto* m = dynamic_cast<TnDMPowerParam*>(c);
+  if (!m) {
+    Nutilform::DestruirDMDefinitivo(c);
+    throw Exception("Módulo " + nome + " não é um módulo de cálculo");
+  }
+  return m;
+}
+
+void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
+
+TStringList* ListaUF(TnDMPowerParam* m) {
+  return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
+}
+
+String ValidarParametroEstado(const String& texto) {
+  try {
+    return quadro::ValidarEstado(Trim(texto));
+  } catch (const Exception&) {
+    throw Exception("Parâmetro \"pEstado\" inválido: '" + texto +
+                    "'. Informe a sigla de um estado brasileiro cadastrado (por exemplo, RS).");
+  }
+}
+
+void ValidarTabelasEstado(const String& estado) {
+  for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
+    if (!quadro::ExisteTabela(tabela))
+      throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
 }
 
 // --- Book ---

@@ -41,6 +41,18 @@ LegalBookPolicy PoliticaApuracao(int tipoLivro, bool pularPerguntaSemUsuario);
 // The "#,##0.00" amounts of the books.
 String FormatarValor(double valor);
 
+// A calculation module made by its class name; what is not a calculation module is freed and refused.
+TnDMPowerParam* CriarModulo(const String& nome);
+void SetParam(TnDMPowerParam* m, const char* nome, const String& valor);
+// The ST and DIFAL/FCP modules' "ListaUF" property (null without a module).
+TStringList* ListaUF(TnDMPowerParam* m);
+
+// The state parameter of a book whose tables and module are named after it: only the two-letter code of a
+// state of ESTADO reaches a table, column or module name; anything else is refused with a message.
+String ValidarParametroEstado(const String& texto);
+// The state's tables "OPCAOICMS<UF>" and "TOTALICMS<UF>" exist; a message names the first that does not.
+void ValidarTabelasEstado(const String& estado);
+
 // The assessed-period cursor's two dates.
 struct TMapPeriodo {
   TField* DataInicial = nullptr;
