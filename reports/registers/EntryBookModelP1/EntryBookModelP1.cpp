@@ -674,10 +674,11 @@ void TEntryBookModelP1::ListarIPIProduto(Documento& doc, double chave, int cfop,
         l.ValorImposto = v;
         l.CodigoCFOP = cfopTexto;
         if (primeiraLinha) {
-          // Only the lines of the entry's first movement row carry its retained amounts.
+          // The retained amounts go on one line only: the printing adds them up line by line.
           l.BaseST = baseST->AsFloat();
           l.ValorST = valorST->AsFloat();
           if (!apuraIPI) l.ValorIPI = valor->AsFloat();
+          primeiraLinha = false;
         }
         doc.IPI.push_back(l);
       };
@@ -697,7 +698,6 @@ void TEntryBookModelP1::ListarIPIProduto(Documento& doc, double chave, int cfop,
       }
       SomarTotal(FTotalEstadoIPI[uf], t);
       SomarTotal(FTotalCFOPIPI[cfopTexto], t);
-      primeiraLinha = false;
     }
   } catch (...) {
     m->CancelRange();

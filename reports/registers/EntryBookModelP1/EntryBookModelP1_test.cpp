@@ -332,6 +332,52 @@ TEST_P(EntryBookModelP1Test, NumberingWarningsOnceInATwoPassPrint) {
   EXPECT_EQ(avisos, 1);
 }
 
+// IPI assessed per product: the IPI lines come from the product movement, the lines left over from a CFOP print
+// alone before the next CFOP's line, and the retained ST of the document prints under it.
+TEST_P(EntryBookModelP1Test, ProductIpiLinesAndRetainedSt) {
+  Exec("insert into OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, TIPOAPURACAO, APURAIPI) values (1, 1, :d, 1, 1)",
+       {EncodeDate(2020, 1, 1)});
+  for (int cfop : {1102, 2102})
+    Exec("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (1, 1, :c, 'X', 1)",
+         {cfop});
+  const TDateTime d = EncodeDate(2026, 1, 5);
+  AddDocs({{7,
+            1,
+            71,
+            d,
+            {{1102, 1, 18, 1000, 1000, 180, 0, 0, {}},
+             {1102, 10, 10, 0, 1000, 100, 0, 0, {}},
+             {2102, 1, 12, 500, 500, 60, 0, 0, {}},
+             {2102, 10, 10, 0, 500, 50, 0, 0, {}}}}});
+  auto item = [&](int seq, int cfop, double aliq, double bIpi, double ipi, double ise, double out, double bSt,
+                  double st) {
+    Exec(
+        "insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, "
+        "CODIGOCFOP, QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, "
+        "ABATNAOTRIB, ALIQICMS, BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, "
+        "OUTRASIPI, BASECALCULOSUBTRIBUT, VALORSUBTRIBUT) values (1, 7, :s, 1, :d, 1, :c, 1, 1, 1, 0, 0, 0, 0, 0, :a, "
+        "0, 0, 10, :bi, :vi, :is, :ou, :bs, :st)",
+        {seq, d, cfop, aliq, bIpi, ipi, ise, out, bSt, st});
+  };
+  item(1, 1102, 18, 1000, 100, 50, 30, 200, 36);
+  item(2, 2102, 12, 500, 50, 0, 0, 0, 0);
+  auto r = Print(Range("01/01/2026", "31/01/2026"));
+  std::vector<Printed> lines;
+  std::vector<String> detalhes;
+  for (const RecordedEvent& s : r->Book()) {
+    if (s.Number != 9 && s.Number != 10) continue;
+    const Printed p = Read(s);
+    if (!p.Cod.empty() || !p.CodIPI.empty()) lines.push_back(p);
+    if (s.Number == 10 && !s.Value("etiDetalheCurto").empty()) detalhes.push_back(s.Value("etiDetalheCurto"));
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].Cod + "|" + lines[0].CodIPI + "|" + lines[0].ImpostoIPI, "1|1|100,00");
+  EXPECT_EQ(lines[1].Cod + "|" + lines[1].CodIPI + "|" + lines[1].BaseIPI, "|2|50,00");
+  EXPECT_EQ(lines[2].Cod + "|" + lines[2].CodIPI + "|" + lines[2].BaseIPI, "|3|30,00");
+  EXPECT_EQ(lines[3].Cod + "|" + lines[3].Cfop + "|" + lines[3].CodIPI + "|" + lines[3].BaseIPI, "1|2102|1|500,00");
+  EXPECT_EQ(detalhes, (std::vector<String>{"BC. ST. Ret: 200,00  ICMS ST. Ret: 36,00"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
 
 }  // namespace
