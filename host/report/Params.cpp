@@ -123,8 +123,13 @@ void TnpqParamItem::Declare(ParamKind kind, const String& caption, const String&
 TnpqPowerParam::~TnpqPowerParam() = default;
 
 TnpqParamItem* TnpqPowerParam::ParamUnCheck(const String& name) const {
+  auto sp = FSpelt.find(name);
+  if (sp != FSpelt.end()) return FItems[sp->second].get();
   auto it = FIndex.find(FoldCase(name));
-  return it == FIndex.end() ? nullptr : FItems[it->second].get();
+  if (it == FIndex.end()) return nullptr;
+  // Items are never removed, so a spelling once found keeps its position.
+  if (FSpelt.size() < 4096) FSpelt.emplace(name, it->second);
+  return FItems[it->second].get();
 }
 
 TnpqParamItem* TnpqPowerParam::Add(const String& name) {

@@ -111,4 +111,6 @@ class FISHOST_API TnpqPowerParam : public TObject {
   bool FStrict;
   std::vector<std::unique_ptr<TnpqParamItem>> FItems;
   std::unordered_map<String, size_t> FIndex;  // folded name -> position
+  // Names as callers spell them -> position: the usual look-up, without folding (reports ask millions of times).
+  mutable std::unordered_map<String, size_t> FSpelt;
 };
