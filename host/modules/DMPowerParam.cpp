@@ -35,6 +35,32 @@ Variant Converted(TField* src, TFieldType type) {
   }
 }
 
+// The same conversion written straight into the cursor's load row (column c declared of that type).
+void LoadConverted(TnClientDataSet* ds, int c, TField* src, TFieldType type) {
+  if (!src || src->IsNull()) return;
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+      return ds->LoadInt(c, src->AsInteger());
+    case ftLargeint:
+      return ds->LoadInt(c, src->AsLargeInt());
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      return ds->LoadFloat(c, src->AsFloat());
+    case ftDate:
+      return ds->LoadFloat(c, TDateTime(DateOf(src->AsDateTime())).Value);
+    case ftDateTime:
+    case ftTime:
+      return ds->LoadFloat(c, src->AsDateTime().Value);
+    case ftBoolean:
+      return ds->LoadInt(c, src->AsBoolean() ? 1 : 0);
+    default:
+      return ds->LoadText(c, src->AsString());
+  }
+}
+
 }  // namespace
 
 TnDMPowerParam::TnDMPowerParam(TComponent* owner) : TComponent(owner) {}
@@ -133,6 +159,29 @@ void TnDMPowerParam::LoadQuery(const String& result, const String& sql, const Va
   }
   ds->LoadBegin(true);
   int seq = 0;
+  // Typed cells when the result still has its declared columns (it may be the report's own cursor).
+  bool direct = ds->FieldCount() == static_cast<int>(d.Columns.size());
+  for (size_t i = 0; direct && i < d.Columns.size(); ++i)
+    direct = ds->Fields(static_cast<int>(i))->DataType() == d.Columns[i].Type;
+  if (direct) {
+    const int n = static_cast<int>(d.Columns.size());
+    for (src->First(); !src->Eof(); src->Next()) {
+      ++seq;
+      ds->LoadNewRow();
+      for (int i = 0; i < n; ++i) {
+        const TFieldType type = d.Columns[static_cast<size_t>(i)].Type;
+        if (i != seqIndex)
+          LoadConverted(ds, i, from[static_cast<size_t>(i)], type);
+        else if (type == ftCurrency)
+          ds->LoadFloat(i, seq);
+        else
+          ds->LoadInt(i, seq);
+      }
+      ds->LoadPost();
+    }
+    ds->LoadEnd();
+    return;
+  }
   for (src->First(); !src->Eof(); src->Next()) {
     std::vector<Variant> row;
     row.reserve(d.Columns.size());
