@@ -32,14 +32,19 @@ struct PdfSink::State {
   PageInfo Page;
   std::vector<PrintedSection> Sections;
   String Title;
+  cairo_font_face_t* Faces[2] = {nullptr, nullptr};  // regular, bold
 };
 
 PdfSink::PdfSink(std::ostream& out, const String& title) : F(std::make_unique<State>()) {
   F->Out = &out;
   F->Title = title;
+  for (int bold = 0; bold < 2; ++bold)
+    F->Faces[bold] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                                bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
 
 PdfSink::~PdfSink() {
+  for (cairo_font_face_t* f : F->Faces) cairo_font_face_destroy(f);
   if (F->Cr) cairo_destroy(F->Cr);
   if (F->Surface) {
     cairo_surface_finish(F->Surface);
@@ -83,6 +88,8 @@ void PdfSink::EndPage(int) {
   auto X = [&](double units) { return kMargin + units * ux; };
   auto Y = [&](double units) { return kMargin + units * uy; };
 
+  int face = -1;
+  double fontSize = -1, advance = 0;
   for (const PrintedSection& s : F->Sections) {
     if (s.Background >= 0) {
       SetColor(cr, s.Background);
@@ -119,29 +126,49 @@ void PdfSink::EndPage(int) {
     }
     SetColor(cr, 0);
     for (const PlacedText& t : s.Texts) {
-      cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                             t.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      // The face and size change seldom: setting them only when they do spares cairo a font look-up per text.
+      const int bold = t.Bold ? 1 : 0;
+      if (bold != face) {
+        cairo_set_font_face(cr, F->Faces[bold]);
+        face = bold;
+        fontSize = -1;
+      }
       // The layout's size, held to the grid so that a label stays inside its cells.
       double size = std::min({t.FontSize > 0 ? t.FontSize + 1 : 9.0, cellH * 0.9, cellW / 0.6});
-      cairo_set_font_size(cr, size);
+      if (size != fontSize) {
+        cairo_set_font_size(cr, size);
+        fontSize = size;
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, "0", &ext);
+        advance = ext.x_advance;
+      }
       const double boxW = t.Width * ux;
       for (size_t k = 0; k < t.Lines.size(); ++k) {
         const String& line = t.Lines[k];
         if (line.empty()) continue;
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, line.c_str(), &ext);
+        // Left-aligned texts are not measured: monospaced, their width is the characters times the advance.
+        double textW = static_cast<double>(Length(line)) * advance;
+        if (t.Alignment == taRightJustify || t.Alignment == taCenter) {
+          cairo_text_extents_t ext;
+          cairo_text_extents(cr, line.c_str(), &ext);
+          textW = ext.x_advance;
+        }
         double x = X(t.X);
         if (t.Alignment == taRightJustify)
-          x += boxW - ext.x_advance;
+          x += boxW - textW;
         else if (t.Alignment == taCenter)
-          x += (boxW - ext.x_advance) / 2;
+          x += (boxW - textW) / 2;
         const double baseline = Y(t.Y) + (static_cast<double>(k) + 0.8) * cellH;
-        cairo_save(cr);
-        cairo_rectangle(cr, X(t.X), Y(t.Y) + k * cellH, boxW, cellH);
-        cairo_clip(cr);
+        // Clipped only when it overflows its box (a clip per text makes the page costly to write).
+        const bool clip = textW > boxW + 1e-6 || x < X(t.X) - 1e-6;
+        if (clip) {
+          cairo_save(cr);
+          cairo_rectangle(cr, X(t.X), Y(t.Y) + k * cellH, boxW, cellH);
+          cairo_clip(cr);
+        }
         cairo_move_to(cr, x, baseline);
         cairo_show_text(cr, line.c_str());
-        cairo_restore(cr);
+        if (clip) cairo_restore(cr);
       }
     }
   }
