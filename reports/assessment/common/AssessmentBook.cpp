@@ -123,6 +123,30 @@ TnDMPowerParam* CriarModulo(const String& nome) {
 
 void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
 
+TnDMPowerParam* CriarModuloLancamentosICMS() {
+  TnDMPowerParam* m = CriarModulo("TnFisDPListarLctoFisFisco");
+  try {
+    for (const auto& [nome, valor] : {std::pair{"pListarICMS", "1"},
+                                      {"pListarIPI", "0"},
+                                      {"pListarSubTribut", "0"},
+                                      {"pListarPISCOFINS", "0"},
+                                      {"pListarCompl", "0"},
+                                      {"pTotalEstado", "0"},
+                                      {"pTotalCFOP", "1"},
+                                      {"pListarDadosPessoa", "0"},
+                                      {"pEntrada", "1"},
+                                      {"pSaida", "1"},
+                                      {"pEntradaRet", "0"},
+                                      {"pSaidaRet", "0"},
+                                      {"pListarISS", "0"}})
+      SetParam(m, nome, valor);
+  } catch (...) {
+    Nutilform::DestruirDMDefinitivo(m);
+    throw;
+  }
+  return m;
+}
+
 TStringList* ListaUF(TnDMPowerParam* m) {
   return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
 }

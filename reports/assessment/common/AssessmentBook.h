@@ -44,6 +44,9 @@ String FormatarValor(double valor);
 // A calculation module made by its class name; what is not a calculation module is freed and refused.
 TnDMPowerParam* CriarModulo(const String& nome);
 void SetParam(TnDMPowerParam* m, const char* nome, const String& valor);
+// The fiscal lines provider ("TnFisDPListarLctoFisFisco") as the ICMS books read it: ICMS only, entries and
+// exits, totals by CFOP.
+TnDMPowerParam* CriarModuloLancamentosICMS();
 // The ST and DIFAL/FCP modules' "ListaUF" property (null without a module).
 TStringList* ListaUF(TnDMPowerParam* m);
 
