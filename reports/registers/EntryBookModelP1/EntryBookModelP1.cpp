@@ -848,7 +848,8 @@ void TEntryBookModelP1::ImprimirNotas() {
                                "pValorImposto", "pAliquota"})
         RepParam(nome, "");
       bool fimGrupo = false;
-      if (i < icms.size()) {
+      const bool tomouICMS = i < icms.size();
+      if (tomouICMS) {
         const LinhaValor& l = icms[i];
         const int c = StrToIntDef(l.CodigoCFOP, 0);
         if (c != 0) {
@@ -879,8 +880,8 @@ void TEntryBookModelP1::ImprimirNotas() {
         } else if (l.CodigoCFOP == IntToStr(cfopAtual)) {
           ladoIPI(l);
           ++j;
-        } else if (i >= icms.size()) {
-          // No ICMS line left to take it beside: the line of another CFOP prints alone rather than vanish.
+        } else if (!tomouICMS) {
+          // A line of a CFOP the ICMS side has left (or never had) prints alone rather than vanish.
           ladoIPI(l);
           if (RepParam("pCodigoCFOP").empty()) RepParam("pCodigoCFOP", l.CodigoCFOP);
           ++j;

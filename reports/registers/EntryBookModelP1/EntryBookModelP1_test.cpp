@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "db/Database.h"
 #include "host/data/ClientDataSet.h"
@@ -376,6 +377,51 @@ TEST_P(EntryBookModelP1Test, ProductIpiLinesAndRetainedSt) {
   EXPECT_EQ(lines[2].Cod + "|" + lines[2].CodIPI + "|" + lines[2].BaseIPI, "|3|30,00");
   EXPECT_EQ(lines[3].Cod + "|" + lines[3].Cfop + "|" + lines[3].CodIPI + "|" + lines[3].BaseIPI, "1|2102|1|500,00");
   EXPECT_EQ(detalhes, (std::vector<String>{"BC. ST. Ret: 200,00  ICMS ST. Ret: 36,00"}));
+}
+
+// IPI per product, a CFOP whose ICMS row makes no line: its product IPI lines are not passed over but print on
+// lines of their own and reach the totals.
+TEST_P(EntryBookModelP1Test, ProductIpiLinesOfACfopWithoutIcmsLineAllPrint) {
+  Exec("insert into OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, TIPOAPURACAO, APURAIPI) values (1, 1, :d, 1, 1)",
+       {EncodeDate(2020, 1, 1)});
+  for (int cfop : {1102, 2102})
+    Exec("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (1, 1, :c, 'X', 1)",
+         {cfop});
+  const TDateTime d = EncodeDate(2026, 1, 5);
+  AddDocs({{8,
+            1,
+            81,
+            d,
+            {{1102, 1, 0, 1000, 0, 0, 0, 0, {}},
+             {1102, 10, 10, 0, 1000, 100, 0, 0, {}},
+             {2102, 1, 12, 500, 500, 60, 0, 0, {}},
+             {2102, 10, 10, 0, 500, 50, 0, 0, {}}}}});
+  int seq = 0;
+  for (auto [cfop, aliq, b, v, ise, out] : std::vector<std::tuple<int, double, double, double, double, double>>{
+           {1102, 0, 1000, 100, 40, 20}, {2102, 12, 500, 50, 0, 0}})
+    Exec(
+        "insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, "
+        "CODIGOCFOP, QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, "
+        "ABATNAOTRIB, ALIQICMS, BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, "
+        "OUTRASIPI, BASECALCULOSUBTRIBUT, VALORSUBTRIBUT) values (1, 8, :s, 1, :d, 1, :c, 1, 1, 1, 0, 0, 0, 0, 0, :a, "
+        "0, 0, 10, :bi, :vi, :is, :ou, 0, 0)",
+        {++seq, d, cfop, aliq, b, v, ise, out});
+  auto r = Print(Range("01/01/2026", "31/01/2026"));
+  std::vector<String> ipi;
+  std::map<String, String> totalIPI;
+  bool periodo = false;
+  for (const RecordedEvent& s : r->Book()) {
+    if (s.Number == 9 || s.Number == 10) {
+      const Printed p = Read(s);
+      if (!p.CodIPI.empty()) ipi.push_back(p.CodIPI + "|" + p.BaseIPI);
+    } else if (s.Number == 20) {
+      if (!s.Value("EtiTituloTotal").empty()) periodo = s.Value("EtiTituloTotal") == "Total do Período";
+      if (periodo && !s.Value("pTotalSemImpostoIPI").empty())
+        totalIPI[s.Value("pTotalSemImpostoIPI")] = s.Value("pTotalBsIPI");
+    }
+  }
+  EXPECT_EQ(ipi, (std::vector<String>{"1|1.000,00", "2|40,00", "3|20,00", "1|500,00"}));
+  EXPECT_EQ(totalIPI, (std::map<String, String>{{"1", "1.500,00"}, {"2", "40,00"}, {"3", "20,00"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
