@@ -322,15 +322,18 @@ TEST_P(EntryBookModelP1Test, StateSummaryInEveryPeriod) {
   EXPECT_EQ(lines, (std::vector<std::pair<String, String>>{{"SP", "1"}, {"MG", "2"}, {"SP", "3"}}));
 }
 
-// With terms, the book prints twice; the warnings of a missing numbering set-up are listed once.
-TEST_P(EntryBookModelP1Test, NumberingWarningsOnceInATwoPassPrint) {
+// With terms the book prints twice, without them once; either way the warnings of a missing numbering set-up
+// are listed once.
+TEST_P(EntryBookModelP1Test, NumberingWarningsOncePerPrint) {
   AddDocs({{1, 1, 31, EncodeDate(2026, 1, 5), {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}}});
-  auto r = Print(Range("01/01/2026", "31/01/2026", {{"pImprimirTermos", "1"}}));
-  EXPECT_EQ(r->rec.LastPass(), 2);
-  int avisos = 0;
-  for (const auto& m : r->rep.Messages())
-    if (Pos("Não foi encontrada a implantação da numeração", m.Text) > 0) ++avisos;
-  EXPECT_EQ(avisos, 1);
+  for (const String termos : {"0", "1"}) {
+    auto r = Print(Range("01/01/2026", "31/01/2026", {{"pImprimirTermos", termos}}));
+    EXPECT_EQ(r->rec.LastPass(), termos == "1" ? 2 : 1);
+    int avisos = 0;
+    for (const auto& m : r->rep.Messages())
+      if (Pos("Não foi encontrada a implantação da numeração", m.Text) > 0) ++avisos;
+    EXPECT_EQ(avisos, 1) << "terms " << termos;
+  }
 }
 
 // IPI assessed per product: the IPI lines come from the product movement, the lines left over from a CFOP print
