@@ -341,6 +341,17 @@ String LegalBook::FormatarValor(double valor, bool zeroComoTexto) const {
   return FormatFloat(valor > FPolicy.LargeAmountLimit ? FPolicy.LargeAmountMask : FPolicy.AmountMask, valor);
 }
 
+void LegalBook::PercorrerEstabelecimentos(TnClientDataSet* main,
+                                          const std::function<void()>& imprimirEstabelecimento) {
+  const int total = main->RecordCount();
+  int feitos = 0;
+  for (main->First(); !main->Eof();) {
+    imprimirEstabelecimento();
+    main->Next();
+    if (FBook.Rep()->CSLShowProgress(++feitos, total)) break;
+  }
+}
+
 void LegalBook::PrepararDuasPassagens() {
   if (!FBook.Rep()->ObjectNameExists("etiDuasPassagens")) return;
   const bool termos = StrToIntDef(Trim(FBook.RepParam("pImprimirTermos")), 0) == 1;

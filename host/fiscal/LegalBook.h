@@ -110,6 +110,9 @@ class FISHOST_API LegalBook {
   // Before the first page of an establishment: the service's setters in their order, counters to zero.
   void IniciarEstabelecimento(int empresa, int estab, TDateTime dataInicial, TDateTime dataFinal);
   void ZerarPaginas() { FTotPagina = 0; }
+  // Walks the main data set from its first row, one establishment a row, with the runner's progress after
+  // each; stops when the progress is cancelled.
+  void PercorrerEstabelecimentos(TnClientDataSet* main, const std::function<void()>& imprimirEstabelecimento);
 
   // --- Layout ---
   // Before the report: the label "etiDuasPassagens" shows "@PageCount", which makes the engine run the book

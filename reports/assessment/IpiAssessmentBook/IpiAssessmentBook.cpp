@@ -142,13 +142,7 @@ void TIpiAssessmentBook::ImprimirInterno() {
     FGerarMovimentoIPI.reset();
     FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
 
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof();) {
-      ImprimirEstabelecimento();
-      main->Next();
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-    }
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit.AtualizarControleLivro();
   } catch (...) {
     LiberarPassagem();

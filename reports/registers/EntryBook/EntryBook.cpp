@@ -214,13 +214,7 @@ void TEntryBook::ImprimirInterno() {
     CriarObjetos();
     FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
 
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof();) {
-      ImprimirEstabelecimento();
-      main->Next();
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-    }
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit.AtualizarControleLivro();
   } catch (...) {
     LiberarPassagem();

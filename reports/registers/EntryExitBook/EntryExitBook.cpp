@@ -167,13 +167,7 @@ void TEntryExitBook::ImprimirInterno() {
     FEtqTemp = Rep()->LabelByName("etiTexto");
     FEtqComplHist = Rep()->ObjectNameExists("EtqComplHist") ? Rep()->LabelByName("EtqComplHist") : nullptr;
 
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof();) {
-      ImprimirEstabelecimento();
-      main->Next();
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-    }
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit.AtualizarControleLivro();
   } catch (...) {
     LiberarPassagem();

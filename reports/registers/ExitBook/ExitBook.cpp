@@ -209,13 +209,7 @@ void TExitBook::ImprimirInterno() {
     CriarObjetos();
     FKit->CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
 
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof();) {
-      ImprimirEstabelecimento();
-      main->Next();
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-    }
+    FKit->PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit->AtualizarControleLivro();
   } catch (...) {
     FimDaPassagem();
