@@ -341,8 +341,7 @@ String LegalBook::FormatarValor(double valor, bool zeroComoTexto) const {
   return FormatFloat(valor > FPolicy.LargeAmountLimit ? FPolicy.LargeAmountMask : FPolicy.AmountMask, valor);
 }
 
-void LegalBook::PercorrerEstabelecimentos(TnClientDataSet* main,
-                                          const std::function<void()>& imprimirEstabelecimento) {
+void LegalBook::PercorrerEstabelecimentos(TnClientDataSet* main, const std::function<void()>& imprimirEstabelecimento) {
   const int total = main->RecordCount();
   int feitos = 0;
   for (main->First(); !main->Eof();) {
