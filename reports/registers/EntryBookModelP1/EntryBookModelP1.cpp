@@ -314,6 +314,7 @@ void TEntryBookModelP1::ImprimirPeriodo() {
     ImprimirResumoCFOP();
   }
   ImprimirObservacao();
+  if (SameText(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()), "GO")) ImprimirOutrasOperacoesGO();
 }
 
 bool TEntryBookModelP1::EhApuracaoIPIPorProduto() {
@@ -473,28 +474,12 @@ void TEntryBookModelP1::ImprimirLCE() {
 }
 
 void TEntryBookModelP1::ImprimirObservacao() {
-  TnClientDataSet* main = DataSet();
-  TnpqPowerParam* p = FDMObs->Params();
-  p->Param("pCodigoEmpresa")->SetValue(main->FieldByName("CodigoEmpresa")->AsString());
-  p->Param("pCodigoEstab")->SetValue(main->FieldByName("CodigoEstab")->AsString());
-  p->Param("pDataInicial")->SetValue(cdsPeriodo->FieldByName("DataInicial")->AsString());
-  p->Param("pDataFinal")->SetValue(cdsPeriodo->FieldByName("DataFinal")->AsString());
-  FDMObs->Executar();
-  auto* obs = dynamic_cast<TnClientDataSet*>(FDMObs->FindComponent("nClientDataSet"));
-  if (!obs || obs->IsEmpty()) return;
-  FTipoCabecalho = 0;
-  RepPrintSection(23);
-  TField* texto = obs->FieldByName("Texto");
-  for (obs->First(); !obs->Eof(); obs->Next()) {
-    TStringList linhas;
-    linhas.Add(texto->AsString());
-    if (FEtqObs) Rep()->WrapText(&linhas, FEtqObs, true, true);
-    for (int i = 0; i < linhas.Count(); ++i) {
-      RepParam("pDescricao", linhas[i]);
-      RepPrintSection(24);
-    }
-  }
-  RepParam("pDescricao", "");
+  RegistersCommon::ImprimirObservacoes(*this, *FDMObs, *cdsPeriodo, Modelo1(), FEtqObs, [this] { FTipoCabecalho = 0; });
+}
+
+void TEntryBookModelP1::ImprimirOutrasOperacoesGO() {
+  RegistersCommon::ImprimirOutrasOperacoesGO(*this, FKit, *cdsPeriodo, Modelo1() ? 27 : 23, Modelo1() ? 28 : 24,
+                                             [this] { FTipoCabecalho = 4; });
 }
 
 // --- Work tables and value lines ---

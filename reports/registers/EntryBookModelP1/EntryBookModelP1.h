@@ -74,6 +74,7 @@ class TEntryBookModelP1 : public TnrwBaseDll {
   void ImprimirPeriodoSemMovimentacao(bool reservado);
   void ImprimirLCE();
   void ImprimirObservacao();
+  void ImprimirOutrasOperacoesGO();
 
   // --- Work tables and value lines ---
   void MapearCampos();

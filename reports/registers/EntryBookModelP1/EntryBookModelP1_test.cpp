@@ -4,6 +4,7 @@
 // state of every period and the numbering warnings of a two-pass print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -425,6 +426,28 @@ TEST_P(EntryBookModelP1Test, ProductIpiLinesOfACfopWithoutIcmsLineAllPrint) {
   }
   EXPECT_EQ(ipi, (std::vector<String>{"1|1.000,00", "2|40,00", "3|20,00", "1|500,00"}));
   EXPECT_EQ(totalIPI, (std::map<String, String>{{"1", "1.500,00"}, {"2", "40,00"}, {"3", "20,00"}}));
+}
+
+// A GO establishment: a period without entries still lists its other ICMS operations (39801 only), with the
+// total, under the GO column header.
+TEST_P(EntryBookModelP1Test, GoOtherOperationsWithTotal) {
+  Exec("update ESTAB set SIGLAESTADO = 'GO'");
+  int seq = 0;
+  for (auto [op, valor] : std::vector<std::pair<int, double>>{{39801, 120.5}, {39801, 79.5}, {39802, 1000}})
+    Exec(
+        "insert into OUTRAOPERACAOICMSGO (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, "
+        "OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS) values (1, 1, :o, :d, :s, 'Crédito outorgado', :v)",
+        {op, EncodeDate(2026, 1, 20), ++seq, valor});
+  auto r = Print(Range("01/01/2026", "31/01/2026"));
+  std::vector<String> valores;
+  bool titulo = false;
+  for (const RecordedEvent& s : r->Book()) {
+    titulo = titulo || s.Number == 23;
+    if (s.Number == 24) valores.push_back(s.Value("pData") + "|" + s.Value("pValor"));
+  }
+  EXPECT_TRUE(titulo);
+  std::sort(valores.begin(), valores.end());
+  EXPECT_EQ(valores, (std::vector<String>{"20/01/2026|120,50", "20/01/2026|79,50", "Total |200,00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);

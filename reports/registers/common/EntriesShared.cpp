@@ -2,9 +2,14 @@
 #include "reports/registers/common/EntriesShared.h"
 
 #include <map>
+#include <memory>
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/fiscal/LegalBook.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/report/BaseDll.h"
 
 namespace RegistersCommon {
 
@@ -52,6 +57,75 @@ void AgruparLinhasST(TnClientDataSet& e) {
   }
   e.CancelRange();
   e.SetIndexFieldNames(ordem);
+}
+
+void ImprimirObservacoes(TnrwBaseDll& book, TnDMPowerParam& modulo, TnClientDataSet& periodo, bool m1,
+                         const TnpqLabel* etiObservacao, const std::function<void()>& antesTitulo) {
+  TnClientDataSet* main = book.DataSet();
+  TnpqPowerParam* p = modulo.Params();
+  p->Param("pCodigoEmpresa")->SetValue(main->FieldByName("CodigoEmpresa")->AsString());
+  p->Param("pCodigoEstab")->SetValue(main->FieldByName("CodigoEstab")->AsString());
+  p->Param("pDataInicial")->SetValue(periodo.FieldByName("DataInicial")->AsString());
+  p->Param("pDataFinal")->SetValue(periodo.FieldByName("DataFinal")->AsString());
+  modulo.Executar();
+  auto* obs = dynamic_cast<TnClientDataSet*>(modulo.FindComponent("nClientDataSet"));
+  if (!obs || obs->IsEmpty()) return;
+  if (antesTitulo) antesTitulo();
+  book.RepPrintSection(m1 ? 23 : 13);
+  TField* texto = obs->FieldByName("Texto");
+  for (obs->First(); !obs->Eof(); obs->Next()) {
+    if (!m1) {
+      book.RepParam("pDescricao", texto->AsString());
+      book.RepPrintSection(14);
+      continue;
+    }
+    TStringList linhas;
+    linhas.Add(texto->AsString());
+    if (etiObservacao) book.Rep()->WrapText(&linhas, etiObservacao, true, true);
+    for (int i = 0; i < linhas.Count(); ++i) {
+      if (!book.Rep()->CanPrintSection(22)) {
+        book.RepPrintSection(14);
+        book.RepEndOfPage(true);
+      }
+      book.RepParam("pDescricao", linhas[i]);
+      book.RepPrintSection(24);
+    }
+    book.RepParam("pDescricao", "");
+    if (book.Rep()->CanPrintSection(24)) book.RepPrintSection(24);
+  }
+  if (m1) book.RepPrintSection(14);
+}
+
+void ImprimirOutrasOperacoesGO(TnrwBaseDll& book, const LegalBook& kit, TnClientDataSet& periodo, int secaoTitulo,
+                               int secaoLinha, const std::function<void()>& antesTitulo) {
+  TnClientDataSet* main = book.DataSet();
+  book.RepParam("pData", "");
+  book.RepParam("pNumeroCheque", "");
+  book.RepParam("pValor", "");
+  std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
+      "select OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DATALCTOFIS from OUTRAOPERACAOICMSGO where "
+      "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB   = :pCodigoEstab and DATALCTOFIS between :pDataInicial "
+      "and :pDataFinal and CODIGOOPERACAOFIS = :pCodigoOperacao",
+      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
+                  periodo.FieldByName("DataInicial")->AsDateTime(), periodo.FieldByName("DataFinal")->AsDateTime(),
+                  39801})));
+  if (q->IsEmpty()) return;
+  if (antesTitulo) antesTitulo();
+  if (!book.Rep()->CSLContinuo()) book.RepEndOfPage(true);
+  book.RepPrintSection(secaoTitulo);
+  double total = 0;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const double valor = q->FieldByName("VALOROUTRAOPERACAOFIS")->AsFloat();
+    book.RepParam("pData", q->FieldByName("DATALCTOFIS")->AsString());
+    book.RepParam("pNumeroCheque", q->FieldByName("OBSERVOUTRAOPERACAOFIS")->AsString());
+    book.RepParam("pValor", kit.FormatarValor(valor, true));
+    total += valor;
+    book.RepPrintSection(secaoLinha);
+  }
+  book.RepParam("pData", "Total ");
+  book.RepParam("pNumeroCheque", "");
+  book.RepParam("pValor", kit.FormatarValor(total, true));
+  book.RepPrintSection(secaoLinha);
 }
 
 }  // namespace RegistersCommon

@@ -1,7 +1,13 @@
 // Steps over the entries provider's cursor that both entries registers take the same way.
 #pragma once
 
+#include <functional>
+
 class TnClientDataSet;
+class TnDMPowerParam;
+class TnrwBaseDll;
+class TnpqLabel;
+class LegalBook;
 
 namespace RegistersCommon {
 
@@ -9,5 +15,17 @@ namespace RegistersCommon {
 // BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO and OUTRASIMPOSTO (rounded to 4 decimals); the other rows of the run
 // are deleted. The cursor's index is restored afterwards.
 void AgruparLinhasST(TnClientDataSet& entrada);
+
+// The book's observations of the period (module "TnGemDPListarControleLivroObs", already given "pTipoLivro"):
+// nothing when there are none; otherwise antesTitulo, the heading (23 in model 1, 13 otherwise) and the texts,
+// in model 1 wrapped to etiObservacao on section 24 lines (14 and a page end when 22 no longer fits, 14 at the
+// end), otherwise one section 14 per text.
+void ImprimirObservacoes(TnrwBaseDll& book, TnDMPowerParam& modulo, TnClientDataSet& periodo, bool modelo1,
+                         const TnpqLabel* etiObservacao, const std::function<void()>& antesTitulo);
+
+// Other ICMS operations (39801) of a GO establishment in the period, each on a line and then their total. Nothing,
+// and no page end, without rows; otherwise antesTitulo, a page end (unless continuous) and the heading.
+void ImprimirOutrasOperacoesGO(TnrwBaseDll& book, const LegalBook& kit, TnClientDataSet& periodo, int secaoTitulo,
+                               int secaoLinha, const std::function<void()>& antesTitulo);
 
 }  // namespace RegistersCommon
