@@ -310,6 +310,7 @@ void TEntryBookModelP1::ImprimirPeriodo() {
     MontarLinhas();
     ImprimirNotas();
     ImprimirTotaisPeriodo();
+    ImprimirResumoOperacoes();
     ImprimirResumoEstado();
     ImprimirResumoCFOP();
   }
@@ -480,6 +481,122 @@ void TEntryBookModelP1::ImprimirObservacao() {
 void TEntryBookModelP1::ImprimirOutrasOperacoesGO() {
   RegistersCommon::ImprimirOutrasOperacoesGO(*this, FKit, *cdsPeriodo, Modelo1() ? 27 : 23, Modelo1() ? 28 : 24,
                                              [this] { FTipoCabecalho = 4; });
+}
+
+// Entry lines of special fiscal operations in the period, by tax and operation, with state totals for ST.
+void TEntryBookModelP1::ImprimirResumoOperacoes() {
+  if (!FImprimirComplementar) return;
+  const String uf = UpperCase(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()));
+  String codigos = "11400, 11401, 11404, 11402";
+  if (uf == "SC")
+    codigos = "11400, 11401, 11404, 11410, 11411, 11412, 11420, 11414, 11422";
+  else if (uf == "RS")
+    codigos = "11400, 11401, 11404, 11413";
+  else if (uf == "PA")
+    codigos = "11400, 11401, 11404, 11415, 11416, 11417, 11418, 11419";
+  else if (uf == "AP")
+    codigos = "11400, 11401, 11404, 11421";
+  cdsEntrada->SetFilter(
+      "((CodigoOperacaoFis is not null) and (CodigoOperacaoFis in (" + codigos +
+      ") and  TipoImposto = 13) or ((CodigoOperacaoFis is not null) and (CodigoOperacaoFis < 402 or "
+      "CodigoOperacaoFis > 413))) and DataLctoFis >= " +
+      Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataInicial")->AsVariant(), ftDate) +
+      " and DataLctoFis <= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataFinal")->AsVariant(), ftDate) +
+      " and (BaseImposto <> 0 or ValorImposto <> 0)");
+  cdsEntrada->SetFiltered(true);
+  if (cdsEntrada->IsEmpty()) return;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  FTipoCabecalho = 1;
+  const String indice = cdsEntrada->GetIndexFieldNames();
+  cdsEntrada->SetIndexFieldNames("TipoImposto;CodigoOperacaoFis;SiglaEstado");
+  auto* operacoes = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis"));
+  double opBase = 0, opImposto = 0, ufBase = 0, ufImposto = 0;
+  String ufST;
+  int grupoTipo = -1, grupoOp = -1;
+  bool pulando = false;
+  auto total = [&](const String& texto, double base, double imposto) {
+    LimparLinha();
+    RepParam("pDetalhe", texto);
+    RepParam("pBaseCalculo", FormatarValor(base, true));
+    RepParam("pValorImposto", FormatarValor(imposto, true));
+    RepPrintSection(10);
+    LimparLinha();
+  };
+  auto fecharGrupo = [&] {
+    if (grupoTipo < 0 || pulando) return;
+    if (grupoTipo == kST && !ufST.empty()) {
+      total("*** Total Estado " + ufST, ufBase, ufImposto);
+      RepPrintSection(10);
+    }
+    total("*** Total Operação " + IntToStr(grupoOp), opBase, opImposto);
+  };
+  for (cdsEntrada->First(); !cdsEntrada->Eof(); cdsEntrada->Next()) {
+    const double B = F.BaseImposto->AsFloat(), V = F.ValorImposto->AsFloat();
+    if (B + V == 0) continue;
+    const int tipo = F.TipoImposto->AsInteger(), op = F.CodigoOperacaoFis->AsInteger();
+    if (tipo != grupoTipo || op != grupoOp) {
+      fecharGrupo();
+      grupoTipo = tipo;
+      grupoOp = op;
+      LimparLinha();
+      opBase = opImposto = ufBase = ufImposto = 0;
+      ufST.clear();
+      String descricao;
+      pulando = false;
+      if (operacoes && operacoes->FindKey({op})) {
+        pulando = operacoes->FieldByName("CodigoGruOperacaoFis")->AsInteger() == 24;
+        descricao = operacoes->FieldByName("DescrOperacaoFis")->AsString();
+      }
+      if (pulando) continue;
+      RepParam("pDetalhe", " ");
+      if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
+      RepParam("pDetalhe", IntToStr(op) + " " + descricao);
+      RepPrintSection(10);
+      RepParam("pDetalhe", " ");
+      if (Rep()->CanPrintSection(10)) RepPrintSection(10);
+    } else if (pulando) {
+      continue;
+    } else if (tipo == kST && !ufST.empty() && F.SiglaEstado->AsString() != ufST) {
+      total("*** Total Estado " + ufST, ufBase, ufImposto);
+      RepPrintSection(10);
+      ufBase = ufImposto = 0;
+    }
+    PreencherDocumento();
+    RepParam("pAliquota", FormatarValorPositivo(F.AliqImposto->AsFloat()));
+    RepPrintSection(9);
+    LimparLinha();
+    opBase += B;
+    opImposto += V;
+    if (tipo == kST) {
+      ufBase += B;
+      ufImposto += V;
+      ufST = F.SiglaEstado->AsString();
+    }
+  }
+  fecharGrupo();
+  cdsEntrada->SetIndexFieldNames(indice);
+  FecharResumo();
+}
+
+// A register line from the entries cursor's current row (the operations summary).
+void TEntryBookModelP1::PreencherDocumento() {
+  const TDateTime data = F.DataLctoFis->AsDateTime();
+  RepParam("pAno", IntToStr(YearOf(data)));
+  RepParam("pDataEntrada", FormatDateTime("dd/mm", data));
+  RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(F.NumeroNF->AsString(), 9));
+  RepParam("pEspecieNF", F.EspecieNF->AsString());
+  const String serie = F.SerieNF->AsString(), subSerie = F.SubSerieNF->AsString();
+  RepParam("pSerieNF", !serie.empty() && !subSerie.empty() ? serie + "/" + subSerie : serie + subSerie);
+  RepParam("pDataEmissao", F.DataEmissao->AsString());
+  RepParam("pCodigoPessoa", F.CodigoPessoa->AsString());
+  RepParam("pSiglaEstado", F.SiglaEstado->AsString());
+  const bool ipi = F.TipoImposto->AsInteger() == kIPI;
+  const String base = FormatarValor(F.BaseImposto->AsFloat(), true),
+               valor = FormatarValor(F.ValorImposto->AsFloat(), true);
+  RepParam("pBaseCalculoIPI", ipi ? base : "");
+  RepParam("pValorImpostoIPI", ipi ? valor : "");
+  RepParam("pBaseCalculo", ipi ? "" : base);
+  RepParam("pValorImposto", ipi ? "" : valor);
 }
 
 // --- Work tables and value lines ---

@@ -74,6 +74,8 @@ class TEntryBookModelP1 : public TnrwBaseDll {
   void ImprimirPeriodoSemMovimentacao(bool reservado);
   void ImprimirLCE();
   void ImprimirObservacao();
+  void ImprimirResumoOperacoes();
+  void PreencherDocumento();
   void ImprimirOutrasOperacoesGO();
 
   // --- Work tables and value lines ---

@@ -450,6 +450,25 @@ TEST_P(EntryBookModelP1Test, GoOtherOperationsWithTotal) {
   EXPECT_EQ(valores, (std::vector<String>{"20/01/2026|120,50", "20/01/2026|79,50", "Total |200,00"}));
 }
 
+// With the complementary listing asked for, the lines of other operations print after the period totals, by
+// operation, with their total.
+TEST_P(EntryBookModelP1Test, OperationsSummaryListsOtherOperations) {
+  const TDateTime d = EncodeDate(2026, 1, 5);
+  AddDocs({{1, 1, 41, d, {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}},
+           {2, 2, 42, d, {{1102, 1, 18, 900, 900, 162, 0, 0, 12345}}},
+           {3, 3, 43, d, {{1102, 1, 18, 100, 100, 18, 0, 0, 12345}}}});
+  auto r = Print(Range("01/01/2026", "31/01/2026", {{"pImprimirComplementar", "1"}}));
+  std::vector<String> numeros, totais;
+  for (const RecordedEvent& s : r->Book()) {
+    if (s.Number == 9) numeros.push_back(s.Value("pNumeroNF"));
+    if (s.Number == 10 && Pos("*** Total", s.Value("etiDetalheCurto")) == 1)
+      totais.push_back(s.Value("etiDetalheCurto") + "|" + s.Value("pBaseCalculo_10") + "|" +
+                       s.Value("pValorImposto_10"));
+  }
+  EXPECT_EQ(numeros, (std::vector<String>{"000000041", "000000042", "000000043"}));
+  EXPECT_EQ(totais, (std::vector<String>{"*** Total Operação 12345|1.000,00|180,00"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
 
 }  // namespace
