@@ -103,6 +103,53 @@ bool TnrwReport::HasPageCountLabel() const {
   return false;
 }
 
+namespace {
+
+struct PassHooks {
+  ReportPassHook Begin, End;
+};
+
+std::vector<PassHooks>& Hooks() {
+  static std::vector<PassHooks> hooks;
+  return hooks;
+}
+
+// One top-level pass for the registered services: the begins now, the ends of those that began on leaving.
+class PassHookScope {
+ public:
+  PassHookScope() {
+    try {
+      for (const PassHooks& h : Hooks()) {
+        if (h.Begin) h.Begin();
+        ++FBegun;
+      }
+    } catch (...) {
+      EndAll();
+      throw;
+    }
+  }
+  ~PassHookScope() { EndAll(); }
+  PassHookScope(const PassHookScope&) = delete;
+  PassHookScope& operator=(const PassHookScope&) = delete;
+
+ private:
+  void EndAll() noexcept {
+    while (FBegun > 0) {
+      ReportPassHook end = Hooks()[--FBegun].End;
+      try {
+        if (end) end();
+      } catch (...) {
+        // An end that raises cannot stop the others, nor replace the error of the pass.
+      }
+    }
+  }
+  size_t FBegun = 0;
+};
+
+}  // namespace
+
+void RegisterReportPassHooks(ReportPassHook begin, ReportPassHook end) { Hooks().push_back({begin, end}); }
+
 void TnrwReport::PrintReport(TnrwBaseDll& instance) {
   Restore<TnrwBaseDll*> keepInstance(FInstance, &instance);
   Restore<int> depth(FRun->Depth, FRun->Depth + 1);
@@ -137,6 +184,7 @@ void TnrwReport::PrintReport(TnrwBaseDll& instance) {
 
   bool twoPasses = false;
   for (int pass = 1; pass <= 2; ++pass) {
+    PassHookScope hooks;
     BeginPass(pass, true);
     if (FDataSet) FDataSet->First();
     OnBeforeReport(this);

@@ -38,6 +38,14 @@ FISHOST_API void RequestReportStop();
 FISHOST_API bool ReportStopRequested();
 FISHOST_API void ClearReportStop();
 
+// Services below the engine's users that keep state for one top-level pass (the book numbering) register a
+// pair of calls here, usually from a static initializer. Each pass of a top-level print runs every begin, in
+// registration order, before anything of the pass, and the end of each begin that ran, in reverse order,
+// after the pass, also when it raises (an end must not raise). Sub-reports printed inline run inside the
+// pass of the report that prints them and call none.
+using ReportPassHook = void (*)();
+FISHOST_API void RegisterReportPassHooks(ReportPassHook begin, ReportPassHook end);
+
 // What a report and the sub-reports printed inline on its output share: the output, the physical page
 // counter, the pass, the message list and the progress state.
 class FISHOST_API PrintRun {

@@ -267,6 +267,54 @@ TEST(ReportTwoPasses, OnePassWithoutPageCount) {
   EXPECT_EQ(runs, 1);
 }
 
+// The pass hooks: one begin/end pair per top-level pass, in order, none for an inline sub-report, and the
+// end also when the pass raises.
+std::vector<String> hookTrace;
+void HookBeginA() { hookTrace.push_back("+A"); }
+void HookEndA() { hookTrace.push_back("-A"); }
+void HookBeginB() { hookTrace.push_back("+B"); }
+void HookEndB() { hookTrace.push_back("-B"); }
+
+TEST(ReportPassHooks, AroundEveryTopLevelPassOnly) {
+  static const bool registered = [] {
+    RegisterReportPassHooks(&HookBeginA, &HookEndA);
+    RegisterReportPassHooks(&HookBeginB, &HookEndB);
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  const std::vector<String> onePass = {"+A", "+B", "-B", "-A"};
+
+  hookTrace.clear();
+  Fixture single;
+  single.Run([](Scripted& r) { r.RepPrintSection(2); });
+  EXPECT_EQ(hookTrace, onePass);
+
+  hookTrace.clear();
+  Fixture two;
+  two.rep.OnBeforeReport.Set(nullptr, [&](TObject*) { two.rep.SetObjCaption("etiTotal", "@PageCount"); });
+  std::vector<String> seenInPass;
+  two.Run([&](Scripted& r) {
+    seenInPass.push_back(hookTrace.back());
+    // A sub-report printed inline shares the pass.
+    TnrwReport inner;
+    inner.SetLayout(ReportLayout::Parse(kLayout, "inner.json"));
+    inner.ShareRunWith(two.rep);
+    Scripted sub(&inner);
+    sub.Body = [](Scripted& s) { s.RepPrintSection(2); };
+    inner.PrintReport(sub);
+    r.RepPrintSection(2);
+  });
+  std::vector<String> twoPasses = onePass;
+  twoPasses.insert(twoPasses.end(), onePass.begin(), onePass.end());
+  EXPECT_EQ(hookTrace, twoPasses);
+  EXPECT_EQ(seenInPass, (std::vector<String>{"+B", "+B"}));
+
+  hookTrace.clear();
+  Fixture failing;
+  EXPECT_THROW(failing.Run([](Scripted&) { throw Exception("falha"); }), Exception);
+  EXPECT_EQ(hookTrace, onePass);
+}
+
 TEST(ReportValues, OneCaseInsensitiveStoreForParametersAndValues) {
   Fixture f;
   f.Run([](Scripted& r) {
