@@ -311,6 +311,7 @@ void TEntryBookModelP1::ImprimirPeriodo() {
     ImprimirNotas();
     ImprimirTotaisPeriodo();
     ImprimirResumoOperacoes();
+    ImprimirAnexosRS();
     ImprimirResumoEstado();
     ImprimirResumoCFOP();
   }
@@ -576,6 +577,18 @@ void TEntryBookModelP1::ImprimirResumoOperacoes() {
   fecharGrupo();
   cdsEntrada->SetIndexFieldNames(indice);
   FecharResumo();
+}
+
+// RS annexes XIV (other credits) and XV (other debits) of the period, by annex and the supplier's state.
+void TEntryBookModelP1::ImprimirAnexosRS() {
+  if (!FImprimirComplementar) return;
+  RegistersCommon::OpcoesAnexosRS o;
+  o.Modelo1 = Modelo1();
+  o.SecaoFecho = 25;
+  o.QuebraModelo1 = true;
+  o.LinhasAposXIV = 2;
+  RegistersCommon::ImprimirAnexosRS(*this, FKit, FKit.FPeriodoInicial, FKit.FPeriodoFinal, o,
+                                    [this] { LimparLinha(); });
 }
 
 // A register line from the entries cursor's current row (the operations summary).

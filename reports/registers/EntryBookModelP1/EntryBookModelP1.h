@@ -75,6 +75,7 @@ class TEntryBookModelP1 : public TnrwBaseDll {
   void ImprimirLCE();
   void ImprimirObservacao();
   void ImprimirResumoOperacoes();
+  void ImprimirAnexosRS();
   void PreencherDocumento();
   void ImprimirOutrasOperacoesGO();
 

@@ -469,6 +469,28 @@ TEST_P(EntryBookModelP1Test, OperationsSummaryListsOtherOperations) {
   EXPECT_EQ(totais, (std::vector<String>{"*** Total Operação 12345|1.000,00|180,00"}));
 }
 
+// RS annexes: a credit of annex XIV and two debits of annex XV, with the state and annex totals.
+TEST_P(EntryBookModelP1Test, RsAnnexesWithStateAndAnnexTotals) {
+  const TDateTime d = EncodeDate(2026, 1, 5);
+  AddDocs(
+      {{1, 1, 51, d, {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}}, {2, 2, 52, d, {{1102, 1, 18, 200, 200, 36, 0, 0, {}}}}});
+  int seq = 0;
+  for (auto [chave, anexo, valor] : std::vector<std::tuple<int, int, double>>{{1, 14, 7}, {1, 15, 3}, {2, 15, 4}})
+    Exec(
+        "insert into LCTOFISENTANEXORS (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB, TIPOANEXO, DATALCTOFIS, "
+        "DATALCTOCREDDEB, VALORDEBITOCREDITO) values (1, :k, :s, 1, :a, :d, :d2, :v)",
+        {chave, ++seq, anexo, d, d, valor});
+  auto r = Print(Range("01/01/2026", "31/01/2026", {{"pImprimirComplementar", "1"}}));
+  std::vector<String> textos;
+  for (const RecordedEvent& s : r->Book())
+    if (s.Number == 10 && Pos("***", s.Value("etiDetalheCurto")) == 1)
+      textos.push_back(s.Value("etiDetalheCurto") + "|" + s.Value("pBaseCalculo_10") + "|" +
+                       s.Value("pValorImposto_10"));
+  EXPECT_EQ(textos, (std::vector<String>{"***Total Estado SP|100,00|7,00", "***Total Anexo XIV|100,00|7,00",
+                                         "***Total Estado MG|200,00|4,00", "***Total Estado SP|100,00|3,00",
+                                         "***Total Anexo XV|300,00|7,00"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/fiscal/LegalBook.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/BaseDll.h"
+#include "host/util/Xorbfuncoes_u.h"
 
 namespace RegistersCommon {
 
@@ -126,6 +127,89 @@ void ImprimirOutrasOperacoesGO(TnrwBaseDll& book, const LegalBook& kit, TnClient
   book.RepParam("pNumeroCheque", "");
   book.RepParam("pValor", kit.FormatarValor(total, true));
   book.RepPrintSection(secaoLinha);
+}
+
+// RS annexes XIV (other credits) and XV (other debits) of the period, by annex and the supplier's state.
+void ImprimirAnexosRS(TnrwBaseDll& book, const LegalBook& kit, TDateTime inicio, TDateTime fim, const OpcoesAnexosRS& o,
+                      const std::function<void()>& limparLinha) {
+  TnClientDataSet* main = book.DataSet();
+  std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
+      "select LA.DATALCTOCREDDEB, LA.DATALCTOFIS, LA.VALORDEBITOCREDITO, LA.TIPOANEXO, LE.VALORCONTABIL, "
+      "LE.NUMERONF, LE.SERIENF, LE.CODIGOPESSOA, LE.ESPECIENF , P.SIGLAESTADO from LCTOFISENTANEXORS LA join "
+      "LCTOFISENT LE on LA.CODIGOEMPRESA = LE.CODIGOEMPRESA and LA.CHAVELCTOFISENT = LE.CHAVELCTOFISENT join "
+      "PESSOA P on P.CODIGOPESSOA = LE.CODIGOPESSOA where LA.CODIGOEMPRESA = :pCodigoEmpresa and LA.CODIGOESTAB = "
+      ":pCodigoEstab and LA.DATALCTOCREDDEB between :pDataInicial and :pDataFinal order by LA.TIPOANEXO,  "
+      "P.SIGLAESTADO, LA.DATALCTOCREDDEB, LE.DATALCTOFIS",
+      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
+                  inicio, fim})));
+  if (q->IsEmpty()) return;
+  TField* fUF = q->FieldByName("SIGLAESTADO");
+  TField* fAnexo = q->FieldByName("TIPOANEXO");
+  TField* fVc = q->FieldByName("VALORCONTABIL");
+  TField* fVd = q->FieldByName("VALORDEBITOCREDITO");
+  double anexoVc = 0, anexoVd = 0, ufVc = 0, ufVd = 0;
+  String ufAnterior;
+  int anexoAnterior = 0;
+  auto linhaTotal = [&](const String& texto, double vc, double vd) {
+    book.RepParam("pDetalhe", texto);
+    book.RepParam("pBaseCalculo", kit.FormatarValor(vc, false));
+    book.RepParam("pValorImposto", kit.FormatarValor(vd, false));
+    book.RepPrintSection(10);
+    limparLinha();
+  };
+  auto totalEstado = [&] {
+    linhaTotal("***Total Estado " + ufAnterior, ufVc, ufVd);
+    book.RepPrintSection(10);
+    ufVc = ufVd = 0;
+  };
+  auto totalAnexo = [&] {
+    linhaTotal(anexoAnterior == 14 ? "***Total Anexo XIV" : "***Total Anexo XV", anexoVc, anexoVd);
+    if (anexoAnterior == 14)
+      for (int i = 1; i < o.LinhasAposXIV; ++i) book.RepPrintSection(10);
+    anexoVc = anexoVd = 0;
+  };
+  bool primeiro = true;
+  for (q->First(); !q->Eof(); q->Next()) {
+    if (o.Modelo1 && o.QuebraModelo1 && !book.Rep()->CanPrintSection(22) && !book.Rep()->CSLContinuo()) {
+      book.RepPrintSection(o.SecaoFecho);
+      book.RepEndOfPage(true);
+    }
+    const String uf = fUF->AsString();
+    const int anexo = fAnexo->AsInteger();
+    if (!primeiro && (uf != ufAnterior || anexo != anexoAnterior)) totalEstado();
+    limparLinha();
+    if (primeiro || anexo != anexoAnterior) {
+      if (anexoVc != 0 || anexoVd != 0) totalAnexo();
+      book.RepPrintSection(10);
+      book.RepParam("pDetalhe", anexo == 14   ? " Anexo XIV - Outros Créditos"
+                                : anexo == 15 ? " Anexo XV - Outros Débitos"
+                                              : "");
+      book.RepPrintSection(10);
+      book.RepParam("pDetalhe", "");
+      book.RepPrintSection(10);
+    }
+    anexoVc += fVc->AsFloat();
+    anexoVd += fVd->AsFloat();
+    ufVc += fVc->AsFloat();
+    ufVd += fVd->AsFloat();
+    book.RepParam("pBaseCalculo", kit.FormatarValor(fVc->AsFloat(), false));
+    book.RepParam("pEspecieNF", q->FieldByName("ESPECIENF")->AsString());
+    book.RepParam("pSerieNF", q->FieldByName("SERIENF")->AsString());
+    book.RepParam("pDataEmissao", q->FieldByName("DATALCTOFIS")->AsString());
+    book.RepParam("pValorImposto", kit.FormatarValor(fVd->AsFloat(), false));
+    book.RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(q->FieldByName("NUMERONF")->AsString(), 9));
+    book.RepParam("pSiglaEstado", uf);
+    book.RepParam("pCodigoPessoa", q->FieldByName("CODIGOPESSOA")->AsString());
+    book.RepParam("pDataEntrada", FormatDateTime("dd/mm", q->FieldByName("DATALCTOCREDDEB")->AsDateTime()));
+    book.RepPrintSection(9);
+    limparLinha();
+    ufAnterior = uf;
+    anexoAnterior = anexo;
+    primeiro = false;
+  }
+  totalEstado();
+  if (anexoVc != 0 || anexoVd != 0) totalAnexo();
+  if (o.Modelo1) book.RepPrintSection(o.SecaoFecho);
 }
 
 }  // namespace RegistersCommon

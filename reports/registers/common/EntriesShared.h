@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "host/rtl/System.h"
+
 class TnClientDataSet;
 class TnDMPowerParam;
 class TnrwBaseDll;
@@ -27,5 +29,18 @@ void ImprimirObservacoes(TnrwBaseDll& book, TnDMPowerParam& modulo, TnClientData
 // and no page end, without rows; otherwise antesTitulo, a page end (unless continuous) and the heading.
 void ImprimirOutrasOperacoesGO(TnrwBaseDll& book, const LegalBook& kit, TnClientDataSet& periodo, int secaoTitulo,
                                int secaoLinha, const std::function<void()>& antesTitulo);
+
+struct OpcoesAnexosRS {
+  bool Modelo1 = false;        // the graphic layout model
+  int SecaoFecho = 27;         // closing section in model 1
+  bool QuebraModelo1 = false;  // model 1: the closing section and a page end when section 22 no longer fits
+  int LinhasAposXIV = 1;       // blank lines after the total of annex XIV
+};
+
+// RS annexes XIV (other credits) and XV (other debits) recorded in LCTOFISENTANEXORS for the establishment of the
+// main data set's current row between inicio and fim: by annex and supplier's state, with state and annex totals.
+// limparLinha clears the book's line values.
+void ImprimirAnexosRS(TnrwBaseDll& book, const LegalBook& kit, TDateTime inicio, TDateTime fim, const OpcoesAnexosRS& o,
+                      const std::function<void()>& limparLinha);
 
 }  // namespace RegistersCommon
