@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,9 +14,14 @@
 #include "db/Database.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Connection.h"
+#include "host/data/DBXDataModel.h"
+#include "host/data/DMClientDataSet.h"
+#include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
 #include "host/data/SQLDataSet.h"
 #include "host/data/SchemaCatalog.h"
+#include "host/data/SqliteWorkTable.h"
 #include "host/report/BaseDll.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
@@ -39,6 +45,10 @@ struct BadInput {
 // Every line the runner prints may quote a connection text: passwords never reach the terminal or a log.
 void Err(const String& line) { std::cerr << MaskConnectionPasswords(line) << '\n'; }
 void Say(const String& line) { Err("fisrep: " + line); }
+
+// The first line of an engine error: the statement that follows it (a whole DDL for the schema) is no help
+// on the terminal.
+String FirstLine(const String& message) { return message.substr(0, message.find('\n')); }
 
 struct Loaded {
   PluginInfo Info;
@@ -238,6 +248,35 @@ class OutputFile {
   bool FDone = false;
 };
 
+// What a run leaves behind in the host, released whatever way the run ends: the modules of the instance
+// table, the host data modules, the global filter values and the work files. The registry's log (modules
+// freed twice or never made) goes to stderr.
+struct EndOfRun {
+  EndOfRun() = default;
+  EndOfRun(const EndOfRun&) = delete;
+  EndOfRun& operator=(const EndOfRun&) = delete;
+  ~EndOfRun() {
+    Step([] { Nutilform::DestruirTodosDM(); });
+    Step([] { Nutildb::DestruirDataModules(); });
+    Step([] {
+      if (nDMDBXDataModel) nDMDBXDataModel->LimparFiltrosGlobais();
+    });
+    Step([] { WorkFiles::Cleanup(); });
+    Step([] { Nutil::SetUnattended(false); });
+    for (const String& line : Nutilform::TakeLog()) Err(line);
+  }
+  template <class F>
+  static void Step(F f) {
+    try {
+      f();
+    } catch (const Exception& e) {
+      Say("end of run: " + FirstLine(e.Message()));
+    } catch (const std::exception& e) {
+      Say(String("end of run: ") + e.what());
+    }
+  }
+};
+
 struct RunOptions {
   String Report, Db, Output;
   std::vector<String> Params;
@@ -263,16 +302,22 @@ int Run(const RunOptions& o) {
       nDMSQLDataSet = nullptr;
     }
   } reset;
+  // Declared after the connection and the plug-in: it runs while both are still there.
+  EndOfRun endOfRun;
 
-  // On a terminal the run asks; otherwise, or with --unattended, every dialog takes its default.
+  // On a terminal the run asks; otherwise, or with --unattended, every dialog takes its default and the
+  // reports take their unattended path.
   DialogService& dialogs = DialogService::Instance();
   dialogs.Reset();
-  if (!o.Answers.empty()) {
+  const bool scripted = !o.Answers.empty();
+  const bool interactive = !scripted && !o.Unattended && isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+  if (scripted) {
     dialogs.SetMode(DialogMode::Scripted);
     dialogs.QueueAnswers(o.Answers);
-  } else if (!o.Unattended && isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) {
+  } else if (interactive) {
     dialogs.SetMode(DialogMode::Interactive);
   }
+  Nutil::SetUnattended(o.Unattended || (!scripted && !interactive));
 
   TnrwReport rep;
   rep.SetLayout(r.Layout);
@@ -379,10 +424,6 @@ int Params(const String& report, const std::vector<String>& given) {
   }
   return kOk;
 }
-
-// The first line of an engine error: the statement that follows it (a whole DDL for the schema) is no help
-// on the terminal.
-String FirstLine(const String& message) { return message.substr(0, message.find('\n')); }
 
 // The schema goes on an empty database only.
 void CheckEmptyForSchema(TnDMConexao& conn) {

@@ -39,9 +39,9 @@ class Runner : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
 
-  static Result Fisrep(const String& args, const String& pluginPath = FISREP_PLUGIN_DIR) {
+  static Result Fisrep(const String& args, const String& pluginPath = FISREP_PLUGIN_DIR, const String& env = "") {
     fs::path out = dir / "stdout", err = dir / "stderr";
-    String cmd = "FISREP_PLUGIN_PATH=" + Quote(pluginPath) + " " + Quote(FISREP_BIN) + " " + args + " >" +
+    String cmd = env + " FISREP_PLUGIN_PATH=" + Quote(pluginPath) + " " + Quote(FISREP_BIN) + " " + args + " >" +
                  Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
     int status = std::system(cmd.c_str());
     Result r;
@@ -199,6 +199,24 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
     }
     EXPECT_FALSE(fs::exists(dir / "bad.txt")) << c.args;
     EXPECT_FALSE(fs::exists(dir / "bad.doc")) << c.args;
+  }
+}
+
+// Whatever way a run ends, what it left in the host is released: work files, modules (the registry's log on
+// stderr), global filters. A run without a terminal is unattended.
+TEST_F(Runner, EndOfRunReleasesWhatTheRunLeft) {
+  fs::path work = dir / "work";
+  fs::create_directories(work);
+  const String env = "TMPDIR=" + Quote(work.string());
+  for (const char* fail : {"", " -p pFailWith=Falha"}) {
+    fs::path out = dir / "traces.txt";
+    Result r = Fisrep(
+        "run SampleReport --db " + Quote(db.string()) + " -p pDeixarRastros=1" + fail + " -o " + Quote(out.string()),
+        FISREP_PLUGIN_DIR, env);
+    EXPECT_EQ(r.Code, *fail ? 1 : 0) << r.Err;
+    EXPECT_TRUE(fs::is_empty(work)) << "work files left behind";
+    EXPECT_NE(r.Err.find("DestruirDM: nenhum módulo TnModuloInexistente"), String::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Sem supervisão: sim"), String::npos) << r.Err;
   }
 }
 

@@ -1,8 +1,14 @@
 // A sample report plug-in for the tests: the main data set lists the establishments of a company, and for
 // each one an SQL query reads its entries of the period and prints one detail line per entry with totals.
+#include <fstream>
+
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
+#include "host/data/DBXDataModel.h"
+#include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
+#include "host/data/SqliteWorkTable.h"
 #include "host/report/Ndialogs.h"
 
 namespace SampleReport {
@@ -27,8 +33,15 @@ class TSampleReport : public TnrwBaseDll {
 };
 
 void TSampleReport::ImprimirInterno() {
-  if (!RepParam("pFailWith").empty()) throw Exception(RepParam("pFailWith"));
   Rep()->MsgConfigurar({"Mensagem"});
+  if (RepParam("pDeixarRastros") == "1") {
+    // What a report may leave to the end of the run, and what the run tells it.
+    std::ofstream(WorkFiles::NewFile()) << "rastro";
+    Nutilform::DestruirDM("TnModuloInexistente");
+    nDMDBXDataModel->SetFiltroGlobal("pRastro", "1");
+    Rep()->MsgMensagem(1, String("Sem supervisão: ") + (Nutil::EhCloud() ? "sim" : "não"));
+  }
+  if (!RepParam("pFailWith").empty()) throw Exception(RepParam("pFailWith"));
   if (RepParam("pConfirmar") == "1" &&
       Ndialogs::nMessageDlg("Deseja realmente imprimir o relatório?", Ndialogs::mtConfirmation, {"Sim", "Não"}) != 0) {
     Rep()->MsgMensagem(0, "A impressão foi cancelada pelo usuário.");
