@@ -124,9 +124,10 @@ class EntryBookModelP1Test : public ::testing::TestWithParam<String> {
     db->Conn().CommitAll();
   }
 
-  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66) {
+  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
+    ReportLayout layout = ReportLayout::Load(layoutFile.empty() ? r->plugin->Info().LayoutPath
+                                                                : String(FISREP_PLUGIN_DIR) + "/" + layoutFile);
     layout.Page.Portrait.Lines = pageLines;
     r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
@@ -489,6 +490,20 @@ TEST_P(EntryBookModelP1Test, RsAnnexesWithStateAndAnnexTotals) {
   EXPECT_EQ(textos, (std::vector<String>{"***Total Estado SP|100,00|7,00", "***Total Anexo XIV|100,00|7,00",
                                          "***Total Estado MG|200,00|4,00", "***Total Estado SP|100,00|3,00",
                                          "***Total Anexo XV|300,00|7,00"}));
+}
+
+// The graphic layout: the emitter list framed by section 26 around its title (17), a line per emitter (18);
+// the totals close with section 25.
+TEST_P(EntryBookModelP1Test, GraphicLayoutEmitterListAndClosings) {
+  const TDateTime d = EncodeDate(2026, 1, 10);
+  AddDocs(
+      {{1, 1, 11, d, {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}}, {2, 3, 12, d, {{1102, 1, 18, 200, 200, 36, 0, 0, {}}}}});
+  auto r = Print(Range("01/01/2026", "31/01/2026", {{"pListarEmitentes", "1"}, {"ReportFor", "1"}}), 66,
+                 "EntryBookModelP1Grafico.json");
+  std::vector<int> fim;
+  for (const RecordedEvent& s : r->Book())
+    if (s.Number >= 17) fim.push_back(s.Number);
+  EXPECT_EQ(fim, (std::vector<int>{20, 25, 20, 25, 26, 17, 26, 18, 18, 26}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
