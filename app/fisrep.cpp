@@ -22,6 +22,7 @@
 #include "host/data/SQLDataSet.h"
 #include "host/data/SchemaCatalog.h"
 #include "host/data/SqliteWorkTable.h"
+#include "host/fiscal/Ndmcontrolelivro_u.h"
 #include "host/report/BaseDll.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
@@ -277,6 +278,19 @@ struct EndOfRun {
   }
 };
 
+// The user recorded with the book numbering: the login name, cut to its column (VARCHAR(30)).
+String RunUser() {
+  const char* user = std::getenv("USER");
+  if (!user || !*user) user = std::getenv("LOGNAME");
+  if (!user || !*user) return Ndmcontrolelivro_u::GetCodigoUsuario();
+  String name = user;
+  size_t chars = 0, i = 0;
+  for (; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++chars > 30) break;
+  }
+  return name.substr(0, i);
+}
+
 struct RunOptions {
   String Report, Db, Output;
   std::vector<String> Params;
@@ -318,6 +332,7 @@ int Run(const RunOptions& o) {
     dialogs.SetMode(DialogMode::Interactive);
   }
   Nutil::SetUnattended(o.Unattended || (!scripted && !interactive));
+  Ndmcontrolelivro_u::SetCodigoUsuario(RunUser());
 
   TnrwReport rep;
   rep.SetLayout(r.Layout);

@@ -203,11 +203,11 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
 }
 
 // Whatever way a run ends, what it left in the host is released: work files, modules (the registry's log on
-// stderr), global filters. A run without a terminal is unattended.
+// stderr), global filters. A run without a terminal is unattended, and the book numbering records $USER.
 TEST_F(Runner, EndOfRunReleasesWhatTheRunLeft) {
   fs::path work = dir / "work";
   fs::create_directories(work);
-  const String env = "TMPDIR=" + Quote(work.string());
+  const String env = "TMPDIR=" + Quote(work.string()) + " USER=conferente";
   for (const char* fail : {"", " -p pFailWith=Falha"}) {
     fs::path out = dir / "traces.txt";
     Result r = Fisrep(
@@ -216,8 +216,15 @@ TEST_F(Runner, EndOfRunReleasesWhatTheRunLeft) {
     EXPECT_EQ(r.Code, *fail ? 1 : 0) << r.Err;
     EXPECT_TRUE(fs::is_empty(work)) << "work files left behind";
     EXPECT_NE(r.Err.find("DestruirDM: nenhum módulo TnModuloInexistente"), String::npos) << r.Err;
-    EXPECT_NE(r.Err.find("Sem supervisão: sim"), String::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Sem supervisão: sim; usuário: conferente"), String::npos) << r.Err;
   }
+  // Cut to its column, counting characters.
+  String longName;
+  for (int i = 0; i < 35; ++i) longName += "é";
+  Result r = Fisrep(
+      "run SampleReport --db " + Quote(db.string()) + " -p pDeixarRastros=1 -o " + Quote((dir / "user.txt").string()),
+      FISREP_PLUGIN_DIR, "USER=" + Quote(longName));
+  EXPECT_NE(r.Err.find("usuário: " + longName.substr(0, 60) + "\n"), String::npos) << r.Err;
 }
 
 // The schema goes on an empty database: anything else is one clear line and exit 2, never the DDL.

@@ -9,6 +9,7 @@
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/data/SqliteWorkTable.h"
+#include "host/fiscal/Ndmcontrolelivro_u.h"
 #include "host/report/Ndialogs.h"
 
 namespace SampleReport {
@@ -39,7 +40,8 @@ void TSampleReport::ImprimirInterno() {
     std::ofstream(WorkFiles::NewFile()) << "rastro";
     Nutilform::DestruirDM("TnModuloInexistente");
     nDMDBXDataModel->SetFiltroGlobal("pRastro", "1");
-    Rep()->MsgMensagem(1, String("Sem supervisão: ") + (Nutil::EhCloud() ? "sim" : "não"));
+    Rep()->MsgMensagem(1, String("Sem supervisão: ") + (Nutil::EhCloud() ? "sim" : "não") +
+                              "; usuário: " + Ndmcontrolelivro_u::GetCodigoUsuario());
   }
   if (!RepParam("pFailWith").empty()) throw Exception(RepParam("pFailWith"));
   if (RepParam("pConfirmar") == "1" &&
