@@ -506,6 +506,40 @@ TEST_P(EntryBookModelP1Test, GraphicLayoutEmitterListAndClosings) {
   EXPECT_EQ(fim, (std::vector<int>{20, 25, 20, 25, 26, 17, 26, 18, 18, 26}));
 }
 
+// Fronts and backs numbered apart: a period ending on a front gets the reserved back page, "E M     B R A N C O";
+// a composite run leaves the title to the outer book and sets "pRelatorioComposto" back to "0"; both orders
+// print the documents alike.
+TEST_P(EntryBookModelP1Test, ReservedPageCompositeRunAndOrder) {
+  Exec(
+      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+      "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 1, '1', 0, 500, 'Folha', 1, "
+      "1)");
+  const TDateTime d = EncodeDate(2026, 1, 10);
+  AddDocs(
+      {{1, 3, 61, d, {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}}, {2, 1, 62, d, {{1102, 1, 18, 200, 200, 36, 0, 0, {}}}}});
+  auto r = Print(Range("01/01/2026", "28/02/2026"));
+  std::vector<String> textos;
+  for (const RecordedEvent& s : r->Book())
+    if (s.Number == 16 && Pos("*", s.Value("EtiSemMovimento")) == 0) textos.push_back(Trim(s.Value("EtiSemMovimento")));
+  // January's page and February's page without movement are fronts: each gets its back.
+  EXPECT_EQ(textos, (std::vector<String>{"E M     B R A N C O", "P E R Í O D O    S E M    M O V I M E N T O",
+                                         "E M     B R A N C O"}));
+
+  std::vector<String> ordens[2];
+  for (int ordem : {1, 2}) {
+    auto o = Print(Range("01/01/2026", "31/01/2026", {{"pOrdenar", IntToStr(ordem)}, {"pRelatorioComposto", "1"}}));
+    for (const RecordedEvent& s : o->Book()) {
+      if (s.Number == 9) ordens[ordem - 1].push_back(s.Value("pNumeroNF"));
+      if (s.Number == 1) {
+        EXPECT_EQ(s.Value("EtqTitulo"), "");
+      }
+    }
+    EXPECT_EQ(o->rep.GetParams()->Param("pRelatorioComposto")->GetAsString(), "0");
+  }
+  EXPECT_EQ(ordens[0], (std::vector<String>{"000000062", "000000061"}));
+  EXPECT_EQ(ordens[0], ordens[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
 
 }  // namespace
