@@ -540,6 +540,26 @@ TEST_P(EntryBookModelP1Test, ReservedPageCompositeRunAndOrder) {
   EXPECT_EQ(ordens[0], ordens[1]);
 }
 
+// With the emitter data asked for, a one-line document prints its value line, the emitter's name and his
+// registration, then its not-credited IPI lines.
+TEST_P(EntryBookModelP1Test, EmitterDataAndNotCreditedIpi) {
+  const TDateTime d = EncodeDate(2026, 1, 10);
+  AddDocs({{1, 2, 71, d, {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}}});
+  Exec(
+      "insert into LCTOFISENTCFOPDET (CODIGOEMPRESA, CHAVELCTOFISENT, TIPOIMPOSTO, CODIGOCFOP, ALIQIMPOSTO, "
+      "CODIGOESTAB, DATALCTOFIS, OUTRAS) values (1, 1, 1, 1102, 18, 1, :d, 12.5)",
+      {d});
+  auto r = Print(Range("01/01/2026", "31/01/2026", {{"pImprimirDadosPessoa", "1"}}));
+  std::vector<String> linhas;
+  bool doc = false;
+  for (const RecordedEvent& s : r->Book()) {
+    if (s.Number == 9) doc = true;
+    if (s.Number == 10 && doc) linhas.push_back(s.Value("etiDetalheCurto"));
+    if (s.Number == 20) break;
+  }
+  EXPECT_EQ(linhas, (std::vector<String>{"FORNECEDOR 2", "11111111000102  111111112 MG", "IPI não Creditado: 12,50"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EntryBookModelP1Test, ::testing::Values("sqlite", "pg"), fixture::BackendName);
 
 }  // namespace
