@@ -16,6 +16,7 @@
 #include "host/report/DMReport.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/registers/common/EntriesShared.h"
 #include "reports/registers/common/Resumos.h"
 #include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
 
@@ -525,7 +526,7 @@ void TEntryBook::ImprimirLancamentos() {
   FoldCodigoCFOP.clear();
   FOldChaveDetalheIPITotalizacao.clear();
   FOldChaveDetalheIPI.clear();
-  AgruparLinhasST();
+  RegistersCommon::AgruparLinhasST(*FEntrada);
 
   FEntrada->First();
   while (!FEntrada->Eof()) {
@@ -839,46 +840,6 @@ void TEntryBook::CarregarCFOPDetalhe() {
   }
   cdsCFOPICMSSP->SetIndexFieldNames("CHAVELCTOFISENT;TIPOIMPOSTO;CODIGOCFOP;ALIQIMPOSTO");
   FOutrasDet = cdsCFOPICMSSP->FieldByName("OUTRAS");
-}
-
-void TEntryBook::AgruparLinhasST() {
-  const String ordem = FEntrada->GetIndexFieldNames();
-  FEntrada->SetIndexFieldNames("TIPOIMPOSTO;CHAVELCTO");
-  FEntrada->SetRange({kST}, {kST});
-  struct Soma {
-    double B = 0, V = 0, I = 0, O = 0;
-    int Linhas = 0;
-  };
-  std::map<double, Soma> somas;
-  for (FEntrada->First(); !FEntrada->Eof(); FEntrada->Next()) {
-    Soma& s = somas[F.ChaveLcto->AsFloat()];
-    s.B += F.BaseImposto->AsFloat();
-    s.V += F.ValorImposto->AsFloat();
-    s.I += F.IsentasImposto->AsFloat();
-    s.O += F.OutrasImposto->AsFloat();
-    ++s.Linhas;
-  }
-  auto quatro = [](double v) { return Nutil::RoundValor(v, 4); };
-  FEntrada->First();
-  while (!FEntrada->Eof()) {
-    Soma& s = somas[F.ChaveLcto->AsFloat()];
-    if (s.Linhas == 1 && somas.size() > 0) {
-      // The entry's last ST row takes the sums of all of them.
-      FEntrada->Edit();
-      F.BaseImposto->SetAsFloat(quatro(s.B));
-      F.ValorImposto->SetAsFloat(quatro(s.V));
-      F.IsentasImposto->SetAsFloat(quatro(s.I));
-      F.OutrasImposto->SetAsFloat(quatro(s.O));
-      FEntrada->Post();
-      s.Linhas = 0;
-      FEntrada->Next();
-    } else {
-      --s.Linhas;
-      FEntrada->Delete();
-    }
-  }
-  FEntrada->CancelRange();
-  FEntrada->SetIndexFieldNames(ordem);
 }
 
 void TEntryBook::ImprimirIPINaoCreditado() {

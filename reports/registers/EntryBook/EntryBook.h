@@ -69,7 +69,6 @@ class TEntryBook : public TnrwBaseDll {
 
   // --- IPI and ST steps of the line loop ---
   void CarregarCFOPDetalhe();
-  void AgruparLinhasST();
   void ImprimirIPINaoCreditado();
   void CalcularDeducoes(double& deducaoOutras, double& deducaoIsentas);
   void CriarMovimentoIPI();
