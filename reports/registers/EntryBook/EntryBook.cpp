@@ -361,7 +361,7 @@ void TEntryBook::ImprimirPeriodo() {
     ImprimirResumoOperacoes();
     ImprimirResumos();
   }
-  ImprimirObservacao();
+  RegistersCommon::ImprimirObservacoes(*this, *FDMObs, *cdsPeriodo, Modelo1(), FEtqObs, [this] { FTipoCabecalho = 0; });
   if (SameText(Trim(main->FieldByName("SIGLAESTADO")->AsString()), "GO")) ImprimirOutrasOperacoesGO();
 }
 
@@ -1258,43 +1258,6 @@ void TEntryBook::ImprimirResumoCFOP() {
       });
   ImprimirGrupoResumo(periodo[0], periodo[1], periodo[2], "Total do Período", false);
   if (Modelo1()) RepPrintSection(13);
-}
-
-void TEntryBook::ImprimirObservacao() {
-  TnClientDataSet* main = DataSet();
-  TnpqPowerParam* p = FDMObs->Params();
-  p->Param("pCodigoEmpresa")->SetValue(main->FieldByName("CodigoEmpresa")->AsString());
-  p->Param("pCodigoEstab")->SetValue(main->FieldByName("CodigoEstab")->AsString());
-  p->Param("pDataInicial")->SetValue(cdsPeriodo->FieldByName("DataInicial")->AsString());
-  p->Param("pDataFinal")->SetValue(cdsPeriodo->FieldByName("DataFinal")->AsString());
-  FDMObs->Executar();
-  auto* obs = dynamic_cast<TnClientDataSet*>(FDMObs->FindComponent("nClientDataSet"));
-  if (!obs || obs->IsEmpty()) return;
-  FTipoCabecalho = 0;
-  const bool m1 = Modelo1();
-  RepPrintSection(m1 ? 23 : 13);
-  TField* texto = obs->FieldByName("Texto");
-  for (obs->First(); !obs->Eof(); obs->Next()) {
-    if (!m1) {
-      RepParam("pDescricao", texto->AsString());
-      RepPrintSection(14);
-      continue;
-    }
-    TStringList linhas;
-    linhas.Add(texto->AsString());
-    if (FEtqObs) Rep()->WrapText(&linhas, FEtqObs, true, true);
-    for (int i = 0; i < linhas.Count(); ++i) {
-      if (!Rep()->CanPrintSection(22)) {
-        RepPrintSection(14);
-        RepEndOfPage(true);
-      }
-      RepParam("pDescricao", linhas[i]);
-      RepPrintSection(24);
-    }
-    RepParam("pDescricao", "");
-    if (Rep()->CanPrintSection(24)) RepPrintSection(24);
-  }
-  if (m1) RepPrintSection(14);
 }
 
 // Other ICMS operations of a GO establishment (operation 39801) in the period, with their total.

@@ -3,7 +3,6 @@
 // opening and closing terms, reserved pages and month book breaks from the legal-book kit.
 #pragma once
 
-#include <map>
 #include <memory>
 
 #include "host/fiscal/LegalBook.h"
@@ -80,7 +79,6 @@ class TEntryBook : public TnrwBaseDll {
   void ImprimirResumos();
   void ImprimirResumoEstado();
   void ImprimirResumoCFOP();
-  void ImprimirObservacao();
   void ImprimirOutrasOperacoesGO();
   void ImprimirLinhaResumo(const String& codigo, const String& descricao, const String& imposto,
                            const TRecTotal& total);
