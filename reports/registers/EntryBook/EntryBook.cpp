@@ -362,7 +362,9 @@ void TEntryBook::ImprimirPeriodo() {
     ImprimirResumos();
   }
   RegistersCommon::ImprimirObservacoes(*this, *FDMObs, *cdsPeriodo, Modelo1(), FEtqObs, [this] { FTipoCabecalho = 0; });
-  if (SameText(Trim(main->FieldByName("SIGLAESTADO")->AsString()), "GO")) ImprimirOutrasOperacoesGO();
+  if (SameText(Trim(main->FieldByName("SIGLAESTADO")->AsString()), "GO"))
+    RegistersCommon::ImprimirOutrasOperacoesGO(*this, FKit, *cdsPeriodo, Modelo1() ? 29 : 23, Modelo1() ? 30 : 24,
+                                               [this] { FTipoCabecalho = 3; });
 }
 
 void TEntryBook::EscreverCabecalhoPeriodo() {
@@ -1258,39 +1260,6 @@ void TEntryBook::ImprimirResumoCFOP() {
       });
   ImprimirGrupoResumo(periodo[0], periodo[1], periodo[2], "Total do Período", false);
   if (Modelo1()) RepPrintSection(13);
-}
-
-// Other ICMS operations of a GO establishment (operation 39801) in the period, with their total.
-void TEntryBook::ImprimirOutrasOperacoesGO() {
-  TnClientDataSet* main = DataSet();
-  std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
-      "select OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DATALCTOFIS from OUTRAOPERACAOICMSGO where "
-      "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB   = :pCodigoEstab and DATALCTOFIS between :pDataInicial "
-      "and :pDataFinal and CODIGOOPERACAOFIS = :pCodigoOperacao",
-      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
-                  cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                  cdsPeriodo->FieldByName("DataFinal")->AsDateTime(), 39801})));
-  RepParam("pData", "");
-  RepParam("pNumeroCheque", "");
-  RepParam("pValor", "");
-  if (q->IsEmpty()) return;
-  const bool m1 = Modelo1();
-  FTipoCabecalho = 3;
-  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-  RepPrintSection(m1 ? 29 : 23);
-  double total = 0;
-  for (q->First(); !q->Eof(); q->Next()) {
-    const double valor = q->FieldByName("VALOROUTRAOPERACAOFIS")->AsFloat();
-    RepParam("pData", q->FieldByName("DATALCTOFIS")->AsString());
-    RepParam("pNumeroCheque", q->FieldByName("OBSERVOUTRAOPERACAOFIS")->AsString());
-    RepParam("pValor", FormatarValor(valor, true));
-    total += valor;
-    RepPrintSection(m1 ? 30 : 24);
-  }
-  RepParam("pData", "Total ");
-  RepParam("pNumeroCheque", "");
-  RepParam("pValor", FormatarValor(total, true));
-  RepPrintSection(m1 ? 30 : 24);
 }
 
 }  // namespace EntryBook

@@ -79,7 +79,6 @@ class TEntryBook : public TnrwBaseDll {
   void ImprimirResumos();
   void ImprimirResumoEstado();
   void ImprimirResumoCFOP();
-  void ImprimirOutrasOperacoesGO();
   void ImprimirLinhaResumo(const String& codigo, const String& descricao, const String& imposto,
                            const TRecTotal& total);
   bool ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st, const String& descricao,
