@@ -1026,84 +1026,10 @@ void TEntryBook::ImprimirResumoOperacoes() {
     FEntrada->SetIndexFieldNames(indice);
     if (Modelo1()) RepPrintSection(27);
   }
-  ImprimirAnexosRS();
-}
-
-// RS annexes XIV (other credits) and XV (other debits) of the period, by annex and the supplier's state.
-void TEntryBook::ImprimirAnexosRS() {
-  TnClientDataSet* main = DataSet();
-  std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
-      "select LA.DATALCTOCREDDEB, LA.DATALCTOFIS, LA.VALORDEBITOCREDITO, LA.TIPOANEXO, LE.VALORCONTABIL, "
-      "LE.NUMERONF, LE.SERIENF, LE.CODIGOPESSOA, LE.ESPECIENF , P.SIGLAESTADO from LCTOFISENTANEXORS LA join "
-      "LCTOFISENT LE on LA.CODIGOEMPRESA = LE.CODIGOEMPRESA and LA.CHAVELCTOFISENT = LE.CHAVELCTOFISENT join "
-      "PESSOA P on P.CODIGOPESSOA = LE.CODIGOPESSOA where LA.CODIGOEMPRESA = :pCodigoEmpresa and LA.CODIGOESTAB = "
-      ":pCodigoEstab and LA.DATALCTOCREDDEB between :pDataInicial and :pDataFinal order by LA.TIPOANEXO,  "
-      "P.SIGLAESTADO, LA.DATALCTOCREDDEB, LE.DATALCTOFIS",
-      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
-                  FKit.FPeriodoInicial, FKit.FPeriodoFinal})));
-  if (q->IsEmpty()) return;
-  TField* fUF = q->FieldByName("SIGLAESTADO");
-  TField* fAnexo = q->FieldByName("TIPOANEXO");
-  TField* fVc = q->FieldByName("VALORCONTABIL");
-  TField* fVd = q->FieldByName("VALORDEBITOCREDITO");
-  double anexoVc = 0, anexoVd = 0, ufVc = 0, ufVd = 0;
-  String ufAnterior;
-  int anexoAnterior = 0;
-  bool primeiro = true;
-  auto totalEstado = [&] {
-    RepParam("pDetalhe", "***Total Estado " + ufAnterior);
-    RepParam("pBaseCalculo", FormatarValor(ufVc, false));
-    RepParam("pValorImposto", FormatarValor(ufVd, false));
-    RepPrintSection(10);
-    LimparParametros();
-    RepPrintSection(10);
-    ufVc = ufVd = 0;
-  };
-  auto totalAnexo = [&] {
-    RepParam("pDetalhe", anexoAnterior == 14 ? "***Total Anexo XIV" : "***Total Anexo XV");
-    RepParam("pBaseCalculo", FormatarValor(anexoVc, false));
-    RepParam("pValorImposto", FormatarValor(anexoVd, false));
-    RepPrintSection(10);
-    LimparParametros();
-    anexoVc = anexoVd = 0;
-  };
-  for (q->First(); !q->Eof(); q->Next()) {
-    const String uf = fUF->AsString();
-    const int anexo = fAnexo->AsInteger();
-    if (!primeiro && (uf != ufAnterior || anexo != anexoAnterior)) totalEstado();
-    LimparParametros();
-    if (primeiro || anexo != anexoAnterior) {
-      if (anexoVc != 0 || anexoVd != 0) totalAnexo();
-      RepPrintSection(10);
-      RepParam("pDetalhe", anexo == 14   ? " Anexo XIV - Outros Créditos"
-                           : anexo == 15 ? " Anexo XV - Outros Débitos"
-                                         : "");
-      RepPrintSection(10);
-      RepParam("pDetalhe", "");
-      RepPrintSection(10);
-    }
-    LimparParametros();
-    anexoVc += fVc->AsFloat();
-    anexoVd += fVd->AsFloat();
-    ufVc += fVc->AsFloat();
-    ufVd += fVd->AsFloat();
-    RepParam("pBaseCalculo", FormatarValor(fVc->AsFloat(), false));
-    RepParam("pEspecieNF", q->FieldByName("ESPECIENF")->AsString());
-    RepParam("pSerieNF", q->FieldByName("SERIENF")->AsString());
-    RepParam("pDataEmissao", q->FieldByName("DATALCTOFIS")->AsString());
-    RepParam("pValorImposto", FormatarValor(fVd->AsFloat(), false));
-    RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(q->FieldByName("NUMERONF")->AsString(), 9));
-    RepParam("pSiglaEstado", uf);
-    RepParam("pCodigoPessoa", q->FieldByName("CODIGOPESSOA")->AsString());
-    RepParam("pDataEntrada", FormatDateTime("dd/mm", q->FieldByName("DATALCTOCREDDEB")->AsDateTime()));
-    RepPrintSection(9);
-    ufAnterior = uf;
-    anexoAnterior = anexo;
-    primeiro = false;
-  }
-  totalEstado();
-  if (anexoVc != 0 || anexoVd != 0) totalAnexo();
-  if (Modelo1()) RepPrintSection(27);
+  RegistersCommon::OpcoesAnexosRS anexos;
+  anexos.Modelo1 = Modelo1();
+  RegistersCommon::ImprimirAnexosRS(*this, FKit, FKit.FPeriodoInicial, FKit.FPeriodoFinal, anexos,
+                                    [this] { LimparParametros(); });
 }
 
 void TEntryBook::ImprimirResumos() {

@@ -75,7 +75,6 @@ class TEntryBook : public TnrwBaseDll {
 
   // --- Period-end blocks ---
   void ImprimirResumoOperacoes();
-  void ImprimirAnexosRS();
   void ImprimirResumos();
   void ImprimirResumoEstado();
   void ImprimirResumoCFOP();
