@@ -12,25 +12,13 @@
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 
+using assessment::CriarModulo;
+using assessment::ListaUF;
+using assessment::SetParam;
+
 namespace {
 
 constexpr int kTipoLivro = 6;
-
-TnDMPowerParam* CriarModulo(const String& nome) {
-  TComponent* c = Nutilform::CriarDMNovo(nome, nullptr);
-  auto* m = dynamic_cast<TnDMPowerParam*>(c);
-  if (!m) {
-    Nutilform::DestruirDMDefinitivo(c);
-    throw Exception("Módulo " + nome + " não é um módulo de cálculo");
-  }
-  return m;
-}
-
-void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
-
-TStringList* ListaUF(TnDMPowerParam* m) {
-  return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
-}
 
 TnClientDataSet* Cursor(TnDMPowerParam* m, const char* nome) {
   TnClientDataSet* ds = Nutildb::CDS(m->FindComponent(nome));
