@@ -88,21 +88,7 @@ void TIcmsAssessmentBookAL::ImprimirInterno() {
 
 void TIcmsAssessmentBookAL::CriarModulos() {
   LiberarModulos();
-  FDMFisco = CriarModulo("TnFisDPListarLctoFisFisco");
-  for (const auto& [nome, valor] : {std::pair{"pListarICMS", "1"},
-                                    {"pListarIPI", "0"},
-                                    {"pListarSubTribut", "0"},
-                                    {"pListarPISCOFINS", "0"},
-                                    {"pListarCompl", "0"},
-                                    {"pTotalEstado", "0"},
-                                    {"pTotalCFOP", "1"},
-                                    {"pListarDadosPessoa", "0"},
-                                    {"pEntrada", "1"},
-                                    {"pSaida", "1"},
-                                    {"pEntradaRet", "0"},
-                                    {"pSaidaRet", "0"},
-                                    {"pListarISS", "0"}})
-    SetParam(FDMFisco, nome, valor);
+  FDMFisco = assessment::CriarModuloLancamentosICMS();
   FDMObs = CriarModulo("TnGemDPListarControleLivroObs");
   SetParam(FDMObs, "pTipoLivro", IntToStr(kTipoLivro));
   FDMTotalICMS = CriarModulo("TnFisDPListarTotalICMS" + FEstado);
