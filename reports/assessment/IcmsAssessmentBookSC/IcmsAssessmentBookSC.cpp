@@ -10,7 +10,6 @@
 #include "host/data/SQLDataSet.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/DMPowerParam.h"
-#include "host/modules/asm/QuadroEngine.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
@@ -65,9 +64,7 @@ void TIcmsAssessmentBookSC::LiberarModulos() {
 void TIcmsAssessmentBookSC::ImprimirInterno() {
   // The state names tables and a module: checked before anything else.
   const String estado = assessment::ValidarEstadoLivro(RepParam("pEstado"));
-  for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
-    if (!quadro::ExisteTabela(tabela))
-      throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
+  assessment::ValidarTabelasEstado(estado);
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
 
