@@ -1,5 +1,6 @@
 // fisrep: the command-line host. Lists the report plug-ins, shows a report's parameter panel, prints a
 // report on a database to a file, and creates the demo database.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -223,6 +224,10 @@ class OutputFile {
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
     if (fd < 0) throw BadInput{"cannot write in " + dir.string()};
+    // mkstemp makes the file private; the printed report gets the permissions of any file the user creates.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     FTemp = buf.data();
     FStream.open(FTemp, std::ios::binary | std::ios::trunc);
