@@ -341,13 +341,15 @@ String LegalBook::FormatarValor(double valor, bool zeroComoTexto) const {
   return FormatFloat(valor > FPolicy.LargeAmountLimit ? FPolicy.LargeAmountMask : FPolicy.AmountMask, valor);
 }
 
-void LegalBook::PercorrerEstabelecimentos(TnClientDataSet* main, const std::function<void()>& imprimirEstabelecimento) {
+void LegalBook::PercorrerEstabelecimentos(TnClientDataSet* main, const std::function<void()>& imprimirEstabelecimento,
+                                          bool progressoAntes) {
   const int total = main->RecordCount();
   int feitos = 0;
   for (main->First(); !main->Eof();) {
+    if (progressoAntes && FBook.Rep()->CSLShowProgress(++feitos, total)) break;
     imprimirEstabelecimento();
     main->Next();
-    if (FBook.Rep()->CSLShowProgress(++feitos, total)) break;
+    if (!progressoAntes && FBook.Rep()->CSLShowProgress(++feitos, total)) break;
   }
 }
 

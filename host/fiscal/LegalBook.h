@@ -111,8 +111,10 @@ class FISHOST_API LegalBook {
   void IniciarEstabelecimento(int empresa, int estab, TDateTime dataInicial, TDateTime dataFinal);
   void ZerarPaginas() { FTotPagina = 0; }
   // Walks the main data set from its first row, one establishment a row, with the runner's progress after
-  // each; stops when the progress is cancelled.
-  void PercorrerEstabelecimentos(TnClientDataSet* main, const std::function<void()>& imprimirEstabelecimento);
+  // each (before each with progressoAntes, so that a cancel skips the establishment it reports); stops when
+  // the progress is cancelled.
+  void PercorrerEstabelecimentos(TnClientDataSet* main, const std::function<void()>& imprimirEstabelecimento,
+                                 bool progressoAntes = false);
 
   // --- Layout ---
   // Before the report: the label "etiDuasPassagens" shows "@PageCount", which makes the engine run the book

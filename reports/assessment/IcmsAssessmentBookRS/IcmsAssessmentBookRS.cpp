@@ -123,12 +123,7 @@ void TIcmsAssessmentBookRS::ImprimirInterno() {
     FEtqDescrCFOP = Rep()->ObjectNameExists("etiDescrCFOP") ? Rep()->LabelByName("etiDescrCFOP") : nullptr;
     FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
 
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof(); main->Next()) {
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-      ImprimirEstabelecimento();
-    }
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); }, true);
     FKit.AtualizarControleLivro();
   } catch (...) {
     LiberarPassagem();

@@ -89,12 +89,7 @@ void TIcmsAssessmentBookSC::ImprimirInterno() {
     FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
     FEtqDescrCFOP = Rep()->ObjectNameExists("etiDescrCFOP") ? Rep()->LabelByName("etiDescrCFOP") : nullptr;
     FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof(); main->Next()) {
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-      ImprimirEstabelecimento();
-    }
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); }, true);
     FKit.AtualizarControleLivro();
   } catch (...) {
     LiberarPassagem();
