@@ -1,12 +1,15 @@
-# add_fisrep_plugin(NAME SOURCES a.cpp b.cpp LAYOUTS x.json LIBS extra_lib)
+# add_fisrep_plugin(NAME SOURCES a.cpp b.cpp LAYOUTS x.json LIBS extra_lib [OUTPUT_DIR dir])
 # A plug-in is a small shared library: the report's sources plus the frame, built with hidden
 # visibility so that only ClassDll and Imprimir are exported, linked against the one host library.
 function(add_fisrep_plugin name)
-  cmake_parse_arguments(P "" "" "SOURCES;LAYOUTS;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "OUTPUT_DIR" "SOURCES;LAYOUTS;LIBS" ${ARGN})
+  if(NOT P_OUTPUT_DIR)
+    set(P_OUTPUT_DIR ${FISREP_PLUGIN_DIR})
+  endif()
   add_library(${name} MODULE ${P_SOURCES} ${PROJECT_SOURCE_DIR}/frame/nrwBaseDllReg.cpp)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${FISREP_PLUGIN_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "$ORIGIN/../lib")
@@ -14,7 +17,7 @@ function(add_fisrep_plugin name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   foreach(layout ${P_LAYOUTS})
     get_filename_component(base ${layout} NAME)
-    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${layout} ${FISREP_PLUGIN_DIR}/${base} COPYONLY)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${layout} ${P_OUTPUT_DIR}/${base} COPYONLY)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY FISREP_PLUGINS ${name})
 endfunction()

@@ -24,7 +24,7 @@ namespace {
 class SamplePlugin : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+    setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
     dir = fs::temp_directory_path() / ("fisrep-plugin-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     conn = TnDMConexao::Open((dir / "demo.db").string(), true).release();
@@ -222,7 +222,7 @@ TEST_F(SamplePlugin, CompanyHeaderPrintsItsSectionsOnceWithTheCompanyData) {
 // Plug-ins are built with hidden visibility: the frame's two entry points are all they export.
 TEST(PluginExports, OnlyClassDllAndImprimir) {
   for (const char* name : {"SampleReport", "NoClassReport"}) {
-    String cmd = String("nm -D --defined-only ") + FISREP_PLUGIN_DIR + "/" + name + ".so";
+    String cmd = String("nm -D --defined-only ") + FISREP_TEST_PLUGIN_DIR + "/" + name + ".so";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<String> symbols;
@@ -238,7 +238,7 @@ TEST(PluginExports, OnlyClassDllAndImprimir) {
 }
 
 TEST(PluginLoading, MissingPluginAndMissingEntryPointsGiveClearErrors) {
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
   try {
     PluginLoader::Load("NoSuchReport");
     FAIL();
@@ -253,7 +253,7 @@ TEST(PluginLoading, MissingPluginAndMissingEntryPointsGiveClearErrors) {
   } catch (const EPluginError& e) {
     EXPECT_EQ(e.Message(), "Plug-in NotAPlugin não exporta ClassDll");
   }
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
   auto list = PluginLoader::List();
   ASSERT_FALSE(list.empty());
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const PluginInfo& i) { return i.Name == "SampleReport"; }));

@@ -39,7 +39,7 @@ class Runner : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
 
-  static Result Fisrep(const String& args, const String& pluginPath = FISREP_PLUGIN_DIR, const String& env = "") {
+  static Result Fisrep(const String& args, const String& pluginPath = FISREP_TEST_PLUGIN_PATH, const String& env = "") {
     fs::path out = dir / "stdout", err = dir / "stderr";
     String cmd = env + " FISREP_PLUGIN_PATH=" + Quote(pluginPath) + " " + Quote(FISREP_BIN) + " " + args + " >" +
                  Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
@@ -156,7 +156,7 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
   // A plug-in folder whose layout is malformed JSON.
   fs::path broken = dir / "broken";
   fs::create_directories(broken);
-  fs::copy_file(fs::path(FISREP_PLUGIN_DIR) / "SampleReport.so", broken / "SampleReport.so",
+  fs::copy_file(fs::path(FISREP_TEST_PLUGIN_DIR) / "SampleReport.so", broken / "SampleReport.so",
                 fs::copy_options::overwrite_existing);
   std::ofstream(broken / "SampleReport.json") << "{\"sections\": [";
   fs::path notDb = dir / "not-a-database.db";
@@ -167,7 +167,7 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
   struct Case {
     String args;
     String error;
-    String pluginPath = FISREP_PLUGIN_DIR;
+    String pluginPath = FISREP_TEST_PLUGIN_PATH;
   } cases[] = {
       {"run NoSuchReport" + onDb, "unknown report \"NoSuchReport\""},
       {"run SampleReport -p pNada=1" + onDb, "unknown parameter pNada"},
@@ -212,7 +212,7 @@ TEST_F(Runner, EndOfRunReleasesWhatTheRunLeft) {
     fs::path out = dir / "traces.txt";
     Result r = Fisrep(
         "run SampleReport --db " + Quote(db.string()) + " -p pDeixarRastros=1" + fail + " -o " + Quote(out.string()),
-        FISREP_PLUGIN_DIR, env);
+        FISREP_TEST_PLUGIN_PATH, env);
     EXPECT_EQ(r.Code, *fail ? 1 : 0) << r.Err;
     EXPECT_TRUE(fs::is_empty(work)) << "work files left behind";
     EXPECT_NE(r.Err.find("DestruirDM: nenhum módulo TnModuloInexistente"), String::npos) << r.Err;
@@ -223,7 +223,7 @@ TEST_F(Runner, EndOfRunReleasesWhatTheRunLeft) {
   for (int i = 0; i < 35; ++i) longName += "é";
   Result r = Fisrep(
       "run SampleReport --db " + Quote(db.string()) + " -p pDeixarRastros=1 -o " + Quote((dir / "user.txt").string()),
-      FISREP_PLUGIN_DIR, "USER=" + Quote(longName));
+      FISREP_TEST_PLUGIN_PATH, "USER=" + Quote(longName));
   EXPECT_NE(r.Err.find("usuário: " + longName.substr(0, 60) + "\n"), String::npos) << r.Err;
 }
 

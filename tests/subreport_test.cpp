@@ -34,7 +34,7 @@ struct BookRun {
   int afterPage = 0, beforeSection = 0;
   std::vector<String> modes;  // IsDrawNormal of the book at each pass
   explicit BookRun(bool twoPasses) {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+    setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
     rep.SetLayout(ReportLayout::Parse(kBook, "book.json"));
     rep.SetSink(&rec);
     if (twoPasses) rep.SetObjCaption("etiTotal", "@PageCount");
@@ -100,7 +100,7 @@ TEST(SubReports, CountedInTheFirstPassOfATwoPassBook) {
 }
 
 TEST(SubReports, AMissingPluginIsAClearError) {
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
   try {
     TnDMReport terms("OpeningClosingTermsMissing");
     FAIL();
@@ -110,7 +110,7 @@ TEST(SubReports, AMissingPluginIsAClearError) {
 }
 
 TEST(SubReports, CreatedByModuleName) {
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
   // A bound name whose plug-in is not there is a clear error.
   RegisterSubReport("MissingProbeSubReport", "NoSuchPlugin", "NoSuchPlugin.json");
   try {
