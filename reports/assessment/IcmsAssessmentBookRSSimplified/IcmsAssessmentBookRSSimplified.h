@@ -1,0 +1,63 @@
+// The simplified ICMS assessment book of Rio Grande do Sul (book type 8): for each assessed period under a
+// simplified regime, the entries and exits registers printed inline on the book's own sheets, then the
+// results of the simplified-regime module (summary, ICMS to pay by due date, overdue own debits).
+#pragma once
+
+#include <memory>
+
+#include "reports/assessment/common/AssessmentBook.h"
+
+class TnDMPowerParam;
+class TnDMReport;
+
+class TIcmsAssessmentBookRSSimplified : public assessment::TAssessmentBook {
+ public:
+  explicit TIcmsAssessmentBookRSSimplified(TnrwReport* rep);
+  ~TIcmsAssessmentBookRSSimplified() override;
+  static String Versao() { return "[versao: 1.1.40.9]"; }
+  void ImprimirInterno() override;
+  void DoParamChange(TObject* Sender, TnpqParamItem* item) override;
+
+ private:
+  void LerParametrosSimples();
+  void CriarModulos();
+  void LiberarModulos();
+  void LiberarPassagem();
+  void InstalarEventosSimples();
+  void DoAfterPageSimples(TObject* Sender);
+  void RenovarNumeracao();
+
+  void ImprimirEstabelecimento();
+  void CalcularPeriodoSimples(bool primeiro);
+  // One period, the period cursor moved to the next one.
+  void ImprimirPeriodo() override;
+  void CriarCurPeriodoApuradoFis();
+  void CriarCurOpcaoICMS();
+  int BuscarRegimeApuracao();
+
+  // --- Inline registers ---
+  TnDMReport* CriarSubRelatorio(const String& nome);
+  void ConfigurarParametroLivro(TnDMReport* sub, const String& origem);
+
+  // --- Results of the simplified-regime module ---
+  void ImprimirApuracaoICMS();
+  void ListarResumo();
+  void ListarICMS();
+  void ListarFator();
+  void AjustarDetalhe1(bool mostrarValores);
+  void LinhaVerticalResumo(bool visivel);
+
+  bool FImprimirApuracaoICMS = false;
+  bool FImprimiuTermoEncer = false;
+  bool FPrimeiroPeriodo = false;
+  String FTitulo;
+
+  TnDMPowerParam* FDMICMSRSSimples = nullptr;
+  TnDMReport* FDMRepEntrada = nullptr;
+  TnDMReport* FDMRepSaida = nullptr;
+
+  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
+  // The module's cursors (the module's own).
+  TnClientDataSet* cdsICMS = nullptr;
+  TnClientDataSet* cdsFator = nullptr;
+};
