@@ -50,9 +50,11 @@ String Primeira(TStringList& lista) {
 
 String Valor(double v) { return FormatFloat("#,##0.00", v); }
 
-// Objects the landscape form moves (left edge) or widens.
-const char* const kMovidos[] = {"EtqLivroFolha", "EtqFolha", "EtqPeriodo", "etiAno", "LinhaVertical1"};
+// Objects the landscape form moves (left edge) or widens, in every model.
+const char* const kMovidos[] = {"EtqLivroFolha", "EtqFolha", "EtqPeriodo", "etiAno"};
 const char* const kAlargados[] = {"EtqTitulo"};
+// The graphic layout's own rules that follow the header's right block.
+const char* const kMovidosGrafico[] = {"LinhaVertical1", "LinhaVerticalCabDir"};
 
 }  // namespace
 
@@ -118,13 +120,17 @@ void TEntryExitBook::DoAfterSection(TObject*, int Section) {
 void TEntryExitBook::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
 
 void TEntryExitBook::DoBeforePrint(TObject*) {
+  // Text model 2 leaves in place the rules and column edges that only the other models move or show.
+  const bool modelo2 = StrToIntDef(Trim(RepParam("ReportFor")), 0) == 2;
   std::vector<LegalBook::AjustePaisagem> ajustes;
   for (const char* nome : kMovidos) ajustes.push_back({nome, true});
+  if (!modelo2)
+    for (const char* nome : kMovidosGrafico) ajustes.push_back({nome, true});
   for (const char* nome : kAlargados) ajustes.push_back({nome, false});
-  for (int i = 1; i <= 13; ++i) ajustes.push_back({"LinhaHorizontal" + IntToStr(i), false});
+  for (int i = 1; i <= (modelo2 ? 9 : 13); ++i) ajustes.push_back({"LinhaHorizontal" + IntToStr(i), false});
   // In landscape the complement of the history has a column of its own.
   std::vector<String> complHist = {"EtqTituloComplHist", "EtqComplHist", "EtqComplHist2"};
-  for (int i = 1; i <= 11; ++i) complHist.push_back("ComplHistLinhaVer" + IntToStr(i));
+  for (int i = 1; i <= (modelo2 ? 6 : 11); ++i) complHist.push_back("ComplHistLinhaVer" + IntToStr(i));
   LegalBook::AjustarPaisagem(Rep(), EhPaisagem(), ajustes, complHist, FGeometriaRetrato);
 }
 

@@ -50,10 +50,38 @@ String InscrEstab(int e) { return "1234567800019" + IntToStr(e); }
 String Money(double v) { return FormatFloat("#,##0.00", v); }
 String Summary(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
 
+// The recorder, keeping also the rules each section drew (the graphic layout is told apart by them).
+class ShapeRecorder : public RecorderSink {
+ public:
+  void Section(const PrintedSection& section) override {
+    RecorderSink::Section(section);
+    std::vector<PlacedShape> shapes = section.Shapes;
+    FShapes.push_back(std::move(shapes));
+  }
+  // Every recorded section of the drawing pass with the rules it drew.
+  std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> Drawn() const {
+    std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> out;
+    size_t i = 0;
+    for (const RecordedEvent& e : Events()) {
+      if (e.What != RecordedEvent::Section) continue;
+      if (e.Drawing && e.Pass == LastPass()) out.emplace_back(e, FShapes[i]);
+      ++i;
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::vector<PlacedShape>> FShapes;
+};
+
+bool Drew(const std::vector<PlacedShape>& shapes, const String& name) {
+  return std::any_of(shapes.begin(), shapes.end(), [&](const PlacedShape& s) { return s.Name == name; });
+}
+
 struct BookRun {
   std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryExitBook");
   TnrwReport rep;
-  RecorderSink rec;
+  ShapeRecorder rec;
   std::unique_ptr<TnClientDataSet> main;
   std::unique_ptr<TnrwBaseDll> panel;
 
@@ -185,10 +213,13 @@ class EntryExitBookTest : public ::testing::TestWithParam<String> {
     };
   }
 
-  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66) {
+  // layoutFile: another layout of the plug-in's folder (the graphic one); pageLines: of either orientation.
+  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
-    layout.Page.Portrait.Lines = pageLines;
+    String path = r->plugin->Info().LayoutPath;
+    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
+    ReportLayout layout = ReportLayout::Load(path);
+    if (pageLines != 66) layout.Page.Portrait.Lines = layout.Page.Landscape.Lines = pageLines;
     r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
     r->panel->AntesConfigurar();
@@ -199,6 +230,37 @@ class EntryExitBookTest : public ::testing::TestWithParam<String> {
     r->rep.SetSink(&r->rec);
     r->plugin->Imprimir(&r->rep);
     return r;
+  }
+
+  // A month of many documents of every kind of CFOP, some with complements: several pages of lines and of
+  // summaries.
+  static std::vector<Doc> ManyDocs() {
+    std::vector<Doc> docs;
+    for (int i = 0; i < 120; ++i) {
+      const int cfops[] = {1102, 2102, 5102, 6102, 1949, 6949};
+      const int cfop = cfops[i % 6];
+      const double v = 1000 + 13.7 * i;
+      docs.push_back({cfop < 5000,
+                      1,
+                      1 + i % 2,
+                      1000 + i,
+                      EncodeDate(2026, 1, 1 + i % 28),
+                      {{cfop, 12, v, v, Nutil::RoundValor(v * 0.12), 0, 0}},
+                      0,
+                      false,
+                      i % 7 == 0 ? "COMPLEMENTO DO HISTORICO DO LANCAMENTO " + IntToStr(i) : ""});
+    }
+    return docs;
+  }
+  // Terms, both summaries, party texts and separator lines.
+  static Values FullBook(Values extra = {}) {
+    Values v{{"pImprimirTermos", "1"},
+             {"pTotaisNatureza", "1"},
+             {"pTotaisEstado", "1"},
+             {"pExibirDadosEmitente", "1"},
+             {"pExibirLinhaHorizontal", "1"}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
   }
 
   static Values Jan(Values extra = {}) {
@@ -407,28 +469,8 @@ TEST_P(EntryExitBookTest, ObservationsOfThisEstablishmentOnly) {
 // pass does, since the drawing pass prints the sheet counts the counting pass found.
 TEST_P(EntryExitBookTest, TwoPassesPaginateIdentically) {
   SetBook();
-  std::vector<Doc> docs;
-  for (int i = 0; i < 120; ++i) {
-    const int cfops[] = {1102, 2102, 5102, 6102, 1949, 6949};
-    const int cfop = cfops[i % 6];
-    const double v = 1000 + 13.7 * i;
-    docs.push_back({cfop < 5000,
-                    1,
-                    1 + i % 2,
-                    1000 + i,
-                    EncodeDate(2026, 1, 1 + i % 28),
-                    {{cfop, 12, v, v, Nutil::RoundValor(v * 0.12), 0, 0}},
-                    0,
-                    false,
-                    i % 7 == 0 ? "COMPLEMENTO DO HISTORICO DO LANCAMENTO " + IntToStr(i) : ""});
-  }
-  AddDocs(docs);
-  auto r = Print(Jan({{"pImprimirTermos", "1"},
-                      {"pTotaisNatureza", "1"},
-                      {"pTotaisEstado", "1"},
-                      {"pExibirDadosEmitente", "1"},
-                      {"pExibirLinhaHorizontal", "1"}}),
-                 30);
+  AddDocs(ManyDocs());
+  auto r = Print(Jan(FullBook()), 30);
   ASSERT_EQ(r->rec.LastPass(), 2);
   EXPECT_EQ(r->rec.Trace(1), r->rec.Trace(2));
   // The summaries really differ between the passes: empty amounts while counting.
@@ -444,6 +486,113 @@ TEST_P(EntryExitBookTest, TwoPassesPaginateIdentically) {
   EXPECT_TRUE(preenchido);
   // More than one page of summaries, each under its header.
   EXPECT_GE(r->Own(17).size(), 3u);
+}
+
+// The book's own sections of the drawing pass as a comparable text: number, page and the shown values in name
+// order (the two layouts place the same labels differently).
+std::vector<String> Printed(const BookRun& r) {
+  std::vector<String> out;
+  for (const RecordedEvent& s : r.rec.Sections()) {
+    if (s.Owner != "EntryExitBook") continue;
+    auto values = s.Values;
+    std::sort(values.begin(), values.end());
+    String line = "S" + IntToStr(s.Number) + " p" + IntToStr(s.Page);
+    for (const auto& [n, v] : values) line += " " + n + "=" + v;
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The graphic layout (model 1) prints every line, total, summary, observation and special page of the text
+// models, on the same pages with the same sheet numbers, and draws its rules; its terms come from the graphic
+// terms sub-report.
+TEST_P(EntryExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
+  SetBook("1");
+  AddDocs(January());
+  Exec(
+      "insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, TEXTO) "
+      "values (1, 1, 10, 1, :a, :b, 'MERCADORIAS EM CONSIGNACAO')",
+      {EncodeDate(2026, 1, 1), EncodeDate(2026, 12, 31)});
+  const Values periodo{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "28/02/2026"}};
+  auto grafico = Print(FullBook({{"ReportFor", "1"}, periodo[0], periodo[1]}), 66, "EntryExitBookGrafico.json");
+  const std::vector<String> esperado = Printed(*grafico);
+  ASSERT_GT(esperado.size(), 20u);
+  for (const char* modelo : {"0", "2"}) {
+    auto texto = Print(FullBook({{"ReportFor", modelo}, periodo[0], periodo[1]}));
+    EXPECT_EQ(Printed(*texto), esperado) << "model " << modelo;
+  }
+  ASSERT_EQ(grafico->rec.LastPass(), 2);
+  EXPECT_EQ(grafico->rec.Trace(1), grafico->rec.Trace(2));
+
+  // Sheets numbered from 1 on every page of the book, back pages included (fronts and backs numbered).
+  const auto headers = grafico->Own(1);
+  ASSERT_GE(headers.size(), 4u);
+  for (size_t i = 0; i < headers.size(); ++i) {
+    EXPECT_EQ(headers[i].Value("EtqLivroFolha"), "Livro: 0001") << i;
+    EXPECT_EQ(headers[i].Value("EtqFolha"), "Folha: " + FormatFloat("0000", double(i + 1))) << i;
+  }
+
+  // The rules: column edges on the lines, none on the blank page's text lines in portrait; the terms of the
+  // graphic sub-report are ruled too.
+  bool linhas = false, bordasTexto = false, semMovimento = false, termos = false;
+  for (const auto& [s, shapes] : grafico->rec.Drawn()) {
+    if (s.Owner != "EntryExitBook") {
+      termos = termos || !shapes.empty();
+      continue;
+    }
+    // Both edges and the twelve column rules.
+    if (s.Number == 10 && !s.Value("pData").empty()) linhas = linhas || shapes.size() >= 14;
+    if (s.Number != 13) continue;
+    const String t = Trim(s.Value("etiTexto"));
+    const bool especial = t == "P E R Í O D O    S E M    M O V I M E N T O" || t == "**" || t == "E M     B R A N C O";
+    if (especial) {
+      semMovimento = semMovimento || t == "P E R Í O D O    S E M    M O V I M E N T O";
+      EXPECT_FALSE(Drew(shapes, "LinhaVertical28") || Drew(shapes, "LinhaVertical52")) << t;
+    } else {
+      bordasTexto = bordasTexto || (Drew(shapes, "LinhaVertical28") && Drew(shapes, "LinhaVertical52"));
+    }
+  }
+  EXPECT_TRUE(linhas);
+  EXPECT_TRUE(bordasTexto);
+  EXPECT_TRUE(semMovimento);
+  EXPECT_TRUE(termos);
+}
+
+// With terms the counting pass (empty summary amounts) and the drawing pass must paginate alike in the graphic
+// layout too, in both orientations; landscape opens the complement column and moves the header's right block.
+TEST_P(EntryExitBookTest, GraphicTwoPassesPaginateIdenticallyInBothOrientations) {
+  SetBook();
+  AddDocs(ManyDocs());
+  int ladoRetrato = -1;
+  for (const String orientacao : {"0", "1"}) {
+    SCOPED_TRACE("pOrientacao " + orientacao);
+    auto r = Print(Jan(FullBook({{"ReportFor", "1"}, {"pOrientacao", orientacao}})), 30, "EntryExitBookGrafico.json");
+    ASSERT_EQ(r->rec.LastPass(), 2);
+    EXPECT_EQ(r->rec.Trace(1), r->rec.Trace(2));
+    EXPECT_GE(r->Own(17).size(), 3u);
+    // Text model, same pages.
+    auto texto = Print(Jan(FullBook({{"pOrientacao", orientacao}})), 30);
+    EXPECT_EQ(Printed(*texto), Printed(*r));
+
+    const bool paisagem = orientacao == "1";
+    bool coluna = false, complemento = false;
+    for (const auto& [s, shapes] : r->rec.Drawn()) {
+      if (s.Owner != "EntryExitBook") continue;
+      if (s.Number == 10) coluna = coluna || Drew(shapes, "ComplHistLinhaVer2");
+      if (s.Number == 10 && s.Value("EtqComplHist").find("COMPLEMENTO") == 0) complemento = true;
+      if (s.Number == 1)
+        for (const PlacedShape& sh : shapes)
+          if (sh.Name == "LinhaVertical1") {
+            if (!paisagem)
+              ladoRetrato = sh.X;
+            else
+              EXPECT_EQ(sh.X, ladoRetrato + (180 - 136) * 6);
+          }
+    }
+    EXPECT_EQ(coluna, paisagem);
+    EXPECT_EQ(complemento, paisagem);
+  }
+  EXPECT_GE(ladoRetrato, 0);
 }
 
 TEST_P(EntryExitBookTest, PeriodWithoutMovementNumberingAndRecordingOnBookTen) {
