@@ -153,13 +153,13 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
   const Case cases[] = {
       {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
       {"select count(*) from EMPRESA", 2},
-      {"select count(*) from ESTAB", 6},
-      {"select count(distinct SIGLAESTADO) from ESTAB", 3},
+      {"select count(*) from ESTAB", 8},
+      {"select count(distinct SIGLAESTADO) from ESTAB", 5},  // SP, RS, SC, GO, AL
       {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
-      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 5},
-      {"select count(*) from VESTABHISTORICOATUAL", 6},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 7},  // all but Pelotas
+      {"select count(*) from VESTABHISTORICOATUAL", 8},
       {"select count(*) from CFGEMPRESAGEM", 2},
-      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1", 6},
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1", 8},
   };
   for (const Case& c : cases) EXPECT_EQ(Scalar(*conn, c.Sql), c.Expected) << c.Sql;
   EXPECT_GE(Scalar(*conn, "select count(*) from PESSOA"), 40);
@@ -279,8 +279,59 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
       {"IPI assessment", "select count(*) from TOTALIPI where CODIGOOPERACAOFIS = 420 and VALORTOTAL > 0"},
       {"IPI assessment items", "select count(*) from OPERACAOFIS where CODIGOGRUOPERACAOFIS = 7"},
       {"recorded book periods", "select count(*) from CONTROLELIVROPERIODO"},
+      {"GO other operations",
+       "select count(*) from OUTRAOPERACAOICMSGO O join ESTAB E on E.CODIGOEMPRESA = O.CODIGOEMPRESA and "
+       "E.CODIGOESTAB = O.CODIGOESTAB where E.SIGLAESTADO = 'GO' and O.CODIGOOPERACAOFIS = 39801"},
+      {"GO entries",
+       "select count(*) from LCTOFISENT L join ESTAB E on E.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+       "E.CODIGOESTAB = L.CODIGOESTAB where E.SIGLAESTADO = 'GO'"},
+      {"AL option", "select count(*) from OPCAOICMSAL"},
+      {"AL summary rows longer than a printed line",
+       "select count(*) from TOTALICMSAL where SEQ between 1 and 999 and length(VALORTEXTO) > 90"},
+      {"AL summary rows with their producer's note",
+       "select count(*) from TOTALICMSAL T join TOTALICMSDETALHE D on D.CODIGOEMPRESA = T.CODIGOEMPRESA and "
+       "D.CODIGOESTAB = T.CODIGOESTAB and D.DATATOTAL = T.DATATOTAL and D.SEQ = T.SEQ and D.CODIGOOPERACAOFIS = "
+       "T.CODIGOOPERACAOFIS join PESSOA P on P.CODIGOPESSOA = D.CODIGOPESSOA where P.PRODUTRURAL = '1'"},
+      {"SC own-state ST (DIME quadro 11)",
+       "select count(*) from TOTALICMSSC where SEQ = 0 and CODIGOOPERACAOFIS = 1780 and VALORTOTAL > 0"},
+      {"SC in the ST states of an SC establishment",
+       "select count(*) from TOTALSUBTRIBUT T join ESTAB E on E.CODIGOEMPRESA = T.CODIGOEMPRESA and "
+       "E.CODIGOESTAB = T.CODIGOESTAB where E.SIGLAESTADO = 'SC' and T.SIGLAESTADO = 'SC'"},
   };
   for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
+}
+
+// Each text selects the assessed months whose item disagrees with the documents of the month: none may.
+TEST_P(DemoTest, AssessmentItemsAgreeWithTheMonthsDocuments) {
+  // %T the totals table, %C the item, %W the lines taken; P is the assessed month of the row.
+  const String check =
+      "select count(*) from %T T join PERIODOAPURADOFIS P on P.CODIGOEMPRESA = T.CODIGOEMPRESA and P.CODIGOESTAB = "
+      "T.CODIGOESTAB and P.TIPOIMPOSTO = 1 and P.DATAINICIAL = T.DATATOTAL where T.SEQ = 0 and T.CODIGOOPERACAOFIS = "
+      "%C and abs(T.VALORTOTAL - (select coalesce(sum(L.VALORIMPOSTO), 0) from LCTOFISSAICFOP L join LCTOFISSAI D on "
+      "D.CODIGOEMPRESA = L.CODIGOEMPRESA and D.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI where L.CODIGOEMPRESA = "
+      "T.CODIGOEMPRESA and L.CODIGOESTAB = T.CODIGOESTAB and L.DATALCTOFIS between P.DATAINICIAL and P.DATAFINAL "
+      "and D.CANCELADA = '0' and %W)) > 0.005";
+  struct Case {
+    const char* Table;
+    int Item;
+    const char* Lines;
+  };
+  const Case cases[] = {
+      {"TOTALICMSSC", 1780, "L.TIPOIMPOSTO = 13 and D.SIGLAESTADO = 'SC'"},  // ST retained for SC
+      {"TOTALICMSSC", 1750, "L.TIPOIMPOSTO = 1"},
+      {"TOTALICMSAL", 1750, "L.TIPOIMPOSTO = 1"},
+      {"TOTALICMSOUTROS", 1598, "L.TIPOIMPOSTO = 1"},
+  };
+  for (const Case& c : cases) {
+    String sql = StringReplace(check, "%T", c.Table, rfReplaceAll);
+    sql = StringReplace(sql, "%C", IntToStr(c.Item), rfReplaceAll);
+    sql = StringReplace(sql, "%W", c.Lines, rfReplaceAll);
+    EXPECT_GT(Scalar(*conn, String("select count(*) from ") + c.Table +
+                                " where SEQ = 0 and CODIGOOPERACAOFIS = " + IntToStr(c.Item)),
+              0)
+        << c.Table << " " << c.Item;
+    EXPECT_EQ(Scalar(*conn, sql), 0) << sql;
+  }
 }
 
 TEST_P(DemoTest, SchemaAloneOnAnEmptyDatabase) {

@@ -1,6 +1,6 @@
-// The demo office: two companies with six establishments in SP, RS and SC, their parties, CFOPs, options,
-// book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives from a
-// fixed seed, amounts are computed in cents so that lines add up to their documents to the cent.
+// The demo office: two companies with eight establishments in SP, RS, SC, GO and AL, their parties, CFOPs,
+// options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives from
+// fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -226,6 +226,8 @@ const MunicDef kMunics[] = {
     {"PE", 2611606, "Recife"},        {"AM", 1302603, "Manaus"},
     {"ES", 3205309, "Vitória"},       {"DF", 5300108, "Brasília"},
     {"CE", 2304400, "Fortaleza"},     {"PA", 1501402, "Belém"},
+    {"AL", 2704302, "Maceió"},        {"AL", 2700300, "Arapiraca"},
+    {"GO", 5201108, "Anápolis"},
 };
 
 int MunicOf(const char* name) {
@@ -245,6 +247,7 @@ struct PartyDef {
   const char* Munic;
   int Flags;
   bool Contribuinte;
+  bool Later = false;  // only the documents booked after the others pick it (see "Later establishments")
 };
 
 const PartyDef kParties[] = {
@@ -295,13 +298,23 @@ const PartyDef kParties[] = {
     {"Fazenda Santa Clara - Antônio Ribeiro", 'R', 1, "SC", "Chapecó", kFood, true},
     {"Consumidor Final", 'F', 5, "SP", "Campinas", kFood, false},
     {"Global Hardware Trading Co.", 'X', 5, "EX", "", kFerragens, false},
+    {"Distribuidora de Ferragens Centro-Oeste Ltda", 'S', 2, "GO", "Goiânia", kFerragens, true, true},
+    {"Casa das Ferragens Anapolina Ltda", 'C', 2, "GO", "Anápolis", kFerragens, true, true},
+    {"Transportadora Cerrado Ltda", 'T', 2, "GO", "Goiânia", 0, true, true},
+    {"Laticínios Vale do Mundaú Ltda", 'S', 2, "AL", "Arapiraca", kIndustry | kFood, true, true},
+    {"Distribuidora Alagoana de Alimentos Ltda", 'S', 2, "AL", "Maceió", kFood, true, true},
+    {"Supermercado Pajuçara Ltda", 'C', 2, "AL", "Maceió", kFood, true, true},
+    {"Mercadinho Jatiúca Ltda", 'C', 2, "AL", "Maceió", kFood, true, true},
+    {"Transportes Litoral Alagoano Ltda", 'T', 2, "AL", "Maceió", 0, true, true},
+    {"Sítio Riacho Doce - Maria das Dores Albuquerque Cavalcanti", 'R', 1, "AL", "Arapiraca", kFood, true, true},
+    {"Supermercado Vale do Itajaí Ltda", 'C', 2, "SC", "Blumenau", kFood, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
 int StateRegistrationLength(const String& uf) {
   if (uf == "SP") return 12;
   if (uf == "MG") return 13;
-  if (uf == "SC") return 9;
+  if (uf == "SC" || uf == "AL") return 9;
   return 10;
 }
 
@@ -339,6 +352,7 @@ const CfopDef kCfops[] = {
     {5201, "Devolução de compra para industrialização", true, "1.1.4.01"},
     {5202, "Devolução de compra para comercialização", false, "1.1.4.02"},
     {5401, "Venda de produção com ST (substituto)", true, "3.1.1.01"},
+    {5403, "Venda de merc. de terceiros com ST (substituto)", false, "3.1.1.02"},
     {5405, "Venda de mercadoria com ST (substituído)", false, "3.1.1.02"},
     {5910, "Remessa em bonificação, doação ou brinde", true, "4.1.9.01"},
     {5949, "Outra saída não especificada", false, "1.1.9.99"},
@@ -429,6 +443,7 @@ struct EstabDef {
   Profile Kind;
   TDateTime Start, End;
   int Accountant;
+  bool Later = false;  // booked after the others, from a stream of its own (see "Later establishments")
 };
 
 const TDateTime kActive = Day(2100, 12, 31);
@@ -447,6 +462,10 @@ const EstabDef kEstabs[] = {
     {2, 3, "Comercial Catarinense de Alimentos - Filial Pelotas", "Filial Pelotas", "RS", "Pelotas",
      "Avenida Fernando Osório", "Três Vendas", "96065-000", Profile::Wholesale, Day(2017, 4, 3), Day(kDemoYear, 6, 30),
      2},
+    {1, 4, "Alvorada Ferragens - Filial Goiânia", "Filial GYN", "GO", "Goiânia", "Avenida Anhanguera", "Setor Campinas",
+     "74535-010", Profile::Wholesale, Day(2020, 9, 1), kActive, 1, true},
+    {2, 4, "Comercial Catarinense de Alimentos - Filial Maceió", "Filial Maceió", "AL", "Maceió",
+     "Avenida Fernandes Lima", "Farol", "57050-000", Profile::Wholesale, Day(2021, 5, 3), kActive, 1, true},
 };
 
 struct CompanyDef {
@@ -599,6 +618,9 @@ class DemoWriter {
   void AddItemToLines(const Scenario& s, const Item& it, bool ipiBook, Document& doc);
   void WriteDocument(const Document& doc);
   int PickParty(char kind, int flags, const EstabDef& e, bool internalOnly, int contribuinte, bool otherState);
+  void WriteLaterDocuments();
+  void BookOwnStateStSales(const EstabDef& e, int month);
+  void WriteGoOtherOperations(const EstabDef& e);
   String DocKey(const Document& d);
 
   TnDMConexao& FConn;
@@ -611,6 +633,7 @@ class DemoWriter {
   std::map<std::tuple<int, int, int>, std::pair<Cents, Cents>> FIpi;  // (company, estab, month) -> debits, credits
   std::unique_ptr<Inserter> FEnt, FEntCfop, FEntDet, FEntProd, FEntPisCofins, FEntAnexo;
   std::unique_ptr<Inserter> FSai, FSaiCfop, FSaiProd, FSaiPisCofins;
+  bool FLaterParties = false;
 };
 
 bool AssessesIpi(const EstabDef& e) { return e.Kind == Profile::Industry; }
@@ -785,7 +808,12 @@ void DemoWriter::WriteCompanies() {
     const String ie = Digits(rng, StateRegistrationLength(e.Uf));
     const String im = Digits(rng, 8);
     const String cnae = e.Kind == Profile::Industry ? "2543-8/00" : (e.Company == 1 ? "4672-9/00" : "4639-7/01");
-    const String ddd = String(e.Uf) == "SP" ? (e.Company == 1 ? "11" : "19") : String(e.Uf) == "RS" ? "51" : "47";
+    const String uf = e.Uf;
+    const String ddd = uf == "SP"   ? (e.Company == 1 ? "11" : "19")
+                       : uf == "RS" ? "51"
+                       : uf == "GO" ? "62"
+                       : uf == "AL" ? "82"
+                                    : "47";
     const String registry = "Junta Comercial";
     const String nire = Digits(rng, 11);
     const String number = IntToStr(rng.Int(100, 3999));
@@ -850,7 +878,8 @@ void DemoWriter::WriteOptionsAndBooks() {
     if (uf == "SP") cols.push_back("DEDUZSTEIPI");
     return std::make_unique<Inserter>(FConn, "OPCAOICMS" + uf, cols);
   };
-  auto sp = icmsTable("SP"), rs = icmsTable("RS"), sc = icmsTable("SC");
+  auto sp = icmsTable("SP"), rs = icmsTable("RS"), sc = icmsTable("SC"), al = icmsTable("AL"),
+       others = icmsTable("OUTROS");
   Inserter period(FConn, "PERIODOAPURADOFIS",
                   {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "DATAINICIAL", "DATAFINAL", "DATAHORAAPURACAO"});
   Inserter book(FConn, "CONTROLELIVRO",
@@ -919,8 +948,12 @@ void DemoWriter::WriteOptionsAndBooks() {
       }
     } else if (uf == "RS") {
       rs->Add(opt);
-    } else {
+    } else if (uf == "SC") {
       sc->Add(opt);
+    } else if (uf == "AL") {
+      al->Add(opt);
+    } else {
+      others->Add(opt);
     }
 
     for (int m = 1; m <= 12; ++m) {
@@ -978,6 +1011,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
       const PartyDef& p = kParties[i];
       if (p.Kind != kind) continue;
       if (pass < 1 && kind != 'T' && kind != 'F' && kind != 'X' && (p.Flags & flags) == 0) continue;
+      if (p.Later && !FLaterParties) continue;
       if (pass < 2 && contribuinte >= 0 && p.Contribuinte != (contribuinte == 1)) continue;
       if (internalOnly && String(p.Uf) != e.Uf) continue;
       if (otherState && String(p.Uf) == e.Uf) continue;
@@ -986,7 +1020,9 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
     if (!fits.empty()) return FRng.Pick(fits);
   }
   for (int i = 0; i < kPartyCount; ++i)
-    if (kParties[i].Kind == kind && (!internalOnly || String(kParties[i].Uf) == e.Uf)) return i;
+    if (kParties[i].Kind == kind && (!kParties[i].Later || FLaterParties) &&
+        (!internalOnly || String(kParties[i].Uf) == e.Uf))
+      return i;
   throw Exception("Demo: no party of kind " + String(1, kind) + " for " + e.Name);
 }
 
@@ -1296,14 +1332,19 @@ void DemoWriter::WriteDocument(const Document& d) {
   }
 }
 
-void DemoWriter::BookMonth(const EstabDef& e, int month) {
-  const int days = DaysInMonth(kDemoYear, month);
+// The days of the month the establishment works: within its activity, Sundays off.
+std::vector<int> WorkDays(const EstabDef& e, int month) {
   std::vector<int> workDays;
-  for (int d = 1; d <= days; ++d) {
+  for (int d = 1; d <= DaysInMonth(kDemoYear, month); ++d) {
     const TDateTime date = Day(kDemoYear, month, d);
     if (date < e.Start || date > e.End || IsSunday(kDemoYear, month, d)) continue;
     workDays.push_back(d);
   }
+  return workDays;
+}
+
+void DemoWriter::BookMonth(const EstabDef& e, int month) {
+  const std::vector<int> workDays = WorkDays(e, month);
   if (workDays.empty()) return;
   // Months cut by the start or end of the activity book fewer documents, but never none.
   const double share =
@@ -1476,8 +1517,93 @@ void DemoWriter::WriteDocuments() {
       std::vector<String>{"CODIGOEMPRESA", "CHAVELCTOFISENT", "SEQ", "CODIGOESTAB", "TIPOANEXO", "DATALCTOFIS",
                           "DATALCTOCREDDEB", "VALORDEBITOCREDITO"});
   for (int month = 1; month <= 12; ++month)
-    for (const EstabDef& e : kEstabs) BookMonth(e, month);
+    for (const EstabDef& e : kEstabs)
+      if (!e.Later) BookMonth(e, month);
+  WriteLaterDocuments();
   WriteIpiAssessment();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Later establishments: Goiânia (GO), whose entries register lists the cheques received as other ICMS
+// operations (39801), and Maceió (AL), whose assessment book prints long texts and rural producers' notes;
+// and the own-state ST that the Joinville wholesaler retains as substitute on its sales of drinks and sweets
+// in SC (DIME quadro 11). All of it is booked after the other establishments, from a random stream of its
+// own, so that the documents and figures of the others stay as they were.
+// ---------------------------------------------------------------------------------------------------
+
+void DemoWriter::WriteLaterDocuments() {
+  FRng = Rng(20260601);
+  FLaterParties = true;
+  for (int month = 1; month <= 12; ++month)
+    for (const EstabDef& e : kEstabs)
+      if (e.Later) BookMonth(e, month);
+
+  for (const EstabDef& e : kEstabs) {
+    if (e.Company != 2 || e.Code != 1) continue;
+    const CfopDef& sale = CfopOf(5403);
+    Inserter cfop(
+        FConn, "CFOP",
+        {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO", "FORMAFATURAMENTO"});
+    cfop.Add({e.Company, e.Code, sale.Code, sale.Descr, 0, sale.Account, 1});
+    for (int month = 1; month <= 12; ++month) BookOwnStateStSales(e, month);
+  }
+  for (const EstabDef& e : kEstabs)
+    if (e.Later && String(e.Uf) == "GO") WriteGoOtherOperations(e);
+
+  Inserter obs(FConn, "CONTROLELIVROOBS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "SEQ", "DATAINICIAL", "DATAFINAL", "TEXTO"});
+  for (const EstabDef& e : kEstabs)
+    if (e.Later && String(e.Uf) == "AL")
+      obs.Add({e.Company, e.Code, 6, 101, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
+               "Crédito presumido apropriado sobre as aquisições de produtos agropecuários de produtores rurais "
+               "inscritos no cadastro de contribuintes do estado, conforme as notas fiscais de produtor relacionadas "
+               "no resumo da apuração de cada mês."});
+  FLaterParties = false;
+}
+
+// Sales to SC taxpayers of goods under ST, the ST retained by the establishment as substitute; own series 2.
+void DemoWriter::BookOwnStateStSales(const EstabDef& e, int month) {
+  static const Scenario kSale = {5403, Icms::Taxed, 'C', 'G', false, false, true, 0, 11410, true, 1};
+  const std::vector<int> workDays = WorkDays(e, month);
+  if (workDays.empty()) return;
+  std::vector<Document> docs(static_cast<size_t>(FRng.Int(3, 6)));
+  for (Document& doc : docs) {
+    const int day = workDays[static_cast<size_t>(FRng.Int(0, static_cast<int>(workDays.size()) - 1))];
+    MakeDocument(e, kSale, false, Day(kDemoYear, month, day), doc);
+    doc.Issued = doc.Date;
+    doc.Especie = "NFE";
+    doc.Modelo = "55";
+    doc.Serie = "2";
+    doc.Emitente = "P";
+    doc.ComplHist = "ICMS retido por substituição tributária na condição de contribuinte substituto.";
+  }
+  std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.Date < b.Date; });
+  for (Document& d : docs) {
+    d.Key = ++FNextKeySai[e.Company];
+    d.Number = ++FNextNumber[{e.Company * 10 + e.Code, 2}];
+    WriteDocument(d);
+  }
+}
+
+// Cheques received, entered as other ICMS operations of GO (39801): a few every month.
+void DemoWriter::WriteGoOtherOperations(const EstabDef& e) {
+  static const char* const banks[] = {"Banco do Brasil", "Caixa Econômica Federal", "Itaú Unibanco", "Bradesco",
+                                      "Sicoob"};
+  Inserter ins(FConn, "OUTRAOPERACAOICMSGO",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ", "OBSERVOUTRAOPERACAOFIS",
+                "VALOROUTRAOPERACAOFIS"});
+  for (int month = 1; month <= 12; ++month) {
+    const std::vector<int> workDays = WorkDays(e, month);
+    if (workDays.empty()) continue;
+    std::vector<int> days(static_cast<size_t>(FRng.Int(2, 5)));
+    for (int& day : days) day = workDays[static_cast<size_t>(FRng.Int(0, static_cast<int>(workDays.size()) - 1))];
+    std::sort(days.begin(), days.end());
+    int seq = 0;
+    for (int day : days) {
+      const String text = "Cheque nº " + Pad(FRng.Int(1, 999999), 6) + " - " + banks[FRng.Int(0, 4)];
+      ins.Add({e.Company, e.Code, 39801, Day(kDemoYear, month, day), ++seq, text, Money(FRng.Int(35000, 1850000))});
+    }
+  }
 }
 
 // The monthly IPI assessment of the establishments that assess IPI, from the IPI lines of their documents;
@@ -1744,7 +1870,7 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
   const std::vector<String> totalCols = {"CODIGOEMPRESA",     "CODIGOESTAB", "DATATOTAL", "SEQ",
                                          "CODIGOOPERACAOFIS", "VALORTEXTO",  "VALORTOTAL"};
   Inserter outros(conn, "TOTALICMSOUTROS", totalCols), rs(conn, "TOTALICMSRS", totalCols),
-      sc(conn, "TOTALICMSSC", totalCols);
+      sc(conn, "TOTALICMSSC", totalCols), al(conn, "TOTALICMSAL", totalCols);
   Inserter detail(conn, "TOTALICMSDETALHE",
                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "CLASSIF", "CODIGOPESSOA",
                    "DATALCTOFIS", "NUMERONF"});
@@ -1779,14 +1905,25 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
       auto item = [&](Inserter& t, int seq, int code, Cents value, const Variant& text = Null) {
         t.Add({e.Company, e.Code, first, seq, code, text, Money(value)});
       };
+      // AL words its detail rows at length, as its assessment form does; the others briefly.
       auto byDigit = [&](Inserter& t, int code, const std::map<char, Cents>& split, bool entry) {
         int seq = 0;
         for (const auto& [digit, value] : split) {
           if (value == 0) continue;
-          const char* where = digit == '1' || digit == '5'   ? "do estado"
-                              : digit == '2' || digit == '6' ? "de outros estados"
-                                                             : "do exterior";
-          item(t, ++seq, code, value, String(entry ? "(+) Entradas " : "(+) Saídas ") + where);
+          const int where = digit == '1' || digit == '5' ? 0 : digit == '2' || digit == '6' ? 1 : 2;
+          static const char* const brief[] = {"do estado", "de outros estados", "do exterior"};
+          static const char* const origin[] = {"com origem no próprio estado", "com origem em outros estados",
+                                               "com origem no exterior"};
+          static const char* const destination[] = {"com destino ao próprio estado", "com destino a outros estados",
+                                                    "com destino ao exterior"};
+          String text = String(entry ? "(+) Entradas " : "(+) Saídas ") + brief[where];
+          if (uf == "AL" && entry)
+            text = String("(+) Entradas de mercadorias e aquisições de serviços com crédito do imposto ") +
+                   origin[where] + ", escrituradas no Registro de Entradas do período";
+          else if (uf == "AL")
+            text = String("(+) Saídas de mercadorias e prestações de serviços com débito do imposto ") +
+                   destination[where] + ", escrituradas no Registro de Saídas do período";
+          item(t, ++seq, code, value, text);
         }
       };
       auto payable = [&](int seq, int tax, Cents value, const char* obs) {
@@ -1807,7 +1944,7 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
         difal.Add({e.Company, e.Code, first, last, dest, 1120, Money(base)});
       }
 
-      if (uf == "SP") {
+      if (uf != "RS" && uf != "SC" && uf != "AL") {  // the states without a totals table of their own
         const Cents credits = a.Credit + carried;
         const Cents owed = std::max<Cents>(0, a.Debit - credits), left = std::max<Cents>(0, credits - a.Debit);
         item(outros, 0, 1598, a.Debit);
@@ -1860,49 +1997,58 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
         if (m == 4) item(rs, 12, 1450, PercentOf(own, 10));
         period.Add({e.Company, e.Code, 33, first, last, TDateTime(Day(ny, nm, 8) + 0.4375)});
       } else {
-        // SC: presumed credit on purchases from rural producers, documented line by line.
+        // SC and AL: presumed credit on purchases from rural producers, documented line by line. Only SC has
+        // the DIME quadros, the regime demonstrative and the complementary documents.
+        const bool dime = uf == "SC";
+        Inserter& t = dime ? sc : al;
         Cents presumed = 0;
         int seq = 0;
         for (const AssessmentMonth::Rural& r : a.RuralNotes) {
           const Cents v = PercentOf(r.Value, 4);
           presumed += v;
-          item(sc, ++seq, 1755, v, "Crédito presumido s/ NF de produtor rural");
+          item(t, ++seq, 1755, v,
+               dime ? "Crédito presumido s/ NF de produtor rural"
+                    : "Crédito presumido sobre as aquisições de produtos agropecuários de produtor rural inscrito no "
+                      "cadastro de contribuintes do estado, pela nota fiscal de produtor");
           detail.Add({e.Company, e.Code, first, seq, 1755, 572, r.Party, r.Date, r.Number});
         }
         const Cents credits = a.Credit + presumed + carried;
         const Cents owed = std::max<Cents>(0, a.Debit - credits), left = std::max<Cents>(0, credits - a.Debit);
         revenueYear += a.ContabilOut;
-        item(sc, 0, 1750, a.Debit);
-        byDigit(sc, 1750, a.DebitByDigit, false);
-        item(sc, 0, 1751, 0);
-        item(sc, 0, 1753, a.Debit);
-        item(sc, 0, 1754, a.Credit);
-        item(sc, 0, 1755, presumed);
-        item(sc, 0, 1756, carried);
-        item(sc, 0, 1757, credits);
-        item(sc, 0, 1760, owed);
-        item(sc, 0, 1761, left);
-        const Cents stOwn = a.St.count("SC") ? a.St.at("SC").first : 0;
-        item(sc, 0, 1780, stOwn);
-        item(sc, 0, 1781, 0);
-        item(sc, 0, 1782, stOwn);
-        item(sc, 0, 1790, a.ContabilIn);
-        item(sc, 0, 1791, a.ContabilOut);
-        item(sc, 0, 1792, a.BaseIn);
-        item(sc, 0, 1793, a.BaseOut);
-        item(sc, 0, 1794, a.Documents * 100);
-        item(sc, 0, 600, a.ContabilOut);
-        item(sc, 0, 601, revenueYear);
-        item(sc, 0, 602, a.Debit);
-        // The quarter's closing month pays a complementary document.
-        if (m % 3 == 0 && owed > 0) {
-          item(sc, 1000, 690, 0, "DARE-SC");
-          item(sc, 1000, 691, 0, IntToStr(kDemoYear) + Pad(m, 2) + Pad(e.Code, 4));
-          item(sc, 1000, 693, 0, Pad(10, 2) + "/" + Pad(nm, 2) + "/" + IntToStr(ny));
-          item(sc, 1000, 694, owed);
+        item(t, 0, 1750, a.Debit);
+        byDigit(t, 1750, a.DebitByDigit, false);
+        item(t, 0, 1751, 0);
+        item(t, 0, 1753, a.Debit);
+        item(t, 0, 1754, a.Credit);
+        if (!dime) byDigit(t, 1754, a.CreditByDigit, true);
+        item(t, 0, 1755, presumed);
+        item(t, 0, 1756, carried);
+        item(t, 0, 1757, credits);
+        item(t, 0, 1760, owed);
+        item(t, 0, 1761, left);
+        const Cents stOwn = a.St.count(uf) ? a.St.at(uf).first : 0;
+        if (dime) {
+          item(sc, 0, 1780, stOwn);
+          item(sc, 0, 1781, 0);
+          item(sc, 0, 1782, stOwn);
+          item(sc, 0, 1790, a.ContabilIn);
+          item(sc, 0, 1791, a.ContabilOut);
+          item(sc, 0, 1792, a.BaseIn);
+          item(sc, 0, 1793, a.BaseOut);
+          item(sc, 0, 1794, a.Documents * 100);
+          item(sc, 0, 600, a.ContabilOut);
+          item(sc, 0, 601, revenueYear);
+          item(sc, 0, 602, a.Debit);
+          // The quarter's closing month pays a complementary document.
+          if (m % 3 == 0 && owed > 0) {
+            item(sc, 1000, 690, 0, "DARE-SC");
+            item(sc, 1000, 691, 0, IntToStr(kDemoYear) + Pad(m, 2) + Pad(e.Code, 4));
+            item(sc, 1000, 693, 0, Pad(10, 2) + "/" + Pad(nm, 2) + "/" + IntToStr(ny));
+            item(sc, 1000, 694, owed);
+          }
         }
-        payable(1, 1, owed, "ICMS apurado no mês (DIME)");
-        payable(2, 13, stOwn, "ICMS substituição tributária (DIME quadro 11)");
+        payable(1, 1, owed, dime ? "ICMS apurado no mês (DIME)" : "ICMS apurado no mês");
+        payable(2, 13, stOwn, dime ? "ICMS substituição tributária (DIME quadro 11)" : "ICMS substituição tributária");
         carried = left;
       }
     }
@@ -2007,8 +2153,8 @@ void WriteIpiAssessmentBook(TnDMConexao& conn) {
   other.Add({1, 1, 421, Day(kDemoYear, 2, 10), 1, "Diferença de IPI apurada na revisão das notas de saída de janeiro",
              Money(31240), Null, Null});
   other.Add({1, 1, 421, Day(kDemoYear, 2, 20), 2, Null, Money(15000), 1, "10880.721456/2025-11"});
-  other.Add({1, 1, 425, Day(kDemoYear, 2, 18), 1, "IPI pago no desembaraço aduaneiro", Money(46240), 9,
-             "DI 26/0123456-7"});
+  other.Add(
+      {1, 1, 425, Day(kDemoYear, 2, 18), 1, "IPI pago no desembaraço aduaneiro", Money(46240), 9, "DI 26/0123456-7"});
   Cents otherDebits = 31240 + 15000, otherCredits = 46240;
 
   // A complement of an exit (other debit 421) and one of an entry (other credit 8219), of the same amount.
