@@ -5,8 +5,6 @@
 
 #include "reports/assessment/common/MovimentoSC.h"
 
-class TnDMPowerParam;
-
 class TIcmsAssessmentBookAL : public assessment::TAssessmentBookSC {
  public:
   explicit TIcmsAssessmentBookAL(TnrwReport* rep);
@@ -15,25 +13,16 @@ class TIcmsAssessmentBookAL : public assessment::TAssessmentBookSC {
   void ImprimirInterno() override;
 
  protected:
-  void ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) override;
+  // The summary lines print through the memo wrap, the page checked after them.
+  void ImprimirLinhaResumo(const String& texto) override;
+  void ImprimirTextoResumo(const String& texto) override;
+  // The ST and DIFAL/FCP lines too (a DIFAL/FCP line writes only the memo text).
+  void ImprimirLinhaQuadro(const String& texto, bool difal) override;
 
  private:
-  void CriarModulos();
-  void LiberarModulos();
-  void LiberarPassagem();
-  void ImprimirEstabelecimento();
+  void LiberarPassagem() override;
   void ImprimirPeriodo() override;
-  void ListarResumoAL();
-  void VerificarQuebraResumo();
-  void ImprimirSubTributEDifalFCPAL();
-  void ImprimirDifalAL(const String& uf);
   // Prints the text over as many section-14 lines as the label "pTextoMemo" needs; the values the caller set
   // go with the first line only.
   void QuebraMemo(const String& texto);
-
-  TnDMPowerParam* FDMFisco = nullptr;
-  TnDMPowerParam* FDMObs = nullptr;
-  TnDMPowerParam* FDMTotalICMS = nullptr;
-  TnDMPowerParam* FDMSubstTrib = nullptr;
-  TnDMPowerParam* FDMDifalFCP = nullptr;
 };

@@ -3,11 +3,9 @@
 // the complementary debits, the observations and the ST and DIFAL/FCP blocks of every state involved.
 #pragma once
 
-#include "reports/assessment/common/AssessmentBook.h"
+#include "reports/assessment/common/AssessmentBookICMS.h"
 
-class TnDMPowerParam;
-
-class TIcmsAssessmentBookOtherStates : public assessment::TAssessmentBook {
+class TIcmsAssessmentBookOtherStates : public assessment::TAssessmentBookICMS {
  public:
   explicit TIcmsAssessmentBookOtherStates(TnrwReport* rep);
   ~TIcmsAssessmentBookOtherStates() override;
@@ -15,16 +13,10 @@ class TIcmsAssessmentBookOtherStates : public assessment::TAssessmentBook {
   void ImprimirInterno() override;
 
  private:
-  void CriarModulos();
-  void ImprimirEstabelecimento();
+  String ClasseTotalICMS() const override { return "TnFisDPListarTotalICMSOutros"; }
+  void AbrirCursoresEstabelecimento() override;
   void ImprimirPeriodo() override;
-  void LiberarPassagem();
-  void LiberarModulos();
+  void LiberarPassagem() override;
 
   String FEstadoPedido;  // "pEstado" as given
-  TnDMPowerParam* FDMFisco = nullptr;
-  TnDMPowerParam* FDMObs = nullptr;
-  TnDMPowerParam* FDMSubstTrib = nullptr;
-  TnDMPowerParam* FDMDifalFCP = nullptr;
-  TnDMPowerParam* FDMTotalICMS = nullptr;
 };

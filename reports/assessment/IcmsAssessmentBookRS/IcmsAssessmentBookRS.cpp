@@ -23,14 +23,12 @@
 
 namespace {
 
-using assessment::CriarModulo;
 using assessment::ListaUF;
 using assessment::SetParam;
 using assessment::ValidarParametroEstado;
 
 constexpr int kTipoLivro = 6;
 constexpr int kCabecalhoAnexo = 3;
-const char* const kEntradasSaidas = "E N T R A D A S / S A Í D A S";
 
 // Annex item codes.
 enum { kTotalAnexo = 1570, kDataVcto = 1571, kICMSProprio = 1572, kICMSSubst = 1573, kCNPJ = 1574, kICMSMes = 1532 };
@@ -51,7 +49,7 @@ bool LerData(const String& texto, TDateTime& data) {
 }  // namespace
 
 TIcmsAssessmentBookRS::TIcmsAssessmentBookRS(TnrwReport* rep)
-    : TAssessmentBook(rep, [] {
+    : TAssessmentBookICMS(rep, [] {
         // The confirmation is not asked when nobody can answer it; the terms get the closing date of the year.
         LegalBookPolicy p = assessment::PoliticaApuracao(kTipoLivro, true);
         p.SendDataEncExercSocial = true;
@@ -59,20 +57,13 @@ TIcmsAssessmentBookRS::TIcmsAssessmentBookRS(TnrwReport* rep)
       }()) {
   // Any change of period may open a new book, not only the month's last.
   FKit.OnExisteOutroLivro = [this](TDateTime) { return ExisteOutroLivro(false); };
+  FQuebraAntesCabecalhoSaidas = true;
 }
 
-TIcmsAssessmentBookRS::~TIcmsAssessmentBookRS() { LiberarModulos(); }
+TIcmsAssessmentBookRS::~TIcmsAssessmentBookRS() = default;
 
 void TIcmsAssessmentBookRS::DoParamChange(TObject*, TnpqParamItem* item) {
   LegalBookPanel::DoParamChange(Rep()->GetParams(), item);
-}
-
-void TIcmsAssessmentBookRS::LiberarModulos() {
-  Nutilform::DestruirDMDefinitivo(FDMFisco);
-  Nutilform::DestruirDMDefinitivo(FDMObs);
-  Nutilform::DestruirDMDefinitivo(FDMSubstTrib);
-  Nutilform::DestruirDMDefinitivo(FDMDifalFCP);
-  Nutilform::DestruirDMDefinitivo(FDMTotalICMS);
 }
 
 void TIcmsAssessmentBookRS::DoAfterSection(TObject*, int Section) {
@@ -89,142 +80,47 @@ void TIcmsAssessmentBookRS::DoAfterSection(TObject*, int Section) {
 
 // --- Run ---
 
-void TIcmsAssessmentBookRS::LerParametrosRS() {
-  LerParametros();
-  FEstado = ValidarParametroEstado(RepParam("pEstado"));
-  FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
-  FExVlrAdicionado = StrToIntDef(Trim(RepParam("pConsiderarVlrAdicionado")), 1) == 1;
-}
-
 void TIcmsAssessmentBookRS::ImprimirInterno() {
   // The state names tables and a module: it is checked before anything else, even with no establishment.
   const String estado = ValidarParametroEstado(RepParam("pEstado"));
   assessment::ValidarTabelasEstado(estado);
-  TnClientDataSet* main = DataSet();
-  if (!main || main->IsEmpty()) return;
-
-  FKit.FImpressaoReservado = false;
-  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
-  LerParametrosRS();
-  RepParam("pTipoLivro", IntToStr(kTipoLivro));
-  if (!FKit.FSegundaPassagem) {
-    if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
-    if (!FKit.ConfirmarAtualizacaoLivro()) return;
-  }
-
-  FTipoCabecalho = assessment::tcMovimento;
-  FKit.FTermo = false;
-  InstalarEventos();
-  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
-  try {
-    FKit.CriarControleLivro();
-    if (!FKit.FSegundaPassagem) CriarModulos();
-    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
-    FEtqDescrCFOP = Rep()->ObjectNameExists("etiDescrCFOP") ? Rep()->LabelByName("etiDescrCFOP") : nullptr;
-    FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
-
-    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); }, true);
-    FKit.AtualizarControleLivro();
-  } catch (...) {
-    LiberarPassagem();
-    throw;
-  }
-  LiberarPassagem();
+  if (!IniciarExecucao(true)) return;
+  FEstado = estado;
+  FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
+  FExVlrAdicionado = StrToIntDef(Trim(RepParam("pConsiderarVlrAdicionado")), 1) == 1;
+  ExecutarPassagem(true);
 }
 
 void TIcmsAssessmentBookRS::CriarModulos() {
-  LiberarModulos();
-  FDMFisco = assessment::CriarModuloLancamentosICMS();
-  FDMObs = CriarModulo("TnGemDPListarControleLivroObs");
-  SetParam(FDMObs, "pTipoLivro", IntToStr(kTipoLivro));
-  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+  TAssessmentBookICMS::CriarModulos();
   FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
-  FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
-  FDMTotalICMS = CriarModulo("TnFisDPListarTotalICMS" + FEstado);
-  FStrLista = std::make_unique<TStringList>();
-  if (FKit.FImprimirTermos) {
-    FKit.CriarConfigLivro();
-    CriarTermoOuAvisar();
-  }
 }
 
 void TIcmsAssessmentBookRS::LiberarPassagem() {
-  cdsPeriodo.reset();
   curOpcaoICMS.reset();
   curAnexoX.reset();
   curEstado.reset();
-  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
-  if (IsDrawNormal()) {
-    LiberarModulos();
-    FStrLista.reset();
-  }
-  FKit.FinalizarPassagem();
-  RemoverEventos();
+  TAssessmentBookICMS::LiberarPassagem();
 }
 
-void TIcmsAssessmentBookRS::ImprimirEstabelecimento() {
-  TnClientDataSet* main = DataSet();
-  FCodigoEmpresa = main->FieldByName("CodigoEmpresa")->AsInteger();
-  FCodigoEstab = main->FieldByName("CodigoEstab")->AsInteger();
-  FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
-  CriarCurPeriodoApuradoFis(1);
-  if (cdsPeriodo->IsEmpty()) {
-    AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
-  } else {
-    CriarCurEstado();
-    CriarCurOpcaoICMS();
-    CriarCurAnexoX();
-    FKit.FLivAtual = 0;
-    FKit.FTotPagina = 0;
-    for (TnDMPowerParam* m : {FDMFisco, FDMTotalICMS, FDMObs, FDMSubstTrib, FDMDifalFCP}) {
-      m->Params()->Param("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
-      m->Params()->Param("pCodigoEstab")->SetAsInteger(FCodigoEstab);
-    }
-    EscreverEstabelecimento();
-    ImprimirPeriodosRS();
-  }
-  FKit.VerifNumeracaoLivro();
+void TIcmsAssessmentBookRS::AbrirCursoresEstabelecimento() {
+  CriarCurEstado();
+  CriarCurOpcaoICMS();
+  CriarCurAnexoX();
 }
 
-// The family's period walk, except that a period outside the normal regime is skipped whole: no module,
-// no reserved page, no page end.
-void TIcmsAssessmentBookRS::ImprimirPeriodosRS() {
-  cdsPeriodo->First();
-  if (PeriodoDataInicial() > FDataInicial) AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
-  bool primeiro = true;
-  while (!cdsPeriodo->Eof()) {
-    FImpLinha = true;
-    FImpCab = false;
-    FKit.FQuebrarLivro = false;
-    CalcularPeriodo(primeiro);
-    primeiro = false;
-    if (BuscarRegimeApuracao() != 2) {
-      if (IsDrawNormal())
-        Rep()->MsgMensagem(
-            1, Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) + " : Regime de apuração diferente de normal.");
-      cdsPeriodo->Next();
-      continue;
-    }
-    ImprimirPeriodo();
-    const TDateTime fim = PeriodoDataFinal();
-    cdsPeriodo->Next();
-    FKit.ImprimirEspacoReservado(cdsPeriodo->Eof() ? fim : PeriodoDataFinal());
-    FimPagina();
-  }
-  if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
+bool TIcmsAssessmentBookRS::PeriodoImprimivel() {
+  if (BuscarRegimeApuracao() == 2) return true;
+  if (IsDrawNormal())
+    Rep()->MsgMensagem(
+        1, Xorbfuncoes_u::CriarTextoItemEmpresa(DataSet(), true) + " : Regime de apuração diferente de normal.");
+  return false;
 }
 
 void TIcmsAssessmentBookRS::ImprimirPeriodo() {
-  const String inicio = FMapPeriodo.DataInicial->AsString(), fim = FMapPeriodo.DataFinal->AsString();
-  SetParam(FDMFisco, "pDataInicial", inicio);
-  SetParam(FDMFisco, "pDataFinal", fim);
-  FDMFisco->Executar();
-  CarregarMovimento(FDMFisco);
-  SetParam(FDMTotalICMS, "pDataInicial", inicio);
-  SetParam(FDMTotalICMS, "pDataFinal", fim);
-  FDMTotalICMS->Executar();
-
-  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+  FImpLinha = true;
+  FImpCab = false;
+  PrepararPeriodo();
   FImpSemMov = true;
   ListarMovimento("A");
   if (FImpMovimento != 2 || FImpSemMov) ListarResumo(1501, 1507, false);
@@ -267,120 +163,30 @@ int TIcmsAssessmentBookRS::BuscarRegimeApuracao() {
 // --- Movement ---
 
 void TIcmsAssessmentBookRS::ListarMovimento(const String& origem) {
-  cdsDetalhe->SetFilter("ORIGEM = " + Nutil::ValorParaFiltro(Variant(origem), ftString));
-  cdsDetalhe->SetFiltered(true);
-  cdsDetalhe->First();
-  FTipoCabecalho = assessment::tcMovimento;
   const bool entradas = origem == "A";
-  const bool umaPagina = FImpMovimento == 2;
-  if (entradas) {
-    RepParam("pTipoMovimento", umaPagina ? kEntradasSaidas : "E N T R A D A S ");
-    RepParam("pTipoOp", "Crédito");
-    RepParam("pTipoImposto", "Creditado");
-    FImpSemMov = !cdsDetalhe->IsEmpty();
-  } else {
-    RepParam("pTipoMovimento", umaPagina ? kEntradasSaidas : "S A Í D A S");
-    RepParam("pTipoOp", "Débito");
-    RepParam("pTipoImposto", "Debitado");
-  }
-  if (FImpMovimento == 1) FimPagina();
-  if (cdsDetalhe->IsEmpty()) {
+  const bool temLinhas = IniciarMovimento(origem);
+  if (entradas) FImpSemMov = temLinhas;
+  if (!temLinhas) {
     if (FImpMovimento == 1) FKit.ImprimirPeriodoSemMovimentacao(false);
     return;
   }
-  TField* fCFOP = cdsDetalhe->FieldByName("CodigoCFOP");
-  TField* fContabil = cdsDetalhe->FieldByName("ValorContabil");
-  TField* fBase = cdsDetalhe->FieldByName("BaseImposto");
-  TField* fImposto = cdsDetalhe->FieldByName("ValorImposto");
-  TField* fIsentas = cdsDetalhe->FieldByName("IsentasImposto");
-  TField* fOutras = cdsDetalhe->FieldByName("OutrasImposto");
-  TField* fExAdicional = cdsDetalhe->FindField("VlrExAdicional");
-  using assessment::TRecTotal;
-  TRecTotal totalCFOP, totalEstado, totalOutroEstado, totalExterior, totalGeral;
-  while (!cdsDetalhe->Eof()) {
-    if (umaPagina) {
-      if (entradas) {
-        FImpLinha = false;
-        FImpCab = true;
-      } else {
-        FImpCab = false;
-      }
-      // The exits' column header, once, under the entries of the same page.
-      if (!FImpLinha && !FImpCab && !Continuo()) {
-        if (!Rep()->CanPrintSection(18)) RepEndOfPage(true);
-        RepPrintSection(9);
-        FImpLinha = FImpCab = true;
-      }
-    }
-    TRecTotal linha;
-    linha.ValorContabil = fContabil->AsFloat();
-    linha.BaseCalculo = fBase->AsFloat();
-    linha.ValorImposto = fImposto->AsFloat();
-    linha.Isentas = fIsentas->AsFloat();
-    linha.Outras = fOutras->AsFloat();
-    if (entradas && FExVlrAdicionado && fExAdicional) linha.Outras += fExAdicional->AsFloat();
-    const String codigo = fCFOP->AsString();
-    const char grupo = codigo.empty() ? ' ' : codigo[0];
-    if (grupo == '1' || grupo == '5')
-      assessment::CalcularTotal(totalEstado, linha);
-    else if (grupo == '2' || grupo == '6')
-      assessment::CalcularTotal(totalOutroEstado, linha);
-    else if (grupo == '3' || grupo == '7')
-      assessment::CalcularTotal(totalExterior, linha);
-    assessment::CalcularTotal(totalCFOP, linha);
-    assessment::CalcularTotal(totalGeral, linha);
-    const String atual = codigo.substr(0, 4);
-    cdsDetalhe->Next();
-    const bool fim = cdsDetalhe->Eof();
-    const String proximo = fim ? atual : fCFOP->AsString().substr(0, 4);
-    if (fim || proximo != atual) {
-      LimparParametros();
-      String descricao, conta;
-      if (cdsCFOP && cdsCFOP->FindKey({StrToIntDef(atual, -1)})) {
-        descricao = cdsCFOP->FieldByName("DESCRCFOP")->AsString();
-        if (TField* f = cdsCFOP->FindField("ContaCtbLivro")) conta = f->AsString();
-      }
-      // The account goes with the band's first line only.
-      RepParam("pContaCtb", conta == "0" ? String() : conta);
-      ValidarBanda(Nfissfuncoes_u::FormatarCFOP(atual), descricao, totalCFOP, 10);
-      assessment::IniciarTotal(totalCFOP);
-    }
-    if (!fim && proximo.substr(0, 1) == atual.substr(0, 1)) continue;
-    const TRecTotal* subtotal = nullptr;
-    const char* texto = "";
-    switch (atual.empty() ? ' ' : atual[0]) {
-      case '1':
-      case '5':
-        subtotal = &totalEstado, texto = "Total No Estado";
-        break;
-      case '2':
-      case '6':
-        subtotal = &totalOutroEstado, texto = "Total Outro Estado";
-        break;
-      case '3':
-      case '7':
-        subtotal = &totalExterior, texto = "Total Exterior";
-        break;
-      default:
-        break;
-    }
-    if (subtotal && assessment::ValidarTotal(*subtotal)) {
-      RepParam("pContaCtb", "");
-      ValidarBanda("***", texto, *subtotal, 10);
-    }
-    LimparParametros();
-    RepPrintSection(10);
-  }
-  if (assessment::ValidarTotal(totalGeral)) {
-    RepParam("pContaCtb", "");
-    ValidarBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", totalGeral, 10);
-  }
-  if (!Continuo()) {
-    if (Modelo1())
-      RepPrintSection(11);
-    else if (FKit.FModeloImpressao == 2)
-      RepPrintSection(15);
-  }
+  ImprimirLinhasMovimento(entradas, entradas ? "Total Geral Entradas" : "Total Geral Saídas");
+}
+
+assessment::TRecTotal TIcmsAssessmentBookRS::LerLinhaMovimento(bool entradas) {
+  assessment::TRecTotal linha = TAssessmentBookICMS::LerLinhaMovimento(entradas);
+  // The excluded added value counts as "Outras" of the entries when asked.
+  if (entradas && FExVlrAdicionado)
+    if (TField* f = cdsDetalhe->FindField("VlrExAdicional")) linha.Outras += f->AsFloat();
+  return linha;
+}
+
+String TIcmsAssessmentBookRS::ContaDaBanda(const String& cfop, const String&) {
+  // The CFOP's own account, not the lines'; "0" is none.
+  String conta;
+  if (cdsCFOP && cdsCFOP->FindKey({StrToIntDef(cfop, -1)}))
+    if (TField* f = cdsCFOP->FindField("ContaCtbLivro")) conta = f->AsString();
+  return conta == "0" ? String() : conta;
 }
 
 // --- Summary ---

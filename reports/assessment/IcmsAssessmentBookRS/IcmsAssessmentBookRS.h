@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "reports/assessment/common/AssessmentBook.h"
+#include "reports/assessment/common/AssessmentBookICMS.h"
 
 class TnDMPowerParam;
 
-class TIcmsAssessmentBookRS : public assessment::TAssessmentBook {
+class TIcmsAssessmentBookRS : public assessment::TAssessmentBookICMS {
  public:
   explicit TIcmsAssessmentBookRS(TnrwReport* rep);
   ~TIcmsAssessmentBookRS() override;
@@ -21,6 +21,8 @@ class TIcmsAssessmentBookRS : public assessment::TAssessmentBook {
  protected:
   void DoAfterSection(TObject* Sender, int Section) override;
   void ListarMovimento(const String& origem) override;
+  assessment::TRecTotal LerLinhaMovimento(bool entradas) override;
+  String ContaDaBanda(const String& cfop, const String& contaDaLinha) override;
   void ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) override;
 
  private:
@@ -32,12 +34,11 @@ class TIcmsAssessmentBookRS : public assessment::TAssessmentBook {
     double Valor = 0;
   };
 
-  void LerParametrosRS();
-  void CriarModulos();
-  void LiberarModulos();
-  void LiberarPassagem();
-  void ImprimirEstabelecimento();
-  void ImprimirPeriodosRS();
+  void CriarModulos() override;
+  void LiberarPassagem() override;
+  void AbrirCursoresEstabelecimento() override;
+  // Only a period under the normal regime prints; any other is passed over with a warning.
+  bool PeriodoImprimivel() override;
   void ImprimirPeriodo() override;
 
   void CriarCurOpcaoICMS();
@@ -52,17 +53,8 @@ class TIcmsAssessmentBookRS : public assessment::TAssessmentBook {
   double BuscarValorSubTribut(int codigo);
   void ImprimirSubTributEDifalFCP();
 
-  int FImpMovimento = 0;
   bool FExVlrAdicionado = true;
-  bool FImpLinha = true;
-  bool FImpCab = false;
   bool FImpSemMov = true;
-
-  TnDMPowerParam* FDMFisco = nullptr;
-  TnDMPowerParam* FDMObs = nullptr;
-  TnDMPowerParam* FDMSubstTrib = nullptr;
-  TnDMPowerParam* FDMDifalFCP = nullptr;
-  TnDMPowerParam* FDMTotalICMS = nullptr;
 
   std::unique_ptr<TnClientDataSet> curOpcaoICMS;
   std::unique_ptr<TnClientDataSet> curAnexoX;

@@ -14,19 +14,13 @@
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
 
-using assessment::CriarModulo;
+using assessment::Cursor;
 using assessment::ListaUF;
 using assessment::SetParam;
 
 namespace {
 
 constexpr int kTipoLivro = 6;
-
-TnClientDataSet* Cursor(TnDMPowerParam* m, const char* nome) {
-  TnClientDataSet* ds = Nutildb::CDS(m->FindComponent(nome));
-  if (!ds) throw Exception(String("Cursor ") + nome + " não encontrado no módulo");
-  return ds;
-}
 
 // "12" -> "012", "00615" -> "615"; a code whose last three characters are not a number prints as it is.
 String CodigoRegime(const String& classif) {
@@ -48,122 +42,56 @@ const Regime kRegimes[] = {{1, "DEMONSTRATIVO DO REGIME SIMPLES", 600, 608},
 }  // namespace
 
 TIcmsAssessmentBookSC::TIcmsAssessmentBookSC(TnrwReport* rep)
-    : TAssessmentBookSC(rep, assessment::PoliticaApuracao(kTipoLivro, true)) {
-  FKit.OnExisteOutroLivro = [this](TDateTime) { return ExisteOutroLivroSC(); };
+    : TAssessmentBookSC(rep, assessment::PoliticaApuracao(kTipoLivro, true)) {}
+
+TIcmsAssessmentBookSC::~TIcmsAssessmentBookSC() { TIcmsAssessmentBookSC::LiberarModulos(); }
+
+std::vector<TnDMPowerParam**> TIcmsAssessmentBookSC::Modulos() {
+  std::vector<TnDMPowerParam**> m = TAssessmentBookSC::Modulos();
+  m.push_back(&FDMSubstTribSC);
+  return m;
 }
 
-TIcmsAssessmentBookSC::~TIcmsAssessmentBookSC() { LiberarModulos(); }
-
 void TIcmsAssessmentBookSC::LiberarModulos() {
-  for (TnDMPowerParam** m : {&FDMFisco, &FDMObs, &FDMTotalICMS, &FDMSubstTrib, &FDMDifalFcp, &FDMSubstTribSC})
-    Nutilform::DestruirDMDefinitivo(*m);
+  for (TnDMPowerParam** m : Modulos()) Nutilform::DestruirDMDefinitivo(*m);
 }
 
 // --- Run ---
 
 void TIcmsAssessmentBookSC::ImprimirInterno() {
   // The state names tables and a module: checked before anything else.
-  const String estado = assessment::ValidarEstadoLivro(RepParam("pEstado"));
+  const String estado = assessment::ValidarParametroEstado(RepParam("pEstado"), "SC");
   assessment::ValidarTabelasEstado(estado);
-  TnClientDataSet* main = DataSet();
-  if (!main || main->IsEmpty()) return;
-
-  FKit.FImpressaoReservado = false;
-  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
-  LerParametros();
+  if (!IniciarExecucao()) return;
   FEstado = estado;
   FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
-  RepParam("pTipoLivro", IntToStr(kTipoLivro));
-  if (!FKit.FSegundaPassagem) {
-    if (!FKit.ConfirmarAtualizacaoLivro()) return;
-    if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
-  }
-
-  FTipoCabecalho = assessment::tcMovimento;
-  FKit.FTermo = false;
-  InstalarEventos();
-  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = cdsTotalICMS = nullptr;
-  try {
-    FKit.CriarControleLivro();
-    if (!FKit.FSegundaPassagem) CriarModulos();
-    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
-    FEtqDescrCFOP = Rep()->ObjectNameExists("etiDescrCFOP") ? Rep()->LabelByName("etiDescrCFOP") : nullptr;
-    FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
-    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); }, true);
-    FKit.AtualizarControleLivro();
-  } catch (...) {
-    LiberarPassagem();
-    throw;
-  }
-  LiberarPassagem();
+  ExecutarPassagem(true);
 }
 
 void TIcmsAssessmentBookSC::CriarModulos() {
-  LiberarModulos();
-  FDMFisco = assessment::CriarModuloLancamentosICMS();
-  FDMObs = CriarModulo("TnGemDPListarControleLivroObs");
-  SetParam(FDMObs, "pTipoLivro", IntToStr(kTipoLivro));
-  FDMTotalICMS = CriarModulo("TnFisDPListarTotalICMS" + FEstado);
-  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
-  FDMDifalFcp = CriarModulo("TnFisDPGerarDIFALFCP");
-  FDMSubstTribSC = CriarModulo("TnFisDPGerarDIME");
-  FStrLista = std::make_unique<TStringList>();
-  if (FKit.FImprimirTermos) {
-    FKit.CriarConfigLivro();
-    CriarTermoOuAvisar();
-  }
+  TAssessmentBookSC::CriarModulos();
+  FDMSubstTribSC = assessment::CriarModulo("TnFisDPGerarDIME");
 }
 
 void TIcmsAssessmentBookSC::LiberarPassagem() {
-  cdsPeriodo.reset();
-  curInfoCompl.reset();
   curOpcaoICMS.reset();
-  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = cdsTotalICMS = nullptr;
-  if (IsDrawNormal()) {
-    LiberarFornecedor();
-    LiberarModulos();
-    FStrLista.reset();
-  }
-  FKit.FinalizarPassagem();
-  RemoverEventos();
+  cdsTotalICMS = nullptr;
+  TAssessmentBookSC::LiberarPassagem();
 }
 
-void TIcmsAssessmentBookSC::ImprimirEstabelecimento() {
-  TnClientDataSet* main = DataSet();
-  FCodigoEmpresa = main->FieldByName("CodigoEmpresa")->AsInteger();
-  FCodigoEstab = main->FieldByName("CodigoEstab")->AsInteger();
-  FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
-  CriarCurPeriodoApuradoFis(1);
-  if (!cdsPeriodo->IsEmpty()) {
-    for (TnDMPowerParam* m : {FDMFisco, FDMObs, FDMTotalICMS, FDMSubstTrib, FDMDifalFcp, FDMSubstTribSC}) {
-      SetParam(m, "pCodigoEmpresa", IntToStr(FCodigoEmpresa));
-      SetParam(m, "pCodigoEstab", IntToStr(FCodigoEstab));
-    }
-    EscreverEstabelecimento();
-    CriarCurInfoCompl();
-    CriarCurOpcaoICMS();
-  }
-  ImprimirPeriodos(false);
-  FKit.VerifNumeracaoLivro();
+void TIcmsAssessmentBookSC::AbrirCursoresEstabelecimento() {
+  CriarCurInfoCompl();
+  CriarCurOpcaoICMS();
 }
 
 void TIcmsAssessmentBookSC::ImprimirPeriodo() {
   FImpLinha = true;
   FImpCab = false;
-  const String inicio = FMapPeriodo.DataInicial->AsString(), fim = FMapPeriodo.DataFinal->AsString();
-  SetParam(FDMFisco, "pDataInicial", inicio);
-  SetParam(FDMFisco, "pDataFinal", fim);
-  FDMFisco->Executar();
-  CarregarMovimento(FDMFisco);
-  SetParam(FDMTotalICMS, "pDataInicial", inicio);
-  SetParam(FDMTotalICMS, "pDataFinal", fim);
-  FDMTotalICMS->Executar();
-
-  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+  PrepararPeriodo();
   FImpEnt = FImpSai = FImp = false;
   ListarMovimento("A");
   ListarMovimento("B");
-  ListarResumoSC();
+  ListarResumoSC(FDMTotalICMS);
   ImprimirComplementaresERegime();
   ImprimirObservacao(FDMObs, 90);
   ImprimirSubTributEDifalFCPSC();
@@ -187,79 +115,6 @@ void TIcmsAssessmentBookSC::AjustarDescricaoResumo() {
     cdsResumo->Post();
   }
   cdsResumo->First();
-}
-
-void TIcmsAssessmentBookSC::VerificarQuebraResumo() {
-  if (Continuo() || Rep()->CanPrintSection(14)) return;
-  RepPrintSection(15);
-  RepEndOfPage(true);
-  if (Modelo1()) {
-    if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(true);
-    RepPrintSection(19);
-  }
-}
-
-void TIcmsAssessmentBookSC::ListarResumoSC() {
-  FTipoCabecalho = assessment::tcNenhum;
-  cdsResumo = Cursor(FDMTotalICMS, "cdsDados");
-  cdsResumo->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
-  cdsResumo->First();
-  if (cdsResumo->IsEmpty()) return;
-  TField* fCodigo = cdsResumo->FieldByName("CODIGOOPERACAOFIS");
-  TField* fDescr = cdsResumo->FieldByName("DESCROPERACAOFIS");
-  TField* fValor = cdsResumo->FieldByName("VALORTOTAL");
-  TField* fClassif = cdsResumo->FieldByName("CLASSIF");
-  TField* fSeq = cdsResumo->FieldByName("SEQUENCIA");
-  TField* fPessoa = cdsResumo->FieldByName("CODIGOPESSOA");
-  TField* fData = cdsResumo->FieldByName("DATALCTOFIS");
-  TField* fNumero = cdsResumo->FieldByName("NUMERONF");
-  AjustarDescricaoResumo();
-  RepParam("pTipoMovimento", "");
-  FimPagina();
-  bool primeira = true;
-  for (cdsResumo->First(); !cdsResumo->Eof(); cdsResumo->Next()) {
-    if (fClassif->AsInteger() != 0) {
-      RepParam("pTexto", "- " + assessment::RetirarSinais(fDescr->AsString()));
-      RepParam("pValor", "");
-      RepParam("pAuxiliar", assessment::FormatarValor(fValor->AsFloat()));
-    } else {
-      const char* titulo = nullptr;
-      switch (fCodigo->AsInteger()) {
-        case 1750:
-          titulo = "D É B I T O   D O   I M P O S T O";
-          break;
-        case 1754:
-          titulo = "C R É D I T O   D O  I M P O S T O";
-          break;
-        case 1760:
-          titulo = "A P U R A Ç Ã O   D O S   S A L D O S";
-          break;
-        default:
-          break;
-      }
-      if (titulo) {
-        if (!primeira) RepPrintSection(15);
-        RepParam("pTipoResumo", titulo);
-        RepPrintSection(13);
-      }
-      RepParam("pTexto", assessment::RetirarSinais(fDescr->AsString()));
-      RepParam("pValor", assessment::FormatarValor(fValor->AsFloat()));
-      RepParam("pAuxiliar", "");
-    }
-    primeira = false;
-    VerificarQuebraResumo();
-    RepPrintSection(14);
-    String referencia;
-    if (!fPessoa->IsNull() && fSeq->AsInteger() > 0 &&
-        ReferenciaDocumento(fPessoa->AsVariant(), fNumero->AsString(), fData->AsString(), referencia)) {
-      VerificarQuebraResumo();
-      RepParam("pTexto", referencia);
-      RepParam("pValor", "");
-      RepParam("pAuxiliar", "");
-      RepPrintSection(14);
-    }
-  }
-  RepPrintSection(15);
 }
 
 // --- Complementary documents and regime demonstrative ---
@@ -414,12 +269,12 @@ void TIcmsAssessmentBookSC::ImprimirDemonstrativoRegime(const String& legenda, i
 // --- ST, DIFAL/FCP and the DIME quadro 11 ---
 
 void TIcmsAssessmentBookSC::ImprimirSubTributEDifalFCPSC() {
-  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFcp);
+  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP);
   SetParam(FDMSubstTribSC, "pDataInicial", FMapPeriodo.DataInicial->AsString());
   FDMSubstTribSC->Executar();
   RepParam("pAuxiliar", "");
   std::unique_ptr<TStringList> ufs(
-      Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFcp), "SC"));
+      Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFCP), "SC"));
   for (int i = 0; i < ufs->Count(); ++i) {
     const String uf = ufs->Strings(i);
     if (Rep()->CanPrintSection(15)) RepPrintSection(15);
@@ -432,7 +287,7 @@ void TIcmsAssessmentBookSC::ImprimirSubTributEDifalFCPSC() {
       if (!ds->IsEmpty()) FTipoCabecalho = assessment::tcNenhum;
       ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
     }
-    ImprimirApuracaoDIFALFCP(FDMDifalFcp, uf);
+    ImprimirApuracaoDIFALFCP(FDMDifalFCP, uf);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "reports/assessment/common/MovimentoSC.h"
 
@@ -18,15 +19,14 @@ class TIcmsAssessmentBookSC : public assessment::TAssessmentBookSC {
   void ImprimirInterno() override;
 
  private:
-  void CriarModulos();
-  void LiberarModulos();
-  void LiberarPassagem();
-  void ImprimirEstabelecimento();
+  std::vector<TnDMPowerParam**> Modulos() override;
+  void CriarModulos() override;
+  void LiberarModulos() override;
+  void LiberarPassagem() override;
+  void AbrirCursoresEstabelecimento() override;
   void ImprimirPeriodo() override;
 
-  void ListarResumoSC();
-  void AjustarDescricaoResumo();
-  void VerificarQuebraResumo();
+  void AjustarDescricaoResumo() override;
 
   void CriarCurInfoCompl();
   void CriarCurOpcaoICMS();
@@ -38,11 +38,6 @@ class TIcmsAssessmentBookSC : public assessment::TAssessmentBookSC {
   void ImprimirSubTributEDifalFCPSC();
   void ImprimirQuadro11DIME();
 
-  TnDMPowerParam* FDMFisco = nullptr;
-  TnDMPowerParam* FDMObs = nullptr;
-  TnDMPowerParam* FDMTotalICMS = nullptr;
-  TnDMPowerParam* FDMSubstTrib = nullptr;
-  TnDMPowerParam* FDMDifalFcp = nullptr;
   TnDMPowerParam* FDMSubstTribSC = nullptr;
 
   std::unique_ptr<TnClientDataSet> curOpcaoICMS;

@@ -115,40 +115,17 @@ TIpiAssessmentBook::~TIpiAssessmentBook() {
 }
 
 void TIpiAssessmentBook::ImprimirInterno() {
-  TnClientDataSet* main = DataSet();
-  if (!main || main->IsEmpty()) return;
-
-  FKit.FImpressaoReservado = false;
-  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
-  LerParametros();
-  RepParam("pTipoLivro", IntToStr(kTipoLivro));
+  if (!IniciarExecucao()) return;
   FQuebra = true;
   FSeq = 1;
-  if (!FKit.FSegundaPassagem) {
-    if (!FKit.ConfirmarAtualizacaoLivro()) return;
-    if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
-  }
-
-  FTipoCabecalho = assessment::tcMovimento;
-  FKit.FTermo = false;
-  InstalarEventos();
-  cdsDetalhe = cdsCFOP = cdsObs = nullptr;
   curTotalIPI.reset();
-  try {
-    FKit.CriarControleLivro();
-    if (!FKit.FSegundaPassagem) CriarModulos();
-    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
-    // One facade per pass: the one an earlier pass left is released first.
-    FGerarMovimentoIPI.reset();
-    FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
+  ExecutarPassagem();
+}
 
-    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
-    FKit.AtualizarControleLivro();
-  } catch (...) {
-    LiberarPassagem();
-    throw;
-  }
-  LiberarPassagem();
+void TIpiAssessmentBook::PrepararPassagem() {
+  // One facade per pass: the one an earlier pass left is released first.
+  FGerarMovimentoIPI.reset();
+  FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
 }
 
 void TIpiAssessmentBook::CriarModulos() {
@@ -204,20 +181,18 @@ void TIpiAssessmentBook::ImprimirPeriodo() {
   ImprimirObservacao();
 }
 
+void TIpiAssessmentBook::LiberarModulos() { Nutilform::DestruirDMDefinitivo(FDMObs); }
+
 void TIpiAssessmentBook::LiberarPassagem() {
-  cdsPeriodo.reset();
   curTotalIPI.reset();
   curObsEstIPI.reset();
   FSqlObsEstIPI.clear();
-  cdsDetalhe = cdsCFOP = cdsObs = nullptr;
   if (IsDrawNormal()) {
     FGerarMovimentoIPI.reset();
-    Nutilform::DestruirDMDefinitivo(FDMObs);
     FStrObs.reset();
     FEtqObs = nullptr;
   }
-  FKit.FinalizarPassagem();
-  RemoverEventos();
+  TAssessmentBook::LiberarPassagem();
 }
 
 // --- Movement by CFOP ---

@@ -19,10 +19,12 @@ class TIpiAssessmentBook : public assessment::TAssessmentBook {
   void ImprimirInterno() override;
 
  private:
-  void CriarModulos();
-  void ImprimirEstabelecimento();
+  void CriarModulos() override;
+  void LiberarModulos() override;
+  void PrepararPassagem() override;
+  void ImprimirEstabelecimento() override;
   void ImprimirPeriodo() override;
-  void LiberarPassagem();
+  void LiberarPassagem() override;
 
   // Movement by CFOP: no account column and bands that are not wrapped.
   void ListarMovimento(const String& origem) override;

@@ -49,12 +49,6 @@ int Grupo(const String& cfop) {
   }
 }
 
-TnClientDataSet* Componente(TnDMPowerParam* m, const char* nome) {
-  auto* ds = dynamic_cast<TnClientDataSet*>(m->FindComponent(nome));
-  if (!ds) throw Exception(String("Cursor ") + nome + " não encontrado no módulo");
-  return ds;
-}
-
 }  // namespace
 
 void IniciarTotal(TRecTotal& total) { total = TRecTotal{}; }
@@ -121,6 +115,12 @@ TnDMPowerParam* CriarModulo(const String& nome) {
   return m;
 }
 
+TnClientDataSet* Cursor(TnDMPowerParam* m, const char* nome) {
+  auto* ds = dynamic_cast<TnClientDataSet*>(m->FindComponent(nome));
+  if (!ds) throw Exception(String("Cursor ") + nome + " não encontrado no módulo");
+  return ds;
+}
+
 void SetParam(TnDMPowerParam* m, const char* nome, const String& valor) { m->Params()->Param(nome)->SetValue(valor); }
 
 TnDMPowerParam* CriarModuloLancamentosICMS() {
@@ -151,19 +151,21 @@ TStringList* ListaUF(TnDMPowerParam* m) {
   return m ? dynamic_cast<TStringList*>(m->GetPropertyValue("ListaUF").AsObject()) : nullptr;
 }
 
-String ValidarParametroEstado(const String& texto) {
+String ValidarParametroEstado(const String& texto, const char* exemplo) {
   try {
     return quadro::ValidarEstado(Trim(texto));
   } catch (const Exception&) {
     throw Exception("Parâmetro \"pEstado\" inválido: '" + texto +
-                    "'. Informe a sigla de um estado brasileiro cadastrado (por exemplo, RS).");
+                    "'. Informe a sigla de um estado brasileiro cadastrado (por exemplo, " + exemplo + ").");
   }
 }
 
-void ValidarTabelasEstado(const String& estado) {
-  for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado})
+void ValidarTabelasEstado(const String& estado, bool opcoes) {
+  for (const String& tabela : {"OPCAOICMS" + estado, "TOTALICMS" + estado}) {
+    if (!opcoes && tabela.rfind("OPCAO", 0) == 0) continue;
     if (!quadro::ExisteTabela(tabela))
       throw Exception("O estado " + estado + " informado em \"pEstado\" não tem a tabela " + tabela + ".");
+  }
 }
 
 // --- Book ---
@@ -221,6 +223,61 @@ void TAssessmentBook::RemoverEventos() {
 }
 
 // --- Run ---
+
+bool TAssessmentBook::IniciarExecucao(bool datasAntes) {
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return false;
+  FKit.FImpressaoReservado = false;
+  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
+  LerParametros();
+  RepParam("pTipoLivro", IntToStr(FKit.Policy().BookType));
+  if (FKit.FSegundaPassagem) return true;
+  auto validarDatas = [this] {
+    if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
+  };
+  if (datasAntes) validarDatas();
+  if (!FKit.ConfirmarAtualizacaoLivro()) return false;
+  validarDatas();
+  return true;
+}
+
+void TAssessmentBook::ExecutarPassagem(bool progressoAntes) {
+  TnClientDataSet* main = DataSet();
+  FTipoCabecalho = tcMovimento;
+  FKit.FTermo = false;
+  InstalarEventos();
+  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
+  try {
+    FKit.CriarControleLivro();
+    if (!FKit.FSegundaPassagem) CriarModulos();
+    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
+    PrepararPassagem();
+    FKit.PercorrerEstabelecimentos(
+        main, [this] { ImprimirEstabelecimento(); }, progressoAntes);
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    LiberarPassagem();
+    throw;
+  }
+  LiberarPassagem();
+}
+
+void TAssessmentBook::PrepararPassagem() {
+  FEtqDescrCFOP = Rep()->ObjectNameExists("etiDescrCFOP") ? Rep()->LabelByName("etiDescrCFOP") : nullptr;
+  FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
+}
+
+void TAssessmentBook::LiberarPassagem() {
+  cdsPeriodo.reset();
+  curInfoCompl.reset();
+  cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
+  if (IsDrawNormal()) {
+    LiberarModulos();
+    FStrLista.reset();
+  }
+  FKit.FinalizarPassagem();
+  RemoverEventos();
+}
 
 void TAssessmentBook::LerParametros() {
   FKit.IniciarPassagem();
@@ -296,6 +353,10 @@ void TAssessmentBook::ImprimirPeriodos(bool ipi) {
     FKit.FQuebrarLivro = false;
     CalcularPeriodo(primeiro);
     primeiro = false;
+    if (!PeriodoImprimivel()) {
+      cdsPeriodo->Next();
+      continue;
+    }
     ImprimirPeriodo();
     const TDateTime fim = PeriodoDataFinal();
     cdsPeriodo->Next();
@@ -348,63 +409,50 @@ void TAssessmentBook::ListarMovimento(const String& origem) {
     FKit.ImprimirPeriodoSemMovimentacao(false);
     return;
   }
+  ImprimirLinhasMovimento(entradas, "Total Geral");
+}
+
+TRecTotal TAssessmentBook::LerLinhaMovimento(bool) { return LerLinha(cdsDetalhe); }
+
+void TAssessmentBook::ImprimirLinhasMovimento(bool entradas, const String& rotuloTotalGeral) {
+  static const char* const kTotalGrupo[] = {"", "Total No Estado", "Total Outro Estado", "Total Exterior"};
   TField* fCFOP = cdsDetalhe->FieldByName("CodigoCFOP");
   TField* fConta = cdsDetalhe->FieldByName("ContaCtbLivro");
-  TRecTotal totalCFOP, totalEstado, totalOutroEstado, totalExterior, totalGeral;
-  String conta;
+  TRecTotal totalCFOP, totalGrupo[4], totalGeral;
   while (!cdsDetalhe->Eof()) {
-    const TRecTotal linha = LerLinha(cdsDetalhe);
-    conta = fConta->AsString();
+    AntesDaLinhaMovimento(entradas);
+    const TRecTotal linha = LerLinhaMovimento(entradas);
     const String codigo = fCFOP->AsString();
-    switch (Grupo(codigo)) {
-      case 1:
-        CalcularTotal(totalEstado, linha);
-        break;
-      case 2:
-        CalcularTotal(totalOutroEstado, linha);
-        break;
-      case 3:
-        CalcularTotal(totalExterior, linha);
-        break;
-      default:
-        break;
-    }
+    if (const int grupo = Grupo(codigo)) CalcularTotal(totalGrupo[grupo], linha);
     CalcularTotal(totalCFOP, linha);
     CalcularTotal(totalGeral, linha);
     const String atual = codigo.substr(0, 4);
+    const String conta = fConta->AsString();
     cdsDetalhe->Next();
     const bool fim = cdsDetalhe->Eof();
     const String proximo = fim ? atual : fCFOP->AsString().substr(0, 4);
     if (fim || proximo != atual) {
+      LimparParametros();
       String descricao;
       if (cdsCFOP && cdsCFOP->FindKey({StrToIntDef(atual, -1)}))
         descricao = cdsCFOP->FieldByName("DESCRCFOP")->AsString();
-      RepParam("pContaCtb", conta);
+      RepParam("pContaCtb", ContaDaBanda(atual, conta));
       ValidarBanda(Nfissfuncoes_u::FormatarCFOP(atual), descricao, totalCFOP, 10);
-      LimparParametros();
       IniciarTotal(totalCFOP);
     }
     if (!fim && proximo.substr(0, 1) == atual.substr(0, 1)) continue;
-    const TRecTotal* grupo = nullptr;
-    const char* texto = "";
-    switch (Grupo(atual)) {
-      case 1:
-        grupo = &totalEstado, texto = "Total No Estado";
-        break;
-      case 2:
-        grupo = &totalOutroEstado, texto = "Total Outro Estado";
-        break;
-      case 3:
-        grupo = &totalExterior, texto = "Total Exterior";
-        break;
-      default:
-        break;
+    const int grupo = Grupo(atual);
+    if (grupo && ValidarTotal(totalGrupo[grupo])) {
+      LimparParametros();
+      ValidarBanda("***", kTotalGrupo[grupo], totalGrupo[grupo], 10);
     }
-    if (grupo && ValidarTotal(*grupo)) ValidarBanda("***", texto, *grupo, 10);
     LimparParametros();
     RepPrintSection(10);
   }
-  if (ValidarTotal(totalGeral)) ValidarBanda("***", "Total Geral", totalGeral, 10);
+  if (ValidarTotal(totalGeral)) {
+    LimparParametros();
+    ValidarBanda("***", rotuloTotalGeral, totalGeral, 10);
+  }
   if (!Continuo()) {
     if (Modelo1())
       RepPrintSection(11);
@@ -469,7 +517,7 @@ void TAssessmentBook::PodarSaldos(TnClientDataSet* resumo, int saldoDevedor, int
 
 void TAssessmentBook::ListarResumo(TnDMPowerParam* totalICMS) {
   FTipoCabecalho = tcNenhum;
-  cdsResumo = Componente(totalICMS, "cdsDados");
+  cdsResumo = Cursor(totalICMS, "cdsDados");
   cdsResumo->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
   cdsResumo->First();
   if (cdsResumo->IsEmpty()) return;
@@ -577,7 +625,7 @@ void TAssessmentBook::ImprimirObservacao(TnDMPowerParam* obs, int limiteQuebra) 
   obs->Params()->Param("pDataInicial")->SetValue(DateToStr(PeriodoDataInicial()));
   obs->Params()->Param("pDataFinal")->SetValue(DateToStr(PeriodoDataFinal()));
   obs->Executar();
-  cdsObs = Componente(obs, "nClientDataSet");
+  cdsObs = Cursor(obs, "nClientDataSet");
   cdsObs->First();
   if (cdsObs->IsEmpty()) return;
   const bool grafico = Modelo1();
@@ -626,8 +674,13 @@ void TAssessmentBook::CarregarDMSubTributEDifal(TnDMPowerParam* st, TnDMPowerPar
 }
 
 void TAssessmentBook::ImprimirSubTributEDifalFCP(TnDMPowerParam* st, TnDMPowerParam* difal) {
+  ImprimirSubTributEDifalFCP(st, difal, FEstado);
+}
+
+void TAssessmentBook::ImprimirSubTributEDifalFCP(TnDMPowerParam* st, TnDMPowerParam* difal,
+                                                 const String& estadoProprio) {
   CarregarDMSubTributEDifal(st, difal);
-  std::unique_ptr<TStringList> ufs(Nfissfuncoes_u::AgruparListasString(ListaUF(st), ListaUF(difal), FEstado));
+  std::unique_ptr<TStringList> ufs(Nfissfuncoes_u::AgruparListasString(ListaUF(st), ListaUF(difal), estadoProprio));
   for (int i = 0; i < ufs->Count(); ++i) {
     const String uf = ufs->Strings(i);
     FTipoCabecalho = tcNenhum;
@@ -639,7 +692,7 @@ void TAssessmentBook::ImprimirSubTributEDifalFCP(TnDMPowerParam* st, TnDMPowerPa
 }
 
 void TAssessmentBook::ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) {
-  cdsSubstTrib = Componente(st, "cdsDados");
+  cdsSubstTrib = Cursor(st, "cdsDados");
   cdsSubstTrib->SetRange({uf}, {uf});
   cdsSubstTrib->First();
   if (cdsSubstTrib->IsEmpty()) return;
@@ -648,16 +701,15 @@ void TAssessmentBook::ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const S
   TField* valor = cdsSubstTrib->Fields(cdsSubstTrib->FieldCount() - 1);
   int n = 0;
   for (; !cdsSubstTrib->Eof(); cdsSubstTrib->Next()) {
-    RepParam("pTexto", FormatFloat("00", ++n) + " - " + descr->AsString());
     RepParam("pValor", FormatarValor(valor->AsFloat()));
-    ImprimirSTEDifalVerificandoQuebraPagina();
+    ImprimirLinhaQuadro(FormatFloat("00", ++n) + " - " + descr->AsString(), false);
   }
   if (Rep()->CanPrintSection(15)) RepPrintSection(15);
 }
 
 void TAssessmentBook::ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf) {
   if (!difal || !Nfissfuncoes_u::EhPeriodoNovaApuracaoDIFALFCP(PeriodoDataInicial())) return;
-  TnClientDataSet* ds = Componente(difal, "cdsDados");
+  TnClientDataSet* ds = Cursor(difal, "cdsDados");
   ds->SetRange({uf}, {uf});
   ds->First();
   if (ds->IsEmpty()) return;
@@ -668,11 +720,15 @@ void TAssessmentBook::ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const Stri
   int n = 0;
   for (; !ds->Eof(); ds->Next()) {
     if (tipo->AsInteger() == 1) continue;
-    RepParam("pTexto", FormatFloat("00", ++n) + " - " + descr->AsString());
     RepParam("pValor", FormatarValor(valor->AsFloat()));
-    ImprimirSTEDifalVerificandoQuebraPagina();
+    ImprimirLinhaQuadro(FormatFloat("00", ++n) + " - " + descr->AsString(), true);
   }
   if (Rep()->CanPrintSection(15)) RepPrintSection(15);
+}
+
+void TAssessmentBook::ImprimirLinhaQuadro(const String& texto, bool) {
+  RepParam("pTexto", texto);
+  ImprimirSTEDifalVerificandoQuebraPagina();
 }
 
 void TAssessmentBook::ImprimirSTEDifalVerificandoQuebraPagina() {

@@ -43,6 +43,8 @@ String FormatarValor(double valor);
 
 // A calculation module made by its class name; what is not a calculation module is freed and refused.
 TnDMPowerParam* CriarModulo(const String& nome);
+// A module's result cursor by name; a missing one is an error naming it.
+TnClientDataSet* Cursor(TnDMPowerParam* m, const char* nome);
 void SetParam(TnDMPowerParam* m, const char* nome, const String& valor);
 // The fiscal lines provider ("TnFisDPListarLctoFisFisco") as the ICMS books read it: ICMS only, entries and
 // exits, totals by CFOP.
@@ -51,10 +53,12 @@ TnDMPowerParam* CriarModuloLancamentosICMS();
 TStringList* ListaUF(TnDMPowerParam* m);
 
 // The state parameter of a book whose tables and module are named after it: only the two-letter code of a
-// state of ESTADO reaches a table, column or module name; anything else is refused with a message.
-String ValidarParametroEstado(const String& texto);
-// The state's tables "OPCAOICMS<UF>" and "TOTALICMS<UF>" exist; a message names the first that does not.
-void ValidarTabelasEstado(const String& estado);
+// state of ESTADO reaches a table, column or module name; anything else is refused with a message that
+// gives the book's own state as the example.
+String ValidarParametroEstado(const String& texto, const char* exemplo = "RS");
+// The state's tables "OPCAOICMS<UF>" (unless the book reads no options) and "TOTALICMS<UF>" exist; a
+// message names the first that does not.
+void ValidarTabelasEstado(const String& estado, bool opcoes = true);
 
 // The assessed-period cursor's two dates.
 struct TMapPeriodo {
@@ -82,6 +86,21 @@ class TAssessmentBook : public TnrwBaseDll {
   void RemoverEventos();
 
   // --- Run ---
+  // The opening of a pass: nothing to do without establishments; the message list, the parameters and the
+  // book type; in the first pass the numbering confirmation and the date check (datasAntes: the dates are
+  // checked before the question). False when the run ends here.
+  bool IniciarExecucao(bool datasAntes = false);
+  // One pass over the establishments: the events, the book-numbering service, the modules in the first
+  // pass, the terms period, the walk and the recording; LiberarPassagem whatever happens.
+  void ExecutarPassagem(bool progressoAntes = false);
+  // The book's calculation modules: created in the first pass, freed at the end of the drawing pass.
+  virtual void CriarModulos() {}
+  virtual void LiberarModulos() {}
+  // Before the walk: the labels the bands and the observations wrap to.
+  virtual void PrepararPassagem();
+  virtual void ImprimirEstabelecimento() {}
+  // The pass's cursors, and in the drawing pass the modules; the events are removed.
+  virtual void LiberarPassagem();
   // "pDataInicial", "pDataFinal", "pEstado", "pDetalhe" and the kit's flags.
   void LerParametros();
   // The terms sub-report, whose failure to be created becomes a kind 0 message.
@@ -96,6 +115,8 @@ class TAssessmentBook : public TnrwBaseDll {
   // period with its reserved page and page end.
   void ImprimirPeriodos(bool ipi);
   virtual void ImprimirPeriodo() = 0;
+  // A period the book does not print is passed over by the walk (the book gives its own warning).
+  virtual bool PeriodoImprimivel() { return true; }
   void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi = false);
   // The month book break after a period, the period cursor on the next row. fimDoMes: only a next period
   // that ends on the last day of its month opens a new book.
@@ -107,6 +128,15 @@ class TAssessmentBook : public TnrwBaseDll {
   // cdsDetalhe and cdsCFOP from the lines provider, ordered, the CFOPs reduced to four digits.
   void CarregarMovimento(TnDMPowerParam* fisco);
   virtual void ListarMovimento(const String& origem);
+  // The bands of the filtered cdsDetalhe: one per four-digit CFOP, the subtotals per first digit, the grand
+  // total under its label and the closing section.
+  void ImprimirLinhasMovimento(bool entradas, const String& rotuloTotalGeral);
+  // Before each line: the column header of a side printed under the other on one page.
+  virtual void AntesDaLinhaMovimento(bool entradas) {}
+  // The five amounts of the current line.
+  virtual TRecTotal LerLinhaMovimento(bool entradas);
+  // The account a CFOP band shows: by default that of the CFOP's last line.
+  virtual String ContaDaBanda(const String& cfop, const String& contaDaLinha) { return contaDaLinha; }
   void ValidarBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao);
   void ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao);
   virtual void LimparParametros();
@@ -121,10 +151,15 @@ class TAssessmentBook : public TnrwBaseDll {
 
   // --- ST and DIFAL/FCP ---
   void ImprimirSubTributEDifalFCP(TnDMPowerParam* st, TnDMPowerParam* difal);
+  // The same with the own state given (the state list puts it first).
+  void ImprimirSubTributEDifalFCP(TnDMPowerParam* st, TnDMPowerParam* difal, const String& estadoProprio);
   void CarregarDMSubTributEDifal(TnDMPowerParam* st, TnDMPowerParam* difal);
   virtual void ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf);
   void ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf);
   void ImprimirSTEDifalVerificandoQuebraPagina();
+  // One line of a substitution or DIFAL/FCP quadro, its value already set: the text and the keep-together
+  // print.
+  virtual void ImprimirLinhaQuadro(const String& texto, bool difal);
   String GetNomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo);
   void ImprimirNomeQuadro(const String& nomeQuadro);
   void CriarCurEstado();
