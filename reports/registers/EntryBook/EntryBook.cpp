@@ -91,16 +91,9 @@ void SomarTotal(TRecTotal& into, const TRecTotal& from) {
   into.ValorExcAdic += from.ValorExcAdic;
 }
 
-TEntryBook::TEntryBook(TnrwReport* rep) : TnrwBaseDll(rep), FKit(*this, Politica()) {
-  Rep()->OnBeforeReport.Bind(this, &TEntryBook::DoBeforeReport);
-  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
-}
-
-TEntryBook::~TEntryBook() {
-  if (Rep()) Rep()->OnBeforeReport.Clear();
-  Nutilform::DestruirDMDefinitivo(FDMFisco);
-  Nutilform::DestruirDMDefinitivo(FDMObs);
-  Nutildb::DestruirSQL(cdsCFOPICMSSP);
+TEntryBook::TEntryBook(TnrwReport* rep) : TRegistroEntradas(rep, Politica()) {
+  FTipoCabecalhoLCE = 4;
+  FCabecalhos = {{1, 8, 8, {}}, {2, 11, 11, {"LinhaVTotal1", "LinhaVTotal2"}}, {3, 31, 25, {}}, {0, 15, 0, {}}};
 }
 
 void TEntryBook::DepoisConfigurar(TObject* parent) {
@@ -108,47 +101,6 @@ void TEntryBook::DepoisConfigurar(TObject* parent) {
   // The base destructor clears this slot when the panel instance goes first.
   Rep()->OnBeforePrint.Bind(this, &TEntryBook::AjustarLayout);
 }
-
-// --- Events ---
-
-void TEntryBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
-
-void TEntryBook::DoBeforeSection(TObject*, int Section) {
-  if (Section != 1) return;
-  FKit.NumerarPagina();
-}
-
-void TEntryBook::DoAfterSection(TObject*, int Section) {
-  if (Section != 1) return;
-  switch (FTipoCabecalho) {
-    case 1:
-      RepPrintSection(8);
-      break;
-    case 2: {
-      const bool linhas = Modelo1() && Rep()->ObjectNameExists("LinhaVTotal1");
-      if (linhas) {
-        Rep()->ShapeByName("LinhaVTotal1")->SetVisible(true);
-        Rep()->ShapeByName("LinhaVTotal2")->SetVisible(true);
-      }
-      RepPrintSection(11);
-      if (linhas) {
-        Rep()->ShapeByName("LinhaVTotal1")->SetVisible(false);
-        Rep()->ShapeByName("LinhaVTotal2")->SetVisible(false);
-      }
-      break;
-    }
-    case 3:
-      RepPrintSection(Modelo1() ? 31 : 25);
-      break;
-    case 0:
-      if (Modelo1()) RepPrintSection(15);
-      break;
-    default:
-      break;
-  }
-}
-
-void TEntryBook::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
 
 void TEntryBook::AjustarLayout(TObject*) {
   const bool modelo2 = StrToIntDef(Trim(RepParam("ReportFor")), 0) == 2;
@@ -171,160 +123,30 @@ void TEntryBook::AjustarLayout(TObject*) {
 // --- Run ---
 
 void TEntryBook::LerParametros() {
-  FKit.IniciarPassagem();
-  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
-  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
-  FListarEmitente = RepParam("pImprimirDadosPessoa") == "1";
-  FTotalizacao = StrToIntDef(Trim(RepParam("pTotalizacao")), 3);
-  FEmitirLinhaHorizontal = RepParam("pEmitirLinhaH") == "1";
-  FTotalEstado = RepParam("pTotaisEstado") == "1";
-  FTotalCFOP = RepParam("pTotaisNatureza") == "1";
-  FImprimirComplementar = RepParam("pImprimirComplementar") == "1";
-  FOrdem = StrToIntDef(Trim(RepParam("pOrdenar")), 1);
-  FListarEmitentes = RepParam("pListarEmitentes") == "1";
+  TRegistroEntradas::LerParametros();
   FDetalhe = 20;
   FQuebrarPorAliquotaCfop = true;
-  RepParam("pAno", IntToStr(YearOf(FDataInicial)));
 }
 
-void TEntryBook::ImprimirInterno() {
-  TnClientDataSet* main = DataSet();
-  if (!main || main->IsEmpty()) return;
-
+void TEntryBook::AntesDaImpressao() {
   if (nDMConexao) nDMConexao->CommitRO(1);
   FImpNul = false;
-  FKit.FImpressaoReservado = false;
-  Rep()->MsgConfigurar({"Mensagem"});
-
-  LerParametros();
-  if (!FKit.FRelatorioComposto && !FKit.FSegundaPassagem) {
-    if (!FKit.ConfirmarAtualizacaoLivro()) return;
-    if (FDataInicial == 0) throw Exception("Data inicial inválida.");
-    if (FDataFinal == 0) throw Exception("Data final inválida.");
-    if (FDataInicial > FDataFinal) throw Exception("A Data Inicial deve ser menor que a Data Final!");
-    RepParam("pTitulo", "L I V R O  R E G I S T R O   D E   E N T R A D A S");
-    RepParam("pTipoLivro", "1");
-  }
-
-  FPodeEmitirLinhaH = false;
-  FKit.FTermo = false;
-  Rep()->OnAfterSection.Bind(this, &TEntryBook::DoAfterSection);
-  Rep()->OnBeforeSection.Bind(this, &TEntryBook::DoBeforeSection);
-  Rep()->OnAfterPage.Bind(this, &TEntryBook::DoAfterPage);
-  try {
-    CriarObjetos();
-    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
-
-    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
-    FKit.AtualizarControleLivro();
-  } catch (...) {
-    LiberarPassagem();
-    throw;
-  }
-  LiberarPassagem();
 }
 
-void TEntryBook::CriarObjetos() {
-  FEtqTemp = Rep()->ObjectNameExists("etiDetalheCurto") ? Rep()->LabelByName("etiDetalheCurto") : nullptr;
+void TEntryBook::CriarObjetosProprios() {
   FEtqComplHist = Rep()->ObjectNameExists("EtqComplHist") ? Rep()->LabelByName("EtqComplHist") : nullptr;
-  FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiObservacao") ? Rep()->LabelByName("etiObservacao") : nullptr;
-  FKit.CriarControleLivro();
   if (FKit.FSegundaPassagem) return;
-
   FListaDetalhe = std::make_unique<TStringList>();
   FListaComplHist = std::make_unique<TStringList>();
   FStrTemp = std::make_unique<TStringList>();
-  cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
-  cdsPeriodo->SetIndexFieldNames("Seq");
-
-  Nutilform::DestruirDMDefinitivo(FDMFisco);
-  FDMFisco = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr));
-  if (!FDMFisco) throw Exception("Módulo TnFisDPListarLctoFisFisco não é um módulo de cálculo");
-  TnpqPowerParam* p = FDMFisco->Params();
-  p->Param("pEntrada")->SetValue("1");
-  p->Param("pListarICMS")->SetValue("1");
-  p->Param("pListarIPI")->SetValue("1");
-  p->Param("pListarSubTribut")->SetValue("1");
-  p->Param("pListarPISCOFINS")->SetValue("1");
-  p->Param("pListarCompl")->SetValue("1");
-  p->Param("pTotalEstado")->SetValue(FTotalEstado ? "1" : "0");
-  p->Param("pTotalCFOP")->SetValue(FTotalCFOP ? "1" : "0");
-  p->Param("pListarDadosPessoa")->SetValue(FListarEmitente ? "1" : "0");
-  p->Param("pDetalharIPI")->SetValue(RepParam("pDetalharIPI"));
-
-  Nutilform::DestruirDMDefinitivo(FDMObs);
-  FDMObs = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnGemDPListarControleLivroObs", nullptr));
-  if (!FDMObs) throw Exception("Módulo TnGemDPListarControleLivroObs não é um módulo de cálculo");
-  FDMObs->Params()->Param("pTipoLivro")->SetValue(RepParam("pTipoLivro"));
-
-  if (FKit.FImprimirTermos) {
-    FKit.CriarConfigLivro();
-    FKit.CriarTermo();
-  }
 }
 
-void TEntryBook::ImprimirEstabelecimento() {
-  TnClientDataSet* main = DataSet();
-  const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
-  const int estab = main->FieldByName("CodigoEstab")->AsInteger();
-  FTemSubs = false;
-  FKit.IniciarEstabelecimento(empresa, estab, FDataInicial, FDataFinal);
-  FDetalhe = SameText(Trim(main->FieldByName("SIGLAESTADO")->AsString()), "RS") ? 28 : 20;
-
-  TnpqPowerParam* p = FDMFisco->Params();
-  p->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
-  p->Param("pCodigoEstab")->SetValue(IntToStr(estab));
-  p->Param("pDataInicial")->SetValue(DateToStr(FDataInicial));
-  p->Param("pDataFinal")->SetValue(DateToStr(FDataFinal));
-  FDMFisco->Executar();
-  FEntrada = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("nClientDataSet"));
-  if (!FEntrada) throw Exception("Cursor nClientDataSet não encontrado no módulo TnFisDPListarLctoFisFisco");
-  FEntrada->SetIndexFieldNames("TIPOIMPOSTO");
-  FEntrada->SetRange({kST}, {kST});
-  FTemSubs = !FEntrada->IsEmpty();
-  FEntrada->CancelRange();
-  cdsCFOP = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsCFOP"));
-  if (cdsCFOP) cdsCFOP->SetIndexFieldNames("CodigoCFOP");
-  cdsOperacaoFis = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis"));
-  if (cdsOperacaoFis) cdsOperacaoFis->SetIndexFieldNames("CodigoOperacaoFis");
-  cdsPISCOFINS = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsPISCOFINS"));
-  BindEntrada();
-
-  FKit.FLivAtual = 0;
-  FKit.FTotPagina = 0;
-  const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
-  const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
-  TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
-  TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
-  cdsPeriodo->First();
-  bool primeiro = true;
-  while (!cdsPeriodo->Eof()) {
-    FTipoCabecalho = 1;
-    FPodeEmitirLinhaH = false;
-    FKit.FQuebrarLivro = false;
-    FKit.FPeriodoInicial = dataIni->AsDateTime();
-    if (primeiro && inicioAtiv > FKit.FPeriodoInicial) FKit.FPeriodoInicial = inicioAtiv;
-    FKit.FPeriodoFinal = std::min<double>(dataFim->AsDateTime(), fimAtiv);
-    primeiro = false;
-
-    ImprimirPeriodo();
-
-    const TDateTime fimAtual = dataFim->AsDateTime();
-    cdsPeriodo->Next();
-    FKit.ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
-    if (cdsPeriodo->Eof()) {
-      FKit.FTermo = true;
-      if (FListarEmitentes) {
-        const int tipo = FTipoCabecalho;
-        FTipoCabecalho = 4;
-        ImprimirListaEmitentes();
-        FTipoCabecalho = tipo;
-      }
-      FKit.FTermo = false;
-    }
-    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-  }
-  FKit.VerifNumeracaoLivro();
+void TEntryBook::IniciarEstabelecimento() {
+  FDetalhe = SameText(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()), "RS") ? 28 : 20;
+  cdsEntrada->SetIndexFieldNames("TIPOIMPOSTO");
+  cdsEntrada->SetRange({kST}, {kST});
+  FTemSubs = !cdsEntrada->IsEmpty();
+  cdsEntrada->CancelRange();
 }
 
 void TEntryBook::ImprimirPeriodo() {
@@ -333,7 +155,7 @@ void TEntryBook::ImprimirPeriodo() {
   FDetalheProdIPI = RegistersCommon::DeduzSTeIPI(main->FieldByName("CodigoEmpresa")->AsInteger(),
                                                  main->FieldByName("CodigoEstab")->AsInteger(), FKit.FPeriodoFinal);
   CarregarCFOPDetalhe();
-  if (FDetalheProdIPI) CriarMovimentoIPI();
+  if (FDetalheProdIPI) GerarMovimentoIPI(true);
 
   for (TRecTotal* t : {&FTotalPagICMS, &FTotalPagIPI, &FTotalPagSubs, &FTotalPeriodoICMS, &FTotalPeriodoIPI,
                        &FTotalPeriodoSubs, &FRecDetalhaIPI})
@@ -342,18 +164,9 @@ void TEntryBook::ImprimirPeriodo() {
 
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
 
-  const String filtro =
-      " ((CodigoOperacaoFis =  " + Nutil::ValorParaFiltro(Variant(11404.0), ftFloat) +
-      ") or (CodigoOperacaoFis is null)) " +
-      " and DataLctoFis >= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataInicial")->AsVariant(), ftDate) +
-      " and DataLctoFis <= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataFinal")->AsVariant(), ftDate);
-  FEntrada->SetFilter(filtro);
-  FEntrada->SetFiltered(true);
-  FEntrada->SetIndexFieldNames(
-      FOrdem == 1 ? "DATALCTOFIS;CODIGOPESSOA;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO"
-                  : "DATALCTOFIS;ChaveLcto;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
-  FEntrada->First();
-  if (FEntrada->IsEmpty()) {
+  FiltrarPeriodo(" ((CodigoOperacaoFis =  " + Nutil::ValorParaFiltro(Variant(11404.0), ftFloat) +
+                 ") or (CodigoOperacaoFis is null)) ");
+  if (cdsEntrada->IsEmpty()) {
     FKit.ImprimirPeriodoSemMovimentacao(false);
   } else {
     ImprimirLancamentos();
@@ -368,9 +181,8 @@ void TEntryBook::ImprimirPeriodo() {
 }
 
 void TEntryBook::EscreverCabecalhoPeriodo() {
-  TnClientDataSet* main = DataSet();
-  FTemIPI = StrToIntDef(Trim(FDMFisco->Param("pResultTemIPI")), 0) == 1;
   RepParam("pModelo", "Modelo P1-A");
+  PreencherCabecalhoEstabelecimento(DataSet()->FieldByName("TipoInscr")->AsInteger() - 1);
   if (Modelo1()) {
     if (Rep()->ObjectNameExists("etiImposto")) {
       String c = "ICMS\r\nST";  // also with neither IPI nor ST, as the book has always printed it
@@ -383,131 +195,26 @@ void TEntryBook::EscreverCabecalhoPeriodo() {
   } else if (Rep()->ObjectNameExists("etiIPI")) {
     RepObjCaption("etiIPI", FTemIPI || FTemSubs ? "IPI" : "");
   }
-  RepParam("pNomeEstab", main->FieldByName("NomeEmpresa")->AsString());
-  const int tipoInscr = main->FieldByName("TipoInscr")->AsInteger();
-  RepParam("pInscrFed",
-           Xorbfuncoes_u::FormatarInscrFederal(tipoInscr - 1, main->FieldByName("InscrFederal")->AsString(),
-                                               main->FieldByName("CodigoEmpresa")->AsInteger(), true));
-  RepParam("pInscrEstad", "Inscrição Estadual: " +
-                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
-  RepParam("pDataPeriodoIni", DateToStr(FKit.FPeriodoInicial));
-  RepParam("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
 }
 
-void TEntryBook::LiberarPassagem() {
+void TEntryBook::LiberarObjetosProprios(bool liberar) {
   FStrTemp ? FStrTemp->Clear() : void();
   FLstTotalEstadoCFOP.reset();
-  if (IsDrawNormal()) {
-    FGerarMovimentoIPI.reset();
-    cdsMovimentoIPI = nullptr;
-    cdsPeriodo.reset();
-    Nutilform::DestruirDMDefinitivo(FDMObs);
-    Nutilform::DestruirDMDefinitivo(FDMFisco);
-    FEntrada = cdsCFOP = cdsOperacaoFis = cdsPISCOFINS = nullptr;
-    FListaDetalhe.reset();
-    FListaComplHist.reset();
-    FStrTemp.reset();
-    Nutildb::DestruirSQL(cdsCFOPICMSSP);
-    FOutrasDet = nullptr;
-  }
-  FKit.FinalizarPassagem();
-  Rep()->OnAfterSection.Clear();
-  Rep()->OnBeforeSection.Clear();
-  Rep()->OnAfterPage.Clear();
-  RepParam("pRelatorioComposto", "0");
+  if (!liberar) return;
+  FListaDetalhe.reset();
+  FListaComplHist.reset();
+  FStrTemp.reset();
 }
 
 void TEntryBook::ImprimirListaEmitentes() {
-  TnClientDataSet* main = DataSet();
   RepParam("pDescricao", "LISTA DE CÓDIGOS DE EMITENTES - LCE");
-  const String sql =
-      "SELECT DISTINCT L.CODIGOPESSOA, P.NOMEPESSOA, P.SIGLAESTADO, P.INSCRFEDERAL, P.INSCRESTAD, P.TIPOINSCR, "
-      "P.INSCRPROD, P.PRODUTRURAL FROM LCTOFISENT L, PESSOA P WHERE L.CODIGOPESSOA = P.CODIGOPESSOA AND "
-      "L.CODIGOEMPRESA = :pCODIGOEMPRESA AND L.CODIGOESTAB = :pCODIGOESTAB AND L.DATALCTOFIS BETWEEN :pDATAINICIAL "
-      "AND :pDATAFINAL AND EXISTS (SELECT 1 FROM LCTOFISENTCFOP LC WHERE LC.CODIGOEMPRESA = L.CODIGOEMPRESA AND "
-      "LC.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND LC.DATALCTOFIS BETWEEN :PDATAINICIAL AND :PDATAFINAL AND "
-      "LC.TIPOIMPOSTO IN (:PICMS,:PISSICMS)) ORDER BY L.CODIGOPESSOA";
-  std::unique_ptr<TnClientDataSet> q(
-      Nutildb::ExecutarSQL(sql,
-                           VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(),
-                                       main->FieldByName("CodigoEstab")->AsInteger(), FDataInicial, FDataFinal, 1, 3}),
-                           false, false, 10));
-  const bool m1 = Modelo1();
-  auto cabecalho = [&] {
-    if (m1) {
-      RepPrintSection(14);
-      RepPrintSection(24);
-      RepPrintSection(25);
-    } else {
-      RepPrintSection(16);
-      RepPrintSection(15);
-      RepPrintSection(17);
-      RepPrintSection(15);
-    }
-  };
-  if (!q->IsEmpty()) {
-    RepParam("pDataPeriodoIni", DateToStr(FDataInicial));
-    RepParam("pDataPeriodoFim", DateToStr(FDataFinal));
-    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-    cabecalho();
-  }
-  for (q->First(); !q->Eof(); q->Next()) {
-    RepParam("pCodigo", q->FieldByName("CODIGOPESSOA")->AsString());
-    RepParam("pEmitente", q->FieldByName("NOMEPESSOA")->AsString());
-    RepParam("pUF", q->FieldByName("SIGLAESTADO")->AsString());
-    RepParam("pInscrFeder", q->FieldByName("INSCRFEDERAL")->AsString());
-    RepParam("pInscrEst", q->FieldByName("INSCRESTAD")->AsString());
-    RepPrintSection(m1 ? 26 : 18);
-    if (!Rep()->CanPrintSection(22)) {
-      if (m1) {
-        RepPrintSection(27);
-        RepEndOfPage(true);
-        RepPrintSection(27);
-        RepPrintSection(25);
-        RepPrintSection(27);
-      } else {
-        RepPrintSection(15);
-        RepEndOfPage(true);
-        RepPrintSection(17);
-        RepPrintSection(15);
-      }
-    }
-  }
-  RepPrintSection(m1 ? 27 : 15);
+  if (Modelo1())
+    ImprimirEmitentes({{14, 24, 25}, 26, 27, {27, 25, 27}});
+  else
+    ImprimirEmitentes({{16, 15, 17, 15}, 18, 15, {17, 15}});
 }
 
 // --- Lines and totals ---
-
-void TEntryBook::BindEntrada() {
-  TnClientDataSet* e = FEntrada;
-  auto f = [e](const char* nome) { return e->FieldByName(nome); };
-  F.CodigoPessoa = f("CodigoPessoa");
-  F.SiglaEstado = f("SiglaEstado");
-  F.DataLctoFis = f("DataLctoFis");
-  F.DataEmissao = f("DataEmissao");
-  F.NumeroNF = f("NumeroNF");
-  F.EspecieNF = f("EspecieNF");
-  F.SerieNF = f("SerieNF");
-  F.SubSerieNF = f("SubSerieNF");
-  F.CodigoCFOP = f("CodigoCFOP");
-  F.ValorContabil = f("ValorContabil");
-  F.BaseImposto = f("BaseImposto");
-  F.AliqImposto = f("AliqImposto");
-  F.ValorImposto = f("ValorImposto");
-  F.IsentasImposto = f("IsentasImposto");
-  F.OutrasImposto = f("OutrasImposto");
-  F.TipoImposto = f("TipoImposto");
-  F.ComplHist = f("ComplHist");
-  F.ContaCtbLivro = f("ContaCtbLivro");
-  F.ValorExVlrAdicional = f("VALOREXVALORADICIONAL");
-  F.ChaveLcto = f("ChaveLcto");
-  F.NomePessoa = e->FindField("NomePessoa");
-  F.TipoInscr = e->FindField("TipoInscr");
-  F.InscrFederal = e->FindField("InscrFederal");
-  F.InscrEstad = e->FindField("InscrEstad");
-  F.SiglaEstadoPessoa = e->FindField("SiglaEstadoPessoa");
-  F.CodigoOperacaoFis = f("CodigoOperacaoFis");
-}
 
 String TEntryBook::ChaveDocumento() const {
   return F.CodigoPessoa->AsString() + ";" + F.NumeroNF->AsString() + ";" + F.EspecieNF->AsString() + ";" +
@@ -519,7 +226,7 @@ void TEntryBook::LimparParametros() {
 }
 
 void TEntryBook::ImprimirLancamentos() {
-  if (FEntrada->IsEmpty()) return;
+  if (cdsEntrada->IsEmpty()) return;
   if (FLstTotalEstadoCFOP)
     FLstTotalEstadoCFOP->Limpar();
   else if (FDetalheProdIPI)
@@ -528,10 +235,10 @@ void TEntryBook::ImprimirLancamentos() {
   FoldCodigoCFOP.clear();
   FOldChaveDetalheIPITotalizacao.clear();
   FOldChaveDetalheIPI.clear();
-  RegistersCommon::AgruparLinhasST(*FEntrada);
+  RegistersCommon::AgruparLinhasST(*cdsEntrada);
 
-  FEntrada->First();
-  while (!FEntrada->Eof()) {
+  cdsEntrada->First();
+  while (!cdsEntrada->Eof()) {
     const String chave = ChaveDocumento();
     FNovoDocumento = chave != FOldChave;
     FCodigoCFOP = F.CodigoCFOP->AsString();
@@ -647,9 +354,9 @@ void TEntryBook::ImprimirLancamentos() {
     }
     FOldChave = chave;
     const int numeroNF = F.NumeroNF->AsInteger();
-    FEntrada->Next();
+    cdsEntrada->Next();
     if (TemDetalhePendente()) ImprimirDetalhesPendentes();
-    if (FEntrada->Eof() || ChaveDocumento() != FOldChave) ImprimirIPINaoCreditado();
+    if (cdsEntrada->Eof() || ChaveDocumento() != FOldChave) ImprimirIPINaoCreditado();
     if (PrecisaQuebrarPagina(numeroNF)) ImprimirTotalPagina();
   }
   if (cdsCFOPICMSSP) cdsCFOPICMSSP->CancelRange();
@@ -657,16 +364,9 @@ void TEntryBook::ImprimirLancamentos() {
 }
 
 void TEntryBook::PreencherDocumento(bool novoDocumento) {
-  const TDateTime data = F.DataLctoFis->AsDateTime();
-  RepParam("pAno", IntToStr(YearOf(data)));
-  RepParam("pDataEntrada", FormatDateTime("dd/mm", data));
-  RepParam("pNumeroNF", F.NumeroNF->AsString());
-  RepParam("pEspecieNF", F.EspecieNF->AsString());
-  const String serie = F.SerieNF->AsString(), subSerie = F.SubSerieNF->AsString();
-  RepParam("pSerieNF", !serie.empty() && !subSerie.empty() ? serie + "/" + subSerie : serie + subSerie);
-  RepParam("pDataEmissao", F.DataEmissao->AsString());
-  RepParam("pCodigoPessoa", F.CodigoPessoa->AsString());
-  RepParam("pSiglaEstado", F.SiglaEstado->AsString());
+  PreencherIdentificacao(F.DataLctoFis->AsDateTime(), F.NumeroNF->AsString(), F.EspecieNF->AsString(),
+                         F.SerieNF->AsString(), F.SubSerieNF->AsString(), F.DataEmissao->AsString(),
+                         F.CodigoPessoa->AsString(), F.SiglaEstado->AsString());
   RepParam("pBaseCalculo", FormatarValor(F.BaseImposto->AsFloat(), true));
   RepParam("pValorImposto", FormatarValor(F.ValorImposto->AsFloat(), !FImpNul));
   if (!novoDocumento) {
@@ -686,17 +386,9 @@ void TEntryBook::PreencherDocumento(bool novoDocumento) {
     const String fed = F.InscrFederal ? F.InscrFederal->AsString() : "";
     const String est = F.InscrEstad ? F.InscrEstad->AsString() : "";
     const String uf = F.SiglaEstadoPessoa ? F.SiglaEstadoPessoa->AsString() : "";
-    if (Modelo1()) {
-      static const char* const kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
-      if (tipoInscr >= 1 && tipoInscr <= 3)
-        FListaDetalhe->Add(kTipos[tipoInscr - 1] + fed + "    " + est + "   " + uf);
-      else if (tipoInscr == 4)
-        FListaDetalhe->Add("Ins.Estadual: " + est + "    " + uf);
-    } else if (tipoInscr == 4) {
-      FListaDetalhe->Add(est + "  " + uf);
-    } else {
-      FListaDetalhe->Add(fed + "  " + est + " " + uf);
-    }
+    // The graphic model prints no registration line for a kind it does not know.
+    if (!Modelo1() || (tipoInscr >= 1 && tipoInscr <= 4))
+      FListaDetalhe->Add(RegistersCommon::TextoInscricaoEmitente(Modelo1(), tipoInscr, fed, est, uf));
   }
   FListaComplHist->Clear();
   const String hist = Trim(F.ComplHist->AsString());
@@ -724,7 +416,7 @@ void TEntryBook::ImprimirLinha() {
 }
 
 bool TEntryBook::TemDetalhePendente() const {
-  const bool fim = FEntrada->Eof() || ChaveDocumento() != FOldChave;
+  const bool fim = cdsEntrada->Eof() || ChaveDocumento() != FOldChave;
   return fim && (FListaDetalhe->Count() > 0 || FListaComplHist->Count() > 0);
 }
 
@@ -741,7 +433,7 @@ int TEntryBook::ContarLinhasDocumento() {
   const int numero = F.NumeroNF->AsInteger();
   int linhas = 0;
   bool primeira = true;
-  for (; !FEntrada->Eof() && F.NumeroNF->AsInteger() == numero; FEntrada->Next()) {
+  for (; !cdsEntrada->Eof() && F.NumeroNF->AsInteger() == numero; cdsEntrada->Next()) {
     linhas += primeira ? 1 : 2;
     primeira = false;
     if (F.BaseImposto->AsFloat() != 0 && F.IsentasImposto->AsFloat() != 0) ++linhas;
@@ -752,12 +444,12 @@ int TEntryBook::ContarLinhasDocumento() {
 }
 
 bool TEntryBook::PrecisaQuebrarPagina(int numeroNFAnterior) {
-  if (FEntrada->Eof()) return false;
+  if (cdsEntrada->Eof()) return false;
   if (Rep()->CanPrintSection({{FDetalhe, 1}, {10, 9}})) return false;
   if (F.NumeroNF->AsInteger() == numeroNFAnterior) return false;
-  const int64_t marca = FEntrada->Bookmark();
+  const int64_t marca = cdsEntrada->Bookmark();
   const int linhas = ContarLinhasDocumento();
-  FEntrada->GotoBookmark(marca);
+  cdsEntrada->GotoBookmark(marca);
   return !Rep()->CanPrintSection({{FDetalhe, 1}, {10, linhas}});
 }
 
@@ -827,28 +519,18 @@ void TEntryBook::PreencherTotais(const TRecTotal& icms, const TRecTotal& ipi, co
 // --- IPI and ST steps of the line loop ---
 
 void TEntryBook::CarregarCFOPDetalhe() {
-  TnClientDataSet* main = DataSet();
-  const Variant valores =
-      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
-                  FKit.FPeriodoInicial, FKit.FPeriodoFinal});
-  if (!cdsCFOPICMSSP) {
-    cdsCFOPICMSSP = Nutildb::ExecutarSQL(
-        "select L.CHAVELCTOFISENT, L.TIPOIMPOSTO, L.CODIGOCFOP, L.ALIQIMPOSTO, L.OUTRAS from LCTOFISENTCFOPDET L "
-        "where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between "
-        ":pDataIni and :pDataFim order by L.CHAVELCTOFISENT, L.TIPOIMPOSTO, L.CODIGOCFOP, L.ALIQIMPOSTO",
-        valores);
-  } else {
-    Nutildb::RefreshSQL(cdsCFOPICMSSP, valores);
-  }
-  cdsCFOPICMSSP->SetIndexFieldNames("CHAVELCTOFISENT;TIPOIMPOSTO;CODIGOCFOP;ALIQIMPOSTO");
-  FOutrasDet = cdsCFOPICMSSP->FieldByName("OUTRAS");
+  AbrirNaoCreditado(
+      "select L.CHAVELCTOFISENT, L.TIPOIMPOSTO, L.CODIGOCFOP, L.ALIQIMPOSTO, L.OUTRAS from LCTOFISENTCFOPDET L "
+      "where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between "
+      ":pDataIni and :pDataFim order by L.CHAVELCTOFISENT, L.TIPOIMPOSTO, L.CODIGOCFOP, L.ALIQIMPOSTO",
+      "CHAVELCTOFISENT;TIPOIMPOSTO;CODIGOCFOP;ALIQIMPOSTO");
 }
 
 void TEntryBook::ImprimirIPINaoCreditado() {
   if (!cdsCFOPICMSSP || !cdsCFOPICMSSP->RangeActive()) return;
   LimparParametros();
   for (cdsCFOPICMSSP->First(); !cdsCFOPICMSSP->Eof(); cdsCFOPICMSSP->Next()) {
-    RepParam("pDetalhe", "IPI não Creditado: " + FormatarValor(FOutrasDet->AsFloat(), false));
+    RepParam("pDetalhe", "IPI não Creditado: " + FormatarValor(FOutrasNaoCreditado->AsFloat(), false));
     RepPrintSection(10);
   }
   LimparParametros();
@@ -893,31 +575,9 @@ void TEntryBook::MontarDetalheIPI(const Variant& chave, int cfop) {
   if (!texto.empty()) FListaDetalhe->Add(texto);
 }
 
-void TEntryBook::CriarMovimentoIPI() {
-  TnClientDataSet* main = DataSet();
-  FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
-  FGerarMovimentoIPI->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
-  FGerarMovimentoIPI->SetCodigoestab(main->FieldByName("CodigoEstab")->AsInteger());
-  FGerarMovimentoIPI->SetDataInicial(FKit.FPeriodoInicial);
-  FGerarMovimentoIPI->SetDataFinal(FKit.FPeriodoFinal);
-  FGerarMovimentoIPI->SetEhLivroIPI(false);
-  FGerarMovimentoIPI->SetQuebrarPorAliquota(true);
-  FGerarMovimentoIPI->Executar();
-  cdsMovimentoIPI = FGerarMovimentoIPI->CdsMovimentoIPI();
-}
-
 // --- Period-end blocks ---
 
 namespace {
-
-// Operation codes of the ICMS ST lines listed in the operations summary, by the establishment's state.
-std::vector<int> CodigosST(const String& uf) {
-  if (uf == "SC") return {11400, 11401, 11404, 11410, 11411, 11412, 11420, 11414, 11422};
-  if (uf == "RS") return {11400, 11401, 11404, 11413};
-  if (uf == "PA") return {11400, 11401, 11404, 11415, 11416, 11417, 11418, 11419};
-  if (uf == "AP") return {11400, 11401, 11404, 11421};
-  return {11400, 11401, 11404, 11402};
-}
 
 TRecTotal Registro(const std::vector<double>& s) { return {s[0], s[1], s[2], s[3], s[4], s[5]}; }
 
@@ -926,106 +586,26 @@ TRecTotal Registro(const std::vector<double>& s) { return {s[0], s[1], s[2], s[3
 // The period's lines of a special fiscal operation, by tax type and operation, with state totals for ST.
 void TEntryBook::ImprimirResumoOperacoes() {
   if (!FImprimirComplementar) return;
-  TnClientDataSet* main = DataSet();
-  String lista;
-  for (int c : CodigosST(Trim(main->FieldByName("SIGLAESTADO")->AsString())))
-    lista += (lista.empty() ? "" : ", ") + IntToStr(c);
-  // The range 402 to 413 never meets a real code (all are 11400 or more): the ST clause only restates it.
-  const String filtro = "((CodigoOperacaoFis is not null) and (CodigoOperacaoFis in (" + lista + ") and " +
-                        " TipoImposto = 13) or ((CodigoOperacaoFis is not null) and (CodigoOperacaoFis < 402 or "
-                        "CodigoOperacaoFis > 413)))" +
-                        " and " +
-                        RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                                                       cdsPeriodo->FieldByName("DataFinal")->AsDateTime()) +
-                        " and (BaseImposto <> 0 or ValorImposto <> 0)";
-  FEntrada->SetFilter(filtro);
-  FEntrada->SetFiltered(true);
-  if (!FEntrada->IsEmpty()) {
-    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-    FTipoCabecalho = 1;
-    const String indice = FEntrada->GetIndexFieldNames();
-    FEntrada->SetIndexFieldNames("TipoImposto;CodigoOperacaoFis;SiglaEstado");
-
-    double opBase = 0, opImposto = 0, ufBase = 0, ufImposto = 0;
-    String ufST;
-    bool aberto = false;
-    int grupoTipo = 0;
-    String grupoOp;
-    auto total = [&](const String& rotulo, double base, double imposto) {
-      LimparParametros();
-      RepParam("pDetalhe", rotulo);
-      RepParam("pBaseCalculo", FormatarValor(base, true));
-      RepParam("pValorImposto", FormatarValor(imposto, !FImpNul));
-      RepPrintSection(10);
-      LimparParametros();
-      RepPrintSection(10);
-    };
-    auto fecharGrupo = [&] {
-      if (!aberto) return;
-      if (grupoTipo == kST) total("*** Total Estado " + ufST, ufBase, ufImposto);
-      total("*** Total Operação " + grupoOp, opBase, opImposto);
-      aberto = false;
-    };
-    bool pulando = false;  // the rows of an operation of group 24
-    for (FEntrada->First(); !FEntrada->Eof(); FEntrada->Next()) {
-      const double B = F.BaseImposto->AsFloat(), V = F.ValorImposto->AsFloat();
-      if (B + V == 0) continue;
-      const int tipo = F.TipoImposto->AsInteger();
-      const String op = IntToStr(F.CodigoOperacaoFis->AsInteger());
-      const bool novoGrupo = !(aberto || pulando) || tipo != grupoTipo || op != grupoOp;
-      if (novoGrupo) {
-        fecharGrupo();
-        grupoTipo = tipo;
-        grupoOp = op;
-        pulando = false;
-        LimparParametros();
-        opBase = opImposto = ufBase = ufImposto = 0;
-        ufST.clear();
-        String descricao;
-        if (cdsOperacaoFis && cdsOperacaoFis->FindKey({F.CodigoOperacaoFis->AsInteger()})) {
-          if (cdsOperacaoFis->FieldByName("CodigoGruOperacaoFis")->AsInteger() == 24) {
-            pulando = true;
-            continue;
-          }
-          descricao = cdsOperacaoFis->FieldByName("DescrOperacaoFis")->AsString();
-        }
-        aberto = true;
-        RepParam("pDetalhe", " ");
-        if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
-        RepParam("pDetalhe", op + " " + descricao);
-        RepPrintSection(10);
-        RepParam("pDetalhe", " ");
-        if (Rep()->CanPrintSection(10)) RepPrintSection(10);
-      } else if (pulando) {
-        continue;
-      } else if (tipo == kST && !ufST.empty() && F.SiglaEstado->AsString() != ufST) {
-        total("*** Total Estado " + ufST, ufBase, ufImposto);
-        ufBase = ufImposto = 0;
-      }
-
-      FCodigoCFOP = F.CodigoCFOP->AsString();
-      FoldCodigoCFOP = FCodigoCFOP;
-      PreencherDocumento(true);
-      RepParam("pImposto", tipo == kIPI ? "IPI" : tipo == kST ? "ST" : "ICMS");
-      RepParam("pAliquota", FormatarValor(F.AliqImposto->AsFloat(), false));
-      if (!Rep()->CanPrintSection(22)) {
-        RepPrintSection(27);
-        RepEndOfPage(true);
-      }
-      RepPrintSection(9);
-      if (FListaDetalhe->Count() > 0 || FListaComplHist->Count() > 0) ImprimirDetalhesPendentes();
-      opBase += B;
-      opImposto += V;
-      if (tipo == kST) {
-        ufBase += B;
-        ufImposto += V;
-        ufST = F.SiglaEstado->AsString();
-      }
+  OpcoesOperacoes o;
+  o.Limpar = [this] { LimparParametros(); };
+  o.ImprimirLinha = [this] {
+    FCodigoCFOP = F.CodigoCFOP->AsString();
+    FoldCodigoCFOP = FCodigoCFOP;
+    PreencherDocumento(true);
+    const int tipo = F.TipoImposto->AsInteger();
+    RepParam("pImposto", tipo == kIPI ? "IPI" : tipo == kST ? "ST" : "ICMS");
+    RepParam("pAliquota", FormatarValor(F.AliqImposto->AsFloat(), false));
+    if (!Rep()->CanPrintSection(22)) {
+      RepPrintSection(27);
+      RepEndOfPage(true);
     }
-    fecharGrupo();
-    FEntrada->SetIndexFieldNames(indice);
-    if (Modelo1()) RepPrintSection(27);
-  }
+    RepPrintSection(9);
+    if (FListaDetalhe->Count() > 0 || FListaComplHist->Count() > 0) ImprimirDetalhesPendentes();
+  };
+  o.SecaoFecho = Modelo1() ? 27 : 0;
+  o.LinhaAposTotalOperacao = true;
+  o.ImpostoZeroComoTexto = !FImpNul;
+  ImprimirOperacoes(o);
   RegistersCommon::OpcoesAnexosRS anexos;
   anexos.Modelo1 = Modelo1();
   RegistersCommon::ImprimirAnexosRS(*this, FKit, FKit.FPeriodoInicial, FKit.FPeriodoFinal, anexos,
@@ -1053,14 +633,6 @@ void TEntryBook::ImprimirLinhaResumo(const String& codigo, const String& descric
   RepPrintSection(12);
 }
 
-void TEntryBook::ImprimirSeparadorResumo() {
-  if (!Modelo1() || !Rep()->CanPrintSection(22)) return;
-  TnpqShape* linha = Rep()->ObjectNameExists("LinhaHTotal") ? Rep()->ShapeByName("LinhaHTotal") : nullptr;
-  if (linha) linha->SetVisible(false);
-  RepPrintSection(13);
-  if (linha) linha->SetVisible(true);
-}
-
 bool TEntryBook::ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st,
                                      const String& descricao, bool separador) {
   if (!TotalTemValor(icms)) return false;
@@ -1074,19 +646,14 @@ bool TEntryBook::ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi
 
 void TEntryBook::ImprimirResumoEstado() {
   if (!FTotalEstado) return;
-  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalEstado"));
   auto* estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
-  if (!totais) return;
   if (estados) estados->SetIndexFieldNames("SiglaEstado");
-  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
-  totais->SetFiltered(true);
-  if (totais->IsEmpty()) return;
+  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalEstado", "SiglaEstado;TipoImposto");
+  if (!totais) return;
   if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   FTipoCabecalho = 2;
   TRecTotal periodoICMS, periodoIPI, periodoST;
   RepParam("pDescrDados", "RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR ESTADO");
-  totais->SetIndexFieldNames("SiglaEstado;TipoImposto");
   TField* fUF = totais->FieldByName("SiglaEstado");
   TField* fTipo = totais->FieldByName("TipoImposto");
   RegistersCommon::PercorrerPorChave(
@@ -1097,8 +664,7 @@ void TEntryBook::ImprimirResumoEstado() {
         const String uf = fUF->AsString();
         switch (fTipo->AsInteger()) {
           case kICMS: {
-            String nome = " ";
-            if (estados && estados->FindKey({uf})) nome = estados->FieldByName("NomeEstado")->AsString();
+            const String nome = RegistersCommon::DescricaoChave(estados, uf, "NomeEstado");
             if (FDetalheProdIPI && FLstTotalEstadoCFOP) {
               const RegistersCommon::Deducao d = FLstTotalEstadoCFOP->Obter(uf);
               t.Outras -= d.Outras;
@@ -1127,23 +693,16 @@ void TEntryBook::ImprimirResumoEstado() {
 
 void TEntryBook::ImprimirResumoCFOP() {
   if (!FTotalCFOP) return;
-  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalCFOP"));
+  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalCFOP", "CodigoCFOP;TipoImposto");
   if (!totais) return;
-  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
-  totais->SetFiltered(true);
-  if (totais->IsEmpty()) return;
   FTipoCabecalho = 2;
   if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   // ICMS, IPI and ST of the classes 1 (in the state), 2 (other states) and 3 (abroad), and of the period.
   TRecTotal classe[4][3] = {};
   TRecTotal periodo[3] = {};
   RepParam("pDescrDados", "RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR CFOP");
-  totais->SetIndexFieldNames("CodigoCFOP;TipoImposto");
   TField* fCFOP = totais->FieldByName("CodigoCFOP");
   TField* fTipo = totais->FieldByName("TipoImposto");
-  static const char* const kSubtotais[] = {"", "*** Subtotal no Estado", "*** Subtotal nos Outros Estados",
-                                           "*** Subtotal Exterior"};
   RegistersCommon::PercorrerPorChave(
       *totais, {"CodigoCFOP", "TipoImposto"},
       {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto", "VlrExAdicional"},
@@ -1155,8 +714,7 @@ void TEntryBook::ImprimirResumoCFOP() {
         int imposto = -1;
         switch (fTipo->AsInteger()) {
           case kICMS: {
-            String descricao = " ";
-            if (cdsCFOP && cdsCFOP->FindKey({codigo})) descricao = cdsCFOP->FieldByName("DescrCFOP")->AsString();
+            const String descricao = RegistersCommon::DescricaoChave(cdsCFOP, codigo, "DescrCFOP");
             if (FDetalheProdIPI && FLstTotalEstadoCFOP) {
               const RegistersCommon::Deducao d = FLstTotalEstadoCFOP->Obter(IntToStr(codigo));
               t.Outras -= d.Outras;
@@ -1181,8 +739,8 @@ void TEntryBook::ImprimirResumoCFOP() {
           if (temClasse) SomarTotal(classe[c][imposto], t);
           SomarTotal(periodo[imposto], t);
         }
-        const bool fimClasse = proxima.empty() || RegistersCommon::ClasseCFOP(proxima[0].AsInteger()) != c;
-        if (fimClasse && temClasse) ImprimirGrupoResumo(classe[c][0], classe[c][1], classe[c][2], kSubtotais[c], true);
+        if (temClasse && RegistersCommon::FimClasseCFOP(c, proxima))
+          ImprimirGrupoResumo(classe[c][0], classe[c][1], classe[c][2], RegistersCommon::TextoSubtotalCFOP(c), true);
       });
   ImprimirGrupoResumo(periodo[0], periodo[1], periodo[2], "Total do Período", false);
   if (Modelo1()) RepPrintSection(13);

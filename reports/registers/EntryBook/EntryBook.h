@@ -5,13 +5,8 @@
 
 #include <memory>
 
-#include "host/fiscal/LegalBook.h"
-#include "host/report/BaseDll.h"
 #include "reports/registers/common/Deducoes.h"
-
-class TnDMPowerParam;
-class TnFisListarMovimentoIPI;
-class TField;
+#include "reports/registers/common/EntriesShared.h"
 
 namespace EntryBook {
 
@@ -24,35 +19,26 @@ bool TotalTemValor(const TRecTotal& t);
 void ZerarTotal(TRecTotal& t);
 void SomarTotal(TRecTotal& into, const TRecTotal& from);
 
-class TEntryBook : public TnrwBaseDll {
+class TEntryBook : public RegistersCommon::TRegistroEntradas {
  public:
   explicit TEntryBook(TnrwReport* rep);
-  ~TEntryBook() override;
   static String Versao() { return "[versao: 1.1.101.0]"; }
-  void ImprimirInterno() override;
   void DepoisConfigurar(TObject* parent) override;
 
  private:
-  // --- Events ---
-  void DoBeforeReport(TObject* Sender);
-  void DoBeforeSection(TObject* Sender, int Section);
-  void DoAfterSection(TObject* Sender, int Section);
-  void DoAfterPage(TObject* Sender);
+  // --- Where this register departs from the shared run ---
+  void AntesDaImpressao() override;
+  void LerParametros() override;
+  void CriarObjetosProprios() override;
+  void IniciarEstabelecimento() override;
+  void ImprimirPeriodo() override;
+  void ImprimirListaEmitentes() override;
+  void LiberarObjetosProprios(bool liberar) override;
   void AjustarLayout(TObject* Sender);
-
-  // --- Run ---
-  void LerParametros();
-  void CriarObjetos();
-  void ImprimirEstabelecimento();
-  void ImprimirPeriodo();
   void EscreverCabecalhoPeriodo();
-  void LiberarPassagem();
-  void ImprimirListaEmitentes();
 
   // --- Lines and totals ---
-  void BindEntrada();
   String ChaveDocumento() const;
-  String FormatarValor(double valor, bool zeroComoTexto) const { return FKit.FormatarValor(valor, zeroComoTexto); }
   void LimparParametros();
   void ImprimirLancamentos();
   void PreencherDocumento(bool novoDocumento);
@@ -70,7 +56,6 @@ class TEntryBook : public TnrwBaseDll {
   void CarregarCFOPDetalhe();
   void ImprimirIPINaoCreditado();
   void CalcularDeducoes(double& deducaoOutras, double& deducaoIsentas);
-  void CriarMovimentoIPI();
   void MontarDetalheIPI(const Variant& chave, int cfop);
 
   // --- Period-end blocks ---
@@ -82,64 +67,24 @@ class TEntryBook : public TnrwBaseDll {
                            const TRecTotal& total);
   bool ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st, const String& descricao,
                            bool separador);
-  void ImprimirSeparadorResumo();
 
   bool EhPaisagem() const { return FKit.EhPaisagem(); }
-  bool Modelo1() const { return FKit.FModeloImpressao == 1; }
 
-  LegalBook FKit;
-
-  // Run settings.
-  TDateTime FDataInicial, FDataFinal;
-  bool FListarEmitente = false;
-  int FTotalizacao = 3;
-  bool FEmitirLinhaHorizontal = false;
-  bool FTotalEstado = false;
-  bool FTotalCFOP = false;
-  bool FImprimirComplementar = false;
-  int FOrdem = 1;
-  bool FListarEmitentes = false;
+  // Run settings of this register.
   int FDetalhe = 20;
   bool FQuebrarPorAliquotaCfop = true;
 
   // Per-period state.
   bool FTemSubs = false;
-  bool FTemIPI = false;
-  int FTipoCabecalho = 1;
-  bool FPodeEmitirLinhaH = false;
   bool FImpNul = false;
   bool FDetalheProdIPI = false;
 
   // Objects kept from the counting pass to the drawing pass.
-  std::unique_ptr<TnClientDataSet> cdsPeriodo;
-  TnDMPowerParam* FDMFisco = nullptr;
-  TnDMPowerParam* FDMObs = nullptr;
   std::unique_ptr<TStringList> FListaDetalhe, FListaComplHist, FStrTemp;
-  TnClientDataSet* cdsCFOPICMSSP = nullptr;
-  TnpqLabel* FEtqTemp = nullptr;
   TnpqLabel* FEtqComplHist = nullptr;
-  TnpqLabel* FEtqObs = nullptr;
 
-  // The provider's cursors of the current establishment (the module's).
-  TnClientDataSet* FEntrada = nullptr;
-  TnClientDataSet* cdsCFOP = nullptr;
-  TnClientDataSet* cdsOperacaoFis = nullptr;
-  TnClientDataSet* cdsPISCOFINS = nullptr;
-
-  // IPI movement by product of the period, when the SP option deducts IPI and ST, and the deductions the
-  // period's lines took, by CFOP and by the emitter's state.
-  std::unique_ptr<TnFisListarMovimentoIPI> FGerarMovimentoIPI;
-  TnClientDataSet* cdsMovimentoIPI = nullptr;
+  // Deductions the period's lines took under the SP option, by CFOP and by the emitter's state.
   std::unique_ptr<RegistersCommon::TabelaDeducoes> FLstTotalEstadoCFOP;
-
-  // Entry cursor columns, bound per establishment.
-  struct Campos {
-    TField *CodigoPessoa, *SiglaEstado, *DataLctoFis, *DataEmissao, *NumeroNF, *EspecieNF, *SerieNF, *SubSerieNF,
-        *CodigoCFOP, *ValorContabil, *BaseImposto, *AliqImposto, *ValorImposto, *IsentasImposto, *OutrasImposto,
-        *TipoImposto, *ComplHist, *ContaCtbLivro, *ValorExVlrAdicional, *ChaveLcto, *NomePessoa, *TipoInscr,
-        *InscrFederal, *InscrEstad, *SiglaEstadoPessoa, *CodigoOperacaoFis;
-  } F{};
-  TField* FOutrasDet = nullptr;
 
   // Document state.
   String FOldChave, FCodigoCFOP, FoldCodigoCFOP;

@@ -69,205 +69,40 @@ String CodigoValor(const TRecTotal& t) {
   return "";
 }
 
-TEntryBookModelP1::TEntryBookModelP1(TnrwReport* rep) : TnrwBaseDll(rep), FKit(*this, Politica()) {
-  Rep()->OnBeforeReport.Bind(this, &TEntryBookModelP1::DoBeforeReport);
-  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
-}
-
-TEntryBookModelP1::~TEntryBookModelP1() {
-  if (Rep()) Rep()->OnBeforeReport.Clear();
-  Nutilform::DestruirDMDefinitivo(FDMFisco);
-  Nutilform::DestruirDMDefinitivo(FDMObs);
-  Nutildb::DestruirSQL(cdsCFOPICMSSP);
+TEntryBookModelP1::TEntryBookModelP1(TnrwReport* rep) : TRegistroEntradas(rep, Politica()) {
+  FTipoCabecalhoLCE = 3;
+  FCabecalhos = {{1, 8, 8, {}}, {2, 11, 11, {"LinhaVTotal1"}}, {0, 15, 0, {}}, {4, 29, 15, {}}};
 }
 
 // --- Events ---
-
-void TEntryBookModelP1::DoBeforeReport(TObject*) {
-  if (!Rep()->ObjectNameExists("etiDuasPassagens")) return;
-  RepObjCaption("etiDuasPassagens", StrToIntDef(Trim(RepParam("pImprimirTermos")), 0) == 1 ? "@PageCount" : "");
-}
 
 void TEntryBookModelP1::DoBeforeSection(TObject*, int Section) {
   if (Section == 1) FKit.NumerarPagina();
 }
 
-void TEntryBookModelP1::DoAfterSection(TObject*, int Section) {
-  if (Section != 1) return;
-  switch (FTipoCabecalho) {
-    case 1:
-      RepPrintSection(8);
-      break;
-    case 2: {
-      TnpqShape* linha =
-          Modelo1() && Rep()->ObjectNameExists("LinhaVTotal1") ? Rep()->ShapeByName("LinhaVTotal1") : nullptr;
-      if (linha) linha->SetVisible(true);
-      RepPrintSection(11);
-      if (linha) linha->SetVisible(false);
-      break;
-    }
-    case 0:
-      if (Modelo1()) RepPrintSection(15);
-      break;
-    case 4:
-      RepPrintSection(Modelo1() ? 29 : 15);
-      break;
-    default:  // 3, the emitter list: no column header
-      break;
-  }
-}
-
-void TEntryBookModelP1::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
-
 // --- Run ---
 
 void TEntryBookModelP1::LerParametros() {
-  FKit.IniciarPassagem();
-  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
-  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
-  FListarEmitente = RepParam("pImprimirDadosPessoa") == "1";
-  FListarEmitentes = RepParam("pListarEmitentes") == "1";
-  FTotalizacao = StrToIntDef(Trim(RepParam("pTotalizacao")), 3);
-  FEmitirLinhaHorizontal = Modelo1() && RepParam("pEmitirLinhaH") == "1";
-  FTotalEstado = RepParam("pTotaisEstado") == "1";
-  FTotalCFOP = RepParam("pTotaisNatureza") == "1";
-  FImprimirComplementar = RepParam("pImprimirComplementar") == "1";
-  FOrdenar = StrToIntDef(Trim(RepParam("pOrdenar")), 1);
+  TRegistroEntradas::LerParametros();
+  FEmitirLinhaHorizontal = FEmitirLinhaHorizontal && Modelo1();
   FEhTotalCFOP = FEhTotalEstado = false;
-  RepParam("pAno", IntToStr(YearOf(FDataInicial)));
 }
 
 void TEntryBookModelP1::ImprimirInterno() {
   RepParam("pDetalhe", "");
-  TnClientDataSet* main = DataSet();
-  if (!main || main->IsEmpty()) return;
-  FKit.FImpressaoReservado = false;
-  Rep()->MsgConfigurar({"Mensagem"});
+  TRegistroEntradas::ImprimirInterno();
+}
 
-  LerParametros();
-  if (!FKit.FRelatorioComposto && !FKit.FSegundaPassagem) {
-    if (!FKit.ConfirmarAtualizacaoLivro()) return;
-    if (FDataInicial == 0) throw Exception("Data inicial inválida.");
-    if (FDataFinal == 0) throw Exception("Data final inválida.");
-    if (FDataInicial > FDataFinal) throw Exception("A Data Inicial deve ser menor que a Data Final!");
-    RepParam("pTitulo", "L I V R O  R E G I S T R O   D E   E N T R A D A S");
-    RepParam("pTipoLivro", "1");
-  }
-
-  FPodeEmitirLinhaH = false;
-  FKit.FTermo = false;
-  Rep()->OnAfterSection.Bind(this, &TEntryBookModelP1::DoAfterSection);
-  Rep()->OnBeforeSection.Bind(this, &TEntryBookModelP1::DoBeforeSection);
-  Rep()->OnAfterPage.Bind(this, &TEntryBookModelP1::DoAfterPage);
+// A terms sub-report that cannot be made leaves the book without terms.
+void TEntryBookModelP1::CriarTermo() {
   try {
-    CriarObjetos();
-    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
-    const int total = main->RecordCount();
-    int feitos = 0;
-    for (main->First(); !main->Eof();) {
-      ImprimirEstabelecimento();
-      main->Next();
-      if (Rep()->CSLShowProgress(++feitos, total)) break;
-    }
-    FKit.AtualizarControleLivro();
-  } catch (...) {
-    LiberarPassagem();
-    throw;
-  }
-  LiberarPassagem();
-}
-
-void TEntryBookModelP1::CriarObjetos() {
-  FEtqTemp = Rep()->ObjectNameExists("etiDetalheCurto") ? Rep()->LabelByName("etiDetalheCurto") : nullptr;
-  FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiObservacao") ? Rep()->LabelByName("etiObservacao") : nullptr;
-  FKit.CriarControleLivro();
-  if (FKit.FSegundaPassagem) return;
-
-  cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
-  cdsPeriodo->SetIndexFieldNames("Seq");
-
-  Nutilform::DestruirDMDefinitivo(FDMFisco);
-  FDMFisco = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr));
-  if (!FDMFisco) throw Exception("Módulo TnFisDPListarLctoFisFisco não é um módulo de cálculo");
-  TnpqPowerParam* p = FDMFisco->Params();
-  for (const char* nome :
-       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
-    p->Param(nome)->SetValue("1");
-  p->Param("pTotalEstado")->SetValue(FTotalEstado ? "1" : "0");
-  p->Param("pTotalCFOP")->SetValue(FTotalCFOP ? "1" : "0");
-  p->Param("pDetalharIPI")->SetValue(RepParam("pDetalharIPI"));
-  p->Param("pListarDadosPessoa")->SetValue(FListarEmitente ? "1" : "0");
-
-  Nutilform::DestruirDMDefinitivo(FDMObs);
-  FDMObs = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnGemDPListarControleLivroObs", nullptr));
-  if (!FDMObs) throw Exception("Módulo TnGemDPListarControleLivroObs não é um módulo de cálculo");
-  FDMObs->Params()->Param("pTipoLivro")->SetValue(RepParam("pTipoLivro"));
-
-  if (FKit.FImprimirTermos) {
-    FKit.CriarConfigLivro();
-    try {
-      FKit.CriarTermo();
-    } catch (const Exception& e) {
-      Rep()->MsgMensagem(0, e.Message());
-    }
+    FKit.CriarTermo();
+  } catch (const Exception& e) {
+    Rep()->MsgMensagem(0, e.Message());
   }
 }
 
-void TEntryBookModelP1::ImprimirEstabelecimento() {
-  TnClientDataSet* main = DataSet();
-  const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
-  const int estab = main->FieldByName("CodigoEstab")->AsInteger();
-  FKit.IniciarEstabelecimento(empresa, estab, FDataInicial, FDataFinal);
-
-  TnpqPowerParam* p = FDMFisco->Params();
-  p->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
-  p->Param("pCodigoEstab")->SetValue(IntToStr(estab));
-  p->Param("pDataInicial")->SetValue(DateToStr(FDataInicial));
-  p->Param("pDataFinal")->SetValue(DateToStr(FDataFinal));
-  FDMFisco->Executar();
-  cdsEntrada = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("nClientDataSet"));
-  if (!cdsEntrada) throw Exception("Cursor nClientDataSet não encontrado no módulo TnFisDPListarLctoFisFisco");
-  cdsCFOP = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsCFOP"));
-  if (cdsCFOP) cdsCFOP->SetIndexFieldNames("CodigoCFOP");
-  if (auto* op = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis")))
-    op->SetIndexFieldNames("CodigoOperacaoFis");
-  MapearCampos();
-
-  FKit.FLivAtual = 0;
-  FKit.FTotPagina = 0;
-  const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
-  const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
-  TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
-  TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
-  bool primeiro = true;
-  for (cdsPeriodo->First(); !cdsPeriodo->Eof();) {
-    FTipoCabecalho = 1;
-    FPodeEmitirLinhaH = FControle = FKit.FQuebrarLivro = FEhTotalCFOP = FEhTotalEstado = false;
-    FKit.FPeriodoInicial = dataIni->AsDateTime();
-    if (primeiro && inicioAtiv > FKit.FPeriodoInicial) FKit.FPeriodoInicial = inicioAtiv;
-    FKit.FPeriodoFinal = std::min<double>(dataFim->AsDateTime(), fimAtiv);
-    primeiro = false;
-
-    ImprimirPeriodo();
-
-    const TDateTime fimAtual = dataFim->AsDateTime();
-    cdsPeriodo->Next();
-    ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
-    if (cdsPeriodo->Eof()) {
-      FKit.FTermo = true;
-      if (FListarEmitentes) {
-        const int tipo = FTipoCabecalho;
-        FTipoCabecalho = 3;
-        ImprimirLCE();
-        FTipoCabecalho = tipo;
-      }
-      FKit.FTermo = false;
-    }
-    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-  }
-  // The kit warns in the drawing pass only, so a two-pass print lists each warning once.
-  FKit.VerifNumeracaoLivro();
-}
+void TEntryBookModelP1::IniciarPeriodo() { FControle = FEhTotalCFOP = FEhTotalEstado = false; }
 
 void TEntryBookModelP1::ImprimirPeriodo() {
   FApurarDetalheProd = EhApuracaoIPIPorProduto();
@@ -281,32 +116,13 @@ void TEntryBookModelP1::ImprimirPeriodo() {
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
 
   // Lines without an operation code, and the ICMS-ST operations whose lines the book prints.
-  const String filtro =
-      " ((CodigoOperacaoFis is null) or (CodigoOperacaoFis >= " +
-      Nutil::ValorParaFiltro(Variant(double(kOperacaoSTIni)), ftFloat) +
-      " and CodigoOperacaoFis <= " + Nutil::ValorParaFiltro(Variant(double(kOperacaoSTFim)), ftFloat) +
-      ")) and DataLctoFis >= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataInicial")->AsVariant(), ftDate) +
-      " and DataLctoFis <= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataFinal")->AsVariant(), ftDate);
-  cdsEntrada->SetFilter(filtro);
-  cdsEntrada->SetFiltered(true);
-  cdsEntrada->SetIndexFieldNames(
-      FOrdenar == 1 ? "DATALCTOFIS;CODIGOPESSOA;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO"
-                    : "DATALCTOFIS;CHAVELCTO;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
-  cdsEntrada->First();
+  FiltrarPeriodo(" ((CodigoOperacaoFis is null) or (CodigoOperacaoFis >= " +
+                 Nutil::ValorParaFiltro(Variant(double(kOperacaoSTIni)), ftFloat) + " and CodigoOperacaoFis <= " +
+                 Nutil::ValorParaFiltro(Variant(double(kOperacaoSTFim)), ftFloat) + "))");
   if (cdsEntrada->IsEmpty()) {
     ImprimirPeriodoSemMovimentacao(false);
   } else {
-    if (FApurarDetalheProd) {
-      TnClientDataSet* main = DataSet();
-      FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
-      FGerarMovimentoIPI->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
-      FGerarMovimentoIPI->SetCodigoestab(main->FieldByName("CodigoEstab")->AsInteger());
-      FGerarMovimentoIPI->SetDataInicial(FKit.FPeriodoInicial);
-      FGerarMovimentoIPI->SetDataFinal(FKit.FPeriodoFinal);
-      FGerarMovimentoIPI->SetEhLivroIPI(false);
-      FGerarMovimentoIPI->Executar();
-      cdsMovimentoIPI = FGerarMovimentoIPI->CdsMovimentoIPI();
-    }
+    if (FApurarDetalheProd) GerarMovimentoIPI(false);
     MontarLinhas();
     ImprimirNotas();
     ImprimirTotaisPeriodo();
@@ -329,55 +145,24 @@ bool TEntryBookModelP1::EhApuracaoIPIPorProduto() {
 }
 
 void TEntryBookModelP1::AbrirIPINaoCreditado() {
-  TnClientDataSet* main = DataSet();
-  const Variant valores =
-      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
-                  FKit.FPeriodoInicial, FKit.FPeriodoFinal});
-  if (!cdsCFOPICMSSP) {
-    cdsCFOPICMSSP = Nutildb::ExecutarSQL(
-        "select L.CHAVELCTOFISENT, L.CODIGOCFOP, L.ALIQIMPOSTO, L.OUTRAS from LCTOFISENTCFOPDET L where "
-        "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataIni "
-        "and :pDataFim and L.TIPOIMPOSTO = 1 order by L.CHAVELCTOFISENT, L.CODIGOCFOP, L.ALIQIMPOSTO",
-        valores);
-  } else {
-    Nutildb::RefreshSQL(cdsCFOPICMSSP, valores);
-  }
-  cdsCFOPICMSSP->SetIndexFieldNames("CHAVELCTOFISENT;CODIGOCFOP;ALIQIMPOSTO");
-  FOutrasNaoCreditado = cdsCFOPICMSSP->FieldByName("OUTRAS");
+  AbrirNaoCreditado(
+      "select L.CHAVELCTOFISENT, L.CODIGOCFOP, L.ALIQIMPOSTO, L.OUTRAS from LCTOFISENTCFOPDET L where "
+      "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataIni "
+      "and :pDataFim and L.TIPOIMPOSTO = 1 order by L.CHAVELCTOFISENT, L.CODIGOCFOP, L.ALIQIMPOSTO",
+      "CHAVELCTOFISENT;CODIGOCFOP;ALIQIMPOSTO");
 }
 
 void TEntryBookModelP1::PreencherCabecalho() {
-  TnClientDataSet* main = DataSet();
-  FTemIPI = StrToIntDef(Trim(FDMFisco->Param("pResultTemIPI")), 0) == 1;
-  RepParam("pNomeEstab", main->FieldByName("NomeEmpresa")->AsString());
-  const int tipoInscr = main->FieldByName("TipoInscr")->AsInteger();
-  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipoInscr >= 1 && tipoInscr <= 3 ? tipoInscr - 1 : 1,
-                                                            main->FieldByName("InscrFederal")->AsString(),
-                                                            main->FieldByName("CodigoEmpresa")->AsInteger(), true));
-  RepParam("pInscrEstad", "Inscrição Estadual: " +
-                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
-  RepParam("pDataPeriodoIni", DateToStr(FKit.FPeriodoInicial));
-  RepParam("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
+  const int tipoInscr = DataSet()->FieldByName("TipoInscr")->AsInteger();
+  PreencherCabecalhoEstabelecimento(tipoInscr >= 1 && tipoInscr <= 3 ? tipoInscr - 1 : 1);
 }
 
-void TEntryBookModelP1::LiberarPassagem() {
-  if (FKit.FSegundaPassagem || !FKit.FImprimirTermos) {
-    Nutilform::DestruirDMDefinitivo(FDMObs);
-    Nutilform::DestruirDMDefinitivo(FDMFisco);
-    cdsEntrada = cdsCFOP = nullptr;
-    cdsPeriodo.reset();
-    Nutildb::DestruirSQL(cdsCFOPICMSSP);
-    FOutrasNaoCreditado = nullptr;
-    FGerarMovimentoIPI.reset();
-    cdsMovimentoIPI = nullptr;
-    FNotas.clear();
-    FIndiceNotas.clear();
-  }
-  FKit.FinalizarPassagem();
-  Rep()->OnAfterPage.Clear();
-  Rep()->OnBeforeSection.Clear();
-  Rep()->OnAfterSection.Clear();
-  RepParam("pRelatorioComposto", "0");
+bool TEntryBookModelP1::LiberarNoFimDaPassagem() const { return FKit.FSegundaPassagem || !FKit.FImprimirTermos; }
+
+void TEntryBookModelP1::LiberarObjetosProprios(bool liberar) {
+  if (!liberar) return;
+  FNotas.clear();
+  FIndiceNotas.clear();
 }
 
 void TEntryBookModelP1::ImprimirEspacoReservado(TDateTime proximoFim) {
@@ -427,52 +212,9 @@ void TEntryBookModelP1::ImprimirPeriodoSemMovimentacao(bool reservado) {
   if (Modelo1() && Rep()->CanPrintSection(14)) RepPrintSection(14);
 }
 
-// The list of emitter codes (LCE) of the whole printed range.
-void TEntryBookModelP1::ImprimirLCE() {
-  TnClientDataSet* main = DataSet();
-  const String sql =
-      "SELECT DISTINCT L.CODIGOPESSOA, P.NOMEPESSOA, P.SIGLAESTADO, P.INSCRFEDERAL, P.INSCRESTAD, P.TIPOINSCR, "
-      "P.INSCRPROD, P.PRODUTRURAL FROM LCTOFISENT L, PESSOA P WHERE L.CODIGOPESSOA = P.CODIGOPESSOA AND "
-      "L.CODIGOEMPRESA = :pCODIGOEMPRESA AND L.CODIGOESTAB = :pCODIGOESTAB AND L.DATALCTOFIS BETWEEN :pDATAINICIAL "
-      "AND :pDATAFINAL AND EXISTS (SELECT 1 FROM LCTOFISENTCFOP LC WHERE LC.CODIGOEMPRESA = L.CODIGOEMPRESA AND "
-      "LC.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND LC.DATALCTOFIS BETWEEN :PDATAINICIAL AND :PDATAFINAL AND "
-      "LC.TIPOIMPOSTO IN (:PICMS,:PISSICMS)) ORDER BY L.CODIGOPESSOA";
-  std::unique_ptr<TnClientDataSet> q(
-      Nutildb::ExecutarSQL(sql,
-                           VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(),
-                                       main->FieldByName("CodigoEstab")->AsInteger(), FDataInicial, FDataFinal, 1, 3}),
-                           false, false, 10));
-  const bool m1 = Modelo1();
-  auto cabecalho = [&] {
-    if (m1) {
-      RepPrintSection(26);
-      RepPrintSection(17);
-      RepPrintSection(26);
-    } else {
-      RepPrintSection(18);
-      RepPrintSection(17);
-    }
-  };
-  if (!q->IsEmpty()) {
-    RepParam("pDataPeriodoIni", DateToStr(FDataInicial));
-    RepParam("pDataPeriodoFim", DateToStr(FDataFinal));
-    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-    cabecalho();
-  }
-  for (q->First(); !q->Eof(); q->Next()) {
-    RepParam("pCodigo", q->FieldByName("CODIGOPESSOA")->AsString());
-    RepParam("pEmitente", q->FieldByName("NOMEPESSOA")->AsString());
-    RepParam("pUF", q->FieldByName("SIGLAESTADO")->AsString());
-    RepParam("pInscrFeder", q->FieldByName("INSCRFEDERAL")->AsString());
-    RepParam("pInscrEst", q->FieldByName("INSCRESTAD")->AsString());
-    RepPrintSection(m1 ? 18 : 21);
-    if (!Rep()->CanPrintSection(22)) {
-      RepPrintSection(m1 ? 26 : 17);
-      RepEndOfPage(true);
-      cabecalho();
-    }
-  }
-  RepPrintSection(m1 ? 26 : 17);
+void TEntryBookModelP1::ImprimirListaEmitentes() {
+  const SecoesLCE grafico{{26, 17, 26}, 18, 26, {26, 17, 26}}, texto{{18, 17}, 21, 17, {18, 17}};
+  ImprimirEmitentes(Modelo1() ? grafico : texto);
 }
 
 void TEntryBookModelP1::ImprimirObservacao() {
@@ -487,96 +229,16 @@ void TEntryBookModelP1::ImprimirOutrasOperacoesGO() {
 // Entry lines of special fiscal operations in the period, by tax and operation, with state totals for ST.
 void TEntryBookModelP1::ImprimirResumoOperacoes() {
   if (!FImprimirComplementar) return;
-  const String uf = UpperCase(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()));
-  String codigos = "11400, 11401, 11404, 11402";
-  if (uf == "SC")
-    codigos = "11400, 11401, 11404, 11410, 11411, 11412, 11420, 11414, 11422";
-  else if (uf == "RS")
-    codigos = "11400, 11401, 11404, 11413";
-  else if (uf == "PA")
-    codigos = "11400, 11401, 11404, 11415, 11416, 11417, 11418, 11419";
-  else if (uf == "AP")
-    codigos = "11400, 11401, 11404, 11421";
-  cdsEntrada->SetFilter(
-      "((CodigoOperacaoFis is not null) and (CodigoOperacaoFis in (" + codigos +
-      ") and  TipoImposto = 13) or ((CodigoOperacaoFis is not null) and (CodigoOperacaoFis < 402 or "
-      "CodigoOperacaoFis > 413))) and DataLctoFis >= " +
-      Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataInicial")->AsVariant(), ftDate) +
-      " and DataLctoFis <= " + Nutil::ValorParaFiltro(cdsPeriodo->FieldByName("DataFinal")->AsVariant(), ftDate) +
-      " and (BaseImposto <> 0 or ValorImposto <> 0)");
-  cdsEntrada->SetFiltered(true);
-  if (cdsEntrada->IsEmpty()) return;
-  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-  FTipoCabecalho = 1;
-  const String indice = cdsEntrada->GetIndexFieldNames();
-  cdsEntrada->SetIndexFieldNames("TipoImposto;CodigoOperacaoFis;SiglaEstado");
-  auto* operacoes = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis"));
-  double opBase = 0, opImposto = 0, ufBase = 0, ufImposto = 0;
-  String ufST;
-  int grupoTipo = -1, grupoOp = -1;
-  bool pulando = false;
-  auto total = [&](const String& texto, double base, double imposto) {
-    LimparLinha();
-    RepParam("pDetalhe", texto);
-    RepParam("pBaseCalculo", FormatarValor(base, true));
-    RepParam("pValorImposto", FormatarValor(imposto, true));
-    RepPrintSection(10);
-    LimparLinha();
-  };
-  auto fecharGrupo = [&] {
-    if (grupoTipo < 0 || pulando) return;
-    if (grupoTipo == kST && !ufST.empty()) {
-      total("*** Total Estado " + ufST, ufBase, ufImposto);
-      RepPrintSection(10);
-    }
-    total("*** Total Operação " + IntToStr(grupoOp), opBase, opImposto);
-  };
-  for (cdsEntrada->First(); !cdsEntrada->Eof(); cdsEntrada->Next()) {
-    const double B = F.BaseImposto->AsFloat(), V = F.ValorImposto->AsFloat();
-    if (B + V == 0) continue;
-    const int tipo = F.TipoImposto->AsInteger(), op = F.CodigoOperacaoFis->AsInteger();
-    if (tipo != grupoTipo || op != grupoOp) {
-      fecharGrupo();
-      grupoTipo = tipo;
-      grupoOp = op;
-      LimparLinha();
-      opBase = opImposto = ufBase = ufImposto = 0;
-      ufST.clear();
-      String descricao;
-      pulando = false;
-      if (operacoes && operacoes->FindKey({op})) {
-        pulando = operacoes->FieldByName("CodigoGruOperacaoFis")->AsInteger() == 24;
-        descricao = operacoes->FieldByName("DescrOperacaoFis")->AsString();
-      }
-      if (pulando) continue;
-      RepParam("pDetalhe", " ");
-      if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
-      RepParam("pDetalhe", IntToStr(op) + " " + descricao);
-      RepPrintSection(10);
-      RepParam("pDetalhe", " ");
-      if (Rep()->CanPrintSection(10)) RepPrintSection(10);
-    } else if (pulando) {
-      continue;
-    } else if (tipo == kST && !ufST.empty() && F.SiglaEstado->AsString() != ufST) {
-      total("*** Total Estado " + ufST, ufBase, ufImposto);
-      RepPrintSection(10);
-      ufBase = ufImposto = 0;
-    }
+  OpcoesOperacoes o;
+  o.Limpar = [this] { LimparLinha(); };
+  o.ImprimirLinha = [this] {
     PreencherDocumento();
     RepParam("pAliquota", FormatarValorPositivo(F.AliqImposto->AsFloat()));
     RepPrintSection(9);
     LimparLinha();
-    opBase += B;
-    opImposto += V;
-    if (tipo == kST) {
-      ufBase += B;
-      ufImposto += V;
-      ufST = F.SiglaEstado->AsString();
-    }
-  }
-  fecharGrupo();
-  cdsEntrada->SetIndexFieldNames(indice);
-  FecharResumo();
+  };
+  o.SecaoFecho = Modelo1() ? 25 : 17;
+  ImprimirOperacoes(o);
 }
 
 // RS annexes XIV (other credits) and XV (other debits) of the period, by annex and the supplier's state.
@@ -593,16 +255,9 @@ void TEntryBookModelP1::ImprimirAnexosRS() {
 
 // A register line from the entries cursor's current row (the operations summary).
 void TEntryBookModelP1::PreencherDocumento() {
-  const TDateTime data = F.DataLctoFis->AsDateTime();
-  RepParam("pAno", IntToStr(YearOf(data)));
-  RepParam("pDataEntrada", FormatDateTime("dd/mm", data));
-  RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(F.NumeroNF->AsString(), 9));
-  RepParam("pEspecieNF", F.EspecieNF->AsString());
-  const String serie = F.SerieNF->AsString(), subSerie = F.SubSerieNF->AsString();
-  RepParam("pSerieNF", !serie.empty() && !subSerie.empty() ? serie + "/" + subSerie : serie + subSerie);
-  RepParam("pDataEmissao", F.DataEmissao->AsString());
-  RepParam("pCodigoPessoa", F.CodigoPessoa->AsString());
-  RepParam("pSiglaEstado", F.SiglaEstado->AsString());
+  PreencherIdentificacao(F.DataLctoFis->AsDateTime(), Xorbfuncoes_u::FmtNumero(F.NumeroNF->AsString(), 9),
+                         F.EspecieNF->AsString(), F.SerieNF->AsString(), F.SubSerieNF->AsString(),
+                         F.DataEmissao->AsString(), F.CodigoPessoa->AsString(), F.SiglaEstado->AsString());
   const bool ipi = F.TipoImposto->AsInteger() == kIPI;
   const String base = FormatarValor(F.BaseImposto->AsFloat(), true),
                valor = FormatarValor(F.ValorImposto->AsFloat(), true);
@@ -613,37 +268,6 @@ void TEntryBookModelP1::PreencherDocumento() {
 }
 
 // --- Work tables and value lines ---
-
-void TEntryBookModelP1::MapearCampos() {
-  TnClientDataSet* e = cdsEntrada;
-  auto f = [e](const char* nome) { return e->FieldByName(nome); };
-  F.CodigoPessoa = f("CodigoPessoa");
-  F.SiglaEstado = f("SiglaEstado");
-  F.DataLctoFis = f("DataLctoFis");
-  F.DataEmissao = f("DataEmissao");
-  F.NumeroNF = f("NumeroNF");
-  F.EspecieNF = f("EspecieNF");
-  F.SerieNF = f("SerieNF");
-  F.SubSerieNF = f("SubSerieNF");
-  F.CodigoCFOP = f("CodigoCFOP");
-  F.ValorContabil = f("ValorContabil");
-  F.ValorContabilCFOP = f("ValorContabilCFOP");
-  F.BaseImposto = f("BaseImposto");
-  F.AliqImposto = f("AliqImposto");
-  F.ValorImposto = f("ValorImposto");
-  F.IsentasImposto = f("IsentasImposto");
-  F.OutrasImposto = f("OutrasImposto");
-  F.TipoImposto = f("TipoImposto");
-  F.CodigoOperacaoFis = f("CodigoOperacaoFis");
-  F.ComplHist = f("ComplHist");
-  F.ContaCtbLivro = f("ContaCtbLivro");
-  F.ChaveLcto = f("ChaveLcto");
-  F.NomePessoa = FListarEmitente ? f("NomePessoa") : nullptr;
-  F.TipoInscr = FListarEmitente ? f("TipoInscr") : nullptr;
-  F.InscrFederal = FListarEmitente ? f("InscrFederal") : nullptr;
-  F.InscrEstad = FListarEmitente ? f("InscrEstad") : nullptr;
-  F.SiglaEstadoPessoa = FListarEmitente ? f("SiglaEstadoPessoa") : nullptr;
-}
 
 void TEntryBookModelP1::MontarLinhas() {
   FNotas.clear();
@@ -859,26 +483,11 @@ void TEntryBookModelP1::ImprimirRetidos() {
 }
 
 void TEntryBookModelP1::PreencherEmitente(const Documento& doc, int linha) {
-  const String& fed = doc.InscrFederal;
-  const String& est = doc.InscrEstad;
-  const String& uf = doc.SiglaEstadoPessoa;
-  const int tipo = StrToIntDef(Trim(doc.TipoInscr), 0);
-  String complemento;
-  if (Modelo1()) {
-    static const char* const kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
-    if (tipo >= 1 && tipo <= 3)
-      complemento = kTipos[tipo - 1] + fed + "    " + est + "   " + uf;
-    else if (tipo == 4)
-      complemento = "Ins.Estadual: " + est + "    " + uf;
-    else
-      complemento = fed + "    " + est + "   " + uf;
-  } else if (tipo == 4) {
-    complemento = est + "  " + uf;
-  } else {
-    complemento = fed + "  " + est + " " + uf;
-  }
   if (linha == 1) RepParam("pDetalhe", doc.NomePessoa);
-  if (linha == 2) RepParam("pDetalhe", complemento);
+  if (linha == 2)
+    RepParam("pDetalhe",
+             RegistersCommon::TextoInscricaoEmitente(Modelo1(), StrToIntDef(Trim(doc.TipoInscr), 0), doc.InscrFederal,
+                                                     doc.InscrEstad, doc.SiglaEstadoPessoa));
 }
 
 void TEntryBookModelP1::ImprimirComplHist(const Documento& doc) {
@@ -901,15 +510,9 @@ void TEntryBookModelP1::ImprimirNotas() {
   const bool modelo2 = FKit.FModeloImpressao == 2;
   for (const Documento& doc : FNotas) {
     LimparLinha();
-    RepParam("pAno", IntToStr(YearOf(doc.DataLctoFis)));
-    RepParam("pDataEntrada", FormatDateTime("dd/mm", doc.DataLctoFis));
-    RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(IntToStr(doc.NumeroNF), 9));
-    RepParam("pEspecieNF", doc.EspecieNF);
-    RepParam("pSerieNF", !doc.SerieNF.empty() && !doc.SubSerieNF.empty() ? doc.SerieNF + "/" + doc.SubSerieNF
-                                                                         : doc.SerieNF + doc.SubSerieNF);
-    RepParam("pDataEmissao", DateToStr(doc.DataEmissao));
-    RepParam("pCodigoPessoa", IntToStr(doc.CodigoPessoa));
-    RepParam("pSiglaEstado", doc.SiglaEstado);
+    PreencherIdentificacao(doc.DataLctoFis, Xorbfuncoes_u::FmtNumero(IntToStr(doc.NumeroNF), 9), doc.EspecieNF,
+                           doc.SerieNF, doc.SubSerieNF, DateToStr(doc.DataEmissao), IntToStr(doc.CodigoPessoa),
+                           doc.SiglaEstado);
     RepParam("pValorContabil", FormatarValor(doc.ValorContabilCFOP, false));
     RepParam("pContaCtbLivro", doc.ContaCtbLivro);
 
@@ -1112,14 +715,6 @@ void TEntryBookModelP1::ImprimirTotais(const TRecTotal& icms1, const TRecTotal& 
 
 // --- Summaries ---
 
-void TEntryBookModelP1::ImprimirSeparadorResumo() {
-  if (!Modelo1() || !Rep()->CanPrintSection(22)) return;
-  TnpqShape* linha = Rep()->ObjectNameExists("LinhaHTotal") ? Rep()->ShapeByName("LinhaHTotal") : nullptr;
-  if (linha) linha->SetVisible(false);
-  RepPrintSection(13);
-  if (linha) linha->SetVisible(true);
-}
-
 void TEntryBookModelP1::FecharResumo() { RepPrintSection(Modelo1() ? 25 : 17); }
 
 void TEntryBookModelP1::ImprimirLinhaResumo(const String& chave, const String& descricao, const String& imposto,
@@ -1213,18 +808,13 @@ TRecTotal Registro(const std::vector<double>& s) {
 
 void TEntryBookModelP1::ImprimirResumoEstado() {
   if (!FTotalEstado) return;
-  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalEstado"));
   auto* estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
-  if (!totais) return;
   if (estados) estados->SetIndexFieldNames("SiglaEstado");
-  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
-  totais->SetFiltered(true);
-  if (totais->IsEmpty()) return;
+  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalEstado", "SiglaEstado;TipoImposto");
+  if (!totais) return;
   if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   FTipoCabecalho = 2;
   FEhTotalEstado = true;
-  totais->SetIndexFieldNames("SiglaEstado;TipoImposto");
   TField* fUF = totais->FieldByName("SiglaEstado");
   TField* fTipo = totais->FieldByName("TipoImposto");
   RegistersCommon::PercorrerPorChave(
@@ -1235,10 +825,8 @@ void TEntryBookModelP1::ImprimirResumoEstado() {
         const String uf = fUF->AsString();
         switch (fTipo->AsInteger()) {
           case kICMS: {
-            String nome = " ";
-            if (estados && estados->FindKey({uf})) nome = estados->FieldByName("NomeEstado")->AsString();
             ImprimirSeparadorResumo();
-            ImprimirLinhaResumo(uf, nome, "ICMS", t, uf);
+            ImprimirLinhaResumo(uf, RegistersCommon::DescricaoChave(estados, uf, "NomeEstado"), "ICMS", t, uf);
             break;
           }
           case kIPI:
@@ -1258,26 +846,16 @@ void TEntryBookModelP1::ImprimirResumoEstado() {
 
 void TEntryBookModelP1::ImprimirResumoCFOP() {
   if (!FTotalCFOP) return;
-  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalCFOP"));
+  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalCFOP", "CodigoCFOP;TipoImposto");
   if (!totais) return;
   FEhTotalCFOP = true;
-  totais->SetFilter(RegistersCommon::FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                                                   cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
-  totais->SetFiltered(true);
-  if (totais->IsEmpty()) {
-    FEhTotalCFOP = false;
-    return;
-  }
   FTipoCabecalho = 2;
   if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   TRecTotal classe[4][3] = {};
   FTotalPeriodoICMS = FTotalPeriodoIPI = TRecTotal{};
   TRecTotal periodoST;
-  totais->SetIndexFieldNames("CodigoCFOP;TipoImposto");
   TField* fCFOP = totais->FieldByName("CodigoCFOP");
   TField* fTipo = totais->FieldByName("TipoImposto");
-  static const char* const kSubtotais[] = {"", "*** Subtotal no Estado", "*** Subtotal nos Outros Estados",
-                                           "*** Subtotal Exterior"};
   RegistersCommon::PercorrerPorChave(
       *totais, {"CodigoCFOP", "TipoImposto"},
       {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto"},
@@ -1292,9 +870,9 @@ void TEntryBookModelP1::ImprimirResumoCFOP() {
         };
         switch (fTipo->AsInteger()) {
           case kICMS: {
-            String descricao = " ";
-            if (cdsCFOP && cdsCFOP->FindKey({codigo})) descricao = cdsCFOP->FieldByName("DescrCFOP")->AsString();
-            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo), descricao, "ICMS", t, IntToStr(codigo));
+            ImprimirLinhaResumo(Nfissfuncoes_u::FormatarCFOP(codigo),
+                                RegistersCommon::DescricaoChave(cdsCFOP, codigo, "DescrCFOP"), "ICMS", t,
+                                IntToStr(codigo));
             somar(0, t);
             if (FApurarDetalheProd) {
               somar(1, FRecTotalIPI);
@@ -1315,9 +893,8 @@ void TEntryBookModelP1::ImprimirResumoCFOP() {
           default:
             break;
         }
-        const bool fimClasse = proxima.empty() || RegistersCommon::ClasseCFOP(proxima[0].AsInteger()) != c;
-        if (fimClasse && temClasse)
-          ImprimirImpostosResumo(classe[c][0], classe[c][1], classe[c][2], kSubtotais[c], true);
+        if (temClasse && RegistersCommon::FimClasseCFOP(c, proxima))
+          ImprimirImpostosResumo(classe[c][0], classe[c][1], classe[c][2], RegistersCommon::TextoSubtotalCFOP(c), true);
       });
   ImprimirImpostosResumo(FTotalPeriodoICMS, FTotalPeriodoIPI, periodoST, "Total do Período", false);
   FecharResumo();

@@ -8,12 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/fiscal/LegalBook.h"
-#include "host/report/BaseDll.h"
-
-class TnDMPowerParam;
-class TnFisListarMovimentoIPI;
-class TField;
+#include "reports/registers/common/EntriesShared.h"
 
 namespace EntryBookModelP1 {
 
@@ -47,32 +42,27 @@ struct Documento {
   std::vector<LinhaValor> ICMS, IPI;
 };
 
-class TEntryBookModelP1 : public TnrwBaseDll {
+class TEntryBookModelP1 : public RegistersCommon::TRegistroEntradas {
  public:
   explicit TEntryBookModelP1(TnrwReport* rep);
-  ~TEntryBookModelP1() override;
   static String Versao() { return "[versao: 1.1.101.0]"; }
   void ImprimirInterno() override;
 
  private:
-  // --- Events ---
-  void DoBeforeReport(TObject* Sender);
-  void DoBeforeSection(TObject* Sender, int Section);
-  void DoAfterSection(TObject* Sender, int Section);
-  void DoAfterPage(TObject* Sender);
-
-  // --- Run ---
-  void LerParametros();
-  void CriarObjetos();
-  void ImprimirEstabelecimento();
-  void ImprimirPeriodo();
+  // --- Where this register departs from the shared run ---
+  void DoBeforeSection(TObject* Sender, int Section) override;
+  void LerParametros() override;
+  void CriarTermo() override;
+  void IniciarPeriodo() override;
+  void ImprimirPeriodo() override;
+  void ImprimirEspacoReservado(TDateTime proximoFim) override;
+  void ImprimirListaEmitentes() override;
+  bool LiberarNoFimDaPassagem() const override;
+  void LiberarObjetosProprios(bool liberar) override;
   void PreencherCabecalho();
   void AbrirIPINaoCreditado();
   bool EhApuracaoIPIPorProduto();
-  void LiberarPassagem();
-  void ImprimirEspacoReservado(TDateTime proximoFim);
   void ImprimirPeriodoSemMovimentacao(bool reservado);
-  void ImprimirLCE();
   void ImprimirObservacao();
   void ImprimirResumoOperacoes();
   void ImprimirAnexosRS();
@@ -80,7 +70,6 @@ class TEntryBookModelP1 : public TnrwBaseDll {
   void ImprimirOutrasOperacoesGO();
 
   // --- Work tables and value lines ---
-  void MapearCampos();
   void MontarLinhas();
   Documento& AdicionarNota();
   void AdicionarLinhaValor(Documento& doc, int tipo, int codigo, double base, double aliquota, double imposto);
@@ -95,7 +84,6 @@ class TEntryBookModelP1 : public TnrwBaseDll {
   void ImprimirRetidos();
   void ImprimirIPINaoCreditado();
   void RestringirNaoCreditado(const Documento& doc, int cfop);
-  String FormatarValor(double valor, bool zeroComoTexto) const { return FKit.FormatarValor(valor, zeroComoTexto); }
   String FormatarValorPositivo(double valor) const { return valor > 0 ? FormatarValor(valor, false) : ""; }
 
   // --- Totals and summaries ---
@@ -112,48 +100,11 @@ class TEntryBookModelP1 : public TnrwBaseDll {
   // chaveProduto: the state or CFOP whose product IPI stands beside an ICMS line; ipiProduto: that IPI given.
   void ImprimirLinhaResumo(const String& chave, const String& descricao, const String& imposto, const TRecTotal& total,
                            const String& chaveProduto = "", const TRecTotal* ipiProduto = nullptr);
-  void ImprimirSeparadorResumo();
   void FecharResumo();
 
-  bool Modelo1() const { return FKit.FModeloImpressao == 1; }
-
-  LegalBook FKit;
-
-  // Run settings.
-  TDateTime FDataInicial, FDataFinal;
-  bool FListarEmitente = false, FListarEmitentes = false, FEmitirLinhaHorizontal = false;
-  bool FTotalEstado = false, FTotalCFOP = false, FImprimirComplementar = false;
-  int FTotalizacao = 3, FOrdenar = 1;
-
   // Period state.
-  bool FApurarDetalheProd = false, FTemIPI = false;
-  int FTipoCabecalho = 1;
-  bool FPodeEmitirLinhaH = false, FControle = false, FEhTotalCFOP = false, FEhTotalEstado = false;
-
-  // Objects kept from the counting pass to the drawing pass.
-  std::unique_ptr<TnClientDataSet> cdsPeriodo;
-  TnDMPowerParam* FDMFisco = nullptr;
-  TnDMPowerParam* FDMObs = nullptr;
-  TnClientDataSet* cdsCFOPICMSSP = nullptr;
-  TnpqLabel* FEtqTemp = nullptr;
-  TnpqLabel* FEtqObs = nullptr;
-
-  // The module's cursors of the current establishment.
-  TnClientDataSet* cdsEntrada = nullptr;
-  TnClientDataSet* cdsCFOP = nullptr;
-
-  // IPI movement by product of the period, when IPI is assessed per product.
-  std::unique_ptr<TnFisListarMovimentoIPI> FGerarMovimentoIPI;
-  TnClientDataSet* cdsMovimentoIPI = nullptr;
-
-  // Entry cursor columns, bound per establishment.
-  struct Campos {
-    TField *CodigoPessoa, *SiglaEstado, *DataLctoFis, *DataEmissao, *NumeroNF, *EspecieNF, *SerieNF, *SubSerieNF,
-        *CodigoCFOP, *ValorContabil, *ValorContabilCFOP, *BaseImposto, *AliqImposto, *ValorImposto, *IsentasImposto,
-        *OutrasImposto, *TipoImposto, *CodigoOperacaoFis, *ComplHist, *ContaCtbLivro, *ChaveLcto, *NomePessoa,
-        *TipoInscr, *InscrFederal, *InscrEstad, *SiglaEstadoPessoa;
-  } F{};
-  TField* FOutrasNaoCreditado = nullptr;
+  bool FApurarDetalheProd = false;
+  bool FControle = false, FEhTotalCFOP = false, FEhTotalEstado = false;
 
   // Work tables of the period: documents in build order, looked up by their key.
   std::vector<Documento> FNotas;

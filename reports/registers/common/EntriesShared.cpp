@@ -1,16 +1,23 @@
-// Steps over the entries provider's cursor that both entries registers take the same way.
+// What both entries registers do the same way: their shared run, and the steps over the provider's cursor.
 #include "reports/registers/common/EntriesShared.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/Connection.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
 #include "host/fiscal/LegalBook.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/BaseDll.h"
+#include "host/report/Report.h"
+#include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/registers/common/Resumos.h"
+#include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
 
 namespace RegistersCommon {
 
@@ -210,6 +217,479 @@ void ImprimirAnexosRS(TnrwBaseDll& book, const LegalBook& kit, TDateTime inicio,
   totalEstado();
   if (anexoVc != 0 || anexoVd != 0) totalAnexo();
   if (o.Modelo1) book.RepPrintSection(o.SecaoFecho);
+}
+
+// --- Small shared pieces ---
+
+void CamposEntrada::Mapear(TnClientDataSet& e, bool exigirEmitente) {
+  auto f = [&e](const char* nome) { return e.FieldByName(nome); };
+  auto emitente = [&](const char* nome) { return exigirEmitente ? e.FieldByName(nome) : e.FindField(nome); };
+  CodigoPessoa = f("CodigoPessoa");
+  SiglaEstado = f("SiglaEstado");
+  DataLctoFis = f("DataLctoFis");
+  DataEmissao = f("DataEmissao");
+  NumeroNF = f("NumeroNF");
+  EspecieNF = f("EspecieNF");
+  SerieNF = f("SerieNF");
+  SubSerieNF = f("SubSerieNF");
+  CodigoCFOP = f("CodigoCFOP");
+  ValorContabil = f("ValorContabil");
+  ValorContabilCFOP = f("ValorContabilCFOP");
+  BaseImposto = f("BaseImposto");
+  AliqImposto = f("AliqImposto");
+  ValorImposto = f("ValorImposto");
+  IsentasImposto = f("IsentasImposto");
+  OutrasImposto = f("OutrasImposto");
+  TipoImposto = f("TipoImposto");
+  CodigoOperacaoFis = f("CodigoOperacaoFis");
+  ComplHist = f("ComplHist");
+  ContaCtbLivro = f("ContaCtbLivro");
+  ValorExVlrAdicional = f("VALOREXVALORADICIONAL");
+  ChaveLcto = f("ChaveLcto");
+  NomePessoa = emitente("NomePessoa");
+  TipoInscr = emitente("TipoInscr");
+  InscrFederal = emitente("InscrFederal");
+  InscrEstad = emitente("InscrEstad");
+  SiglaEstadoPessoa = emitente("SiglaEstadoPessoa");
+}
+
+String SerieSubSerie(const String& serie, const String& subSerie) {
+  return !serie.empty() && !subSerie.empty() ? serie + "/" + subSerie : serie + subSerie;
+}
+
+String TextoInscricaoEmitente(bool modelo1, int tipo, const String& fed, const String& est, const String& uf) {
+  if (modelo1) {
+    static const char* const kTipos[] = {"CPF: ", "CNPJ: ", "CEI: "};
+    if (tipo >= 1 && tipo <= 3) return kTipos[tipo - 1] + fed + "    " + est + "   " + uf;
+    if (tipo == 4) return "Ins.Estadual: " + est + "    " + uf;
+    return fed + "    " + est + "   " + uf;
+  }
+  if (tipo == 4) return est + "  " + uf;
+  return fed + "  " + est + " " + uf;
+}
+
+String CodigosOperacaoST(const String& uf) {
+  if (uf == "SC") return "11400, 11401, 11404, 11410, 11411, 11412, 11420, 11414, 11422";
+  if (uf == "RS") return "11400, 11401, 11404, 11413";
+  if (uf == "PA") return "11400, 11401, 11404, 11415, 11416, 11417, 11418, 11419";
+  if (uf == "AP") return "11400, 11401, 11404, 11421";
+  return "11400, 11401, 11404, 11402";
+}
+
+String DescricaoChave(TnClientDataSet* cursor, const Variant& chave, const char* campo) {
+  if (cursor && cursor->FindKey({chave})) return cursor->FieldByName(campo)->AsString();
+  return " ";
+}
+
+const char* TextoSubtotalCFOP(int classe) {
+  static const char* const kSubtotais[] = {"", "*** Subtotal no Estado", "*** Subtotal nos Outros Estados",
+                                           "*** Subtotal Exterior"};
+  return classe >= 1 && classe <= 3 ? kSubtotais[classe] : "";
+}
+
+bool FimClasseCFOP(int classe, const std::vector<Variant>& proxima) {
+  return proxima.empty() || ClasseCFOP(proxima[0].AsInteger()) != classe;
+}
+
+// --- The shared run ---
+
+TRegistroEntradas::TRegistroEntradas(TnrwReport* rep, LegalBookPolicy politica)
+    : TnrwBaseDll(rep), FKit(*this, std::move(politica)) {
+  Rep()->OnBeforeReport.Bind(this, &TRegistroEntradas::DoBeforeReport);
+  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
+}
+
+TRegistroEntradas::~TRegistroEntradas() {
+  if (Rep()) Rep()->OnBeforeReport.Clear();
+  Nutilform::DestruirDMDefinitivo(FDMFisco);
+  Nutilform::DestruirDMDefinitivo(FDMObs);
+  Nutildb::DestruirSQL(cdsCFOPICMSSP);
+}
+
+void TRegistroEntradas::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
+
+void TRegistroEntradas::DoBeforeSection(TObject*, int Section) {
+  if (Section == 1) FKit.NumerarPagina();
+}
+
+void TRegistroEntradas::DoAfterSection(TObject*, int Section) {
+  if (Section != 1) return;
+  for (const CabecalhoColunas& c : FCabecalhos) {
+    if (c.Tipo != FTipoCabecalho) continue;
+    const int secao = Modelo1() ? c.SecaoGrafico : c.SecaoTexto;
+    if (secao == 0) return;
+    std::vector<TnpqShape*> formas;
+    if (Modelo1())
+      for (const String& nome : c.Formas)
+        if (Rep()->ObjectNameExists(nome)) formas.push_back(Rep()->ShapeByName(nome));
+    for (TnpqShape* f : formas) f->SetVisible(true);
+    RepPrintSection(secao);
+    for (TnpqShape* f : formas) f->SetVisible(false);
+    return;
+  }
+}
+
+void TRegistroEntradas::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
+
+void TRegistroEntradas::LerParametros() {
+  FKit.IniciarPassagem();
+  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
+  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
+  FListarEmitente = RepParam("pImprimirDadosPessoa") == "1";
+  FListarEmitentes = RepParam("pListarEmitentes") == "1";
+  FTotalizacao = StrToIntDef(Trim(RepParam("pTotalizacao")), 3);
+  FEmitirLinhaHorizontal = RepParam("pEmitirLinhaH") == "1";
+  FTotalEstado = RepParam("pTotaisEstado") == "1";
+  FTotalCFOP = RepParam("pTotaisNatureza") == "1";
+  FImprimirComplementar = RepParam("pImprimirComplementar") == "1";
+  FOrdenar = StrToIntDef(Trim(RepParam("pOrdenar")), 1);
+  RepParam("pAno", IntToStr(YearOf(FDataInicial)));
+}
+
+void TRegistroEntradas::ImprimirInterno() {
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return;
+  AntesDaImpressao();
+  FKit.FImpressaoReservado = false;
+  Rep()->MsgConfigurar({"Mensagem"});
+
+  LerParametros();
+  if (!FKit.FRelatorioComposto && !FKit.FSegundaPassagem) {
+    if (!FKit.ConfirmarAtualizacaoLivro()) return;
+    if (FDataInicial == 0) throw Exception("Data inicial inválida.");
+    if (FDataFinal == 0) throw Exception("Data final inválida.");
+    if (FDataInicial > FDataFinal) throw Exception("A Data Inicial deve ser menor que a Data Final!");
+    RepParam("pTitulo", "L I V R O  R E G I S T R O   D E   E N T R A D A S");
+    RepParam("pTipoLivro", "1");
+  }
+
+  FPodeEmitirLinhaH = false;
+  FKit.FTermo = false;
+  Rep()->OnAfterSection.Bind(this, &TRegistroEntradas::DoAfterSection);
+  Rep()->OnBeforeSection.Bind(this, &TRegistroEntradas::DoBeforeSection);
+  Rep()->OnAfterPage.Bind(this, &TRegistroEntradas::DoAfterPage);
+  try {
+    CriarObjetos();
+    FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    LiberarPassagem();
+    throw;
+  }
+  LiberarPassagem();
+}
+
+void TRegistroEntradas::CriarObjetos() {
+  FEtqTemp = Rep()->ObjectNameExists("etiDetalheCurto") ? Rep()->LabelByName("etiDetalheCurto") : nullptr;
+  FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiObservacao") ? Rep()->LabelByName("etiObservacao") : nullptr;
+  CriarObjetosProprios();
+  FKit.CriarControleLivro();
+  if (FKit.FSegundaPassagem) return;
+
+  cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
+  cdsPeriodo->SetIndexFieldNames("Seq");
+
+  Nutilform::DestruirDMDefinitivo(FDMFisco);
+  FDMFisco = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr));
+  if (!FDMFisco) throw Exception("Módulo TnFisDPListarLctoFisFisco não é um módulo de cálculo");
+  TnpqPowerParam* p = FDMFisco->Params();
+  for (const char* nome :
+       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
+    p->Param(nome)->SetValue("1");
+  p->Param("pTotalEstado")->SetValue(FTotalEstado ? "1" : "0");
+  p->Param("pTotalCFOP")->SetValue(FTotalCFOP ? "1" : "0");
+  p->Param("pListarDadosPessoa")->SetValue(FListarEmitente ? "1" : "0");
+  p->Param("pDetalharIPI")->SetValue(RepParam("pDetalharIPI"));
+
+  Nutilform::DestruirDMDefinitivo(FDMObs);
+  FDMObs = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnGemDPListarControleLivroObs", nullptr));
+  if (!FDMObs) throw Exception("Módulo TnGemDPListarControleLivroObs não é um módulo de cálculo");
+  FDMObs->Params()->Param("pTipoLivro")->SetValue(RepParam("pTipoLivro"));
+
+  if (FKit.FImprimirTermos) {
+    FKit.CriarConfigLivro();
+    CriarTermo();
+  }
+}
+
+void TRegistroEntradas::ImprimirEstabelecimento() {
+  TnClientDataSet* main = DataSet();
+  const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
+  const int estab = main->FieldByName("CodigoEstab")->AsInteger();
+  FKit.IniciarEstabelecimento(empresa, estab, FDataInicial, FDataFinal);
+
+  TnpqPowerParam* p = FDMFisco->Params();
+  p->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
+  p->Param("pCodigoEstab")->SetValue(IntToStr(estab));
+  p->Param("pDataInicial")->SetValue(DateToStr(FDataInicial));
+  p->Param("pDataFinal")->SetValue(DateToStr(FDataFinal));
+  FDMFisco->Executar();
+  cdsEntrada = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("nClientDataSet"));
+  if (!cdsEntrada) throw Exception("Cursor nClientDataSet não encontrado no módulo TnFisDPListarLctoFisFisco");
+  cdsCFOP = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsCFOP"));
+  if (cdsCFOP) cdsCFOP->SetIndexFieldNames("CodigoCFOP");
+  cdsOperacaoFis = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis"));
+  if (cdsOperacaoFis) cdsOperacaoFis->SetIndexFieldNames("CodigoOperacaoFis");
+  cdsPISCOFINS = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsPISCOFINS"));
+  F.Mapear(*cdsEntrada, FListarEmitente);
+  IniciarEstabelecimento();
+
+  const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
+  const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
+  TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
+  TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
+  bool primeiro = true;
+  for (cdsPeriodo->First(); !cdsPeriodo->Eof();) {
+    FTipoCabecalho = 1;
+    FPodeEmitirLinhaH = false;
+    FKit.FQuebrarLivro = false;
+    FKit.FPeriodoInicial = dataIni->AsDateTime();
+    if (primeiro && inicioAtiv > FKit.FPeriodoInicial) FKit.FPeriodoInicial = inicioAtiv;
+    FKit.FPeriodoFinal = std::min<double>(dataFim->AsDateTime(), fimAtiv);
+    primeiro = false;
+    IniciarPeriodo();
+
+    ImprimirPeriodo();
+
+    const TDateTime fimAtual = dataFim->AsDateTime();
+    cdsPeriodo->Next();
+    ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
+    if (cdsPeriodo->Eof()) {
+      FKit.FTermo = true;
+      if (FListarEmitentes) {
+        const int tipo = FTipoCabecalho;
+        FTipoCabecalho = FTipoCabecalhoLCE;
+        ImprimirListaEmitentes();
+        FTipoCabecalho = tipo;
+      }
+      FKit.FTermo = false;
+    }
+    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  }
+  // The kit warns in the drawing pass only, so a two-pass print lists each warning once.
+  FKit.VerifNumeracaoLivro();
+}
+
+void TRegistroEntradas::LiberarPassagem() {
+  const bool liberar = LiberarNoFimDaPassagem();
+  LiberarObjetosProprios(liberar);
+  if (liberar) {
+    FGerarMovimentoIPI.reset();
+    cdsMovimentoIPI = nullptr;
+    cdsPeriodo.reset();
+    Nutilform::DestruirDMDefinitivo(FDMObs);
+    Nutilform::DestruirDMDefinitivo(FDMFisco);
+    cdsEntrada = cdsCFOP = cdsOperacaoFis = cdsPISCOFINS = nullptr;
+    Nutildb::DestruirSQL(cdsCFOPICMSSP);
+    FOutrasNaoCreditado = nullptr;
+  }
+  FKit.FinalizarPassagem();
+  Rep()->OnAfterSection.Clear();
+  Rep()->OnBeforeSection.Clear();
+  Rep()->OnAfterPage.Clear();
+  RepParam("pRelatorioComposto", "0");
+}
+
+void TRegistroEntradas::FiltrarPeriodo(const String& filtroOperacao) {
+  cdsEntrada->SetFilter(filtroOperacao + " and " +
+                        FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                      cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+  cdsEntrada->SetFiltered(true);
+  cdsEntrada->SetIndexFieldNames(
+      FOrdenar == 1 ? "DATALCTOFIS;CODIGOPESSOA;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO"
+                    : "DATALCTOFIS;CHAVELCTO;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
+  cdsEntrada->First();
+}
+
+void TRegistroEntradas::AbrirNaoCreditado(const char* sql, const char* indice) {
+  TnClientDataSet* main = DataSet();
+  const Variant valores =
+      VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(), main->FieldByName("CodigoEstab")->AsInteger(),
+                  FKit.FPeriodoInicial, FKit.FPeriodoFinal});
+  if (!cdsCFOPICMSSP)
+    cdsCFOPICMSSP = Nutildb::ExecutarSQL(sql, valores);
+  else
+    Nutildb::RefreshSQL(cdsCFOPICMSSP, valores);
+  cdsCFOPICMSSP->SetIndexFieldNames(indice);
+  FOutrasNaoCreditado = cdsCFOPICMSSP->FieldByName("OUTRAS");
+}
+
+void TRegistroEntradas::GerarMovimentoIPI(bool quebrarPorAliquota) {
+  TnClientDataSet* main = DataSet();
+  FGerarMovimentoIPI = std::make_unique<TnFisListarMovimentoIPI>();
+  FGerarMovimentoIPI->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
+  FGerarMovimentoIPI->SetCodigoestab(main->FieldByName("CodigoEstab")->AsInteger());
+  FGerarMovimentoIPI->SetDataInicial(FKit.FPeriodoInicial);
+  FGerarMovimentoIPI->SetDataFinal(FKit.FPeriodoFinal);
+  FGerarMovimentoIPI->SetEhLivroIPI(false);
+  if (quebrarPorAliquota) FGerarMovimentoIPI->SetQuebrarPorAliquota(true);
+  FGerarMovimentoIPI->Executar();
+  cdsMovimentoIPI = FGerarMovimentoIPI->CdsMovimentoIPI();
+}
+
+void TRegistroEntradas::PreencherCabecalhoEstabelecimento(int tipoInscrFederal) {
+  TnClientDataSet* main = DataSet();
+  FTemIPI = StrToIntDef(Trim(FDMFisco->Param("pResultTemIPI")), 0) == 1;
+  RepParam("pNomeEstab", main->FieldByName("NomeEmpresa")->AsString());
+  RepParam("pInscrFed",
+           Xorbfuncoes_u::FormatarInscrFederal(tipoInscrFederal, main->FieldByName("InscrFederal")->AsString(),
+                                               main->FieldByName("CodigoEmpresa")->AsInteger(), true));
+  RepParam("pInscrEstad", "Inscrição Estadual: " +
+                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
+  RepParam("pDataPeriodoIni", DateToStr(FKit.FPeriodoInicial));
+  RepParam("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
+}
+
+void TRegistroEntradas::PreencherIdentificacao(TDateTime data, const String& numero, const String& especie,
+                                               const String& serie, const String& subSerie, const String& emissao,
+                                               const String& pessoa, const String& uf) {
+  RepParam("pAno", IntToStr(YearOf(data)));
+  RepParam("pDataEntrada", FormatDateTime("dd/mm", data));
+  RepParam("pNumeroNF", numero);
+  RepParam("pEspecieNF", especie);
+  RepParam("pSerieNF", SerieSubSerie(serie, subSerie));
+  RepParam("pDataEmissao", emissao);
+  RepParam("pCodigoPessoa", pessoa);
+  RepParam("pSiglaEstado", uf);
+}
+
+// The list of emitter codes (LCE) of the whole printed range.
+void TRegistroEntradas::ImprimirEmitentes(const SecoesLCE& secoes) {
+  TnClientDataSet* main = DataSet();
+  const String sql =
+      "SELECT DISTINCT L.CODIGOPESSOA, P.NOMEPESSOA, P.SIGLAESTADO, P.INSCRFEDERAL, P.INSCRESTAD, P.TIPOINSCR, "
+      "P.INSCRPROD, P.PRODUTRURAL FROM LCTOFISENT L, PESSOA P WHERE L.CODIGOPESSOA = P.CODIGOPESSOA AND "
+      "L.CODIGOEMPRESA = :pCODIGOEMPRESA AND L.CODIGOESTAB = :pCODIGOESTAB AND L.DATALCTOFIS BETWEEN :pDATAINICIAL "
+      "AND :pDATAFINAL AND EXISTS (SELECT 1 FROM LCTOFISENTCFOP LC WHERE LC.CODIGOEMPRESA = L.CODIGOEMPRESA AND "
+      "LC.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND LC.DATALCTOFIS BETWEEN :PDATAINICIAL AND :PDATAFINAL AND "
+      "LC.TIPOIMPOSTO IN (:PICMS,:PISSICMS)) ORDER BY L.CODIGOPESSOA";
+  std::unique_ptr<TnClientDataSet> q(
+      Nutildb::ExecutarSQL(sql,
+                           VarArrayOf({main->FieldByName("CodigoEmpresa")->AsInteger(),
+                                       main->FieldByName("CodigoEstab")->AsInteger(), FDataInicial, FDataFinal, 1, 3}),
+                           false, false, 10));
+  auto imprimir = [this](const std::vector<int>& s) {
+    for (int n : s) RepPrintSection(n);
+  };
+  if (!q->IsEmpty()) {
+    RepParam("pDataPeriodoIni", DateToStr(FDataInicial));
+    RepParam("pDataPeriodoFim", DateToStr(FDataFinal));
+    if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+    imprimir(secoes.Abertura);
+  }
+  for (q->First(); !q->Eof(); q->Next()) {
+    RepParam("pCodigo", q->FieldByName("CODIGOPESSOA")->AsString());
+    RepParam("pEmitente", q->FieldByName("NOMEPESSOA")->AsString());
+    RepParam("pUF", q->FieldByName("SIGLAESTADO")->AsString());
+    RepParam("pInscrFeder", q->FieldByName("INSCRFEDERAL")->AsString());
+    RepParam("pInscrEst", q->FieldByName("INSCRESTAD")->AsString());
+    RepPrintSection(secoes.Linha);
+    if (!Rep()->CanPrintSection(22)) {
+      RepPrintSection(secoes.Fecho);
+      RepEndOfPage(true);
+      imprimir(secoes.Reabertura);
+    }
+  }
+  RepPrintSection(secoes.Fecho);
+}
+
+bool TRegistroEntradas::ImprimirOperacoes(const OpcoesOperacoes& o) {
+  constexpr int kST = 13;
+  const String uf = UpperCase(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()));
+  // The range 402 to 413 never meets a real code (all are 11400 or more): the ST clause only restates it.
+  cdsEntrada->SetFilter("((CodigoOperacaoFis is not null) and (CodigoOperacaoFis in (" + CodigosOperacaoST(uf) +
+                        ") and  TipoImposto = 13) or ((CodigoOperacaoFis is not null) and (CodigoOperacaoFis < 402 or "
+                        "CodigoOperacaoFis > 413))) and " +
+                        FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                      cdsPeriodo->FieldByName("DataFinal")->AsDateTime()) +
+                        " and (BaseImposto <> 0 or ValorImposto <> 0)");
+  cdsEntrada->SetFiltered(true);
+  if (cdsEntrada->IsEmpty()) return false;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  FTipoCabecalho = 1;
+  const String indice = cdsEntrada->GetIndexFieldNames();
+  cdsEntrada->SetIndexFieldNames("TipoImposto;CodigoOperacaoFis;SiglaEstado");
+  double opBase = 0, opImposto = 0, ufBase = 0, ufImposto = 0;
+  String ufST;
+  int grupoTipo = -1, grupoOp = -1;
+  bool pulando = false;  // the rows of an operation of group 24
+  auto total = [&](const String& texto, double base, double imposto, bool linhaApos) {
+    o.Limpar();
+    RepParam("pDetalhe", texto);
+    RepParam("pBaseCalculo", FormatarValor(base, true));
+    RepParam("pValorImposto", FormatarValor(imposto, o.ImpostoZeroComoTexto));
+    RepPrintSection(10);
+    o.Limpar();
+    if (linhaApos) RepPrintSection(10);
+  };
+  auto fecharGrupo = [&] {
+    if (grupoTipo < 0 || pulando) return;
+    if (grupoTipo == kST && !ufST.empty()) total("*** Total Estado " + ufST, ufBase, ufImposto, true);
+    total("*** Total Operação " + IntToStr(grupoOp), opBase, opImposto, o.LinhaAposTotalOperacao);
+  };
+  for (cdsEntrada->First(); !cdsEntrada->Eof(); cdsEntrada->Next()) {
+    const double B = F.BaseImposto->AsFloat(), V = F.ValorImposto->AsFloat();
+    if (B + V == 0) continue;
+    const int tipo = F.TipoImposto->AsInteger(), op = F.CodigoOperacaoFis->AsInteger();
+    if (tipo != grupoTipo || op != grupoOp) {
+      fecharGrupo();
+      grupoTipo = tipo;
+      grupoOp = op;
+      o.Limpar();
+      opBase = opImposto = ufBase = ufImposto = 0;
+      ufST.clear();
+      String descricao;
+      pulando = false;
+      if (cdsOperacaoFis && cdsOperacaoFis->FindKey({op})) {
+        pulando = cdsOperacaoFis->FieldByName("CodigoGruOperacaoFis")->AsInteger() == 24;
+        descricao = cdsOperacaoFis->FieldByName("DescrOperacaoFis")->AsString();
+      }
+      if (pulando) continue;
+      RepParam("pDetalhe", " ");
+      if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
+      RepParam("pDetalhe", IntToStr(op) + " " + descricao);
+      RepPrintSection(10);
+      RepParam("pDetalhe", " ");
+      if (Rep()->CanPrintSection(10)) RepPrintSection(10);
+    } else if (pulando) {
+      continue;
+    } else if (tipo == kST && !ufST.empty() && F.SiglaEstado->AsString() != ufST) {
+      total("*** Total Estado " + ufST, ufBase, ufImposto, true);
+      ufBase = ufImposto = 0;
+    }
+    o.ImprimirLinha();
+    opBase += B;
+    opImposto += V;
+    if (tipo == kST) {
+      ufBase += B;
+      ufImposto += V;
+      ufST = F.SiglaEstado->AsString();
+    }
+  }
+  fecharGrupo();
+  cdsEntrada->SetIndexFieldNames(indice);
+  if (o.SecaoFecho > 0) RepPrintSection(o.SecaoFecho);
+  return true;
+}
+
+TnClientDataSet* TRegistroEntradas::TotaisDoPeriodo(const char* nome, const char* indice) {
+  auto* totais = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent(nome));
+  if (!totais) return nullptr;
+  totais->SetFilter(FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
+                                  cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+  totais->SetFiltered(true);
+  if (totais->IsEmpty()) return nullptr;
+  totais->SetIndexFieldNames(indice);
+  return totais;
+}
+
+void TRegistroEntradas::ImprimirSeparadorResumo() {
+  if (!Modelo1() || !Rep()->CanPrintSection(22)) return;
+  TnpqShape* linha = Rep()->ObjectNameExists("LinhaHTotal") ? Rep()->ShapeByName("LinhaHTotal") : nullptr;
+  if (linha) linha->SetVisible(false);
+  RepPrintSection(13);
+  if (linha) linha->SetVisible(true);
 }
 
 }  // namespace RegistersCommon

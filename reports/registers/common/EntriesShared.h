@@ -1,15 +1,21 @@
-// Steps over the entries provider's cursor that both entries registers take the same way.
+// What both entries registers (the register and its model P1) do the same way: the run over establishments and
+// periods on the legal-book kit, the provider's modules and cursors, the emitter list, the operations summary, and
+// the steps over the provider's cursor.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "host/fiscal/LegalBook.h"
+#include "host/report/BaseDll.h"
 #include "host/rtl/System.h"
 
 class TnClientDataSet;
 class TnDMPowerParam;
-class TnrwBaseDll;
 class TnpqLabel;
-class LegalBook;
+class TnFisListarMovimentoIPI;
+class TField;
 
 namespace RegistersCommon {
 
@@ -42,5 +48,150 @@ struct OpcoesAnexosRS {
 // limparLinha clears the book's line values.
 void ImprimirAnexosRS(TnrwBaseDll& book, const LegalBook& kit, TDateTime inicio, TDateTime fim, const OpcoesAnexosRS& o,
                       const std::function<void()>& limparLinha);
+
+// Columns of the provider's entry lines both registers read. The emitter's columns may be absent unless asked for.
+struct CamposEntrada {
+  TField *CodigoPessoa, *SiglaEstado, *DataLctoFis, *DataEmissao, *NumeroNF, *EspecieNF, *SerieNF, *SubSerieNF,
+      *CodigoCFOP, *ValorContabil, *ValorContabilCFOP, *BaseImposto, *AliqImposto, *ValorImposto, *IsentasImposto,
+      *OutrasImposto, *TipoImposto, *CodigoOperacaoFis, *ComplHist, *ContaCtbLivro, *ValorExVlrAdicional, *ChaveLcto,
+      *NomePessoa, *TipoInscr, *InscrFederal, *InscrEstad, *SiglaEstadoPessoa;
+  void Mapear(TnClientDataSet& entrada, bool exigirEmitente);
+};
+
+// "serie/subserie" when both are given, otherwise whichever is.
+String SerieSubSerie(const String& serie, const String& subSerie);
+
+// The emitter's registration under a document: by kind of registration (1 CPF, 2 CNPJ, 3 CEI, 4 state only) in the
+// graphic model, federal and state numbers with the state otherwise.
+String TextoInscricaoEmitente(bool modelo1, int tipoInscr, const String& federal, const String& estadual,
+                              const String& uf);
+
+// Operation codes of the ICMS-ST lines of the operations summary, by the establishment's state.
+String CodigosOperacaoST(const String& uf);
+
+// The text in a lookup cursor's column for a key, " " when the cursor lacks the key.
+String DescricaoChave(TnClientDataSet* cursor, const Variant& chave, const char* campo);
+
+// The subtotal caption of a CFOP class (1 in the state, 2 other states, 3 abroad), and whether the next key of a
+// walk by CFOP (empty after the last) leaves the class.
+const char* TextoSubtotalCFOP(int classe);
+bool FimClasseCFOP(int classe, const std::vector<Variant>& proxima);
+
+// The run both entries registers share: parameters, the fiscal-lines and observations modules, the period table,
+// the walk over establishments and periods with terms, reserved pages and the emitter list, and the release at
+// the end of a pass. A register supplies its periods and the hooks where it differs.
+class TRegistroEntradas : public TnrwBaseDll {
+ public:
+  TRegistroEntradas(TnrwReport* rep, LegalBookPolicy politica);
+  ~TRegistroEntradas() override;
+  void ImprimirInterno() override;
+
+ protected:
+  // A column header printed under the page header while FTipoCabecalho is Tipo: the section in the graphic model
+  // and in the others (0: none), and the shapes shown while it prints in the graphic model.
+  struct CabecalhoColunas {
+    int Tipo;
+    int SecaoGrafico;
+    int SecaoTexto;
+    std::vector<String> Formas;
+  };
+  // Sections of the emitter list: its opening, each emitter's line, its closing, and what follows a page end
+  // inside it (after the closing section and the page end).
+  struct SecoesLCE {
+    std::vector<int> Abertura;
+    int Linha;
+    int Fecho;
+    std::vector<int> Reabertura;
+  };
+  // The operations summary: how a register clears its line values and prints one line, its closing section
+  // (0: none), whether a blank line follows each operation total, and whether a zero tax prints "0,00".
+  struct OpcoesOperacoes {
+    std::function<void()> Limpar;
+    std::function<void()> ImprimirLinha;
+    int SecaoFecho = 0;
+    bool LinhaAposTotalOperacao = false;
+    bool ImpostoZeroComoTexto = true;
+  };
+
+  // --- Where the registers differ ---
+  virtual void AntesDaImpressao() {}  // the main data set has rows
+  virtual void LerParametros();
+  virtual void CriarObjetosProprios() {}  // every pass, before the objects kept from the counting pass
+  virtual void CriarTermo() { FKit.CriarTermo(); }
+  virtual void IniciarEstabelecimento() {}  // the provider has run and the columns are bound
+  virtual void IniciarPeriodo() {}
+  virtual void ImprimirPeriodo() = 0;
+  virtual void ImprimirEspacoReservado(TDateTime proximoFim) { FKit.ImprimirEspacoReservado(proximoFim); }
+  virtual void ImprimirListaEmitentes() = 0;
+  virtual bool LiberarNoFimDaPassagem() const { return IsDrawNormal(); }
+  virtual void LiberarObjetosProprios(bool liberar) { (void)liberar; }
+  virtual void DoBeforeSection(TObject* Sender, int Section);
+
+  // --- Shared steps ---
+  void DoAfterSection(TObject* Sender, int Section);
+  bool Modelo1() const { return FKit.FModeloImpressao == 1; }
+  String FormatarValor(double valor, bool zeroComoTexto) const { return FKit.FormatarValor(valor, zeroComoTexto); }
+  // The period's entry lines that the operation filter admits, in document order (by emitter or by entry).
+  void FiltrarPeriodo(const String& filtroOperacao);
+  // The not-credited IPI rows (LCTOFISENTCFOPDET) of the establishment and period: opened once, refreshed after.
+  void AbrirNaoCreditado(const char* sql, const char* indice);
+  // The IPI movement by product of the establishment and period (register mode).
+  void GerarMovimentoIPI(bool quebrarPorAliquota);
+  // The establishment and period values of the period header; the federal registration formatted as kind
+  // tipoInscrFederal (computed from the establishment's TipoInscr by the register).
+  void PreencherCabecalhoEstabelecimento(int tipoInscrFederal);
+  // Date, number, species, series, emission, emitter and state of a document line.
+  void PreencherIdentificacao(TDateTime data, const String& numero, const String& especie, const String& serie,
+                              const String& subSerie, const String& emissao, const String& pessoa, const String& uf);
+  void ImprimirEmitentes(const SecoesLCE& secoes);
+  // The entry lines of special fiscal operations of the period by tax and operation, with state totals for ST;
+  // false when the period has none.
+  bool ImprimirOperacoes(const OpcoesOperacoes& o);
+  // A totals cursor of the provider filtered to the period and indexed; null when absent or empty.
+  TnClientDataSet* TotaisDoPeriodo(const char* nome, const char* indice);
+  void ImprimirSeparadorResumo();
+
+  LegalBook FKit;
+  std::vector<CabecalhoColunas> FCabecalhos;
+  int FTipoCabecalhoLCE = 3;
+
+  // Run settings.
+  TDateTime FDataInicial, FDataFinal;
+  bool FListarEmitente = false, FListarEmitentes = false, FEmitirLinhaHorizontal = false;
+  bool FTotalEstado = false, FTotalCFOP = false, FImprimirComplementar = false;
+  int FTotalizacao = 3, FOrdenar = 1;
+
+  // Period state.
+  bool FTemIPI = false;
+  int FTipoCabecalho = 1;
+  bool FPodeEmitirLinhaH = false;
+
+  // Objects kept from the counting pass to the drawing pass.
+  std::unique_ptr<TnClientDataSet> cdsPeriodo;
+  TnDMPowerParam* FDMFisco = nullptr;
+  TnDMPowerParam* FDMObs = nullptr;
+  TnClientDataSet* cdsCFOPICMSSP = nullptr;
+  TField* FOutrasNaoCreditado = nullptr;
+  TnpqLabel* FEtqTemp = nullptr;
+  TnpqLabel* FEtqObs = nullptr;
+
+  // The provider's cursors of the current establishment (the module's).
+  TnClientDataSet* cdsEntrada = nullptr;
+  TnClientDataSet* cdsCFOP = nullptr;
+  TnClientDataSet* cdsOperacaoFis = nullptr;
+  TnClientDataSet* cdsPISCOFINS = nullptr;
+  CamposEntrada F{};
+
+  // IPI movement by product of the period, when a register asks for it.
+  std::unique_ptr<TnFisListarMovimentoIPI> FGerarMovimentoIPI;
+  TnClientDataSet* cdsMovimentoIPI = nullptr;
+
+ private:
+  void DoBeforeReport(TObject* Sender);
+  void DoAfterPage(TObject* Sender);
+  void CriarObjetos();
+  void ImprimirEstabelecimento();
+  void LiberarPassagem();
+};
 
 }  // namespace RegistersCommon
