@@ -586,7 +586,7 @@ TEST_P(EntryExitBookTest, GraphicTwoPassesPaginateIdenticallyInBothOrientations)
             if (!paisagem)
               ladoRetrato = sh.X;
             else
-              EXPECT_EQ(sh.X, ladoRetrato + (180 - 136) * 6);
+              EXPECT_EQ(sh.X, ladoRetrato + 44 * 6);  // the landscape grid is 44 columns wider
           }
     }
     EXPECT_EQ(coluna, paisagem);
