@@ -120,8 +120,12 @@ void LegalBook::IniciarEstabelecimento(int empresa, int estab, TDateTime dataIni
     FDMControleLivro->SetTipoLivro(TipoLivro());
     FDMControleLivro->SetCodigoEmpresa(empresa);
     FDMControleLivro->SetCodigoEstab(estab);
-    FDMControleLivro->SetDataInicial(dataInicial);
-    FDMControleLivro->SetDataFinal(dataFinal);
+    // A book printed inside another numbers on the outer book's range: the sheets continue from the history
+    // before that range, and the outer book records it.
+    if (EhLivroProprio()) {
+      FDMControleLivro->SetDataInicial(dataInicial);
+      FDMControleLivro->SetDataFinal(dataFinal);
+    }
   }
   FLivAtual = 0;
   FTotPagina = 0;
@@ -294,6 +298,8 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
 }
 
 void LegalBook::VerifNumeracaoLivro() {
+  // A book printed inside another numbers on the outer book's set-up, which the outer book checks.
+  if (!EhLivroProprio()) return;
   if (!FDMControleLivro || !Drawing() || FDMControleLivro->GetExisteNumeracaoLivro()) return;
   const String prefixo = Xorbfuncoes_u::CriarTextoItemEmpresa(FBook.DataSet(), true);
   FBook.Rep()->MsgMensagem(1,

@@ -107,7 +107,8 @@ class FISHOST_API LegalBook {
   static TDateTime FimAtividade(const TField* field);
   static TDateTime InicioAtividade(const TField* field);
 
-  // Before the first page of an establishment: the service's setters in their order, counters to zero.
+  // Before the first page of an establishment: the service's setters in their order (the range only on the
+  // book's own type), counters to zero.
   void IniciarEstabelecimento(int empresa, int estab, TDateTime dataInicial, TDateTime dataFinal);
   void ZerarPaginas() { FTotPagina = 0; }
   // Walks the main data set from its first row, one establishment a row, with the runner's progress after
@@ -151,7 +152,8 @@ class FISHOST_API LegalBook {
   void ImprimirPeriodoSemMovimentacao(bool reservado);
 
   // --- Messages and recording ---
-  // After each establishment: the warnings about a missing numbering set-up.
+  // After each establishment: the warnings about a missing numbering set-up (none for a book printed inside
+  // another on the outer book's type).
   void VerifNumeracaoLivro();
   // " : Não foi efetuada a apuração dos impostos estaduais no período (d1 a d2)" (IPI: "do IPI").
   void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi);
