@@ -168,7 +168,9 @@ void TIcmsAssessmentBookRSSimplified::ImprimirEstabelecimento() {
   TnClientDataSet* main = DataSet();
   FCodigoEmpresa = main->FieldByName("CodigoEmpresa")->AsInteger();
   FCodigoEstab = main->FieldByName("CodigoEstab")->AsInteger();
-  FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
+  // The book records whole months: its sheets continue from the history before the first of them.
+  FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, StartOfTheMonth(FDataInicial),
+                              DateOf(EndOfTheMonth(FDataFinal)));
   CriarCurPeriodoApuradoFis();
   if (cdsPeriodo->IsEmpty()) {
     AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
@@ -186,11 +188,6 @@ void TIcmsAssessmentBookRSSimplified::ImprimirEstabelecimento() {
     if (FKit.FImprimirTermos) FKit.ImprimirTermo(1, 0, 0);
     for (FPrimeiroPeriodo = true; !cdsPeriodo->Eof(); FPrimeiroPeriodo = false) ImprimirPeriodo();
     if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
-  }
-  // The inline registers moved the numbering's range to their periods; the book records whole months.
-  if (TnDMControleLivro* controle = FKit.ControleLivro()) {
-    controle->SetDataInicial(StartOfTheMonth(FDataInicial));
-    controle->SetDataFinal(DateOf(EndOfTheMonth(FDataFinal)));
   }
   FKit.VerifNumeracaoLivro();
 }
