@@ -83,12 +83,8 @@ bool TotalTemValor(const TRecTotal& t) {
 void ZerarTotal(TRecTotal& t) { t = TRecTotal{}; }
 
 void SomarTotal(TRecTotal& into, const TRecTotal& from) {
-  into.ValorContabil += from.ValorContabil;
-  into.BaseCalculo += from.BaseCalculo;
-  into.ValorImposto += from.ValorImposto;
-  into.Isentas += from.Isentas;
-  into.Outras += from.Outras;
-  into.ValorExcAdic += from.ValorExcAdic;
+  RegistersCommon::SomarCampos(into, from, &TRecTotal::ValorContabil, &TRecTotal::BaseCalculo, &TRecTotal::ValorImposto,
+                               &TRecTotal::Isentas, &TRecTotal::Outras, &TRecTotal::ValorExcAdic);
 }
 
 TEntryBook::TEntryBook(TnrwReport* rep) : TRegistroEntradas(rep, Politica()) {
@@ -646,12 +642,9 @@ bool TEntryBook::ImprimirGrupoResumo(const TRecTotal& icms, const TRecTotal& ipi
 
 void TEntryBook::ImprimirResumoEstado() {
   if (!FTotalEstado) return;
-  auto* estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
-  if (estados) estados->SetIndexFieldNames("SiglaEstado");
-  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalEstado", "SiglaEstado;TipoImposto");
+  TnClientDataSet* estados = nullptr;
+  TnClientDataSet* totais = AbrirResumoEstado(estados);
   if (!totais) return;
-  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-  FTipoCabecalho = 2;
   TRecTotal periodoICMS, periodoIPI, periodoST;
   RepParam("pDescrDados", "RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR ESTADO");
   TField* fUF = totais->FieldByName("SiglaEstado");
@@ -693,10 +686,8 @@ void TEntryBook::ImprimirResumoEstado() {
 
 void TEntryBook::ImprimirResumoCFOP() {
   if (!FTotalCFOP) return;
-  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalCFOP", "CodigoCFOP;TipoImposto");
+  TnClientDataSet* totais = AbrirResumoCFOP();
   if (!totais) return;
-  FTipoCabecalho = 2;
-  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   // ICMS, IPI and ST of the classes 1 (in the state), 2 (other states) and 3 (abroad), and of the period.
   TRecTotal classe[4][3] = {};
   TRecTotal periodo[3] = {};

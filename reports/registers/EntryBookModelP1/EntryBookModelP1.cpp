@@ -54,11 +54,8 @@ String CodigoTexto(int codigo) { return codigo == kST ? "ST" : IntToStr(codigo);
 bool TotalTemValor(const TRecTotal& t) { return Nutil::RoundValor(t.BaseCalculo + t.ValorImposto, 2) != 0; }
 
 void SomarTotal(TRecTotal& into, const TRecTotal& from) {
-  into.Isentas += from.Isentas;
-  into.Outras += from.Outras;
-  into.ValorContabil += from.ValorContabil;
-  into.BaseCalculo += from.BaseCalculo;
-  into.ValorImposto += from.ValorImposto;
+  RegistersCommon::SomarCampos(into, from, &TRecTotal::Isentas, &TRecTotal::Outras, &TRecTotal::ValorContabil,
+                               &TRecTotal::BaseCalculo, &TRecTotal::ValorImposto);
 }
 
 String CodigoValor(const TRecTotal& t) {
@@ -808,12 +805,9 @@ TRecTotal Registro(const std::vector<double>& s) {
 
 void TEntryBookModelP1::ImprimirResumoEstado() {
   if (!FTotalEstado) return;
-  auto* estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
-  if (estados) estados->SetIndexFieldNames("SiglaEstado");
-  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalEstado", "SiglaEstado;TipoImposto");
+  TnClientDataSet* estados = nullptr;
+  TnClientDataSet* totais = AbrirResumoEstado(estados);
   if (!totais) return;
-  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-  FTipoCabecalho = 2;
   FEhTotalEstado = true;
   TField* fUF = totais->FieldByName("SiglaEstado");
   TField* fTipo = totais->FieldByName("TipoImposto");
@@ -846,11 +840,9 @@ void TEntryBookModelP1::ImprimirResumoEstado() {
 
 void TEntryBookModelP1::ImprimirResumoCFOP() {
   if (!FTotalCFOP) return;
-  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalCFOP", "CodigoCFOP;TipoImposto");
+  TnClientDataSet* totais = AbrirResumoCFOP();
   if (!totais) return;
   FEhTotalCFOP = true;
-  FTipoCabecalho = 2;
-  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   TRecTotal classe[4][3] = {};
   FTotalPeriodoICMS = FTotalPeriodoIPI = TRecTotal{};
   TRecTotal periodoST;

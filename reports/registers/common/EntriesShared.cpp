@@ -684,6 +684,24 @@ TnClientDataSet* TRegistroEntradas::TotaisDoPeriodo(const char* nome, const char
   return totais;
 }
 
+TnClientDataSet* TRegistroEntradas::AbrirResumoEstado(TnClientDataSet*& estados) {
+  estados = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsEstado"));
+  if (estados) estados->SetIndexFieldNames("SiglaEstado");
+  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalEstado", "SiglaEstado;TipoImposto");
+  if (!totais) return nullptr;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  FTipoCabecalho = 2;
+  return totais;
+}
+
+TnClientDataSet* TRegistroEntradas::AbrirResumoCFOP() {
+  TnClientDataSet* totais = TotaisDoPeriodo("cdsTotalCFOP", "CodigoCFOP;TipoImposto");
+  if (!totais) return nullptr;
+  FTipoCabecalho = 2;
+  if (!Rep()->CSLContinuo()) RepEndOfPage(true);
+  return totais;
+}
+
 void TRegistroEntradas::ImprimirSeparadorResumo() {
   if (!Modelo1() || !Rep()->CanPrintSection(22)) return;
   TnpqShape* linha = Rep()->ObjectNameExists("LinhaHTotal") ? Rep()->ShapeByName("LinhaHTotal") : nullptr;

@@ -72,6 +72,12 @@ String CodigosOperacaoST(const String& uf);
 // The text in a lookup cursor's column for a key, " " when the cursor lacks the key.
 String DescricaoChave(TnClientDataSet* cursor, const Variant& chave, const char* campo);
 
+// Adds the named amounts of a total record into another.
+template <class T, class... M>
+void SomarCampos(T& into, const T& from, M T::*... campos) {
+  ((into.*campos += from.*campos), ...);
+}
+
 // The subtotal caption of a CFOP class (1 in the state, 2 other states, 3 abroad), and whether the next key of a
 // walk by CFOP (empty after the last) leaves the class.
 const char* TextoSubtotalCFOP(int classe);
@@ -149,6 +155,10 @@ class TRegistroEntradas : public TnrwBaseDll {
   bool ImprimirOperacoes(const OpcoesOperacoes& o);
   // A totals cursor of the provider filtered to the period and indexed; null when absent or empty.
   TnClientDataSet* TotaisDoPeriodo(const char* nome, const char* indice);
+  // The period's totals by state and by CFOP, on a new page under the summaries' column header (kind 2); null,
+  // and no page end, when the period has none. The state names come in estados.
+  TnClientDataSet* AbrirResumoEstado(TnClientDataSet*& estados);
+  TnClientDataSet* AbrirResumoCFOP();
   void ImprimirSeparadorResumo();
 
   LegalBook FKit;
