@@ -624,6 +624,33 @@ TEST_P(EntryExitBookTest, PeriodWithoutMovementNumberingAndRecordingOnBookTen) {
   EXPECT_TRUE(r->rep.Messages().empty());
 }
 
+// A cancelled exit shows zeros on its own line but adds nothing: a month of entries and a cancelled exit totals
+// the credit side only, its debit columns empty.
+TEST_P(EntryExitBookTest, CancelledExitLeavesTheTotalsDebitColumnsEmpty) {
+  AddDocs({D(true, 1, 1, 10, EncodeDate(2026, 1, 5), {1102, 18, 100, 100, 18, 0, 0}),
+           D(false, 1, 2, 11, EncodeDate(2026, 1, 6), {6102, 12, 0, 0, 0, 0, 0}, 11, true)});
+  auto r = Print(Jan());
+  const auto lines = r->Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].Value("pDebitoProprio"), "0,00");
+  const RecordedEvent t = r->Total();
+  EXPECT_EQ(t.Value("pBaseCredito"), "100,00");
+  EXPECT_EQ(t.Value("pCreditoFiscal"), "18,00");
+  EXPECT_EQ(t.Value("pBaseDebito") + t.Value("pOutrasIsentasSai") + t.Value("pDebitoProprio"), "");
+}
+
+// An establishment that opens mid-month starts its first sub-period, and its terms, on the day it opens.
+TEST_P(EntryExitBookTest, FirstPeriodStartsWithTheActivity) {
+  Exec("update ESTAB set DATAINICIOATIV = :d where CODIGOESTAB = 1", {EncodeDate(2026, 1, 15)});
+  AddDocs({D(true, 1, 1, 10, EncodeDate(2026, 1, 20), {1102, 18, 100, 100, 18, 0, 0})});
+  auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "28/02/2026"}});
+  std::vector<String> periodos;
+  for (const RecordedEvent& h : r->Own(1))
+    periodos.push_back(h.Value("pDataPeriodoIni") + " a " + h.Value("pDataPeriodoFim"));
+  periodos.erase(std::unique(periodos.begin(), periodos.end()), periodos.end());
+  EXPECT_EQ(periodos, (std::vector<String>{"15/01/2026 a 31/01/2026", "01/02/2026 a 28/02/2026"}));
+}
+
 TEST_P(EntryExitBookTest, InvalidRangeIsRefusedBeforePrinting) {
   AddDocs(January());
   String erro;
