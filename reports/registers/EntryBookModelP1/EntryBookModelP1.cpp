@@ -74,7 +74,9 @@ TEntryBookModelP1::TEntryBookModelP1(TnrwReport* rep) : TRegistroEntradas(rep, P
 // --- Events ---
 
 void TEntryBookModelP1::DoBeforeSection(TObject*, int Section) {
-  if (Section == 1) FKit.NumerarPagina();
+  if (Section != 1) return;
+  FKit.NumerarPagina();
+  if (FKit.FModeloImpressao == 2) Rep()->SetAjusteTexto(144);
 }
 
 // --- Run ---
@@ -721,6 +723,7 @@ void TEntryBookModelP1::ImprimirLinhaResumo(const String& chave, const String& d
   if (FTemIPI) RepParam("pImposto", imposto);
   const String codigo = CodigoValor(total);
   if (imposto == "ICMS") {
+    FOldCodigo = chave;
     RepParam("pCod", chave);
     RepParam("pCodigo", codigo);
     RepParam("pCodigoIPI", "");
@@ -843,6 +846,7 @@ void TEntryBookModelP1::ImprimirResumoCFOP() {
   TnClientDataSet* totais = AbrirResumoCFOP();
   if (!totais) return;
   FEhTotalCFOP = true;
+  FOldCodigo.clear();
   TRecTotal classe[4][3] = {};
   FTotalPeriodoICMS = FTotalPeriodoIPI = TRecTotal{};
   TRecTotal periodoST;

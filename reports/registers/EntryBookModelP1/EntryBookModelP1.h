@@ -114,6 +114,8 @@ class TEntryBookModelP1 : public RegistersCommon::TRegistroEntradas {
   String FOldChaveLcto, FOldCfop;
   int FOldCodigoTrib = 0, FID = 0;
   double FValorDeducaoIPI = 0;
+  // The key of the last ICMS summary line.
+  String FOldCodigo;
 
   // Retained ST and IPI of the document being printed.
   double FBaseCalculoST = 0, FValorST = 0, FVAlorIPI = 0;

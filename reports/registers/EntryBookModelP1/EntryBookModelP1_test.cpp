@@ -41,10 +41,19 @@ struct Doc {
 
 String Money(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
 
+// The recorder, and where on its page each of the book's page headers was drawn.
+struct HeaderSink : RecorderSink {
+  std::vector<int> HeaderY;
+  void Section(const PrintedSection& s) override {
+    if (s.Number == 1 && s.Owner == "EntryBookModelP1") HeaderY.push_back(s.Y);
+    RecorderSink::Section(s);
+  }
+};
+
 struct BookRun {
   std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryBookModelP1");
   TnrwReport rep;
-  RecorderSink rec;
+  HeaderSink rec;
   std::unique_ptr<TnClientDataSet> main;
   std::unique_ptr<TnrwBaseDll> panel;
 
@@ -282,6 +291,20 @@ TEST_P(EntryBookModelP1Test, DocumentsKeepTogetherAndPageTotalsAddUpToThePeriod)
   EXPECT_GE(pageTotals, 3);
   EXPECT_EQ(periodTotal, Money(base));
   EXPECT_NEAR(pageSum, base, 0.001);
+}
+
+// Layout model 2 moves every page header down to the text adjustment (144 layout units); the other text model
+// leaves it under the top margin.
+TEST_P(EntryBookModelP1Test, Model2PageHeadersStartAtTheTextAdjustment) {
+  std::vector<Doc> docs;
+  for (int i = 0; i < 12; ++i)
+    docs.push_back({nextKey++, 1, 700 + i, EncodeDate(2026, 1, 2 + i), {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}});
+  AddDocs(docs);
+  for (const auto& [modelo, y] : {std::pair<String, int>{"2", 144}, {"0", 16}}) {
+    auto r = Print(Range("01/01/2026", "31/01/2026", {{"ReportFor", modelo}}), 30);
+    ASSERT_GE(r->rec.HeaderY.size(), 2u) << "model " << modelo;
+    for (int headerY : r->rec.HeaderY) EXPECT_EQ(headerY, y) << "model " << modelo;
+  }
 }
 
 // Two months, movement in January only: February prints the P1 page without movement; the emitter list closes
