@@ -97,7 +97,6 @@ void TIcmsAssessmentBookRS::CriarModulos() {
 }
 
 void TIcmsAssessmentBookRS::LiberarPassagem() {
-  curOpcaoICMS.reset();
   curAnexoX.reset();
   curEstado.reset();
   TAssessmentBookICMS::LiberarPassagem();
@@ -131,33 +130,6 @@ void TIcmsAssessmentBookRS::ImprimirPeriodo() {
   ImprimirAnexoX();
   ImprimirObservacao(FDMObs, 110);
   ImprimirSubTributEDifalFCP();
-}
-
-// --- Regime ---
-
-void TIcmsAssessmentBookRS::CriarCurOpcaoICMS() {
-  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataFinal});
-  if (!curOpcaoICMS) {
-    // FEstado is a validated two-letter code: the only text that reaches the names.
-    const String data = "DATAICMS" + FEstado;
-    curOpcaoICMS.reset(
-        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO from OPCAOICMS" + FEstado +
-                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
-                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
-                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
-                             valores));
-  } else {
-    Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
-  }
-}
-
-int TIcmsAssessmentBookRS::BuscarRegimeApuracao() {
-  // Newest first: the first option dated on or before the end of the period is the one in force.
-  TField* data = curOpcaoICMS->Fields(0);
-  TField* regime = curOpcaoICMS->FieldByName("REGIMEAPURACAO");
-  for (curOpcaoICMS->First(); !curOpcaoICMS->Eof(); curOpcaoICMS->Next())
-    if (!(DateOf(data->AsDateTime()) > FKit.FPeriodoFinal)) return regime->AsInteger();
-  return 0;
 }
 
 // --- Movement ---
@@ -250,14 +222,7 @@ void TIcmsAssessmentBookRS::ListarResumo(int primeiro, int ultimo, bool novaPagi
       RepParam("pAuxiliar", "");
     }
     primeiraLinha = false;
-    if (!Continuo() && !Rep()->CanPrintSection(14)) {
-      RepPrintSection(15);
-      RepEndOfPage(true);
-      if (Modelo1()) {
-        if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(true);
-        RepPrintSection(19);
-      }
-    }
+    VerificarQuebraResumo();
     RepPrintSection(14);
   }
   RepPrintSection(15);

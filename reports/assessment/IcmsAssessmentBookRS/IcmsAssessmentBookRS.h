@@ -41,8 +41,6 @@ class TIcmsAssessmentBookRS : public assessment::TAssessmentBookICMS {
   bool PeriodoImprimivel() override;
   void ImprimirPeriodo() override;
 
-  void CriarCurOpcaoICMS();
-  int BuscarRegimeApuracao();
   void ListarResumo(int primeiro, int ultimo, bool novaPagina);
 
   void CriarCurAnexoX();
@@ -56,6 +54,5 @@ class TIcmsAssessmentBookRS : public assessment::TAssessmentBookICMS {
   bool FExVlrAdicionado = true;
   bool FImpSemMov = true;
 
-  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
   std::unique_ptr<TnClientDataSet> curAnexoX;
 };

@@ -74,7 +74,6 @@ void TIcmsAssessmentBookSC::CriarModulos() {
 }
 
 void TIcmsAssessmentBookSC::LiberarPassagem() {
-  curOpcaoICMS.reset();
   cdsTotalICMS = nullptr;
   TAssessmentBookSC::LiberarPassagem();
 }
@@ -137,26 +136,11 @@ void TIcmsAssessmentBookSC::CriarCurInfoCompl() {
   curInfoCompl->SetIndexFieldNames("DATATOTAL;SEQ;CODIGOOPERACAOFIS");
 }
 
-void TIcmsAssessmentBookSC::CriarCurOpcaoICMS() {
-  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataFinal});
-  if (!curOpcaoICMS) {
-    const String data = "DATAICMS" + FEstado;
-    curOpcaoICMS.reset(
-        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO from OPCAOICMS" + FEstado +
-                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
-                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
-                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
-                             valores));
-  } else {
-    Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
-  }
-}
-
 void TIcmsAssessmentBookSC::ImprimirComplementaresERegime() {
   cdsTotalICMS = Cursor(FDMTotalICMS, "cdsTotalICMS");
   cdsTotalICMS->SetIndexFieldNames("CODIGOOPERACAOFIS");
   const bool documentos = ImprimirDocumentosComplementares();
-  const int regime = GetRegimeApuracao();
+  const int regime = BuscarRegimeApuracao();
   for (const Regime& r : kRegimes)
     if (r.Codigo == regime) ImprimirDemonstrativoRegime(r.Legenda, r.Primeiro, r.Ultimo, documentos);
 }
@@ -221,15 +205,6 @@ bool TIcmsAssessmentBookSC::ImprimirDocumentosComplementares() {
   if (aberto) fecharDocumento();
   if (Modelo1()) RepPrintSection(22);
   return true;
-}
-
-int TIcmsAssessmentBookSC::GetRegimeApuracao() {
-  // Newest first: the first option dated on or before the period's printed end is the one in force.
-  TField* data = curOpcaoICMS->Fields(0);
-  TField* regime = curOpcaoICMS->FieldByName("REGIMEAPURACAO");
-  for (curOpcaoICMS->First(); !curOpcaoICMS->Eof(); curOpcaoICMS->Next())
-    if (!(DateOf(data->AsDateTime()) > FKit.FPeriodoFinal)) return regime->AsInteger();
-  return 0;
 }
 
 void TIcmsAssessmentBookSC::ImprimirDemonstrativoRegime(const String& legenda, int primeiro, int ultimo,

@@ -29,10 +29,8 @@ class TIcmsAssessmentBookSC : public assessment::TAssessmentBookSC {
   void AjustarDescricaoResumo() override;
 
   void CriarCurInfoCompl();
-  void CriarCurOpcaoICMS();
   void ImprimirComplementaresERegime();
   bool ImprimirDocumentosComplementares();
-  int GetRegimeApuracao();
   void ImprimirDemonstrativoRegime(const String& legenda, int primeiro, int ultimo, bool documentos);
 
   void ImprimirSubTributEDifalFCPSC();
@@ -40,6 +38,5 @@ class TIcmsAssessmentBookSC : public assessment::TAssessmentBookSC {
 
   TnDMPowerParam* FDMSubstTribSC = nullptr;
 
-  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
   TnClientDataSet* cdsTotalICMS = nullptr;
 };

@@ -515,6 +515,16 @@ void TAssessmentBook::PodarSaldos(TnClientDataSet* resumo, int saldoDevedor, int
   resumo->First();
 }
 
+void TAssessmentBook::VerificarQuebraResumo() {
+  if (Continuo() || Rep()->CanPrintSection(14)) return;
+  RepPrintSection(15);
+  RepEndOfPage(true);
+  if (Modelo1()) {
+    if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(true);
+    RepPrintSection(19);
+  }
+}
+
 void TAssessmentBook::ListarResumo(TnDMPowerParam* totalICMS) {
   FTipoCabecalho = tcNenhum;
   cdsResumo = Cursor(totalICMS, "cdsDados");
@@ -561,14 +571,7 @@ void TAssessmentBook::ListarResumo(TnDMPowerParam* totalICMS) {
       RepParam("pAuxiliar", "");
     }
     primeiraLinha = false;
-    if (!Continuo() && !Rep()->CanPrintSection(14)) {
-      RepPrintSection(15);
-      RepEndOfPage(true);
-      if (Modelo1()) {
-        if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(true);
-        RepPrintSection(19);
-      }
-    }
+    VerificarQuebraResumo();
     if (!RepParam("pAuxiliar").empty() || !RepParam("pTexto").empty()) RepPrintSection(14);
   }
   RepPrintSection(15);

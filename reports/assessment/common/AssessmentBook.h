@@ -143,6 +143,9 @@ class TAssessmentBook : public TnrwBaseDll {
 
   // --- Summary, complementary debits, observations ---
   void ListarResumo(TnDMPowerParam* totalICMS);
+  // When a summary line no longer fits: the block's closing line, a page end and, in the graphic layout,
+  // the continuation header.
+  void VerificarQuebraResumo();
   // Keeps only a positive balance of the two items (the other is deleted through a shared clone).
   static void PodarSaldos(TnClientDataSet* resumo, int saldoDevedor, int saldoCredor);
   void CriarCurComplementares();

@@ -3,6 +3,7 @@
 // "pImprimirMovimento" (each side on its own page, or entries and exits on one).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "reports/assessment/common/AssessmentBook.h"
@@ -26,6 +27,7 @@ class TAssessmentBookICMS : public TAssessmentBook {
   // The establishment of the main data set's row: numbering, assessed periods, and when it has any the
   // modules' codes, the header values and the book's own cursors, then the periods.
   void ImprimirEstabelecimento() override;
+  void LiberarPassagem() override;
   virtual void AbrirCursoresEstabelecimento() {}
 
   // The lines provider and the summary module run for the period (the period row's own dates unless others
@@ -33,11 +35,18 @@ class TAssessmentBookICMS : public TAssessmentBook {
   void PrepararPeriodo();
   void PrepararPeriodo(const String& inicio, const String& fim);
 
+  // The establishment's ICMS options of the state ("OPCAOICMS<UF>" assessed, on or before the report's
+  // end, newest first) and the regime in force at the printed end of the period (0 without an option).
+  void CriarCurOpcaoICMS();
+  int BuscarRegimeApuracao();
+
   // The opening of a movement side under FImpMovimento: the filter, the titles (one common title with 2)
   // and, with 1, a page end. True when the side has lines.
   bool IniciarMovimento(const String& origem);
   // With FImpMovimento 2: the exits' column header, once, under the entries of the same page.
   void AntesDaLinhaMovimento(bool entradas) override;
+
+  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
 
   TnDMPowerParam* FDMFisco = nullptr;
   TnDMPowerParam* FDMObs = nullptr;

@@ -55,16 +55,6 @@ void TAssessmentBookSC::ListarMovimento(const String& origem) {
 
 // --- Summary ---
 
-void TAssessmentBookSC::VerificarQuebraResumo() {
-  if (Continuo() || Rep()->CanPrintSection(14)) return;
-  RepPrintSection(15);
-  RepEndOfPage(true);
-  if (Modelo1()) {
-    if (Rep()->ObjectNameExists("Linha1D11")) Rep()->ShapeByName("Linha1D11")->SetVisible(true);
-    RepPrintSection(19);
-  }
-}
-
 void TAssessmentBookSC::ImprimirLinhaResumo(const String& texto) {
   VerificarQuebraResumo();
   ImprimirTextoResumo(texto);

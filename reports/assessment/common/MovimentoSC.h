@@ -35,8 +35,6 @@ class TAssessmentBookSC : public TAssessmentBookICMS {
   virtual void ImprimirLinhaResumo(const String& texto);
   // A summary line without the page check.
   virtual void ImprimirTextoResumo(const String& texto);
-  // When a summary line no longer fits: the block's closing line, a page end and the continuation header.
-  void VerificarQuebraResumo();
   // The parties a summary row may reference (juridical persons and rural producers); true when found, with
   // the reference line's text.
   bool ReferenciaDocumento(const Variant& codigoPessoa, const String& numeroNF, const String& data, String& texto);
