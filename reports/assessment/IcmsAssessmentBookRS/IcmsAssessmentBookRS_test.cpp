@@ -1,152 +1,63 @@
 // The RS ICMS assessment book as the host runs it, on a small fixture database (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): the regime check, the movement paging modes, the summary ranges and titles, the
 // due-date annex and the state parameter.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/assessment/common/testing/StateBookFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Values;
 
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("IcmsAssessmentBookRS");
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+// Section numbers and one value each, in print order, of the drawing pass.
+std::vector<String> Trilha(const booktest::BookRun& r) {
+  std::vector<String> out;
+  for (const RecordedEvent& s : r.Drawn()) {
+    if (s.Number == 9) out.push_back("9:" + s.Value("pTipoMovimento"));
+    if (s.Number == 10 && !s.Value("pCodigoCFOP").empty() && s.Value("pCodigoCFOP") != "***")
+      out.push_back("10:" + s.Value("pCodigoCFOP"));
+    if (s.Number == 13) out.push_back("13:" + s.Value("pTipoResumo"));
+    if (s.Number == 12 && s.Value("etiTexto").find("S E M") != String::npos) out.push_back("sem movimento");
+  }
+  return out;
+}
 
-  std::vector<RecordedEvent> Sections(int numero) const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : rec.Sections(-1))
-      if (s.Drawing && s.Owner == "IcmsAssessmentBookRS" && s.Number == numero) out.push_back(s);
-    return out;
-  }
-  std::vector<String> Values(int numero, const char* nome) const {
-    std::vector<String> out;
-    for (const RecordedEvent& s : Sections(numero)) out.push_back(s.Value(nome));
-    return out;
-  }
-  // Section numbers and one value each, in print order, of the drawing pass.
-  std::vector<String> Trilha() const {
-    std::vector<String> out;
-    for (const RecordedEvent& s : rec.Sections(-1)) {
-      if (!s.Drawing || s.Owner != "IcmsAssessmentBookRS") continue;
-      if (s.Number == 9) out.push_back("9:" + s.Value("pTipoMovimento"));
-      if (s.Number == 10 && !s.Value("pCodigoCFOP").empty() && s.Value("pCodigoCFOP") != "***")
-        out.push_back("10:" + s.Value("pCodigoCFOP"));
-      if (s.Number == 13) out.push_back("13:" + s.Value("pTipoResumo"));
-      if (s.Number == 12 && s.Value("etiTexto").find("S E M") != String::npos) out.push_back("sem movimento");
-    }
-    return out;
-  }
-};
-
-class IcmsAssessmentBookRSTest : public ::testing::TestWithParam<String> {
+class IcmsAssessmentBookRSTest : public booktest::StateBookTest {
  protected:
+  IcmsAssessmentBookRSTest()
+      : StateBookTest("IcmsAssessmentBookRS", {"RS", "Rio Grande do Sul", "SP", "São Paulo", "COMERCIAL GAUCHA LTDA",
+                                               "LOJA PORTO ALEGRE", "POA", "0961234567", "0", 18}) {}
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
+    StateBookTest::SetUp();
+    if (IsSkipped()) return;
     db->Exec(
-        "insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('RS', 'Rio Grande do Sul', '1');"
-        "insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São Paulo', '1');"
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'COMERCIAL GAUCHA LTDA', 2, '12345678000195', '2020-01-01', '2100-12-31');"
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA PORTO ALEGRE', "
-        "'POA', 2, '12345678000195', '0961234567', '2020-01-01', '2100-12-31', 'RS', 1);"
-        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
-        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 6, '0', 1, 500, 'Folha', "
-        "1, 1);"
         "insert into CFGESTABFIS (CODIGOEMPRESA, CODIGOESTAB, CODIGOTABFERIADO) values (1, 1, 7);"
         "insert into FERIADO (CODIGOTABFERIADO, DATAFERIADO, DESCRFERIADO) values (7, '2026-02-23', 'Teste');"
-        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-        "CONTRIBUINTE, SIGLAESTADO) values (1, 'FORNECEDOR', 2, '11111111000101', '111', '0', '1', 'RS');"
-        "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
-        "(1, 1, 1102, 'Compra para comercialização', 0, '1.1.4');"
-        "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
-        "(1, 1, 5102, 'Venda de mercadoria', 0, '0');"
         // January due on Saturday 21/02: Monday 23/02 is a holiday of table 7, so Tuesday 24/02.
         "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-01-01', '2026-01-31', '2026-02-21');"
         "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-02-01', '2026-02-28', '2026-03-20');"
         "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-03-01', '2026-03-31', '2026-04-20');");
-    for (int m = 1; m <= 3; ++m)
-      db->Exec(
-          "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) "
-          "values (1, 1, 1, '2026-0" +
-          IntToStr(m) + "-01', '2026-0" + IntToStr(m) + "-" + (m == 2 ? "28" : "31") + "')");
-    const struct {
-      int Codigo;
-      const char* Descr;
-    } ops[] = {{1501, "Por entradas com crédito do imposto"},
-               {1507, "(=) Total dos créditos"},
-               {1508, "Por saídas com débito do imposto"},
-               {1514, "(=) Total dos débitos"},
-               {1520, "Saldo credor do período anterior"},
-               {1523, "(=) Saldo devedor"},
-               {1528, "(=) Saldo credor a transportar"},
-               {1532, "ICMS a recolher"},
-               {1570, "Total do anexo"},
-               {1571, "Data de vencimento"},
-               {1572, "ICMS próprio"},
-               {1573, "ICMS ST"},
-               {1574, "CNPJ"}};
-    for (const auto& o : ops)
-      db->Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values (" +
-               IntToStr(o.Codigo) + ", '" + o.Descr + "', 0)");
+    Operacoes({{1501, "Por entradas com crédito do imposto", nullptr},
+               {1507, "(=) Total dos créditos", nullptr},
+               {1508, "Por saídas com débito do imposto", nullptr},
+               {1514, "(=) Total dos débitos", nullptr},
+               {1520, "Saldo credor do período anterior", nullptr},
+               {1523, "(=) Saldo devedor", nullptr},
+               {1528, "(=) Saldo credor a transportar", nullptr},
+               {1532, "ICMS a recolher", nullptr},
+               {1570, "Total do anexo", nullptr},
+               {1571, "Data de vencimento", nullptr},
+               {1572, "ICMS próprio", nullptr},
+               {1573, "ICMS ST", nullptr},
+               {1574, "CNPJ", nullptr}});
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
 
   void Regime(const char* data, int regime) {
     db->Exec(String("insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
                     "CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 1, '") +
              data + "', '1', " + IntToStr(regime) + ", 1, 1)");
   }
-  // One row of TOTALICMSRS dated on the first day of the month.
-  void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
-    db->Exec("insert into TOTALICMSRS values (1, 1, '2026-0" + IntToStr(mes) + "-01', " + IntToStr(seq) + ", " +
-             IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") + ", " + FloatToStr(valor) +
-             ")");
-  }
   void SubTribut(int codigo, double valor) {
-    db->Exec("insert into TOTALSUBTRIBUT values (1, 1, '2026-01-01', 'RS', " + IntToStr(codigo) + ", " +
-             FloatToStr(valor) + ")");
-  }
-  void Entrada(int64_t chave, const char* data, double base, double outras, double exAdicional) {
-    db->Exec(String("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, "
-                    "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, "
-                    "CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'RS', '" + data + "', '" + data + "', " + IntToStr(chave) +
-             ", 'NF', '1', '', " + FloatToStr(base + outras) + ", '0');" +
-             "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-             "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-             "VALOREXVALORADICIONAL) values (1, " +
-             IntToStr(chave) + ", 1102, 1, 18, 1, '" + data + "', " + FloatToStr(base + outras) + ", " +
-             FloatToStr(base) + ", " + FloatToStr(base * 0.18) + ", 0, " + FloatToStr(outras) + ", " +
-             FloatToStr(exAdicional) + ")");
-  }
-  void Saida(int64_t chave, const char* data, double base) {
-    db->Exec(String("insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, "
-                    "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, CDMODELO, "
-                    "EMITENTENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'RS', '" + data + "', '" + data + "', " + IntToStr(chave) +
-             ", 'NF', '1', '', '55', 'P', '1', " + FloatToStr(base) + ", '0');" +
-             "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-             "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-             "VALOREXVALORADICIONAL) values (1, " +
-             IntToStr(chave) + ", 5102, 1, 18, 1, '" + data + "', " + FloatToStr(base) + ", " + FloatToStr(base) +
-             ", " + FloatToStr(base * 0.18) + ", 0, 0, 0)");
+    db->Exec("insert into TOTALSUBTRIBUT values (1, 1, '2026-01-01', 'RS', " + IntToStr(codigo) + ", " + Numero(valor) +
+             ")");
   }
   // The summary items of January.
   void ResumoJaneiro() {
@@ -160,29 +71,6 @@ class IcmsAssessmentBookRSTest : public ::testing::TestWithParam<String> {
     Total(1, 0, 1528, 0);
     Total(1, 0, 1532, 180);
   }
-
-  std::unique_ptr<BookRun> Print(Values values) {
-    auto r = std::make_unique<BookRun>();
-    r->rep.SetLayout(ReportLayout::Load(r->plugin->Info().LayoutPath));
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.first == "pEstado"; }))
-      values.push_back({"pEstado", "RS"});
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
-    return r;
-  }
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
-
-  std::unique_ptr<fixture::TestDatabase> db;
 };
 
 TEST_P(IcmsAssessmentBookRSTest, PeriodsOutsideTheNormalRegimeAreSkippedWithAWarning) {
@@ -224,7 +112,7 @@ TEST_P(IcmsAssessmentBookRSTest, MovementModesPageTheBlocksAsAsked) {
   for (const Case& c : cases) {
     if (c.entradas) Entrada(1, "2026-01-10", 1000, 100, 20);
     auto r = Print(Jan({{"pImprimirMovimento", c.modo}}));
-    std::vector<String> trilha = r->Trilha();
+    std::vector<String> trilha = Trilha(*r);
     auto fim = std::find(trilha.begin(), trilha.end(), debito);
     ASSERT_NE(fim, trilha.end()) << c.modo;
     EXPECT_EQ(std::vector<String>(trilha.begin(), fim + 1), c.inicio) << "modo " << c.modo << " " << c.entradas;

@@ -1,146 +1,23 @@
 // The SC ICMS assessment book as the host runs it, on a small fixture database (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): page-header kinds, movement paging modes, the summary with document references, the
 // complementary documents, the regime demonstrative and the DIME quadro 11.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/assessment/common/testing/StateBookFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
-using Lista = std::vector<String>;
+using booktest::Lista;
+using booktest::Values;
 
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("IcmsAssessmentBookSC");
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
-
-  std::vector<RecordedEvent> Drawn() const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : rec.Sections(-1))
-      if (s.Drawing && s.Owner == "IcmsAssessmentBookSC") out.push_back(s);
-    return out;
-  }
-  std::vector<RecordedEvent> Sections(int numero) const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : Drawn())
-      if (s.Number == numero) out.push_back(s);
-    return out;
-  }
-  Lista Values(int numero, const char* nome) const {
-    Lista out;
-    for (const RecordedEvent& s : Sections(numero)) out.push_back(s.Value(nome));
-    return out;
-  }
-  // The movement's track: column headers, CFOP bands, "sem movimento" lines and pages.
-  Lista Movimento() const {
-    Lista out;
-    for (const RecordedEvent& s : Drawn()) {
-      if (s.Number == 9) out.push_back("9:" + s.Value("pTipoMovimento"));
-      if (s.Number == 10 && !s.Value("pCodigoCFOP").empty() && s.Value("pCodigoCFOP") != "***")
-        out.push_back("10:" + s.Value("pCodigoCFOP"));
-      if (s.Number == 23) out.push_back("23:" + s.Value("pSemMov"));
-      if (s.Number == 12 && s.Value("etiTexto").find("S E M") != String::npos) out.push_back("sem movimento");
-    }
-    return out;
-  }
-  // Summary and demonstrative lines: text|auxiliary|value.
-  Lista Linhas14() const {
-    Lista out;
-    for (const RecordedEvent& s : Sections(14))
-      out.push_back(s.Value("etiDescricao") + "|" + s.Value("pAuxiliar") + "|" + s.Value("etiResumoValor"));
-    return out;
-  }
-};
-
-class IcmsAssessmentBookSCTest : public ::testing::TestWithParam<String> {
+class IcmsAssessmentBookSCTest : public booktest::StateBookTest {
  protected:
+  IcmsAssessmentBookSCTest()
+      : StateBookTest("IcmsAssessmentBookSC", {"SC", "Santa Catarina", "PR", "Paraná", "COMERCIAL CATARINENSE LTDA",
+                                               "LOJA JOINVILLE", "JOI", "251234567", "3.1.1", 17}) {}
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
-    db->Exec(
-        "insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SC', 'Santa Catarina', '1');"
-        "insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PR', 'Paraná', '1');"
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'COMERCIAL CATARINENSE LTDA', 2, '12345678000195', '2020-01-01', '2100-12-31');"
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA JOINVILLE', "
-        "'JOI', 2, '12345678000195', '251234567', '2020-01-01', '2100-12-31', 'SC', 1);"
-        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
-        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 6, '0', 1, 500, 'Folha', "
-        "1, 1);"
-        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-        "CONTRIBUINTE, SIGLAESTADO) values (1, 'FORNECEDOR', 2, '11111111000101', '111', '0', '1', 'SC');"
-        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-        "CONTRIBUINTE, SIGLAESTADO) values (2, 'SITIO BOA VISTA', 1, '12345678909', '777', '1', '1', 'SC');"
-        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-        "CONTRIBUINTE, SIGLAESTADO) values (3, 'CONSUMIDOR', 1, '98765432100', '', '0', '0', 'SC');"
-        "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
-        "(1, 1, 1102, 'Compra para comercialização', 0, '1.1.4');"
-        "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
-        "(1, 1, 5102, 'Venda de mercadoria', 0, '3.1.1');");
-    for (int m = 1; m <= 3; ++m)
-      db->Exec(
-          "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) "
-          "values (1, 1, 1, '2026-0" +
-          IntToStr(m) + "-01', '2026-0" + IntToStr(m) + "-" + (m == 2 ? "28" : "31") + "')");
-    const struct {
-      int Codigo;
-      const char* Descr;
-      const char* Classif;
-    } ops[] = {{1750, "Débito pelas saídas", ""},
-               {1753, "(=) Total dos débitos", ""},
-               {1754, "Crédito pelas entradas", ""},
-               {1755, "Outros créditos", ""},
-               {1760, "(=) Saldo devedor", ""},
-               {1758, "Item sem bloco", ""},
-               {572, "Crédito presumido - produtor rural", ""},
-               {600, "Receita bruta do mês", "12"},
-               {601, "Receita acumulada", "00615"},
-               {602, "ICMS devido", "A-X"},
-               {620, "Estimativa mensal", "620"},
-               {690, "Origem", ""},
-               {691, "Número", ""},
-               {693, "Data", ""},
-               {694, "Valor", ""},
-               {1780, "ICMS retido", ""},
-               {1010, "ICMS ST retido", ""}};
-    for (const auto& o : ops)
-      db->Exec(
-          "insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS, "
-          "CLASSIFOPERACAOFIS) values (" +
-          IntToStr(o.Codigo) + ", '" + o.Descr + "', 0, '" + o.Classif + "')");
+    StateBookTest::SetUp();
+    if (!IsSkipped()) OperacoesSC();
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
 
-  void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
-    db->Exec("insert into TOTALICMSSC values (1, 1, '2026-0" + IntToStr(mes) + "-01', " + IntToStr(seq) + ", " +
-             IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") + ", " + Numero(valor) +
-             ")");
-  }
-  static String Numero(double v) {
-    String s = FloatToStr(v);
-    for (char& c : s)
-      if (c == ',') c = '.';
-    return s;
-  }
-  void Detalhe(int seq, int codigo, int classif, int pessoa, int nf) {
-    db->Exec("insert into TOTALICMSDETALHE values (1, 1, '2026-01-01', " + IntToStr(seq) + ", " + IntToStr(codigo) +
-             ", " + IntToStr(classif) + ", " + IntToStr(pessoa) + ", '2026-01-15', " + IntToStr(nf) + ")");
-  }
   void Regime(const char* data, int regime) {
     db->Exec(String("insert into OPCAOICMSSC (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSC, APURAICMSSC, "
                     "REGIMEAPURACAO) values (1, 1, '") +
@@ -150,53 +27,6 @@ class IcmsAssessmentBookSCTest : public ::testing::TestWithParam<String> {
     db->Exec(String("insert into DIMESCREGRA values (11, ") + IntToStr(ordem) + ", '" + linha + "', '" + descr + "', " +
              (codigo ? IntToStr(codigo) : String("null")) + ")");
   }
-  void Entrada(int64_t chave, const char* data, double base) {
-    db->Exec(String("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, "
-                    "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, "
-                    "CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'SC', '" + data + "', '" + data + "', " + IntToStr(chave) +
-             ", 'NF', '1', '', " + FloatToStr(base) + ", '0');" +
-             "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-             "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-             "VALOREXVALORADICIONAL) values (1, " +
-             IntToStr(chave) + ", 1102, 1, 17, 1, '" + data + "', " + FloatToStr(base) + ", " + FloatToStr(base) +
-             ", " + FloatToStr(base * 0.17) + ", 0, 0, 0)");
-  }
-  void Saida(int64_t chave, const char* data, double base) {
-    db->Exec(String("insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, "
-                    "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, CDMODELO, "
-                    "EMITENTENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'SC', '" + data + "', '" + data + "', " + IntToStr(chave) +
-             ", 'NF', '1', '', '55', 'P', '1', " + FloatToStr(base) + ", '0');" +
-             "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-             "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-             "VALOREXVALORADICIONAL) values (1, " +
-             IntToStr(chave) + ", 5102, 1, 17, 1, '" + data + "', " + FloatToStr(base) + ", " + FloatToStr(base) +
-             ", " + FloatToStr(base * 0.17) + ", 0, 0, 0)");
-  }
-
-  std::unique_ptr<BookRun> Print(Values values) {
-    auto r = std::make_unique<BookRun>();
-    r->rep.SetLayout(ReportLayout::Load(r->plugin->Info().LayoutPath));
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.first == "pEstado"; }))
-      values.push_back({"pEstado", "SC"});
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
-    return r;
-  }
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
-
-  std::unique_ptr<fixture::TestDatabase> db;
 };
 
 TEST_P(IcmsAssessmentBookSCTest, MovementOnOnePageOrOnSeparatePages) {
@@ -249,7 +79,7 @@ TEST_P(IcmsAssessmentBookSCTest, SummaryWithDocumentReferences) {
   EXPECT_EQ(r->Values(13, "pTipoResumo"),
             (Lista{"D É B I T O   D O   I M P O S T O", "C R É D I T O   D O  I M P O S T O",
                    "A P U R A Ç Ã O   D O S   S A L D O S"}));
-  EXPECT_EQ(r->Linhas14(),
+  EXPECT_EQ(r->Linhas14("etiDescricao"),
             (Lista{"Débito pelas saídas||340,00", "Total dos débitos||340,00", "Crédito pelas entradas||170,00",
                    "Outros créditos||60,00", "- Crédito presumido - produtor rural|40,00|",
                    "SITIO BOA VISTA  777 pela NF Nr. 501  15/01/2026||", "- Crédito s/ NF 2|15,00|",
@@ -287,7 +117,7 @@ TEST_P(IcmsAssessmentBookSCTest, ComplementaryDocumentsAndRegimeDemonstrative) {
     docs.push_back(s.Value("pOrigem") + "|" + s.Value("pNumero") + "|" + s.Value("pData") + "|" +
                    s.Value("etiComplValorDoc"));
   EXPECT_EQ(docs, (Lista{"DARE|N1000|10/02/2026|1.234,50", "DARE|N1001|10/02/2026|10,00", "|SOLO||7,00"}));
-  Lista linhas = r->Linhas14();
+  Lista linhas = r->Linhas14("etiDescricao");
   auto inicio = std::find(linhas.begin(), linhas.end(), "DEMONSTRATIVO DO REGIME SIMPLES||Valor");
   ASSERT_NE(inicio, linhas.end());
   EXPECT_EQ(Lista(inicio, inicio + 4),
@@ -313,7 +143,7 @@ TEST_P(IcmsAssessmentBookSCTest, Quadro11PrintsOnlyWithAPositiveValue) {
   r = Print(Jan());
   const Lista titulos = r->Values(13, "pTipoResumo");
   EXPECT_EQ(titulos.back(), "I C M S  -  S U B S T I T U I Ç Ã O   T R I B U T Á R I A   N O   E S T A D O");
-  Lista linhas = r->Linhas14();
+  Lista linhas = r->Linhas14("etiDescricao");
   EXPECT_EQ(Lista(linhas.end() - 3, linhas.end()),
             (Lista{"01 - Imposto retido||90,00", "Sub-título||", "02 - Créditos||-5,00"}));
 }

@@ -1,0 +1,252 @@
+// The state ICMS books' tests (SC, AL, RS): a book printed as the host runs it, read back from the recorder,
+// and the fixture database they share: one establishment in the book's state with its book control, three
+// parties, two CFOPs and the assessed months January to March 2026 (SQLite, and PostgreSQL when
+// FISREP_TEST_PG is set).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "db/Database.h"
+#include "host/data/ClientDataSet.h"
+#include "host/report/BaseDll.h"
+#include "host/report/MainData.h"
+#include "host/report/Ndialogs.h"
+#include "host/report/PluginLoader.h"
+#include "host/util/internal/TestDatabase.h"
+
+namespace booktest {
+
+using Values = std::vector<std::pair<String, String>>;
+using Lista = std::vector<String>;
+
+// One print of a book plug-in and what the recorder kept of it.
+struct BookRun {
+  explicit BookRun(const String& book) : Book(book), plugin(PluginLoader::Load(book)) {}
+
+  String Book;
+  std::unique_ptr<LoadedPlugin> plugin;
+  TnrwReport rep;
+  RecorderSink rec;
+  std::unique_ptr<TnClientDataSet> main;
+  std::unique_ptr<TnrwBaseDll> panel;
+
+  // The book's own sections of the drawing pass (the terms are another plug-in's).
+  std::vector<RecordedEvent> Drawn() const {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& s : rec.Sections(-1))
+      if (s.Drawing && s.Owner == Book) out.push_back(s);
+    return out;
+  }
+  std::vector<RecordedEvent> Sections(int numero) const {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& s : Drawn())
+      if (s.Number == numero) out.push_back(s);
+    return out;
+  }
+  Lista Values(int numero, const char* nome) const {
+    Lista out;
+    for (const RecordedEvent& s : Sections(numero)) out.push_back(s.Value(nome));
+    return out;
+  }
+  // The movement's track: column headers, CFOP bands, "sem movimento" lines and pages.
+  Lista Movimento() const {
+    Lista out;
+    for (const RecordedEvent& s : Drawn()) {
+      if (s.Number == 9) out.push_back("9:" + s.Value("pTipoMovimento"));
+      if (s.Number == 10 && !s.Value("pCodigoCFOP").empty() && s.Value("pCodigoCFOP") != "***")
+        out.push_back("10:" + s.Value("pCodigoCFOP"));
+      if (s.Number == 23) out.push_back("23:" + s.Value("pSemMov"));
+      if (s.Number == 12 && s.Value("etiTexto").find("S E M") != String::npos) out.push_back("sem movimento");
+    }
+    return out;
+  }
+  // Summary and block lines: text (of the given label)|auxiliary|value.
+  Lista Linhas14(const char* texto) const {
+    Lista out;
+    for (const RecordedEvent& s : Sections(14))
+      out.push_back(s.Value(texto) + "|" + s.Value("pAuxiliar") + "|" + s.Value("etiResumoValor"));
+    return out;
+  }
+};
+
+// The establishment of the fixture and what differs between the states' fixtures.
+struct Estabelecimento {
+  const char* Uf;
+  const char* NomeEstado;
+  const char* OutraUf;  // a state without a book of its own
+  const char* NomeOutroEstado;
+  const char* Empresa;
+  const char* Nome;
+  const char* Apelido;
+  const char* InscrEstad;
+  const char* ContaVenda;  // the book account of CFOP 5102
+  int Aliquota;            // the ICMS rate of the documents
+};
+
+class StateBookTest : public ::testing::TestWithParam<String> {
+ protected:
+  StateBookTest(const char* book, const Estabelecimento& estab) : FBook(book), FEstab(estab) {}
+
+  void SetUp() override {
+    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+    db = fixture::TestDatabase::Create(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    fisdb::CreateSchema(db->Conn());
+    DialogService::Instance().Reset();
+    const String uf = FEstab.Uf;
+    db->Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('" + uf + "', '" + FEstab.NomeEstado +
+             "', '1');");
+    db->Exec(String("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('") + FEstab.OutraUf + "', '" +
+             FEstab.NomeOutroEstado + "', '1');");
+    db->Exec(String("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, "
+                    "DATAENCERATIV) values (1, '") +
+             FEstab.Empresa + "', 2, '12345678000195', '2020-01-01', '2100-12-31');");
+    db->Exec(String("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, "
+                    "INSCRFEDERAL, INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, "
+                    "'") +
+             FEstab.Nome + "', '" + FEstab.Apelido + "', 2, '12345678000195', '" + FEstab.InscrEstad +
+             "', '2020-01-01', '2100-12-31', '" + uf + "', 1);");
+    db->Exec(
+        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 6, '0', 1, 500, 'Folha', "
+        "1, 1);");
+    // A company, a rural producer and a private person.
+    const struct {
+      int Codigo;
+      const char *Nome, *Tipo, *Inscr, *IE, *Rural, *Contribuinte;
+    } pessoas[] = {{1, "FORNECEDOR", "2", "11111111000101", "111", "0", "1"},
+                   {2, "SITIO BOA VISTA", "1", "12345678909", "777", "1", "1"},
+                   {3, "CONSUMIDOR", "1", "98765432100", "", "0", "0"}};
+    for (const auto& p : pessoas)
+      db->Exec(
+          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
+          "CONTRIBUINTE, SIGLAESTADO) values (" +
+          IntToStr(p.Codigo) + ", '" + p.Nome + "', " + p.Tipo + ", '" + p.Inscr + "', '" + p.IE + "', '" + p.Rural +
+          "', '" + p.Contribuinte + "', '" + uf + "');");
+    db->Exec(
+        "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
+        "(1, 1, 1102, 'Compra para comercialização', 0, '1.1.4');");
+    db->Exec(String("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) "
+                    "values (1, 1, 5102, 'Venda de mercadoria', 0, '") +
+             FEstab.ContaVenda + "');");
+    for (int m = 1; m <= 3; ++m)
+      db->Exec(
+          "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) "
+          "values (1, 1, 1, '2026-0" +
+          IntToStr(m) + "-01', '2026-0" + IntToStr(m) + "-" + (m == 2 ? "28" : "31") + "')");
+  }
+  void TearDown() override { DialogService::Instance().Reset(); }
+
+  // A number as SQL text, whatever the decimal separator of the runtime.
+  static String Numero(double v) {
+    String s = FloatToStr(v);
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+  }
+  // An entry of CFOP 1102 and an exit of CFOP 5102, one ICMS line each, the document number being the key.
+  void Entrada(int64_t chave, const char* data, double base, double outras = 0, double exAdicional = 0) {
+    Documento("ENT", "", chave, data, 1102, base, outras, exAdicional);
+  }
+  void Saida(int64_t chave, const char* data, double base) {
+    Documento("SAI", ", CDMODELO, EMITENTENF, CONTRIBUINTE", chave, data, 5102, base, 0, 0);
+  }
+
+  // One row of the state's totals table dated on the first day of the month (VALORTEXTO null when empty).
+  void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
+    db->Exec(String("insert into TOTALICMS") + FEstab.Uf + " values (1, 1, '2026-0" + IntToStr(mes) + "-01', " +
+             IntToStr(seq) + ", " + IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") +
+             ", " + Numero(valor) + ")");
+  }
+  // The document behind a summary detail row of January.
+  void Detalhe(int seq, int codigo, int classif, int pessoa, int nf) {
+    db->Exec("insert into TOTALICMSDETALHE values (1, 1, '2026-01-01', " + IntToStr(seq) + ", " + IntToStr(codigo) +
+             ", " + IntToStr(classif) + ", " + IntToStr(pessoa) + ", '2026-01-15', " + IntToStr(nf) + ")");
+  }
+  // The assessment items (code, description, classification).
+  struct Operacao {
+    int Codigo;
+    const char* Descr;
+    const char* Classif;
+  };
+  void Operacoes(std::initializer_list<Operacao> ops) {
+    for (const Operacao& o : ops)
+      db->Exec(
+          "insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS, "
+          "CLASSIFOPERACAOFIS) values (" +
+          IntToStr(o.Codigo) + ", '" + o.Descr + "', 0, " + (o.Classif ? "'" + String(o.Classif) + "'" : "null") + ")");
+  }
+  // The SC and AL items: the summary blocks, a detail description, the regime demonstratives, the
+  // complementary documents and the ST items.
+  void OperacoesSC() {
+    Operacoes({{1750, "Débito pelas saídas", ""},
+               {1753, "(=) Total dos débitos", ""},
+               {1754, "Crédito pelas entradas", ""},
+               {1755, "Outros créditos", ""},
+               {1760, "(=) Saldo devedor", ""},
+               {1758, "Item sem bloco", ""},
+               {572, "Crédito presumido - produtor rural", ""},
+               {600, "Receita bruta do mês", "12"},
+               {601, "Receita acumulada", "00615"},
+               {602, "ICMS devido", "A-X"},
+               {620, "Estimativa mensal", "620"},
+               {690, "Origem", ""},
+               {691, "Número", ""},
+               {693, "Data", ""},
+               {694, "Valor", ""},
+               {1780, "ICMS retido", ""},
+               {1010, "ICMS ST retido", ""}});
+  }
+
+  // Prints the book; "pEstado" is the fixture's state unless given.
+  std::unique_ptr<BookRun> Print(Values values) {
+    auto r = std::make_unique<BookRun>(FBook);
+    r->rep.SetLayout(ReportLayout::Load(r->plugin->Info().LayoutPath));
+    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
+    r->panel->AntesConfigurar();
+    r->panel->DepoisConfigurar(nullptr);
+    if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.first == "pEstado"; }))
+      values.push_back({"pEstado", FEstab.Uf});
+    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
+    r->main = OpenMainDataSet(r->rep);
+    r->rep.SetDataSet(r->main.get());
+    r->rep.SetSink(&r->rec);
+    r->plugin->Imprimir(&r->rep);
+    return r;
+  }
+  static Values Jan(Values extra = {}) {
+    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  }
+
+  String FBook;
+  Estabelecimento FEstab;
+  std::unique_ptr<fixture::TestDatabase> db;
+
+ private:
+  void Documento(const String& lado, const String& colunasSaida, int64_t chave, const char* data, int cfop, double base,
+                 double outras, double exAdicional) {
+    const String valor = Numero(base + outras), k = IntToStr(chave);
+    db->Exec("insert into LCTOFIS" + lado + " (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
+             ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, "
+             "SUBSERIENF" +
+             colunasSaida + ", VALORCONTABIL, CANCELADA) values (1, " + k + ", 1, 1, '" + FEstab.Uf + "', '" + data +
+             "', '" + data + "', " + k + ", 'NF', '1', ''" + (colunasSaida.empty() ? "" : ", '55', 'P', '1'") + ", " +
+             valor + ", '0')");
+    db->Exec("insert into LCTOFIS" + lado + "CFOP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
+             ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, "
+             "VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values (1, " +
+             k + ", " + IntToStr(cfop) + ", 1, " + IntToStr(FEstab.Aliquota) + ", 1, '" + data + "', " + valor + ", " +
+             Numero(base) + ", " + Numero(base * FEstab.Aliquota / 100) + ", 0, " + Numero(outras) + ", " +
+             Numero(exAdicional) + ")");
+  }
+};
+
+}  // namespace booktest
