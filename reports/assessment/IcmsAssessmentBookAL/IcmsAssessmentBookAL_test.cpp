@@ -86,6 +86,23 @@ TEST_P(IcmsAssessmentBookALTest, UnattendedRunRecordsWithoutAskingAndPeriodEndIs
   EXPECT_TRUE(r->rep.Messages().empty());
 }
 
+// The AL book switches the terms' controls with "pImprimirTermos", as the other states' book does.
+TEST(IcmsAssessmentBookALPanel, TermsControlsFollowThePrintTerms) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  auto plugin = PluginLoader::Load("IcmsAssessmentBookAL");
+  ASSERT_EQ(plugin->ClassDll()->Versao(), "[versao: 1.1.31.0]");
+  TnrwReport rep;
+  rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
+  std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
+  panel->DepoisConfigurar(nullptr);
+  TnpqPowerParam* p = rep.GetParams();
+  for (const char* termos : {"0", "1"}) {
+    p->Param("pImprimirTermos")->SetValue(termos);
+    panel->DoParamChange(&rep, p->Param("pImprimirTermos"));
+    for (const char* n : {"pAssinCont", "pAssinSocio"}) EXPECT_EQ(p->Param(n)->Enabled(), *termos == '1') << n;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsAssessmentBookALTest, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 

@@ -17,6 +17,8 @@ class TIcmsAssessmentBookSC : public assessment::TAssessmentBookSC {
   ~TIcmsAssessmentBookSC() override;
   static String Versao() { return "[versao: 1.1.31.0]"; }
   void ImprimirInterno() override;
+  // The panel is left as the user sets it: the book does not switch the terms' controls.
+  void DoParamChange(TObject*, TnpqParamItem*) override {}
 
  private:
   std::vector<TnDMPowerParam**> Modulos() override;

@@ -155,6 +155,21 @@ TEST_P(IcmsAssessmentBookSCTest, UnattendedRunRecordsWithoutAsking) {
   EXPECT_FALSE(r->Sections(1).empty());
 }
 
+// Unlike the other assessment books, the SC book leaves the terms' controls of the panel alone.
+TEST(IcmsAssessmentBookSCPanel, TermsControlsStayAsTheyAre) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  auto plugin = PluginLoader::Load("IcmsAssessmentBookSC");
+  ASSERT_EQ(plugin->ClassDll()->Versao(), "[versao: 1.1.31.0]");
+  TnrwReport rep;
+  rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
+  std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
+  panel->DepoisConfigurar(nullptr);
+  TnpqPowerParam* p = rep.GetParams();
+  p->Param("pImprimirTermos")->SetValue("0");
+  panel->DoParamChange(&rep, p->Param("pImprimirTermos"));
+  for (const char* n : {"pAssinCont", "pAssinSocio", "pCodigoCont"}) EXPECT_TRUE(p->Param(n)->Enabled()) << n;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsAssessmentBookSCTest, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 
