@@ -1555,9 +1555,8 @@ void DemoWriter::WriteLaterDocuments() {
   for (const EstabDef& e : kEstabs)
     if (e.Later && String(e.Uf) == "AL")
       obs.Add({e.Company, e.Code, 6, 101, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
-               "Crédito presumido apropriado sobre as aquisições de produtos agropecuários de produtores rurais "
-               "inscritos no cadastro de contribuintes do estado, conforme as notas fiscais de produtor relacionadas "
-               "no resumo da apuração de cada mês."});
+               "Crédito presumido apropriado sobre as aquisições de produtores rurais inscritos no estado, conforme as "
+               "notas relacionadas no resumo."});
   FLaterParties = false;
 }
 
@@ -1905,24 +1904,22 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
       auto item = [&](Inserter& t, int seq, int code, Cents value, const Variant& text = Null) {
         t.Add({e.Company, e.Code, first, seq, code, text, Money(value)});
       };
-      // AL words its detail rows at length, as its assessment form does; the others briefly.
+      // AL words its detail rows at length, as its assessment form does (within the 100 characters of an
+      // operation's description); the others briefly.
       auto byDigit = [&](Inserter& t, int code, const std::map<char, Cents>& split, bool entry) {
         int seq = 0;
         for (const auto& [digit, value] : split) {
           if (value == 0) continue;
           const int where = digit == '1' || digit == '5' ? 0 : digit == '2' || digit == '6' ? 1 : 2;
           static const char* const brief[] = {"do estado", "de outros estados", "do exterior"};
-          static const char* const origin[] = {"com origem no próprio estado", "com origem em outros estados",
-                                               "com origem no exterior"};
-          static const char* const destination[] = {"com destino ao próprio estado", "com destino a outros estados",
-                                                    "com destino ao exterior"};
+          static const char* const operations[] = {"internas", "interestaduais", "com o exterior"};
           String text = String(entry ? "(+) Entradas " : "(+) Saídas ") + brief[where];
-          if (uf == "AL" && entry)
-            text = String("(+) Entradas de mercadorias e aquisições de serviços com crédito do imposto ") +
-                   origin[where] + ", escrituradas no Registro de Entradas do período";
-          else if (uf == "AL")
-            text = String("(+) Saídas de mercadorias e prestações de serviços com débito do imposto ") +
-                   destination[where] + ", escrituradas no Registro de Saídas do período";
+          if (uf == "AL")
+            text =
+                String(entry
+                           ? "(+) Entradas de mercadorias e serviços tomados com crédito do imposto em operações "
+                           : "(+) Saídas de mercadorias e prestações de serviços com débito do imposto em operações ") +
+                operations[where];
           item(t, ++seq, code, value, text);
         }
       };
@@ -2009,7 +2006,7 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
           item(t, ++seq, 1755, v,
                dime ? "Crédito presumido s/ NF de produtor rural"
                     : "Crédito presumido sobre as aquisições de produtos agropecuários de produtor rural inscrito no "
-                      "cadastro de contribuintes do estado, pela nota fiscal de produtor");
+                      "estado");
           detail.Add({e.Company, e.Code, first, seq, 1755, 572, r.Party, r.Date, r.Number});
         }
         const Cents credits = a.Credit + presumed + carried;
