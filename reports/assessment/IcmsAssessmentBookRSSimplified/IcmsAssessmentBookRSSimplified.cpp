@@ -256,12 +256,12 @@ void TIcmsAssessmentBookRSSimplified::CriarCurOpcaoICMS() {
   if (!curOpcaoICMS) {
     // FEstado is a validated two-letter code: the only text that reaches the names.
     const String data = "DATAICMS" + FEstado;
-    curOpcaoICMS.reset(Nutildb::ExecutarSQL(
-        "select " + data + " ,REGIMEAPURACAO ,TIPOESTABELECIMENTO from OPCAOICMS" + FEstado +
-            " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
-            " <= :DataFinal and APURAICMS" + FEstado + " = " + Nutil::ValorParaSQL(Variant(String("1")), ftString) +
-            " order by " + data + " desc ",
-        valores));
+    curOpcaoICMS.reset(
+        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO ,TIPOESTABELECIMENTO from OPCAOICMS" + FEstado +
+                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
+                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
+                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
+                             valores));
   } else {
     Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
   }
@@ -390,7 +390,8 @@ void TIcmsAssessmentBookRSSimplified::ListarResumo() {
     const size_t brancos = seq.size() < 4 ? 4 - seq.size() : 0;
     RepParam("pTexto", seq + "." + String(brancos, ' ') + fDescr->AsString());
     const int codigo = fCodigo->AsInteger();
-    RepParam("pValor", codigo == kItemQuantidade ? FormatFloat("#0", fValor->AsFloat()) : FormatarValor(fValor->AsFloat()));
+    RepParam("pValor",
+             codigo == kItemQuantidade ? FormatFloat("#0", fValor->AsFloat()) : FormatarValor(fValor->AsFloat()));
     RepPrintSection(11);
     if (codigo == kItemReceitaBruta) {
       tipoTexto = TipoEstabelecimento(tipoEstab, tipoTexto);

@@ -116,9 +116,10 @@ class ResultsTest : public ::testing::TestWithParam<String> {
   void TearDown() override { DialogService::Instance().Reset(); }
 
   void TipoEstabelecimento(int tipo) {
-    db->Exec("insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
-             "TIPOESTABELECIMENTO) values (1, 1, '2020-01-01', '1', 3, " +
-             IntToStr(tipo) + ")");
+    db->Exec(
+        "insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
+        "TIPOESTABELECIMENTO) values (1, 1, '2020-01-01', '1', 3, " +
+        IntToStr(tipo) + ")");
   }
 
   struct Run {
@@ -185,16 +186,11 @@ TEST_P(ResultsTest, SummaryNumbersItsItemsAndPrintsTheLastColumnWhateverItsName)
                    {1416, "Documentos emitidos", 1016, 3, 3},
                    {1411, "ICMS devido", 10, 850.25, 3}};
   auto r = Print();
-  EXPECT_EQ(r->Trilha(), (std::vector<String>{"10:RECEITA BRUTA",
-                                              "11:1.   Receita bruta do mês|5.000,00",
-                                              "11:XX.  Tipo Estabelecimento: Centralizador|",
-                                              "11:2.   Receita acumulada|61.234,50",
-                                              "13",
-                                              "10:APURAÇÃO DO ICMS",
-                                              "10:VALORES",
-                                              "11:10.  ICMS devido|850,25",
-                                              "11:1016.Documentos emitidos|3",
-                                              "13"}));
+  EXPECT_EQ(r->Trilha(),
+            (std::vector<String>{"10:RECEITA BRUTA", "11:1.   Receita bruta do mês|5.000,00",
+                                 "11:XX.  Tipo Estabelecimento: Centralizador|", "11:2.   Receita acumulada|61.234,50",
+                                 "13", "10:APURAÇÃO DO ICMS", "10:VALORES", "11:10.  ICMS devido|850,25",
+                                 "11:1016.Documentos emitidos|3", "13"}));
 }
 
 TEST_P(ResultsTest, EstablishmentTypeLine) {

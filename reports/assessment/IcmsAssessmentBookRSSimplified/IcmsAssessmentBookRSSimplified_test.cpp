@@ -105,8 +105,8 @@ class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<Strin
     const struct {
       int Codigo;
       const char* Descr;
-    } ops[] = {{1401, "Receita bruta do mês"},  {1411, "ICMS devido"},         {1413, "ICMS próprio a recolher"},
-               {1414, "ICMS ST a recolher"},    {1416, "Documentos emitidos"}, {1450, "Débitos vencidos"}};
+    } ops[] = {{1401, "Receita bruta do mês"}, {1411, "ICMS devido"},         {1413, "ICMS próprio a recolher"},
+               {1414, "ICMS ST a recolher"},   {1416, "Documentos emitidos"}, {1450, "Débitos vencidos"}};
     for (const auto& o : ops)
       db->Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values (" +
                IntToStr(o.Codigo) + ", '" + o.Descr + "', 0)");
@@ -135,8 +135,8 @@ class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<Strin
     db->Exec(String("insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
                     "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values "
                     "(1, 1, 8, ") +
-             (incLivroMes ? "'" + String(incLivroMes) + "'" : String("null")) + ", '0', " +
-             IntToStr(tipoImpNumeracao) + ", 500, 'Folha', 1, 1)");
+             (incLivroMes ? "'" + String(incLivroMes) + "'" : String("null")) + ", '0', " + IntToStr(tipoImpNumeracao) +
+             ", 500, 'Folha', 1, 1)");
   }
   // Amounts in whole reais, the tax at 17% of the base rounded down.
   void Entrada(int64_t chave, const char* data, int base) {
@@ -178,7 +178,7 @@ class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<Strin
   std::vector<String> Controle(int tipo) {
     std::unique_ptr<TnClientDataSet> ds(db->Conn().ExecuteQuery(
         "select DATAPERIODO, NUMPAGINAINICIAL, NUMPAGINAFINAL from CONTROLELIVROPERIODO where TIPOLIVRO = " +
-            IntToStr(tipo) + " order by DATAPERIODO"));
+        IntToStr(tipo) + " order by DATAPERIODO"));
     std::vector<String> out;
     for (ds->First(); !ds->Eof(); ds->Next())
       out.push_back(DateToStr(ds->Fields(0)->AsDateTime()) + " " + ds->Fields(1)->AsString() + "-" +
@@ -231,11 +231,11 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, OnePeriodPrintsBothRegistersThenTheSu
   }
   EXPECT_EQ(r->Values(10, "pTipoResumo"),
             (std::vector<String>{"RECEITA BRUTA", "APURAÇÃO DO ICMS", "ICMS A RECOLHER"}));
-  EXPECT_EQ(r->Values(11, "etiResumoTexto"),
-            (std::vector<String>{"1.   Receita bruta do mês", "XX.  Tipo Estabelecimento: Único", "11.  ICMS devido",
-                                 "13.  ICMS próprio a recolher", "14.  ICMS ST a recolher", "16.  Documentos emitidos"}));
-  EXPECT_EQ(r->Values(11, "etiResumoValor"),
-            (std::vector<String>{"3.000,00", "", "510,00", "340,00", "25,00", "1"}));
+  EXPECT_EQ(
+      r->Values(11, "etiResumoTexto"),
+      (std::vector<String>{"1.   Receita bruta do mês", "XX.  Tipo Estabelecimento: Único", "11.  ICMS devido",
+                           "13.  ICMS próprio a recolher", "14.  ICMS ST a recolher", "16.  Documentos emitidos"}));
+  EXPECT_EQ(r->Values(11, "etiResumoValor"), (std::vector<String>{"3.000,00", "", "510,00", "340,00", "25,00", "1"}));
   EXPECT_EQ(r->Values(9, "etiTexto"), (std::vector<String>{"Data", "1º:  20/02/2026"}));
   EXPECT_EQ(r->Values(9, "etiValor1"), (std::vector<String>{"ICMS Próprio", "340,00"}));
   EXPECT_EQ(r->Values(9, "etiValor2"), (std::vector<String>{"ICMS Subst. Tributária", "25,00"}));
@@ -254,8 +254,7 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, TheGraphicLayoutRunsTheGraphicRegiste
     GTEST_SKIP() << "the exits register has no graphic layout yet";
   Janeiro();
   auto r = Print(Jan({{"pImprimirApuracaoICMS", "0"}}), "IcmsAssessmentBookRSSimplifiedGrafico.json");
-  for (const char* owner : {"EntryBookGrafico", "ExitBookGrafico"})
-    EXPECT_FALSE(r->Drawn(owner, 1).empty()) << owner;
+  for (const char* owner : {"EntryBookGrafico", "ExitBookGrafico"}) EXPECT_FALSE(r->Drawn(owner, 1).empty()) << owner;
 }
 
 TEST_P(IcmsAssessmentBookRSSimplifiedTest, OnlyTheSimplifiedRegimesArePrinted) {
@@ -281,8 +280,8 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, PeriodsOfTheSimplesNacionalArePrinted
   Regime("2025-01-01", 1);
   Numeracao();
   Mes(1, 1);
-  Mes(33, 1);  // January assessed for both
-  Mes(33, 2);  // February for the Simples Nacional only
+  Mes(33, 1);                               // January assessed for both
+  Mes(33, 2);                               // February for the Simples Nacional only
   Periodo(13, "2026-03-01", "2026-03-31");  // another tax
   auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}, {"pImprimirApuracaoICMS", "0"}});
   EXPECT_EQ(r->Periodos("EntryBook"), (std::vector<String>{"01/01/2026-31/01/2026", "01/02/2026-28/02/2026"}));
