@@ -291,6 +291,22 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, PeriodsOfTheSimplesNacionalArePrinted
                                 "dos impostos estaduais no período (01/03/2026 a 31/03/2026)"});
 }
 
+TEST_P(IcmsAssessmentBookRSSimplifiedTest, APeriodOfAFewDaysIsPrintedWhole) {
+  Regime("2025-01-01", 1);
+  Numeracao();
+  Periodo(33, "2026-01-10", "2026-01-20");
+  db->Exec("insert into TOTALICMSRS values (1, 1, '2026-01-10', 0, 1401, null, 10)");
+  // Closed in the middle of the period: the book's period still ends with the period.
+  db->Exec("update ESTAB set DATAENCERATIV = '2026-01-15'");
+  auto r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
+  EXPECT_EQ(r->Values(1, "pDataPeriodoIni"), std::vector<String>{"10/01/2026"});
+  EXPECT_EQ(r->Values(1, "pDataPeriodoFim"), std::vector<String>{"20/01/2026"});
+  db->Exec("update ESTAB set DATAENCERATIV = '2100-12-31'");
+  r = Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pImprimirApuracaoICMS", "0"}});
+  EXPECT_EQ(r->Periodos("EntryBook"), std::vector<String>{"10/01/2026-20/01/2026"});
+  EXPECT_EQ(r->Periodos("ExitBook"), std::vector<String>{"10/01/2026-20/01/2026"});
+}
+
 TEST_P(IcmsAssessmentBookRSSimplifiedTest, RecordsWholeMonthsOnItsOwnBookOnlyWithoutAskingWhenUnattended) {
   Janeiro();
   Mes(1, 2);
