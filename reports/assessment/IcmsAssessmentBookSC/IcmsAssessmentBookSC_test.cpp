@@ -155,6 +155,31 @@ TEST_P(IcmsAssessmentBookSCTest, UnattendedRunRecordsWithoutAsking) {
   EXPECT_FALSE(r->Sections(1).empty());
 }
 
+// Each block repeats its own line under the page header of a page it runs onto: the movement its column
+// header (9), the summary nothing, the complementary documents their header (20), the regime demonstrative
+// its block title (13).
+TEST_P(IcmsAssessmentBookSCTest, PageHeaderKindFollowsTheBlock) {
+  Entrada(1, "2026-01-10", 1000);
+  Saida(2, "2026-01-20", 2000);
+  for (int codigo : {1750, 1753, 1754, 1755, 1758, 1760}) Total(1, 0, codigo, 10);
+  for (int seq : {1000, 1001, 1002, 1003, 1004, 1005}) {
+    Total(1, seq, 691, 0, "N" + IntToStr(seq));
+    Total(1, seq, 694, seq);
+  }
+  for (int codigo : {600, 601, 602}) Total(1, 0, codigo, codigo);
+  Regime("2025-01-01", 1);
+  // Pages of 16 lines: every block runs over a page end.
+  auto r = Print(Jan({{"pImprimirMovimento", "1"}}), 16);
+  const std::vector<RecordedEvent> secoes = r->Drawn();
+  Lista depois;
+  for (size_t i = 0; i + 1 < secoes.size(); ++i)
+    if (secoes[i].Number == 1) depois.push_back(IntToStr(secoes[i + 1].Number));
+  // Entries and exits (kind 1), three summary pages (kind 0: the summary's own sections follow), the
+  // documents (kind 3) and the demonstrative (kind 4).
+  EXPECT_EQ(depois, (Lista{"9", "9", "13", "15", "14", "20", "13"}));
+  EXPECT_EQ(r->Values(14, "etiDescricao").back(), "A-X - ICMS devido");
+}
+
 // Unlike the other assessment books, the SC book leaves the terms' controls of the panel alone.
 TEST(IcmsAssessmentBookSCPanel, TermsControlsStayAsTheyAre) {
   setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);

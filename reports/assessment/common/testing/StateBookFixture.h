@@ -204,10 +204,13 @@ class StateBookTest : public ::testing::TestWithParam<String> {
                {1010, "ICMS ST retido", ""}});
   }
 
-  // Prints the book; "pEstado" is the fixture's state unless given.
-  std::unique_ptr<BookRun> Print(Values values) {
+  // Prints the book; "pEstado" is the fixture's state unless given. A page length other than the layout's
+  // makes the blocks run over pages.
+  std::unique_ptr<BookRun> Print(Values values, int linhasPagina = 0) {
     auto r = std::make_unique<BookRun>(FBook);
-    r->rep.SetLayout(ReportLayout::Load(r->plugin->Info().LayoutPath));
+    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
+    if (linhasPagina > 0) layout.Page.Portrait.Lines = linhasPagina;
+    r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
     r->panel->AntesConfigurar();
     r->panel->DepoisConfigurar(nullptr);
