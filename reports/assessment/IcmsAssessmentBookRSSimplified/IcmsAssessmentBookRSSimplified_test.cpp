@@ -372,6 +372,23 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, AMonthBookBreakClosesAndOpensTheBookB
   }
 }
 
+TEST_P(IcmsAssessmentBookRSSimplifiedTest, PrintedOnBothSidesAnOddPageOfResultsIsFollowedByABlankPage) {
+  Janeiro();
+  db->Exec(
+      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+      "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 8, '1', 0, 500, 'Folha', 1, "
+      "1)");
+  auto r = Print(Jan());
+  // Each register ends on a back of its own; the book's results take a front and leave its back blank.
+  EXPECT_EQ(r->Folhas(), (std::vector<String>{"EntryBook Folha: 0001", "EntryBook Folha: 0002", "ExitBook Folha: 0003",
+                                              "ExitBook Folha: 0004", String(kBook) + " Folha: 0005",
+                                              String(kBook) + " Folha: 0006"}));
+  int branco = 0;
+  for (const String& linha : r->Values(9, "etiTexto"))
+    if (Trim(linha) == "E M     B R A N C O") ++branco;
+  EXPECT_EQ(branco, 1);
+}
+
 TEST_P(IcmsAssessmentBookRSSimplifiedTest, BadParametersEndTheRun) {
   Janeiro();
   EXPECT_THROW(Print({{"pDataInicial", "01/02/2026"}, {"pDataFinal", "31/01/2026"}}), Exception);
