@@ -161,7 +161,10 @@ void TEntryBook::ImprimirPeriodo() {
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
 
   FiltrarPeriodo(" ((CodigoOperacaoFis =  " + Nutil::ValorParaFiltro(Variant(11404.0), ftFloat) +
-                 ") or (CodigoOperacaoFis is null)) ");
+                     ") or (CodigoOperacaoFis is null)) ",
+                 FOrdenar == 1
+                     ? "DATALCTOFIS;CODIGOPESSOA;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO"
+                     : "DATALCTOFIS;ChaveLcto;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
   if (cdsEntrada->IsEmpty()) {
     FKit.ImprimirPeriodoSemMovimentacao(false);
   } else {

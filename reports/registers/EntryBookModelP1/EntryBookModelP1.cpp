@@ -27,6 +27,8 @@ namespace {
 constexpr int kICMS = 1, kIPI = 10, kST = 13;
 // Operation codes of the ICMS-ST lines the book prints (the ST value lines come only from these).
 constexpr int kOperacaoSTIni = 11402, kOperacaoSTFim = 11413;
+// The order the value lines are built in; the documents are sorted afterwards, so "pOrdenar" changes nothing.
+const char* const kIndiceLinhas = "DATALCTOFIS;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO";
 
 LegalBookPolicy Politica() {
   LegalBookPolicy p;
@@ -116,8 +118,9 @@ void TEntryBookModelP1::ImprimirPeriodo() {
 
   // Lines without an operation code, and the ICMS-ST operations whose lines the book prints.
   FiltrarPeriodo(" ((CodigoOperacaoFis is null) or (CodigoOperacaoFis >= " +
-                 Nutil::ValorParaFiltro(Variant(double(kOperacaoSTIni)), ftFloat) + " and CodigoOperacaoFis <= " +
-                 Nutil::ValorParaFiltro(Variant(double(kOperacaoSTFim)), ftFloat) + "))");
+                     Nutil::ValorParaFiltro(Variant(double(kOperacaoSTIni)), ftFloat) + " and CodigoOperacaoFis <= " +
+                     Nutil::ValorParaFiltro(Variant(double(kOperacaoSTFim)), ftFloat) + "))",
+                 kIndiceLinhas);
   if (cdsEntrada->IsEmpty()) {
     ImprimirPeriodoSemMovimentacao(false);
   } else {
@@ -274,7 +277,6 @@ void TEntryBookModelP1::MontarLinhas() {
   FTotalEstadoIPI.clear();
   FTotalCFOPIPI.clear();
   RegistersCommon::AgruparLinhasST(*cdsEntrada);
-  cdsEntrada->SetIndexFieldNames("DATALCTOFIS;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
   FOldCfop.clear();
   FOldChaveLcto.clear();
   FOldCodigoTrib = 0;

@@ -23,48 +23,49 @@ namespace RegistersCommon {
 
 void AgruparLinhasST(TnClientDataSet& e) {
   constexpr int kST = 13;
-  const String ordem = e.GetIndexFieldNames();
+  TField* tipo = e.FieldByName("TIPOIMPOSTO");
   TField* chave = e.FieldByName("CHAVELCTO");
   TField* base = e.FieldByName("BASEIMPOSTO");
   TField* valor = e.FieldByName("VALORIMPOSTO");
   TField* isentas = e.FieldByName("ISENTASIMPOSTO");
   TField* outras = e.FieldByName("OUTRASIMPOSTO");
-  e.SetIndexFieldNames("TIPOIMPOSTO;CHAVELCTO");
-  e.SetRange({kST}, {kST});
-  struct Soma {
-    double B = 0, V = 0, I = 0, O = 0;
-    int Linhas = 0;
+  // The rows of each entry in the order they were read, so that the sums and the row that keeps them do not
+  // depend on the cursor's order.
+  struct Linha {
+    int64_t Marca;
+    double B, V, I, O;
   };
-  std::map<double, Soma> somas;
-  for (e.First(); !e.Eof(); e.Next()) {
-    Soma& s = somas[chave->AsFloat()];
-    s.B += base->AsFloat();
-    s.V += valor->AsFloat();
-    s.I += isentas->AsFloat();
-    s.O += outras->AsFloat();
-    ++s.Linhas;
-  }
+  std::map<double, std::vector<Linha>> linhas;
+  for (e.First(); !e.Eof(); e.Next())
+    if (tipo->AsInteger() == kST)
+      linhas[chave->AsFloat()].push_back(
+          {e.Bookmark(), base->AsFloat(), valor->AsFloat(), isentas->AsFloat(), outras->AsFloat()});
+  if (linhas.empty()) return;
   auto quatro = [](double v) { return Nutil::RoundValor(v, 4); };
-  e.First();
-  while (!e.Eof()) {
-    Soma& s = somas[chave->AsFloat()];
-    if (s.Linhas == 1) {
-      // The entry's last ST row takes the sums of all of them.
-      e.Edit();
-      base->SetAsFloat(quatro(s.B));
-      valor->SetAsFloat(quatro(s.V));
-      isentas->SetAsFloat(quatro(s.I));
-      outras->SetAsFloat(quatro(s.O));
-      e.Post();
-      s.Linhas = 0;
-      e.Next();
-    } else {
-      --s.Linhas;
+  for (auto& [k, v] : linhas) {
+    std::sort(v.begin(), v.end(), [](const Linha& a, const Linha& b) { return a.Marca < b.Marca; });
+    double B = 0, V = 0, I = 0, O = 0;
+    for (const Linha& l : v) {
+      B += l.B;
+      V += l.V;
+      I += l.I;
+      O += l.O;
+    }
+    // Rows are found again by bookmark: an edit may move a row in the cursor's order.
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+      e.GotoBookmark(v[i].Marca);
       e.Delete();
     }
+    // The entry's last ST row takes the sums of all of them.
+    e.GotoBookmark(v.back().Marca);
+    e.Edit();
+    base->SetAsFloat(quatro(B));
+    valor->SetAsFloat(quatro(V));
+    isentas->SetAsFloat(quatro(I));
+    outras->SetAsFloat(quatro(O));
+    e.Post();
   }
-  e.CancelRange();
-  e.SetIndexFieldNames(ordem);
+  e.First();
 }
 
 void ImprimirObservacoes(TnrwBaseDll& book, TnDMPowerParam& modulo, TnClientDataSet& periodo, bool m1,
@@ -491,14 +492,13 @@ void TRegistroEntradas::LiberarPassagem() {
   RepParam("pRelatorioComposto", "0");
 }
 
-void TRegistroEntradas::FiltrarPeriodo(const String& filtroOperacao) {
-  cdsEntrada->SetFilter(filtroOperacao + " and " +
-                        FiltroPeriodo(cdsPeriodo->FieldByName("DataInicial")->AsDateTime(),
-                                      cdsPeriodo->FieldByName("DataFinal")->AsDateTime()));
+void TRegistroEntradas::FiltrarPeriodo(const String& filtroOperacao, const String& indice) {
+  // The establishment's lines are sorted once; each period is a range of dates on that order.
+  if (!SameText(cdsEntrada->GetIndexFieldNames(), indice)) cdsEntrada->SetIndexFieldNames(indice);
+  cdsEntrada->SetFilter(filtroOperacao);
   cdsEntrada->SetFiltered(true);
-  cdsEntrada->SetIndexFieldNames(
-      FOrdenar == 1 ? "DATALCTOFIS;CODIGOPESSOA;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO"
-                    : "DATALCTOFIS;CHAVELCTO;NUMERONF;ESPECIENF;SERIENF;CODIGOCFOP;TIPOIMPOSTO;ALIQIMPOSTO");
+  cdsEntrada->SetRange({Variant(cdsPeriodo->FieldByName("DataInicial")->AsDateTime())},
+                       {Variant(cdsPeriodo->FieldByName("DataFinal")->AsDateTime())});
   cdsEntrada->First();
 }
 

@@ -19,9 +19,9 @@ class TField;
 
 namespace RegistersCommon {
 
-// Every run of ICMS-ST rows (TIPOIMPOSTO 13) of one entry (CHAVELCTO) becomes a single row carrying the sums of
-// BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO and OUTRASIMPOSTO (rounded to 4 decimals); the other rows of the run
-// are deleted. The cursor's index is restored afterwards.
+// Among the cursor's visible rows, the ICMS-ST rows (TIPOIMPOSTO 13) of one entry (CHAVELCTO) become a single row
+// carrying the sums of BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO and OUTRASIMPOSTO (rounded to 4 decimals): the
+// last one read keeps them, the others are deleted. The cursor's order, range and filter stay as they were.
 void AgruparLinhasST(TnClientDataSet& entrada);
 
 // The book's observations of the period (module "TnGemDPListarControleLivroObs", already given "pTipoLivro"):
@@ -137,8 +137,9 @@ class TRegistroEntradas : public TnrwBaseDll {
   void DoAfterSection(TObject* Sender, int Section);
   bool Modelo1() const { return FKit.FModeloImpressao == 1; }
   String FormatarValor(double valor, bool zeroComoTexto) const { return FKit.FormatarValor(valor, zeroComoTexto); }
-  // The period's entry lines that the operation filter admits, in document order (by emitter or by entry).
-  void FiltrarPeriodo(const String& filtroOperacao);
+  // The period's entry lines that the operation filter admits, in the order of the index given (which starts with
+  // DATALCTOFIS).
+  void FiltrarPeriodo(const String& filtroOperacao, const String& indice);
   // The not-credited IPI rows (LCTOFISENTCFOPDET) of the establishment and period: opened once, refreshed after.
   void AbrirNaoCreditado(const char* sql, const char* indice);
   // The IPI movement by product of the establishment and period (register mode).

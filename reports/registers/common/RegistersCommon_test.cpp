@@ -1,5 +1,5 @@
 // The registers' shared units: deductions capped at their columns, the deductions table, the sums over the
-// IPI movement by product, the summary walk, and the SP option read from a fixture database.
+// IPI movement by product, the summary walk, the merge of ST rows, and the SP option read from a fixture database.
 #include <gtest/gtest.h>
 
 #include "db/Database.h"
@@ -8,6 +8,7 @@
 #include "host/rtl/DateUtils.h"
 #include "host/util/internal/TestDatabase.h"
 #include "reports/registers/common/Deducoes.h"
+#include "reports/registers/common/EntriesShared.h"
 #include "reports/registers/common/Resumos.h"
 
 using namespace RegistersCommon;
@@ -128,6 +129,63 @@ TEST(Resumos, WalkSumsEachKeyAndSeesTheNext) {
   EXPECT_EQ(ClasseCFOP(2102), 2);
   EXPECT_EQ(ClasseCFOP(7949), 7);
   EXPECT_EQ(FiltroPeriodo(EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 31)).find("DataLctoFis >= "), 0u);
+}
+
+// Entry lines of two days: the ST rows of each entry in the range and the filter become one row with their sums,
+// kept by the row read last whatever the order; rows outside the range or the filter, and other taxes, stay.
+TEST(AgruparLinhasST, OneRowPerEntryInTheVisibleRowsOrderRangeAndFilterKept) {
+  TnClientDataSet c;
+  for (const char* n : {"DATALCTOFIS", "TIPOIMPOSTO", "CHAVELCTO", "CODIGOOPERACAOFIS"})
+    c.FieldDefs().Add(n, ftInteger);
+  for (const char* n : {"BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO"})
+    c.FieldDefs().Add(n, ftFloat);
+  c.CreateDataSet();
+  struct R {
+    int Dia, Tipo, Chave, Op;
+    double B, V, I, O;
+  };
+  const std::vector<R> rows = {
+      {1, 13, 7, 0, 100, 18, 0, 0},     // entry 7: three ST rows in the range, one of another operation
+      {1, 13, 7, 0, 50.5, 9.09, 1, 0},  //
+      {1, 1, 7, 0, 300, 54, 0, 0},      // ICMS of entry 7
+      {1, 13, 7, 0, 10, 1.8, 0, 2},     // read last: keeps the sums
+      {1, 13, 7, 9, 1, 1, 1, 1},        // other operation: filtered out
+      {1, 13, 8, 0, 40, 7.2, 0, 0},     // entry 8: a single ST row
+      {2, 13, 9, 0, 5, 1, 0, 0},        // next day, outside the range
+      {2, 13, 9, 0, 6, 1, 0, 0}};
+  for (const R& r : rows) {
+    c.Append();
+    c.FieldByName("DATALCTOFIS")->SetAsInteger(r.Dia);
+    c.FieldByName("TIPOIMPOSTO")->SetAsInteger(r.Tipo);
+    c.FieldByName("CHAVELCTO")->SetAsInteger(r.Chave);
+    c.FieldByName("CODIGOOPERACAOFIS")->SetAsInteger(r.Op);
+    c.FieldByName("BASEIMPOSTO")->SetAsFloat(r.B);
+    c.FieldByName("VALORIMPOSTO")->SetAsFloat(r.V);
+    c.FieldByName("ISENTASIMPOSTO")->SetAsFloat(r.I);
+    c.FieldByName("OUTRASIMPOSTO")->SetAsFloat(r.O);
+    c.Post();
+  }
+  // Ascending amounts put the row of entry 7 read last first in the cursor's order.
+  c.SetIndexFieldNames("DATALCTOFIS;BASEIMPOSTO");
+  c.SetFilter("CODIGOOPERACAOFIS = 0");
+  c.SetFiltered(true);
+  c.SetRange({1}, {1});
+  AgruparLinhasST(c);
+  EXPECT_EQ(c.GetIndexFieldNames(), "DATALCTOFIS;BASEIMPOSTO");
+  EXPECT_TRUE(c.RangeActive());
+  EXPECT_TRUE(c.Filtered());
+  std::vector<std::tuple<int, int, double, double, double, double>> left;  // key, tax, amounts
+  c.CancelRange();
+  c.SetFiltered(false);
+  c.SetIndexFieldNames("");
+  for (c.First(); !c.Eof(); c.Next())
+    left.emplace_back(c.FieldByName("CHAVELCTO")->AsInteger(), c.FieldByName("TIPOIMPOSTO")->AsInteger(),
+                      c.FieldByName("BASEIMPOSTO")->AsFloat(), c.FieldByName("VALORIMPOSTO")->AsFloat(),
+                      c.FieldByName("ISENTASIMPOSTO")->AsFloat(), c.FieldByName("OUTRASIMPOSTO")->AsFloat());
+  const std::vector<std::tuple<int, int, double, double, double, double>> expected = {
+      {7, 1, 300, 54, 0, 0},  {7, 13, 160.5, 28.89, 1, 2}, {7, 13, 1, 1, 1, 1},
+      {8, 13, 40, 7.2, 0, 0}, {9, 13, 5, 1, 0, 0},         {9, 13, 6, 1, 0, 0}};
+  EXPECT_EQ(left, expected);
 }
 
 class OpcaoSP : public ::testing::TestWithParam<String> {};
