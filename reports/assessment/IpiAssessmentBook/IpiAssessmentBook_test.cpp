@@ -17,14 +17,14 @@
 #include "host/report/Ndialogs.h"
 #include "host/report/PluginLoader.h"
 #include "host/util/internal/TestDatabase.h"
+#include "reports/assessment/common/testing/IpiMovementFixture.h"
 
 namespace {
 
 using Values = std::vector<std::pair<String, String>>;
 
-// Company 1, establishment 1 (SP). January 2026: entries 100 (CFOP 1101), 101 (1102 and 1102001, same four
-// digits) and 102 (1556), exit 200 (5101); the IPI lines of the notes and the item lines tell the same story.
-// February has no document.
+// Company 1, establishment 1 (SP) with its January movement (ipitest::kMovimentoJaneiro), and a filial that
+// does not assess IPI. February has no document.
 const char* const kFixture = R"(
 insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV)
   values (1, 'INDÚSTRIA EXEMPLO LTDA', 2, '12345678000195', '2020-01-01', '2100-12-31');
@@ -46,54 +46,6 @@ insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOF
   (428, 'Saldo devedor', 7), (429, 'Saldo credor', 7), (8202, 'Estorno de débitos', 7),
   (8203, 'Saldo credor anterior', 7), (8219, 'Créditos por complemento', 7), (8302, 'Ressarcimento', 7),
   (8303, 'Débitos por complemento', 7), (560, 'Valor contábil por CFOP', 0);
-insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO)
-  values (10, 'FORNECEDOR LTDA', 2, '0', '1', 'SP'), (20, 'CLIENTE SA', 2, '0', '1', 'RJ');
-insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values
-  (1, 1, 1101, 'Compra para industrialização', 1), (1, 1, 1102, 'Compra para comercialização', 1),
-  (1, 1, 1102001, 'Compra para comercialização - bonificação', 1),
-  (1, 1, 1556, 'Compra de material para uso ou consumo', 0), (1, 1, 5101, 'Venda de produção do estabelecimento', 1);
-insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF,
-  ESPECIENF, VALORCONTABIL, CANCELADA) values
-  (1, 100, 1, 10, 'SP', '2026-01-05', 501, 'NFE', 1865, '0'), (1, 101, 1, 10, 'SP', '2026-01-20', 502, 'NFE', 460, '0'),
-  (1, 102, 1, 10, 'SP', '2026-01-25', 503, 'NFE', 80, '0');
-insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
-  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
-  (1, 100, 1101, 1, 18, 1, '2026-01-05', 1665, 1665, 299.7, 0, 0, 0),
-  (1, 100, 1101, 1, 12, 1, '2026-01-05', 200, 200, 24, 0, 0, 0),
-  (1, 100, 1101, 10, 10, 1, '2026-01-05', 1140, 1000, 100, 0, 40, 0),
-  (1, 100, 1101, 10, 5, 1, '2026-01-05', 525, 500, 25, 0, 0, 0),
-  (1, 100, 1101, 10, 0, 1, '2026-01-05', 200, 0, 0, 200, 0, 0),
-  (1, 101, 1102, 1, 18, 1, '2026-01-20', 350, 300, 54, 0, 50, 0),
-  (1, 101, 1102001, 1, 18, 1, '2026-01-20', 110, 100, 18, 0, 10, 0),
-  (1, 101, 1102, 10, 10, 1, '2026-01-20', 350, 300, 30, 0, 20, 0),
-  (1, 101, 1102001, 10, 10, 1, '2026-01-20', 110, 100, 10, 0, 0, 0),
-  (1, 102, 1556, 1, 0, 1, '2026-01-25', 80, 0, 0, 0, 80, 0),
-  (1, 102, 1556, 10, 0, 1, '2026-01-25', 80, 0, 0, 0, 80, 0);
-insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, CODIGOCFOP,
-  QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS,
-  BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT,
-  VALORSUBTRIBUT) values
-  (1, 100, 1, 1, '2026-01-05', 1, 1101, 10, 100, 1000, 10, 20, 30, 0, 0, 18, 1140, 205.2, 10, 1000, 100, 0, 40, 0, 0),
-  (1, 100, 2, 1, '2026-01-05', 2, 1101, 5, 100, 500, 0, 0, 0, 0, 0, 18, 525, 94.5, 5, 500, 25, 0, 0, 0, 0),
-  (1, 100, 3, 1, '2026-01-05', 3, 1101, 2, 100, 200, 0, 0, 0, 0, 0, 12, 200, 24, 0, 0, 0, 200, 0, 0, 0),
-  (1, 101, 1, 1, '2026-01-20', 4, 1102, 3, 100, 300, 0, 0, 0, 0, 0, 18, 300, 54, 10, 300, 30, 0, 20, 400, 20),
-  (1, 101, 2, 1, '2026-01-20', 5, 1102001, 1, 100, 100, 0, 0, 0, 0, 0, 18, 100, 18, 10, 100, 10, 0, 0, 0, 0),
-  (1, 102, 1, 1, '2026-01-25', 6, 1556, 1, 80, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 80, 0, 0);
-insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF,
-  ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values
-  (1, 200, 1, 20, 'RJ', '2026-01-15', 9001, 'NFE', '1', 3910, '0');
-insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
-  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
-  (1, 200, 5101, 1, 18, 1, '2026-01-15', 2810, 2750, 495, 0, 60, 0),
-  (1, 200, 5101, 1, 12, 1, '2026-01-15', 1100, 1100, 132, 0, 0, 0),
-  (1, 200, 5101, 10, 10, 1, '2026-01-15', 3910, 3500, 350, 0, 60, 0);
-insert into LCTOFISSAIPRODUTO (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, CODIGOCFOP,
-  QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS,
-  BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT,
-  VALORSUBTRIBUT) values
-  (1, 200, 1, 1, '2026-01-15', 1, 5101, 20, 100, 2000, 0, 0, 0, 0, 0, 18, 2200, 396, 10, 2000, 200, 0, 0, 0, 0),
-  (1, 200, 2, 1, '2026-01-15', 2, 5101, 10, 100, 1000, 0, 0, 0, 0, 0, 12, 1100, 132, 10, 1000, 100, 0, 0, 0, 0),
-  (1, 200, 3, 1, '2026-01-15', 3, 5101, 5, 100, 500, 0, 0, 0, 0, 0, 18, 550, 99, 10, 500, 50, 0, 60, 700, 60);
 )";
 
 // The IPI assessment of January as stored: item 422 negative, 426 missing, the totals 423 and 427 wrong on
@@ -152,6 +104,7 @@ class IpiAssessmentBookTest : public ::testing::TestWithParam<String> {
     DialogService::Instance().Reset();
     Nutil::SetUnattended(true);
     db->Conn().ExecScript(kFixture);
+    db->Conn().ExecScript(ipitest::kMovimentoJaneiro);
   }
   void TearDown() override { DialogService::Instance().Reset(); }
 

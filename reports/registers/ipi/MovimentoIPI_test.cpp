@@ -11,57 +11,27 @@
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/util/internal/TestDatabase.h"
+#include "reports/assessment/common/testing/IpiMovementFixture.h"
 #include "reports/registers/ipi/nFisDPListarFisTotalMovimentoIPI_U.h"
 #include "reports/registers/ipi/nFisDPListarMovimentoIPIProduto_U.h"
 #include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
 
 namespace {
 
-// Company 1, establishment 1, January 2026. Every item line has its ICMS line (tax 1, the item's ICMS rate)
-// and its IPI line (tax 10), so that the notes and the item lines tell the same story:
-// - entry 100: CFOP 1101 at ICMS 18 (IPI 10 % with expenses, freight and discount; IPI 5 %) and at ICMS 12
-//   (IPI exempt);
-// - entry 101: CFOPs 1102 and 1102001 (same four digits) with ST, and an ISS line beside the ICMS line of
-//   1102 that must not count its items twice;
-// - entry 102: CFOP 1556, which does not assess IPI;
-// - exit 200: CFOP 5101 at ICMS 18 and 12, with ST.
-// Documents of December, of establishment 2 and of company 2 must stay out.
+// Beside the shared January movement: an ISS line beside the ICMS line of 1102 on entry 101 that must not
+// count its items twice; documents of December, of establishment 2 and of company 2 that must stay out.
 const char* const kFixture = R"(
-insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO)
-  values (10, 'INDÚSTRIA FORNECEDORA LTDA', 2, '0', '1', 'SP');
-insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO)
-  values (20, 'CLIENTE ATACADISTA SA', 2, '0', '1', 'RJ');
 insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values
-  (1, 1, 1101, 'Compra para industrialização', 1),
-  (1, 1, 1102, 'Compra para comercialização', 1),
-  (1, 1, 1102001, 'Compra para comercialização - bonificação', 1),
-  (1, 1, 1556, 'Compra de material para uso ou consumo', 0),
-  (1, 1, 5101, 'Venda de produção do estabelecimento', 1),
   (1, 2, 1101, 'Compra para industrialização (filial)', 1),
   (2, 1, 1101, 'Compra para industrialização (empresa 2)', 1);
-
 insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF,
   ESPECIENF, VALORCONTABIL, CANCELADA) values
-  (1, 100, 1, 10, 'SP', '2026-01-05', 501, 'NFE', 1865, '0'),
-  (1, 101, 1, 10, 'SP', '2026-01-20', 502, 'NFE', 460, '0'),
-  (1, 102, 1, 10, 'SP', '2026-01-25', 503, 'NFE', 80, '0'),
   (1, 99, 1, 10, 'SP', '2025-12-31', 499, 'NFE', 1100, '0'),
   (1, 103, 2, 10, 'SP', '2026-01-10', 504, 'NFE', 1100, '0'),
   (2, 100, 1, 10, 'SP', '2026-01-10', 505, 'NFE', 1100, '0');
 insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
   DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
-  (1, 100, 1101, 1, 18, 1, '2026-01-05', 1665, 1665, 299.7, 0, 0, 0),
-  (1, 100, 1101, 1, 12, 1, '2026-01-05', 200, 200, 24, 0, 0, 0),
-  (1, 100, 1101, 10, 10, 1, '2026-01-05', 1140, 1000, 100, 0, 40, 0),
-  (1, 100, 1101, 10, 5, 1, '2026-01-05', 525, 500, 25, 0, 0, 0),
-  (1, 100, 1101, 10, 0, 1, '2026-01-05', 200, 0, 0, 200, 0, 0),
-  (1, 101, 1102, 1, 18, 1, '2026-01-20', 350, 300, 54, 0, 50, 0),
   (1, 101, 1102, 3, 18, 1, '2026-01-20', 350, 0, 0, 0, 350, 0),
-  (1, 101, 1102001, 1, 18, 1, '2026-01-20', 110, 100, 18, 0, 10, 0),
-  (1, 101, 1102, 10, 10, 1, '2026-01-20', 350, 300, 30, 0, 20, 0),
-  (1, 101, 1102001, 10, 10, 1, '2026-01-20', 110, 100, 10, 0, 0, 0),
-  (1, 102, 1556, 1, 0, 1, '2026-01-25', 80, 0, 0, 0, 80, 0),
-  (1, 102, 1556, 10, 0, 1, '2026-01-25', 80, 0, 0, 0, 80, 0),
   (1, 99, 1101, 1, 18, 1, '2025-12-31', 1100, 1000, 180, 0, 100, 0),
   (1, 99, 1101, 10, 10, 1, '2025-12-31', 1100, 1000, 100, 0, 0, 0),
   (1, 103, 1101, 1, 18, 2, '2026-01-10', 1100, 1000, 180, 0, 100, 0),
@@ -72,31 +42,9 @@ insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB,
   QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS,
   BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT,
   VALORSUBTRIBUT) values
-  (1, 100, 1, 1, '2026-01-05', 1, 1101, 10, 100, 1000, 10, 20, 30, 0, 0, 18, 1140, 205.2, 10, 1000, 100, 0, 40, 0, 0),
-  (1, 100, 2, 1, '2026-01-05', 2, 1101, 5, 100, 500, 0, 0, 0, 0, 0, 18, 525, 94.5, 5, 500, 25, 0, 0, 0, 0),
-  (1, 100, 3, 1, '2026-01-05', 3, 1101, 2, 100, 200, 0, 0, 0, 0, 0, 12, 200, 24, 0, 0, 0, 200, 0, 0, 0),
-  (1, 101, 1, 1, '2026-01-20', 4, 1102, 3, 100, 300, 0, 0, 0, 0, 0, 18, 300, 54, 10, 300, 30, 0, 20, 400, 20),
-  (1, 101, 2, 1, '2026-01-20', 5, 1102001, 1, 100, 100, 0, 0, 0, 0, 0, 18, 100, 18, 10, 100, 10, 0, 0, 0, 0),
-  (1, 102, 1, 1, '2026-01-25', 6, 1556, 1, 80, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 80, 0, 0),
   (1, 99, 1, 1, '2025-12-31', 1, 1101, 10, 100, 1000, 0, 0, 0, 0, 0, 18, 1000, 180, 10, 1000, 100, 0, 0, 0, 0),
   (1, 103, 1, 2, '2026-01-10', 1, 1101, 10, 100, 1000, 0, 0, 0, 0, 0, 18, 1000, 180, 10, 1000, 100, 0, 0, 0, 0),
   (2, 100, 1, 1, '2026-01-10', 1, 1101, 10, 100, 1000, 0, 0, 0, 0, 0, 18, 1000, 180, 10, 1000, 100, 0, 0, 0, 0);
-
-insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF,
-  ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values
-  (1, 200, 1, 20, 'RJ', '2026-01-15', 9001, 'NFE', '1', 3910, '0');
-insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
-  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
-  (1, 200, 5101, 1, 18, 1, '2026-01-15', 2810, 2750, 495, 0, 60, 0),
-  (1, 200, 5101, 1, 12, 1, '2026-01-15', 1100, 1100, 132, 0, 0, 0),
-  (1, 200, 5101, 10, 10, 1, '2026-01-15', 3910, 3500, 350, 0, 60, 0);
-insert into LCTOFISSAIPRODUTO (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, CODIGOCFOP,
-  QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS,
-  BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT,
-  VALORSUBTRIBUT) values
-  (1, 200, 1, 1, '2026-01-15', 1, 5101, 20, 100, 2000, 0, 0, 0, 0, 0, 18, 2200, 396, 10, 2000, 200, 0, 0, 0, 0),
-  (1, 200, 2, 1, '2026-01-15', 2, 5101, 10, 100, 1000, 0, 0, 0, 0, 0, 12, 1100, 132, 10, 1000, 100, 0, 0, 0, 0),
-  (1, 200, 3, 1, '2026-01-15', 3, 5101, 5, 100, 500, 0, 0, 0, 0, 0, 18, 550, 99, 10, 500, 50, 0, 60, 700, 60);
 )";
 
 TDateTime Jan1() { return EncodeDate(2026, 1, 1); }
@@ -146,6 +94,7 @@ class MovimentoIPI : public testing::TestWithParam<String> {
     auto db = fixture::TestDatabase::Create(GetParam());
     if (!db) return nullptr;
     fisdb::CreateSchema(db->Conn());
+    db->Exec(ipitest::kMovimentoJaneiro);
     db->Exec(kFixture);
     return db;
   }
