@@ -24,11 +24,8 @@ TIcmsAssessmentBookAL::~TIcmsAssessmentBookAL() = default;
 // --- Run ---
 
 void TIcmsAssessmentBookAL::ImprimirInterno() {
-  // The state names a table and a module: checked before anything else; the book reads no options.
-  const String estado = assessment::ValidarParametroEstado(RepParam("pEstado"), "AL");
-  assessment::ValidarTabelasEstado(estado, false);
-  if (!IniciarExecucao()) return;
-  FEstado = estado;
+  // The book reads no ICMS options.
+  if (!IniciarLivroEstado("AL", false)) return;
   ExecutarPassagem(true);
 }
 

@@ -25,7 +25,6 @@ namespace {
 
 using assessment::ListaUF;
 using assessment::SetParam;
-using assessment::ValidarParametroEstado;
 
 constexpr int kTipoLivro = 6;
 constexpr int kCabecalhoAnexo = 3;
@@ -81,11 +80,8 @@ void TIcmsAssessmentBookRS::DoAfterSection(TObject*, int Section) {
 // --- Run ---
 
 void TIcmsAssessmentBookRS::ImprimirInterno() {
-  // The state names tables and a module: it is checked before anything else, even with no establishment.
-  const String estado = ValidarParametroEstado(RepParam("pEstado"));
-  assessment::ValidarTabelasEstado(estado);
-  if (!IniciarExecucao(true)) return;
-  FEstado = estado;
+  // The dates are checked before the numbering question.
+  if (!IniciarLivroEstado("RS", true, true)) return;
   FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
   FExVlrAdicionado = StrToIntDef(Trim(RepParam("pConsiderarVlrAdicionado")), 1) == 1;
   ExecutarPassagem(true);

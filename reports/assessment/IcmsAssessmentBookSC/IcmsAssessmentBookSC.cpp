@@ -59,11 +59,7 @@ void TIcmsAssessmentBookSC::LiberarModulos() {
 // --- Run ---
 
 void TIcmsAssessmentBookSC::ImprimirInterno() {
-  // The state names tables and a module: checked before anything else.
-  const String estado = assessment::ValidarParametroEstado(RepParam("pEstado"), "SC");
-  assessment::ValidarTabelasEstado(estado);
-  if (!IniciarExecucao()) return;
-  FEstado = estado;
+  if (!IniciarLivroEstado("SC")) return;
   FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
   ExecutarPassagem(true);
 }

@@ -593,16 +593,19 @@ void TAssessmentBook::CriarCurComplementares() {
   auto limpar = [this] {
     for (const char* p : {"pNumero", "pData", "pValor", "pOrigem"}) RepParam(p, "");
   };
-  if (curInfoCompl->IsEmpty()) {
-    limpar();
+  auto linha = [this] {
     if (Modelo1()) {
       RepPrintSection(20);
       RepPrintSection(21);
     } else {
       RepPrintSection(21);
       RepPrintSection(22);
-      RepPrintSection(15);
     }
+  };
+  if (curInfoCompl->IsEmpty()) {
+    limpar();
+    linha();
+    if (!Modelo1()) RepPrintSection(15);
     return;
   }
   for (; !curInfoCompl->Eof(); curInfoCompl->Next()) {
@@ -610,13 +613,7 @@ void TAssessmentBook::CriarCurComplementares() {
     RepParam("pData", DateToStr(curInfoCompl->FieldByName("DATALCTOCTR")->AsDateTime()));
     RepParam("pValor", FormatarValor(curInfoCompl->FieldByName("VALORDEBITO")->AsFloat()));
     RepParam("pOrigem", "");
-    if (Modelo1()) {
-      RepPrintSection(20);
-      RepPrintSection(21);
-    } else {
-      RepPrintSection(21);
-      RepPrintSection(22);
-    }
+    linha();
     limpar();
   }
 }

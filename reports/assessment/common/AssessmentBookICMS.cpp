@@ -20,6 +20,14 @@ const char* const kEntradasSaidas = "E N T R A D A S / S A Í D A S";
 
 TAssessmentBookICMS::~TAssessmentBookICMS() { TAssessmentBookICMS::LiberarModulos(); }
 
+bool TAssessmentBookICMS::IniciarLivroEstado(const char* exemplo, bool opcoes, bool datasAntes) {
+  const String estado = ValidarParametroEstado(RepParam("pEstado"), exemplo);
+  ValidarTabelasEstado(estado, opcoes);
+  if (!IniciarExecucao(datasAntes)) return false;
+  FEstado = estado;
+  return true;
+}
+
 std::vector<TnDMPowerParam**> TAssessmentBookICMS::Modulos() {
   return {&FDMFisco, &FDMObs, &FDMTotalICMS, &FDMSubstTrib, &FDMDifalFCP};
 }

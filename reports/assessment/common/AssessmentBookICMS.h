@@ -16,6 +16,11 @@ class TAssessmentBookICMS : public TAssessmentBook {
   ~TAssessmentBookICMS() override;
 
  protected:
+  // The opening of a book whose tables and module are named after "pEstado": the state checked before
+  // anything else (even without establishments; the example of its message is the book's own state), then
+  // IniciarExecucao; FEstado is the checked code. False when the run ends here.
+  bool IniciarLivroEstado(const char* exemplo, bool opcoes = true, bool datasAntes = false);
+
   // The lines provider, the observations, the summary module, ST and DIFAL/FCP, and the terms.
   void CriarModulos() override;
   void LiberarModulos() override;
