@@ -397,8 +397,12 @@ TEST_P(EntryBookSummaries, ObservationsOfThePeriod) {
   auto wrapped = g->Of(24);
   ASSERT_GE(wrapped.size(), 3u);  // two lines of text and a blank line
   String joined;
-  for (const RecordedEvent& s : wrapped)
-    if (!s.Value("pDescricaoLinha").empty()) joined += (joined.empty() ? "" : " ") + s.Value("pDescricaoLinha");
+  for (const RecordedEvent& s : wrapped) {
+    const String linha = s.Value("pDescricaoLinha");
+    if (linha.empty()) continue;
+    if (!joined.empty()) joined += " ";
+    joined += linha;
+  }
   EXPECT_EQ(joined, longa);
   EXPECT_EQ(g->Of(23).size(), 1u);
 }
