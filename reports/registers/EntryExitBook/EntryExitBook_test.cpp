@@ -554,6 +554,17 @@ TEST_P(EntryExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
   }
   EXPECT_TRUE(linhas);
   EXPECT_TRUE(bordasTexto);
+  // February has no document and so no totals: no summary page.
+  String periodoAtual;
+  int resumosJaneiro = 0;
+  for (const RecordedEvent& s : grafico->rec.Sections()) {
+    if (s.Owner != "EntryExitBook") continue;
+    if (s.Number == 1) periodoAtual = s.Value("pDataPeriodoIni");
+    if (s.Number != 17) continue;
+    EXPECT_EQ(periodoAtual, "01/01/2026");
+    ++resumosJaneiro;
+  }
+  EXPECT_GE(resumosJaneiro, 2);
   EXPECT_TRUE(semMovimento);
   EXPECT_TRUE(termos);
 }
