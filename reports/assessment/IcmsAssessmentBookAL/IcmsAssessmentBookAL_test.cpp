@@ -1,7 +1,7 @@
 // The AL ICMS assessment book as the host runs it, on a small fixture database (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): entries and exits on one page, the summary and ST lines wrapped into memo lines with
 // their values on the first line, the document references and the unattended recording.
-#include "reports/assessment/common/testing/StateBookFixture.h"
+#include "reports/assessment/common/testing/BookFixture.h"
 
 namespace {
 

@@ -17,21 +17,17 @@
 #include "host/report/PluginLoader.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/internal/TestDatabase.h"
+#include "reports/assessment/common/testing/BookFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Values;
 const char* const kBook = "IcmsAssessmentBookOtherStates";
 
 String Money(double v) { return FormatFloat("#,##0.00", v); }
 
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load(kBook);
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
-  std::exception_ptr error;
+struct BookRun : booktest::BookRun {
+  BookRun() : booktest::BookRun(kBook) {}
 
   std::vector<RecordedEvent> Of(int number, int pass = -1) const {
     std::vector<RecordedEvent> out;
@@ -173,19 +169,7 @@ class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
 
   std::unique_ptr<BookRun> Print(Values values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    ReportLayout layout = ReportLayout::Load(path);
-    layout.Page.Portrait.Lines = pageLines;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::Imprimir(*r, values, layoutFile, pageLines);
     return r;
   }
   static Values Quarter(Values extra = {}) {

@@ -1,7 +1,7 @@
 // The RS ICMS assessment book as the host runs it, on a small fixture database (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): the regime check, the movement paging modes, the summary ranges and titles, the
 // due-date annex and the state parameter.
-#include "reports/assessment/common/testing/StateBookFixture.h"
+#include "reports/assessment/common/testing/BookFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The SC ICMS assessment book as the host runs it, on a small fixture database (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): page-header kinds, movement paging modes, the summary with document references, the
 // complementary documents, the regime demonstrative and the DIME quadro 11.
-#include "reports/assessment/common/testing/StateBookFixture.h"
+#include "reports/assessment/common/testing/BookFixture.h"
 
 namespace {
 

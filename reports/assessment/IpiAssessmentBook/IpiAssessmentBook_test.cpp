@@ -17,11 +17,12 @@
 #include "host/report/Ndialogs.h"
 #include "host/report/PluginLoader.h"
 #include "host/util/internal/TestDatabase.h"
+#include "reports/assessment/common/testing/BookFixture.h"
 #include "reports/assessment/common/testing/IpiMovementFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Values;
 
 // Company 1, establishment 1 (SP) with its January movement (ipitest::kMovimentoJaneiro), and a filial that
 // does not assess IPI. February has no document.
@@ -77,22 +78,7 @@ insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAIN
   (1, 1, 6, 2, '2026-01-01', '2026-01-31', 'Observação do livro do ICMS.');
 )";
 
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("IpiAssessmentBook");
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
-
-  // The book's own sections of the drawing pass.
-  std::vector<RecordedEvent> Sections(int number = -1) const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : rec.Sections(-1))
-      if (s.Drawing && s.Owner.rfind("IpiAssessmentBook", 0) == 0 && (number < 0 || s.Number == number))
-        out.push_back(s);
-    return out;
-  }
-};
+using booktest::BookRun;
 
 class IpiAssessmentBookTest : public ::testing::TestWithParam<String> {
  protected:
@@ -114,21 +100,9 @@ class IpiAssessmentBookTest : public ::testing::TestWithParam<String> {
   }
 
   std::unique_ptr<BookRun> Print(Values values, const String& layoutFile = "", int pageLines = 66) {
-    auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    ReportLayout layout = ReportLayout::Load(path);
-    layout.Page.Portrait.Lines = pageLines;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
+    auto r = std::make_unique<BookRun>("IpiAssessmentBook");
     if (values.empty()) values = {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::Imprimir(*r, values, layoutFile, pageLines);
     return r;
   }
 
@@ -143,7 +117,7 @@ using Bands = std::map<String, std::vector<String>>;
 Bands BandsOf(const BookRun& r) {
   Bands out;
   String origem;
-  for (const RecordedEvent& s : r.Sections()) {
+  for (const RecordedEvent& s : r.Drawn()) {
     if (s.Number == 9) origem = s.Value("pTipoMovimento");
     if (s.Number != 10 || s.Value("pCodigoCFOP").empty()) continue;
     const String key = origem + " " + s.Value("pCodigoCFOP") + " " + s.Value("etiDescrCFOP");
@@ -191,7 +165,7 @@ TEST_P(IpiAssessmentBookTest, SummaryRenumberedWithComputedTotals) {
     std::vector<std::pair<String, String>> linhas;
     std::vector<String> titulos;
     bool resumo = false;
-    for (const RecordedEvent& s : r->Sections()) {
+    for (const RecordedEvent& s : r->Drawn()) {
       if (s.Number == 13) {
         resumo = s.Value("pTipoResumo") != "O B S E R V A Ç Õ E S";
         if (resumo) titulos.push_back(s.Value("pTipoResumo"));
@@ -228,7 +202,7 @@ TEST_P(IpiAssessmentBookTest, OtherOperationsAndObservations) {
   auto r = Print({{"pDataInicial", "01/12/2025"}, {"pDataFinal", "28/02/2026"}});
   std::vector<String> linhas;
   bool quadro = false;
-  for (const RecordedEvent& s : r->Sections()) {
+  for (const RecordedEvent& s : r->Drawn()) {
     if (s.Number == 9) quadro = false;
     if (s.Number == 13) quadro = s.Value("pTipoResumo") == "O B S E R V A Ç Õ E S";
     if (s.Number == 13 && quadro) linhas.push_back("[" + s.Value("pTipoResumo") + "]");

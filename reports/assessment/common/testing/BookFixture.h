@@ -1,7 +1,7 @@
-// The state ICMS books' tests (SC, AL, RS): a book printed as the host runs it, read back from the recorder,
-// and the fixture database they share: one establishment in the book's state with its book control, three
-// parties, two CFOPs and the assessed months January to March 2026 (SQLite, and PostgreSQL when
-// FISREP_TEST_PG is set).
+// The assessment books' tests: a book printed as the host runs it and read back from the recorder; for the
+// state ICMS books (SC, AL, RS) also the fixture database they share: one establishment in the book's state
+// with its book control, three parties, two CFOPs and the assessed months January to March 2026 (SQLite, and
+// PostgreSQL when FISREP_TEST_PG is set).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,11 +37,11 @@ struct BookRun {
   std::unique_ptr<TnClientDataSet> main;
   std::unique_ptr<TnrwBaseDll> panel;
 
-  // The book's own sections of the drawing pass (the terms are another plug-in's).
+  // The book's own sections of the drawing pass, in any of its layouts (the terms are another plug-in's).
   std::vector<RecordedEvent> Drawn() const {
     std::vector<RecordedEvent> out;
     for (const RecordedEvent& s : rec.Sections(-1))
-      if (s.Drawing && s.Owner == Book) out.push_back(s);
+      if (s.Drawing && s.Owner.rfind(Book, 0) == 0) out.push_back(s);
     return out;
   }
   std::vector<RecordedEvent> Sections(int numero) const {
@@ -75,6 +75,23 @@ struct BookRun {
     return out;
   }
 };
+
+// Prints the book as the runner does: its layout (another file of the plug-ins folder when given, with
+// another page length when given), the panel, the parameters and the main data set.
+inline void Imprimir(BookRun& r, const Values& values, const String& layoutFile = "", int linhasPagina = 0) {
+  const String path = layoutFile.empty() ? r.plugin->Info().LayoutPath : String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
+  ReportLayout layout = ReportLayout::Load(path);
+  if (linhasPagina > 0) layout.Page.Portrait.Lines = linhasPagina;
+  r.rep.SetLayout(layout);
+  r.panel.reset(r.plugin->ClassDll()->Create(&r.rep));
+  r.panel->AntesConfigurar();
+  r.panel->DepoisConfigurar(nullptr);
+  for (const auto& [n, v] : values) r.rep.GetParams()->SetValues(n, v);
+  r.main = OpenMainDataSet(r.rep);
+  r.rep.SetDataSet(r.main.get());
+  r.rep.SetSink(&r.rec);
+  r.plugin->Imprimir(&r.rep);
+}
 
 // The establishment of the fixture and what differs between the states' fixtures.
 struct Estabelecimento {
@@ -207,20 +224,10 @@ class StateBookTest : public ::testing::TestWithParam<String> {
   // Prints the book; "pEstado" is the fixture's state unless given. A page length other than the layout's
   // makes the blocks run over pages.
   std::unique_ptr<BookRun> Print(Values values, int linhasPagina = 0) {
-    auto r = std::make_unique<BookRun>(FBook);
-    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
-    if (linhasPagina > 0) layout.Page.Portrait.Lines = linhasPagina;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
     if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.first == "pEstado"; }))
       values.push_back({"pEstado", FEstab.Uf});
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    auto r = std::make_unique<BookRun>(FBook);
+    Imprimir(*r, values, "", linhasPagina);
     return r;
   }
   static Values Jan(Values extra = {}) {
