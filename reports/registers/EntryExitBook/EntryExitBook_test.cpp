@@ -554,6 +554,8 @@ TEST_P(EntryExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
   }
   EXPECT_TRUE(linhas);
   EXPECT_TRUE(bordasTexto);
+  EXPECT_TRUE(semMovimento);
+  EXPECT_TRUE(termos);
   // February has no document and so no totals: no summary page.
   String periodoAtual;
   int resumosJaneiro = 0;
@@ -565,8 +567,6 @@ TEST_P(EntryExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
     ++resumosJaneiro;
   }
   EXPECT_GE(resumosJaneiro, 2);
-  EXPECT_TRUE(semMovimento);
-  EXPECT_TRUE(termos);
 }
 
 // With terms the counting pass (empty summary amounts) and the drawing pass must paginate alike in the graphic
