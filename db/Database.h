@@ -12,10 +12,10 @@ const char* SchemaSql();
 // Runs the schema on an empty database of either engine.
 void CreateSchema(TnDMConexao& conn);
 
-// Writes the demo office into a database holding the empty schema, in one transaction: two companies, six
-// establishments in SP, RS and SC, the parties, CFOPs, options, assessed periods, book controls and a year
-// (2026) of entries and exits. The same scale always gives the same rows; scale > 1 multiplies the
-// documents per month, for benchmarks.
+// Writes the demo office into a database holding the empty schema, in two transactions (the documents, then
+// the assessments worked out from them): two companies, eight establishments in SP, RS, SC, GO and AL, the
+// parties, CFOPs, options, assessed periods, book controls and a year (2026) of entries and exits. The same
+// scale always gives the same rows; scale > 1 multiplies the documents per month, for benchmarks.
 void CreateDemo(TnDMConexao& conn, int scale = 1);
 
 // The year the demo documents fall in.
