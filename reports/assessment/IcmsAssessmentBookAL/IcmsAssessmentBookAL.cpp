@@ -38,13 +38,7 @@ void TIcmsAssessmentBookAL::ImprimirPeriodo() {
   // The printed end is the period's own, even when the activity ended within it.
   FKit.FPeriodoFinal = PeriodoDataFinal();
   RepParam("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
-  FImpLinha = true;
-  FImpCab = false;
-  PrepararPeriodo();
-  FImpEnt = FImpSai = FImp = false;
-  ListarMovimento("A");
-  ListarMovimento("B");
-  ListarResumoSC(FDMTotalICMS);
+  ImprimirMovimentoEResumo();
   ImprimirObservacao(FDMObs, 115);
   RepParam("pAuxiliar", "");
   ImprimirSubTributEDifalFCP(FDMSubstTrib, FDMDifalFCP, "AL");

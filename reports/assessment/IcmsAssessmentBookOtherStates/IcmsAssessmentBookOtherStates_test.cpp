@@ -56,11 +56,8 @@ struct Line {
 class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
+    db = booktest::AbrirBanco(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
     Exec(
         "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
         "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",

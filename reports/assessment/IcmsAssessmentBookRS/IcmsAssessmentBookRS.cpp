@@ -113,8 +113,6 @@ bool TIcmsAssessmentBookRS::PeriodoImprimivel() {
 }
 
 void TIcmsAssessmentBookRS::ImprimirPeriodo() {
-  FImpLinha = true;
-  FImpCab = false;
   PrepararPeriodo();
   FImpSemMov = true;
   ListarMovimento("A");
@@ -160,15 +158,9 @@ String TIcmsAssessmentBookRS::ContaDaBanda(const String& cfop, const String&) {
 // --- Summary ---
 
 void TIcmsAssessmentBookRS::ListarResumo(int primeiro, int ultimo, bool novaPagina) {
-  FTipoCabecalho = assessment::tcNenhum;
-  cdsResumo = Nutildb::CDSM(FDMTotalICMS->FindComponent("cdsDados"));
-  if (!cdsResumo) throw Exception("Cursor cdsDados não encontrado no módulo");
-  cdsResumo->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
-  cdsResumo->SetFilter("CODIGOOPERACAOFIS >= " + Nutil::ValorParaFiltro(Variant(primeiro), ftInteger) +
-                       " and CODIGOOPERACAOFIS <= " + Nutil::ValorParaFiltro(Variant(ultimo), ftInteger));
-  cdsResumo->SetFiltered(true);
-  cdsResumo->First();
-  if (cdsResumo->IsEmpty()) return;
+  if (!AbrirResumo(FDMTotalICMS, "CODIGOOPERACAOFIS >= " + Nutil::ValorParaFiltro(Variant(primeiro), ftInteger) +
+                                     " and CODIGOOPERACAOFIS <= " + Nutil::ValorParaFiltro(Variant(ultimo), ftInteger)))
+    return;
   TField* fCodigo = cdsResumo->FieldByName("CODIGOOPERACAOFIS");
   TField* fDescr = cdsResumo->FieldByName("DESCROPERACAOFIS");
   TField* fValor = cdsResumo->FieldByName("VALORTOTAL");

@@ -80,13 +80,7 @@ void TIcmsAssessmentBookSC::AbrirCursoresEstabelecimento() {
 }
 
 void TIcmsAssessmentBookSC::ImprimirPeriodo() {
-  FImpLinha = true;
-  FImpCab = false;
-  PrepararPeriodo();
-  FImpEnt = FImpSai = FImp = false;
-  ListarMovimento("A");
-  ListarMovimento("B");
-  ListarResumoSC(FDMTotalICMS);
+  ImprimirMovimentoEResumo();
   ImprimirComplementaresERegime();
   ImprimirObservacao(FDMObs, 90);
   ImprimirSubTributEDifalFCPSC();

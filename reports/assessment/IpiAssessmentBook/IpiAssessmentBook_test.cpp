@@ -83,11 +83,8 @@ using booktest::BookRun;
 class IpiAssessmentBookTest : public ::testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
+    db = booktest::AbrirBanco(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
     Nutil::SetUnattended(true);
     db->Conn().ExecScript(kFixture);
     db->Conn().ExecScript(ipitest::kMovimentoJaneiro);

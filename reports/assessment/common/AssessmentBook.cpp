@@ -525,12 +525,26 @@ void TAssessmentBook::VerificarQuebraResumo() {
   }
 }
 
-void TAssessmentBook::ListarResumo(TnDMPowerParam* totalICMS) {
+bool TAssessmentBook::AbrirResumo(TnDMPowerParam* totalICMS, const String& filtro) {
   FTipoCabecalho = tcNenhum;
   cdsResumo = Cursor(totalICMS, "cdsDados");
   cdsResumo->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
+  if (!filtro.empty()) {
+    cdsResumo->SetFilter(filtro);
+    cdsResumo->SetFiltered(true);
+  }
   cdsResumo->First();
-  if (cdsResumo->IsEmpty()) return;
+  return !cdsResumo->IsEmpty();
+}
+
+void TAssessmentBook::AbrirBlocoResumo(const String& titulo, bool primeiraLinha) {
+  if (!primeiraLinha) RepPrintSection(15);
+  RepParam("pTipoResumo", titulo);
+  RepPrintSection(13);
+}
+
+void TAssessmentBook::ListarResumo(TnDMPowerParam* totalICMS) {
+  if (!AbrirResumo(totalICMS)) return;
   TField* fCodigo = cdsResumo->FieldByName("CODIGOOPERACAOFIS");
   TField* fDescr = cdsResumo->FieldByName("DESCROPERACAOFIS");
   TField* fValor = cdsResumo->FieldByName("VALORTOTAL");
@@ -560,10 +574,8 @@ void TAssessmentBook::ListarResumo(TnDMPowerParam* totalICMS) {
       else if (codigo == 1608 || codigo == 1609)
         titulo = "A P U R A Ç Ã O   D O S   S A L D O S";
       if (!titulo.empty()) {
-        if (!primeiraLinha) RepPrintSection(15);
-        RepParam("pTipoResumo", titulo);
         RepParam("pValores", codigo == 1598 ? "VALORES" : "");
-        RepPrintSection(13);
+        AbrirBlocoResumo(titulo, primeiraLinha);
         if (codigo == 1598) RepPrintSection(Modelo1() ? 22 : 20);
       }
       RepParam("pTexto", RetirarSinais(fDescr->AsString()));

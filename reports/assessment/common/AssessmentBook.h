@@ -143,6 +143,11 @@ class TAssessmentBook : public TnrwBaseDll {
 
   // --- Summary, complementary debits, observations ---
   void ListarResumo(TnDMPowerParam* totalICMS);
+  // The summary module's "cdsDados" bound and ordered (filtered when a filter is given), on its first row;
+  // the page-header kind 0. False when it has no row.
+  bool AbrirResumo(TnDMPowerParam* totalICMS, const String& filtro = "");
+  // A block title of the summary; every block but the first closes the one before.
+  void AbrirBlocoResumo(const String& titulo, bool primeiraLinha);
   // When a summary line no longer fits: the block's closing line, a page end and, in the graphic layout,
   // the continuation header.
   void VerificarQuebraResumo();

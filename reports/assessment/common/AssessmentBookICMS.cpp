@@ -79,6 +79,8 @@ void TAssessmentBookICMS::PrepararPeriodo() {
 }
 
 void TAssessmentBookICMS::PrepararPeriodo(const String& inicio, const String& fim) {
+  FImpLinha = true;
+  FImpCab = false;
   SetParam(FDMFisco, "pDataInicial", inicio);
   SetParam(FDMFisco, "pDataFinal", fim);
   FDMFisco->Executar();

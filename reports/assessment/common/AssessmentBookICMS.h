@@ -35,8 +35,8 @@ class TAssessmentBookICMS : public TAssessmentBook {
   void LiberarPassagem() override;
   virtual void AbrirCursoresEstabelecimento() {}
 
-  // The lines provider and the summary module run for the period (the period row's own dates unless others
-  // are given), the movement bound, and the opening term when no book is open yet.
+  // The exits' column header reset, the lines provider and the summary module run for the period (the period row's own
+  // dates unless others are given), the movement bound, and the opening term when no book is open yet.
   void PrepararPeriodo();
   void PrepararPeriodo(const String& inicio, const String& fim);
 

@@ -53,6 +53,14 @@ void TAssessmentBookSC::ListarMovimento(const String& origem) {
   if (!entradas && umaPagina && !FImpEnt && FImpSai) semMovimento("Entradas Sem Movimento");
 }
 
+void TAssessmentBookSC::ImprimirMovimentoEResumo() {
+  PrepararPeriodo();
+  FImpEnt = FImpSai = FImp = false;
+  ListarMovimento("A");
+  ListarMovimento("B");
+  ListarResumoSC(FDMTotalICMS);
+}
+
 // --- Summary ---
 
 void TAssessmentBookSC::ImprimirLinhaResumo(const String& texto) {
@@ -63,11 +71,7 @@ void TAssessmentBookSC::ImprimirLinhaResumo(const String& texto) {
 void TAssessmentBookSC::ImprimirTextoResumo(const String&) { RepPrintSection(14); }
 
 void TAssessmentBookSC::ListarResumoSC(TnDMPowerParam* totalICMS) {
-  FTipoCabecalho = tcNenhum;
-  cdsResumo = Cursor(totalICMS, "cdsDados");
-  cdsResumo->SetIndexFieldNames("CODIGOOPERACAOFIS;CLASSIF;SEQUENCIA");
-  cdsResumo->First();
-  if (cdsResumo->IsEmpty()) return;
+  if (!AbrirResumo(totalICMS)) return;
   TField* fCodigo = cdsResumo->FieldByName("CODIGOOPERACAOFIS");
   TField* fDescr = cdsResumo->FieldByName("DESCROPERACAOFIS");
   TField* fValor = cdsResumo->FieldByName("VALORTOTAL");
@@ -102,11 +106,7 @@ void TAssessmentBookSC::ListarResumoSC(TnDMPowerParam* totalICMS) {
         default:
           break;
       }
-      if (titulo) {
-        if (!primeira) RepPrintSection(15);
-        RepParam("pTipoResumo", titulo);
-        RepPrintSection(13);
-      }
+      if (titulo) AbrirBlocoResumo(titulo, primeira);
       RepParam("pTexto", descr);
       RepParam("pValor", FormatarValor(fValor->AsFloat()));
       RepParam("pAuxiliar", "");

@@ -25,6 +25,8 @@ class TAssessmentBookSC : public TAssessmentBookICMS {
   // page ends.
   void ListarMovimento(const String& origem) override;
 
+  // The period's modules, the entries and exits and the summary.
+  void ImprimirMovimentoEResumo();
   // The summary of the state's totals module ("cdsDados"): the debit, credit and balance blocks, detail rows
   // with their value aside, and under a row of a party's document the reference line.
   void ListarResumoSC(TnDMPowerParam* totalICMS);

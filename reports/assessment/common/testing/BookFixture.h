@@ -76,6 +76,17 @@ struct BookRun {
   }
 };
 
+// The database of a test on the backend ("sqlite", or "pg": null when FISREP_TEST_PG is not set) with the
+// schema; the loader looks in the plug-ins' folder and no dialog has been asked yet.
+inline std::unique_ptr<fixture::TestDatabase> AbrirBanco(const String& backend) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  auto db = fixture::TestDatabase::Create(backend);
+  if (!db) return nullptr;
+  fisdb::CreateSchema(db->Conn());
+  DialogService::Instance().Reset();
+  return db;
+}
+
 // Prints the book as the runner does: its layout (another file of the plug-ins folder when given, with
 // another page length when given), the panel, the parameters and the main data set.
 inline void Imprimir(BookRun& r, const Values& values, const String& layoutFile = "", int linhasPagina = 0) {
@@ -112,11 +123,8 @@ class StateBookTest : public ::testing::TestWithParam<String> {
   StateBookTest(const char* book, const Estabelecimento& estab) : FBook(book), FEstab(estab) {}
 
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
+    db = AbrirBanco(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
     const String uf = FEstab.Uf;
     db->Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('" + uf + "', '" + FEstab.NomeEstado +
              "', '1');");
