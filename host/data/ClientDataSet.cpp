@@ -375,17 +375,47 @@ void TnClientDataSet::SetNaturalOrder(const std::vector<String>& fields) {
   if (FStore) ComputeNaturalKey();
 }
 
+namespace {
+
+// Below this many rows a sort costs less than keeping its result.
+constexpr uint32_t kKeptSortRows = 1024;
+constexpr size_t kKeptSorts = 3;
+
+bool SameKey(const std::vector<KeyPart>& a, const std::vector<KeyPart>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const KeyPart& x, const KeyPart& y) {
+    return x.col == y.col && x.desc == y.desc && x.noCase == y.noCase;
+  });
+}
+
+}  // namespace
+
+// The order depends only on the rows and the key (a stable sort of the rows in load order), so an order
+// sorted at the same store revision is reused as it is.
 void TnClientDataSet::SortOrder() {
   FOrder.clear();
   if (!FStore) return;
+  FNaturalSorted = -1;
+  const bool keep = !FIndex.empty() && FStore->LiveCount() >= kKeptSortRows;
+  if (keep) {
+    std::erase_if(FSorted, [&](const SortedOrder& s) { return s.Revision != FStore->Revision(); });
+    for (const SortedOrder& s : FSorted)
+      if (SameKey(s.Key, FIndex)) {
+        FOrder = s.Order;
+        FOrderById = false;
+        return;
+      }
+  }
   FOrder.reserve(FStore->LiveCount());
   for (uint32_t r = 0, n = FStore->RowCount(); r < n; ++r)
     if (FStore->Alive(r)) FOrder.push_back(r);
   FOrderById = true;
-  FNaturalSorted = -1;
   if (FIndex.empty()) return;
   hostdata::SortRows(*FStore, FIndex, FOrder);
   FOrderById = false;
+  if (keep) {
+    if (FSorted.size() >= kKeptSorts) FSorted.erase(FSorted.begin());
+    FSorted.push_back({FIndex, FStore->Revision(), FOrder});
+  }
 }
 
 bool TnClientDataSet::InRange(uint32_t row) const {
@@ -530,6 +560,8 @@ int TnClientDataSet::MoveBy(int distance) {
 bool TnClientDataSet::IsEmpty() const { return FState != dsInsert && View().empty(); }
 
 int TnClientDataSet::RecordCount() const { return static_cast<int>(View().size()); }
+
+uint64_t TnClientDataSet::DataRevision() const { return FActive && FStore ? FStore->Revision() : 0; }
 
 int TnClientDataSet::RecNo() const { return View().empty() ? 0 : FPos + 1; }
 
@@ -875,6 +907,7 @@ void TnClientDataSet::Post() {
         }
       }
     }
+    FStore->Touch();
     for (TnClientDataSet* c : cursors) c->RowChanged(row, this, changed);
   }
   AfterScroll();
@@ -892,6 +925,8 @@ void TnClientDataSet::Cancel() {
       std::memcpy(&old, &bits, sizeof old);
       FStore->SetCell(c, FEditRow, old, wasNull != 0);
     }
+    // Another cursor on these rows may have sorted them while the edit was under way.
+    FStore->Touch();
   }
   // An inserted row that is cancelled never becomes live.
   if (FState == dsEdit || FState == dsInsert) FState = dsBrowse;
@@ -1335,6 +1370,7 @@ void TnClientDataSet::LoadColumnSize(int column, int size) {
   if (column < 0 || column >= FieldCount()) return;
   FFieldDefs.Items(column).SetSize(size);
   FStore->SetColumnSize(column, size);
+  FStore->Touch();
   FFields[static_cast<size_t>(column)]->FSize = size;
 }
 

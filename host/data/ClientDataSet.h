@@ -106,6 +106,9 @@ class FISHOST_API TnClientDataSet : public TComponent {
   bool Bof() const { return FBof; }
   bool IsEmpty() const;
   int RecordCount() const;
+  // Changes whenever the rows under the cursor change (added, deleted, posted, reloaded, another store):
+  // equal values mean the same rows. 0 when closed.
+  uint64_t DataRevision() const;
   int RecNo() const;  // 1-based; 0 when empty
   void SetRecNo(int recNo);
   // A bookmark is the stored row number; it survives re-sorting and filtering of the cursor.
@@ -308,6 +311,14 @@ class FISHOST_API TnClientDataSet : public TComponent {
   std::vector<hostdata::KeyValue> FMasterKey;
   bool FMasterHasRow = false;
   std::vector<TnClientDataSet*> FDetails;
+
+  // Orders sorted before on the same rows: a report switching back and forth between indexes sorts each once.
+  struct SortedOrder {
+    std::vector<hostdata::KeyPart> Key;
+    uint64_t Revision = 0;
+    std::vector<uint32_t> Order;
+  };
+  std::vector<SortedOrder> FSorted;
 
   std::unique_ptr<TObject> FQuery;
   std::map<std::type_index, std::unique_ptr<TObject>> FMaps;

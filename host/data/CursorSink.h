@@ -11,4 +11,6 @@ class SqlCursorSink : public SqlResultSink {
   virtual TnClientDataSet* Target() = 0;
   // The declared length of a text column, known to the driver only once every row was read.
   virtual void ColumnSize(int column, int size) = 0;
+  // Called after each row the driver wrote straight into the target (LoadPost done).
+  virtual void RowLoaded() {}
 };

@@ -115,6 +115,11 @@ TnClientDataSet* ExecutarSQL(const String& sql, const Variant& values, bool, boo
   return ds.release();
 }
 
+void ConsultarSQL(const String& sql, const Variant& values, SqlResultSink& sink, TnDMConexao* conn) {
+  std::shared_ptr<SqlDriver> driver = ConnOrShared(conn)->Driver();
+  driver->Prepare(sql)->Query(SqlValuesOf(values), sink);
+}
+
 TnClientDataSet* ExecutarSQLRO(const String& sql, const Variant& values, bool b1, bool b2, int n, const String& text,
                                TnDMConexao* conn, bool b3) {
   return ExecutarSQL(sql, values, b1, b2, n, text, conn, b3);

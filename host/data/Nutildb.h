@@ -19,6 +19,9 @@ FISHOST_API TnClientDataSetMem* ExecutarSQLMem(const String& sql, const Variant&
 FISHOST_API TnClientDataSet* ExecutarSQLRO(const String& sql, const Variant& values, bool b1 = true, bool b2 = true,
                                            int n = -1, const String& text = "", TnDMConexao* conn = nullptr,
                                            bool b3 = true);
+// Runs sql with its values into a caller's sink (a SqlCursorSink gets typed cells where the driver can).
+FISHOST_API void ConsultarSQL(const String& sql, const Variant& values, SqlResultSink& sink,
+                              TnDMConexao* conn = nullptr);
 // Re-runs the cursor's own text with new values on the same object: fields, index and filter stay.
 FISHOST_API void RefreshSQL(TnClientDataSet* ds, const Variant& values, bool b = true);
 FISHOST_API void RefreshSQLMem(TnClientDataSetMem* ds, const Variant& values, bool b = true);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -85,7 +86,14 @@ std::string_view CutChars(std::string_view s, int chars) {
   return s;
 }
 
+namespace {
+std::atomic<uint64_t> revisions{0};
+}  // namespace
+
+void RowStore::Touch() { FRevision = revisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 RowStore::RowStore(const TFieldDefs& defs) : FDefs(defs) {
+  Touch();
   FCols.resize(static_cast<size_t>(defs.Count()));
   for (int i = 0; i < defs.Count(); ++i) {
     Column& col = FCols[static_cast<size_t>(i)];
@@ -107,6 +115,7 @@ uint32_t RowStore::NewRow() {
 void RowStore::SetAlive(uint32_t r, bool alive) {
   if ((FAlive[r] != 0) == alive) return;
   FAlive[r] = alive ? 1 : 0;
+  Touch();
   if (alive)
     ++FLive;
   else
@@ -121,6 +130,7 @@ void RowStore::ClearRows() {
   }
   FAlive.clear();
   FLive = 0;
+  Touch();
 }
 
 void RowStore::Reserve(size_t) {}

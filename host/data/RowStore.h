@@ -3,9 +3,13 @@
 // and never move; a deleted row only loses its live flag, which keeps the row numbers of every index valid.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/data/Field.h"
@@ -35,13 +39,16 @@ union Cell {
 // chunk grows like a vector).
 template <class T>
 class ChunkedVec {
+  static_assert(std::is_trivially_copyable_v<T>);
+
  public:
   static constexpr uint32_t kShift = 21 - (std::bit_width(sizeof(T)) - 1), kSize = 1u << kShift, kMask = kSize - 1;
   ChunkedVec() = default;
-  ChunkedVec(ChunkedVec&& o) noexcept : FFirst(std::move(o.FFirst)), FPtr(std::move(o.FPtr)), FSize(o.FSize) {
+  ChunkedVec(ChunkedVec&& o) noexcept : FFirst(o.FFirst), FCap(o.FCap), FPtr(std::move(o.FPtr)), FSize(o.FSize) {
+    o.FFirst = nullptr;
+    o.FCap = 0;
     o.FPtr.clear();
     o.FSize = 0;
-    if (!FPtr.empty()) FPtr[0] = FFirst.data();
   }
   ChunkedVec(const ChunkedVec&) = delete;
   ChunkedVec& operator=(const ChunkedVec&) = delete;
@@ -51,9 +58,8 @@ class ChunkedVec {
   const T& operator[](uint32_t i) const { return FPtr[i >> kShift][i & kMask]; }
   void push_back(const T& v) {
     if (FSize < kSize) {
-      FFirst.push_back(v);
-      if (FPtr.empty()) FPtr.push_back(nullptr);
-      FPtr[0] = FFirst.data();
+      if (FSize == FCap) GrowFirst();
+      FFirst[FSize] = v;
     } else {
       if ((FSize & kMask) == 0) FPtr.push_back(AllocChunk());
       FPtr.back()[FSize & kMask] = v;
@@ -63,8 +69,9 @@ class ChunkedVec {
   void clear() {
     for (size_t c = 1; c < FPtr.size(); ++c) FreeChunk(FPtr[c]);
     FPtr.clear();
-    FFirst.clear();
-    FFirst.shrink_to_fit();
+    std::free(FFirst);
+    FFirst = nullptr;
+    FCap = 0;
     FSize = 0;
   }
   uint32_t size() const { return FSize; }
@@ -72,9 +79,22 @@ class ChunkedVec {
  private:
   static T* AllocChunk() { return static_cast<T*>(AllocHugeChunk()); }
   static void FreeChunk(T* p) { FreeHugeChunk(p); }
+  // realloc, not a vector's copy: a big block grows by remapping its pages, without copying or touching them.
+  void GrowFirst() {
+    const uint32_t cap = FCap == 0 ? 16 : std::min(FCap * 2, kSize);
+    T* p = static_cast<T*>(std::realloc(FFirst, size_t{cap} * sizeof(T)));
+    if (!p) throw std::bad_alloc();
+    FFirst = p;
+    FCap = cap;
+    if (FPtr.empty())
+      FPtr.push_back(p);
+    else
+      FPtr[0] = p;
+  }
 
-  std::vector<T> FFirst;
-  std::vector<T*> FPtr;  // FPtr[0] = FFirst.data()
+  T* FFirst = nullptr;  // the first chunk, grown up to kSize
+  uint32_t FCap = 0;
+  std::vector<T*> FPtr;  // FPtr[0] = FFirst
   uint32_t FSize = 0;
 };
 
@@ -151,6 +171,10 @@ class RowStore {
 
   std::vector<TnClientDataSet*>& Cursors() { return FCursors; }
 
+  // New whenever rows are added, deleted, emptied or changed by a post; no two stores share one.
+  uint64_t Revision() const { return FRevision; }
+  void Touch();
+
  private:
   int CompareCell(const KeyPart& p, uint32_t a, uint32_t b) const;
   int CompareCellKey(const KeyPart& p, const KeyValue& k, uint32_t r) const;
@@ -160,6 +184,7 @@ class RowStore {
   ChunkedVec<uint8_t> FAlive;
   uint32_t FLive = 0;
   std::vector<TnClientDataSet*> FCursors;
+  uint64_t FRevision = 0;
 };
 
 // Stable sort of row numbers on a key, as the indexes order them (nulls first, descending parts reversed).

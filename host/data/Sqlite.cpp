@@ -654,6 +654,7 @@ void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& 
           }
           if (overflow) break;
           ds->LoadPost();
+          sink.RowLoaded();
         } else {
           std::vector<Variant> row;
           row.reserve(cols.size());

@@ -1,10 +1,13 @@
 // The calculation-module base: parameters, persistent result cursors and their delivery.
 #include "host/modules/DMPowerParam.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/CursorSink.h"
 #include "host/data/Nutildb.h"
+#include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 
 namespace {
@@ -60,6 +63,109 @@ void LoadConverted(TnClientDataSet* ds, int c, TField* src, TFieldType type) {
       return ds->LoadText(c, src->AsString());
   }
 }
+
+// A query's rows into a result: the driver fills a small work cursor with the query's own columns, whose
+// rows go over, converted to the declared columns, every few thousand rows, so that a big result is never
+// held twice.
+class StagedLoad : public SqlCursorSink {
+ public:
+  StagedLoad(TnClientDataSet* target, const std::vector<TnDMPowerParam::ResultColumn>& columns, const String& seqColumn)
+      : FTarget(target), FColumns(columns), FSeqColumn(seqColumn) {}
+
+  void Columns(const std::vector<SqlColumn>& columns) override {
+    // Called again when the driver starts over with wider types: what was loaded goes.
+    FStage.FieldDefs().Clear();
+    std::vector<String> used;
+    for (const SqlColumn& c : columns) {
+      String name = c.Name;
+      for (int k = 1; std::any_of(used.begin(), used.end(), [&](const String& u) { return SameName(u, name); }); ++k)
+        name = c.Name + "_" + std::to_string(k);
+      used.push_back(name);
+      FStage.FieldDefs().Add(name, static_cast<TFieldType>(c.Type == ftUnknown ? ftString : c.Type), c.Size);
+    }
+    FStage.LoadBegin(false);
+    FFrom.clear();
+    FSeqIndex = -1;
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+      TField* f = FStage.FindField(FColumns[i].Name);
+      if (!f && !FSeqColumn.empty() && SameName(FColumns[i].Name, FSeqColumn)) FSeqIndex = static_cast<int>(i);
+      FFrom.push_back(f);
+    }
+    // Typed cells when the result still has its declared columns (it may be the report's own cursor).
+    FDirect = FTarget->FieldCount() == static_cast<int>(FColumns.size());
+    for (size_t i = 0; FDirect && i < FColumns.size(); ++i)
+      FDirect = FTarget->Fields(static_cast<int>(i))->DataType() == FColumns[i].Type;
+    FTarget->LoadBegin(true);
+    FSeq = 0;
+    FPending = 0;
+    FStarted = true;
+  }
+
+  void Row(std::vector<Variant>&& values) override {
+    FStage.LoadRow(std::move(values));
+    RowLoaded();
+  }
+
+  TnClientDataSet* Target() override { return &FStage; }
+  // The work cursor keeps its texts whole: the result cuts them at the declared lengths.
+  void ColumnSize(int, int) override {}
+
+  void RowLoaded() override {
+    if (++FPending >= kBatch) Flush();
+  }
+
+  void Finish() {
+    if (!FStarted) Columns({});
+    Flush();
+    FTarget->LoadEnd();
+  }
+
+ private:
+  static constexpr int kBatch = 4096;
+
+  void Flush() {
+    if (FPending == 0) return;
+    FStage.LoadEnd();
+    const int n = static_cast<int>(FColumns.size());
+    for (FStage.First(); !FStage.Eof(); FStage.Next()) {
+      ++FSeq;
+      if (FDirect) {
+        FTarget->LoadNewRow();
+        for (int i = 0; i < n; ++i) {
+          const TFieldType type = FColumns[static_cast<size_t>(i)].Type;
+          if (i != FSeqIndex)
+            LoadConverted(FTarget, i, FFrom[static_cast<size_t>(i)], type);
+          else if (type == ftCurrency)
+            FTarget->LoadFloat(i, FSeq);
+          else
+            FTarget->LoadInt(i, FSeq);
+        }
+        FTarget->LoadPost();
+      } else {
+        std::vector<Variant> row;
+        row.reserve(FColumns.size());
+        for (int i = 0; i < n; ++i)
+          row.push_back(i == FSeqIndex
+                            ? Variant(FSeq)
+                            : Converted(FFrom[static_cast<size_t>(i)], FColumns[static_cast<size_t>(i)].Type));
+        FTarget->LoadRow(std::move(row));
+      }
+    }
+    FStage.LoadBegin(true);
+    FPending = 0;
+  }
+
+  TnClientDataSet* FTarget;
+  const std::vector<TnDMPowerParam::ResultColumn>& FColumns;
+  String FSeqColumn;
+  TnClientDataSet FStage;
+  std::vector<TField*> FFrom;
+  int FSeqIndex = -1;
+  bool FDirect = false;
+  bool FStarted = false;
+  int FSeq = 0;
+  int FPending = 0;
+};
 
 }  // namespace
 
@@ -119,6 +225,11 @@ void TnDMPowerParam::Deliver(TnClientDataSet* ds, const ResultDecl& d) {
 }
 
 void TnDMPowerParam::Executar() {
+  if (FKeepForNextPass && KeptResultsValid()) {
+    for (const ResultDecl& d : FResults) Deliver(Result(d.Name), d);
+    return;
+  }
+  FKept = {};
   for (const ResultDecl& d : FResults) {
     TnClientDataSet* ds = Result(d.Name);
     ds->LoadBegin(true);
@@ -126,9 +237,41 @@ void TnDMPowerParam::Executar() {
   }
   Calcular();
   for (const ResultDecl& d : FResults) Deliver(Result(d.Name), d);
+  if (FKeepForNextPass) KeepResults();
+}
+
+// The counting pass and the drawing pass of a print ask for the same rows: the second gets the first's.
+bool TnDMPowerParam::KeptResultsValid() {
+  const uint64_t print = CurrentPrintSerial();
+  if (print == 0 || FKept.Print != print || FKept.Pass >= CurrentPrintPass()) return false;
+  if (FKept.Params.size() != static_cast<size_t>(FParams.Count())) return false;
+  for (int i = 0; i < FParams.Count(); ++i) {
+    const Variant& now = FParams.Items(i)->GetAsVariant();
+    const Variant& then = FKept.Params[static_cast<size_t>(i)];
+    if (now.VarType() != then.VarType() || now.VarType() == TVarType::varObject || !(now == then)) return false;
+  }
+  if (FKept.Results.size() != FResults.size()) return false;
+  for (size_t i = 0; i < FResults.size(); ++i) {
+    auto* ds = dynamic_cast<TnClientDataSet*>(FindComponent(FResults[i].Name));
+    const auto& [kept, revision] = FKept.Results[i];
+    if (!ds || ds != kept || ds->DataRevision() != revision) return false;
+  }
+  return true;
+}
+
+void TnDMPowerParam::KeepResults() {
+  if (CurrentPrintSerial() == 0) return;
+  FKept.Print = CurrentPrintSerial();
+  FKept.Pass = CurrentPrintPass();
+  for (int i = 0; i < FParams.Count(); ++i) FKept.Params.push_back(FParams.Items(i)->GetAsVariant());
+  for (const ResultDecl& d : FResults) {
+    TnClientDataSet* ds = Result(d.Name);
+    FKept.Results.emplace_back(ds, ds->DataRevision());
+  }
 }
 
 void TnDMPowerParam::Reiniciar() {
+  FKept = {};
   for (const auto& [name, def] : FDefaults) {
     if (def.empty())
       FParams.Param(name)->Clear();
@@ -149,48 +292,16 @@ void TnDMPowerParam::LoadQuery(const String& result, const String& sql, const Va
                                const String& seqColumn) {
   const ResultDecl& d = Decl(result);
   TnClientDataSet* ds = Result(result);
-  std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, values));
-  std::vector<TField*> from;
-  int seqIndex = -1;
-  for (size_t i = 0; i < d.Columns.size(); ++i) {
-    TField* f = src->FindField(d.Columns[i].Name);
-    if (!f && !seqColumn.empty() && SameName(d.Columns[i].Name, seqColumn)) seqIndex = static_cast<int>(i);
-    from.push_back(f);
-  }
-  ds->LoadBegin(true);
-  int seq = 0;
-  // Typed cells when the result still has its declared columns (it may be the report's own cursor).
-  bool direct = ds->FieldCount() == static_cast<int>(d.Columns.size());
-  for (size_t i = 0; direct && i < d.Columns.size(); ++i)
-    direct = ds->Fields(static_cast<int>(i))->DataType() == d.Columns[i].Type;
-  if (direct) {
-    const int n = static_cast<int>(d.Columns.size());
-    for (src->First(); !src->Eof(); src->Next()) {
-      ++seq;
-      ds->LoadNewRow();
-      for (int i = 0; i < n; ++i) {
-        const TFieldType type = d.Columns[static_cast<size_t>(i)].Type;
-        if (i != seqIndex)
-          LoadConverted(ds, i, from[static_cast<size_t>(i)], type);
-        else if (type == ftCurrency)
-          ds->LoadFloat(i, seq);
-        else
-          ds->LoadInt(i, seq);
-      }
-      ds->LoadPost();
-    }
+  StagedLoad load(ds, d.Columns, seqColumn);
+  try {
+    Nutildb::ConsultarSQL(sql, values, load);
+    load.Finish();
+  } catch (...) {
+    // No half-loaded result.
+    ds->LoadBegin(true);
     ds->LoadEnd();
-    return;
+    throw;
   }
-  for (src->First(); !src->Eof(); src->Next()) {
-    std::vector<Variant> row;
-    row.reserve(d.Columns.size());
-    ++seq;
-    for (size_t i = 0; i < d.Columns.size(); ++i)
-      row.push_back(static_cast<int>(i) == seqIndex ? Variant(seq) : Converted(from[i], d.Columns[i].Type));
-    ds->LoadRow(std::move(row));
-  }
-  ds->LoadEnd();
 }
 
 bool TnDMPowerParam::HasValue(const String& name) { return FParams.Param(name)->IsSet(); }

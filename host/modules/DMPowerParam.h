@@ -3,6 +3,7 @@
 // output parameters, and the delivery rules every module shares.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/data/Field.h"
@@ -39,6 +40,10 @@ class FISHOST_API TnDMPowerParam : public TComponent {
  protected:
   void DeclareParam(const String& name, ParamKind kind = ParamKind::Text, const String& def = "");
   void DeclareResult(const String& name, std::vector<ResultColumn> columns, const String& index = "");
+  // For a module whose tables no report writes while it prints: in the next pass of the same print, Executar
+  // with the parameters of the last run gives that run's rows again without calculating, provided the
+  // report left every result's rows as delivered (an edited or freed result is calculated again).
+  void KeepResultsForNextPass() { FKeepForNextPass = true; }
   // The result cursor (made again when the report freed it).
   TnClientDataSet* Result(const String& name);
   virtual void Calcular() = 0;
@@ -64,8 +69,20 @@ class FISHOST_API TnDMPowerParam : public TComponent {
   const ResultDecl& Decl(const String& name) const;
   TnClientDataSet* Make(const ResultDecl& d);
   void Deliver(TnClientDataSet* ds, const ResultDecl& d);
+  bool KeptResultsValid();
+  void KeepResults();
 
   TnpqPowerParam FParams{true};
   std::vector<std::pair<String, String>> FDefaults;  // declared inputs and their defaults
   std::vector<ResultDecl> FResults;
+
+  // The last run, when kept: its print and pass, the parameters after it, each result and its rows.
+  struct KeptRun {
+    uint64_t Print = 0;
+    int Pass = 0;
+    std::vector<Variant> Params;
+    std::vector<std::pair<TnClientDataSet*, uint64_t>> Results;
+  };
+  bool FKeepForNextPass = false;
+  KeptRun FKept;
 };

@@ -150,6 +150,15 @@ class PassHookScope {
 
 void RegisterReportPassHooks(ReportPassHook begin, ReportPassHook end) { Hooks().push_back({begin, end}); }
 
+namespace {
+uint64_t printsStarted = 0;
+uint64_t printSerial = 0;
+int printPass = 0;
+}  // namespace
+
+uint64_t CurrentPrintSerial() { return printSerial; }
+int CurrentPrintPass() { return printPass; }
+
 void TnrwReport::PrintReport(TnrwBaseDll& instance) {
   Restore<TnrwBaseDll*> keepInstance(FInstance, &instance);
   Restore<int> depth(FRun->Depth, FRun->Depth + 1);
@@ -182,8 +191,11 @@ void TnrwReport::PrintReport(TnrwBaseDll& instance) {
     }
   } stopObserving{dialogs, observe};
 
+  Restore<uint64_t> serial(printSerial, ++printsStarted);
+  Restore<int> passOfPrint(printPass, 0);
   bool twoPasses = false;
   for (int pass = 1; pass <= 2; ++pass) {
+    printPass = pass;
     PassHookScope hooks;
     BeginPass(pass, true);
     if (FDataSet) FDataSet->First();

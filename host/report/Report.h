@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
@@ -45,6 +46,11 @@ FISHOST_API void ClearReportStop();
 // pass of the report that prints them and call none.
 using ReportPassHook = void (*)();
 FISHOST_API void RegisterReportPassHooks(ReportPassHook begin, ReportPassHook end);
+
+// The top-level print under way, for services that may keep work from one pass of a print for the next: a
+// number new for every top-level print and the pass (1 or 2) it is in; both 0 when no print runs.
+FISHOST_API uint64_t CurrentPrintSerial();
+FISHOST_API int CurrentPrintPass();
 
 // What a report and the sub-reports printed inline on its output share: the output, the physical page
 // counter, the pass, the message list and the progress state.

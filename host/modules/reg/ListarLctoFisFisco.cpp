@@ -45,6 +45,8 @@ using Col = TnDMPowerParam::ResultColumn;
 class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
  public:
   explicit TnFisDPListarLctoFisFisco(TComponent* owner) : TnDMPowerParam(owner) {
+    // Reports read these tables and never write them.
+    KeepResultsForNextPass();
     for (const char* p : {"pEntrada", "pSaida", "pEntradaRet", "pSaidaRet", "pListarICMS", "pListarIPI",
                           "pListarSubTribut", "pListarPISCOFINS", "pListarCompl", "pListarISS", "pTotalEstado",
                           "pTotalCFOP", "pListarDadosPessoa", "pAgruparCF", "pGerarChave"})

@@ -2,12 +2,16 @@
 // the delivery rules of the module base, and the book observations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
-#include "host/util/internal/TestDatabase.h"
 #include "host/modules/DMPowerParam.h"
+#include "host/report/BaseDll.h"
+#include "host/report/Report.h"
+#include "host/util/internal/TestDatabase.h"
 
 namespace {
 
@@ -102,6 +106,30 @@ std::vector<String> Rows(TnClientDataSet* ds, std::initializer_list<const char*>
 }
 
 class RegModules : public testing::TestWithParam<String> {};
+
+// A print with a page count, so two passes; body(pass) is its whole work.
+class TwoPassPrint : public TnrwBaseDll {
+ public:
+  explicit TwoPassPrint(TnrwReport* rep) : TnrwBaseDll(rep) {}
+  std::function<void(int)> Body;
+  int Pass = 0;
+  void ImprimirInterno() override {
+    Body(++Pass);
+    RepPrintSection(1);
+  }
+};
+
+void PrintTwice(const std::function<void(int)>& body) {
+  TnrwReport rep;
+  rep.SetLayout(ReportLayout::Parse(R"({"name": "T", "page": {"portrait": {"lines": 20, "columns": 40}},
+    "sections": [{"number": 1, "height": 1}],
+    "labels": [{"name": "etiTotal", "section": 1, "col": 0, "width": 10, "caption": "@PageCount"}]})",
+                                    "t.json"));
+  TwoPassPrint print(&rep);
+  print.Body = body;
+  rep.PrintReport(print);
+  ASSERT_EQ(print.Pass, 2);
+}
 
 }  // namespace
 
@@ -294,6 +322,103 @@ TEST_P(RegModules, ResultsAreDeliveredTheSameWayAfterEveryRun) {
   EXPECT_TRUE(lines->IsEmpty());
   EXPECT_EQ(m->Param("pResultTemIPI"), "0");
   EXPECT_FALSE(Cursor(*m, "cdsEstado")->IsEmpty());
+}
+
+// The drawing pass asks for what the counting pass had: the provider gives those rows again without its
+// queries, unless the parameters changed or the report changed the rows. A line written after the first run
+// shows which runs queried.
+TEST_P(RegModules, LinesProviderKeepsItsRowsForTheNextPassOfAPrint) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(kData);
+  const char* const kNewLine =
+      "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
+      "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
+      "VALOREXVALORADICIONAL) values (1, 101, 2102, 1, 7, 1, '2026-01-20', 1, 1, 0, 0, 0, 0)";
+  struct Case {
+    const char* Name;
+    std::function<void(TnDMPowerParam&)> BetweenPasses;
+    bool Queried;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", [](TnDMPowerParam& m) { Cursor(m, "nClientDataSet")->SetIndexFieldNames("NumeroNF"); }, false},
+      {"other parameters", [](TnDMPowerParam& m) { m.Params()->Param("pDataFinal")->SetValue("30/01/2026"); }, true},
+      {"same parameters set again", [](TnDMPowerParam& m) { m.Params()->Param("pCodigoEstab")->SetValue("1"); }, false},
+      {"row appended",
+       [](TnDMPowerParam& m) {
+         TnClientDataSet* ds = Cursor(m, "nClientDataSet");
+         ds->Append();
+         ds->FieldByName("NumeroNF")->SetAsInteger(999);
+         ds->Post();
+       },
+       true},
+      {"row edited",
+       [](TnDMPowerParam& m) {
+         TnClientDataSet* ds = Cursor(m, "nClientDataSet");
+         ds->Edit();
+         ds->FieldByName("NumeroNF")->SetAsInteger(999);
+         ds->Post();
+       },
+       true},
+      {"row deleted", [](TnDMPowerParam& m) { Cursor(m, "nClientDataSet")->Delete(); }, true},
+      {"result freed", [](TnDMPowerParam& m) { delete Cursor(m, "cdsCFOP"); }, true},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    db->Exec("delete from LCTOFISENTCFOP where ALIQIMPOSTO = 7");
+    auto m = Module("TnFisDPListarLctoFisFisco");
+    std::vector<String> first, second;
+    PrintTwice([&](int pass) {
+      if (pass == 1) {
+        SetAll(*m, {{"pEntrada", "1"},
+                    {"pListarICMS", "1"},
+                    {"pCodigoEmpresa", "1"},
+                    {"pCodigoEstab", "1"},
+                    {"pDataInicial", "01/01/2026"},
+                    {"pDataFinal", "31/01/2026"}});
+        m->Executar();
+        first = Rows(Cursor(*m, "nClientDataSet"), {"NumeroNF", "AliqImposto"});
+        db->Exec(kNewLine);
+        c.BetweenPasses(*m);
+      } else {
+        m->Executar();
+        // Delivered as after a query: load order, no index, on the first row.
+        EXPECT_EQ(Cursor(*m, "nClientDataSet")->GetIndexFieldNames(), "");
+        EXPECT_EQ(Cursor(*m, "nClientDataSet")->RecNo(), 1);
+        second = Rows(Cursor(*m, "nClientDataSet"), {"NumeroNF", "AliqImposto"});
+      }
+    });
+    ASSERT_EQ(first.size(), 3u);
+    if (c.Queried) {
+      EXPECT_NE(second, first);
+      EXPECT_EQ(std::count(second.begin(), second.end(), "7|7"), 1);
+      EXPECT_EQ(std::count(second.begin(), second.end(), "999|17"), 0);
+    } else {
+      EXPECT_EQ(second, first);
+    }
+  }
+
+  // Outside a print, and in the next print, every run queries.
+  db->Exec("delete from LCTOFISENTCFOP where ALIQIMPOSTO = 7");
+  auto m = Module("TnFisDPListarLctoFisFisco");
+  SetAll(*m, {{"pEntrada", "1"},
+              {"pListarICMS", "1"},
+              {"pCodigoEmpresa", "1"},
+              {"pCodigoEstab", "1"},
+              {"pDataInicial", "01/01/2026"},
+              {"pDataFinal", "31/01/2026"}});
+  PrintTwice([&](int pass) {
+    if (pass == 2) m->Executar();
+  });
+  db->Exec(kNewLine);
+  PrintTwice([&](int pass) {
+    if (pass == 1) m->Executar();
+  });
+  EXPECT_EQ(Cursor(*m, "nClientDataSet")->RecordCount(), 4);
+  db->Exec("delete from LCTOFISENTCFOP where ALIQIMPOSTO = 7");
+  m->Executar();
+  EXPECT_EQ(Cursor(*m, "nClientDataSet")->RecordCount(), 3);
 }
 
 TEST_P(RegModules, UnknownNamesRaise) {
