@@ -6,7 +6,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,49 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
 void SetColor(cairo_t* cr, int rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
+
+// Texts of one face and size gathered into one cairo call: cairo records every call as a command that it
+// analyses and writes again when the page ends, so a page of labels costs per call far more than per glyph.
+class GlyphRun {
+ public:
+  // The glyphs of utf8 placed from (x, y) in the current font, as cairo_show_text would place them.
+  bool Add(cairo_t* cr, double x, double y, const String& utf8) {
+    // Held to cairo's 1/256 point grid, as a current point is, so that the glyphs land where show_text put them.
+    x = std::nearbyint(x * 256) / 256;
+    y = std::nearbyint(y * 256) / 256;
+    cairo_glyph_t* glyphs = nullptr;
+    cairo_text_cluster_t* clusters = nullptr;
+    int nGlyphs = 0, nClusters = 0;
+    cairo_text_cluster_flags_t flags{};
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), x, y, utf8.data(), static_cast<int>(utf8.size()),
+                                         &glyphs, &nGlyphs, &clusters, &nClusters, &flags) != CAIRO_STATUS_SUCCESS)
+      return false;
+    const bool forward = (flags & CAIRO_TEXT_CLUSTER_FLAG_BACKWARD) == 0;
+    if (forward) {
+      FGlyphs.insert(FGlyphs.end(), glyphs, glyphs + nGlyphs);
+      FClusters.insert(FClusters.end(), clusters, clusters + nClusters);
+      FText += utf8;
+    }
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
+    return forward;
+  }
+
+  void Show(cairo_t* cr) {
+    if (FGlyphs.empty()) return;
+    cairo_show_text_glyphs(cr, FText.data(), static_cast<int>(FText.size()), FGlyphs.data(),
+                           static_cast<int>(FGlyphs.size()), FClusters.data(), static_cast<int>(FClusters.size()),
+                           cairo_text_cluster_flags_t{});
+    FGlyphs.clear();
+    FClusters.clear();
+    FText.clear();
+  }
+
+ private:
+  std::vector<cairo_glyph_t> FGlyphs;
+  std::vector<cairo_text_cluster_t> FClusters;
+  String FText;
+};
 
 }  // namespace
 
@@ -90,6 +135,7 @@ void PdfSink::EndPage(int) {
 
   int face = -1;
   double fontSize = -1, advance = 0;
+  GlyphRun run;
   for (const PrintedSection& s : F->Sections) {
     if (s.Background >= 0) {
       SetColor(cr, s.Background);
@@ -129,6 +175,7 @@ void PdfSink::EndPage(int) {
       // The face and size change seldom: setting them only when they do spares cairo a font look-up per text.
       const int bold = t.Bold ? 1 : 0;
       if (bold != face) {
+        run.Show(cr);
         cairo_set_font_face(cr, F->Faces[bold]);
         face = bold;
         fontSize = -1;
@@ -136,6 +183,7 @@ void PdfSink::EndPage(int) {
       // The layout's size, held to the grid so that a label stays inside its cells.
       double size = std::min({t.FontSize > 0 ? t.FontSize + 1 : 9.0, cellH * 0.9, cellW / 0.6});
       if (size != fontSize) {
+        run.Show(cr);
         cairo_set_font_size(cr, size);
         fontSize = size;
         cairo_text_extents_t ext;
@@ -161,6 +209,8 @@ void PdfSink::EndPage(int) {
         const double baseline = Y(t.Y) + (static_cast<double>(k) + 0.8) * cellH;
         // Clipped only when it overflows its box (a clip per text makes the page costly to write).
         const bool clip = textW > boxW + 1e-6 || x < X(t.X) - 1e-6;
+        if (!clip && run.Add(cr, x, baseline, line)) continue;
+        run.Show(cr);
         if (clip) {
           cairo_save(cr);
           cairo_rectangle(cr, X(t.X), Y(t.Y) + k * cellH, boxW, cellH);
@@ -171,6 +221,8 @@ void PdfSink::EndPage(int) {
         if (clip) cairo_restore(cr);
       }
     }
+    // The next section's stripes and lines change the colour.
+    run.Show(cr);
   }
   cairo_show_page(cr);
   F->Sections.clear();
