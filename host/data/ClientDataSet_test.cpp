@@ -266,6 +266,71 @@ TEST(Index, SortIsStableTypedAndRestorable) {
   EXPECT_THROW(ds->SetIndexFieldNames("Nome;Nada"), EDatabaseError);
 }
 
+// Switching back to an index sorted before gives the order of a fresh sort: unchanged rows keep it, any change
+// of the rows (post, delete, append, reload, an edit another cursor cancelled) sorts again.
+TEST(Index, SwitchingBackAfterChangesSortsTheRowsAsTheyAre) {
+  TnClientDataSet ds;
+  ds.FieldDefs().Add("Id", ftInteger);
+  ds.FieldDefs().Add("K", ftInteger);
+  ds.FieldDefs().Add("T", ftString, 4);
+  const int n = 3000;  // big enough for the cursor to keep its sorts
+  ds.LoadBegin(false);
+  for (int i = 0; i < n; ++i) ds.LoadRow({i, (i * 7919) % 101, IntToStr(i % 13)});
+  ds.LoadEnd();
+  // The order a fresh cursor on the same rows gives.
+  auto fresh = [&](const char* index) {
+    std::unique_ptr<TnClientDataSet> copy(ds.CloneCursor(false));
+    copy->SetIndexFieldNames("");
+    copy->SetIndexFieldNames(index);
+    return Ids(*copy);
+  };
+  auto checkBothIndexes = [&](const char* step) {
+    for (const char* index : {"K;T", "T", "K;T"}) {
+      ds.SetIndexFieldNames(index);
+      EXPECT_EQ(Ids(ds), fresh(index)) << step << " " << index;
+    }
+  };
+  const uint64_t loaded = ds.DataRevision();
+  checkBothIndexes("loaded");
+  ds.SetFilter("K > 50");
+  ds.SetFiltered(true);
+  ds.SetRange({60}, {70});
+  EXPECT_EQ(ds.DataRevision(), loaded);  // views are not changes
+  ds.CancelRange();
+  ds.SetFiltered(false);
+
+  ds.SetIndexFieldNames("T");
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("K")->SetAsInteger(-1);
+  ds.Post();
+  EXPECT_NE(ds.DataRevision(), loaded);
+  checkBothIndexes("edited");
+  ds.Last();
+  ds.Delete();
+  checkBothIndexes("deleted");
+  ds.AppendRecord({n, -2, "0"});
+  checkBothIndexes("appended");
+
+  // An edit cancelled through a shared cursor while this one sorted the edited value.
+  std::unique_ptr<TnClientDataSet> other(ds.CloneCursor(true));
+  other->SetIndexFieldNames("");
+  other->First();
+  other->Edit();
+  other->FieldByName("K")->SetAsInteger(1000);
+  ds.SetIndexFieldNames("K");
+  ds.SetIndexFieldNames("T");
+  other->Cancel();
+  ds.SetIndexFieldNames("K");
+  EXPECT_EQ(Ids(ds), fresh("K"));
+  checkBothIndexes("cancelled");
+
+  ds.LoadBegin(true);
+  for (int i = 0; i < n; ++i) ds.LoadRow({i, i % 5, IntToStr(n - i)});
+  ds.LoadEnd();
+  checkBothIndexes("reloaded");
+}
+
 TEST(Index, NamedIndexWithDescendingFields) {
   auto ds = MakeTable(SampleRows());
   ds->IndexDefs().Clear();
