@@ -3,6 +3,7 @@
 // deductions, the summaries, observations, numbering and terms on the plain and the simplified book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -73,10 +74,37 @@ String Plain(const String& s) {
   return out;
 }
 
+// The recorder, keeping also the rules each section drew (the graphic layout is told apart by them).
+class ShapeRecorder : public RecorderSink {
+ public:
+  void Section(const PrintedSection& section) override {
+    RecorderSink::Section(section);
+    FShapes.push_back(section.Shapes);
+  }
+  // Every section of the drawing pass with the rules it drew.
+  std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> Drawn() const {
+    std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> out;
+    size_t i = 0;
+    for (const RecordedEvent& e : Events()) {
+      if (e.What != RecordedEvent::Section) continue;
+      if (e.Drawing && e.Pass == LastPass()) out.emplace_back(e, FShapes[i]);
+      ++i;
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::vector<PlacedShape>> FShapes;
+};
+
+bool Drew(const std::vector<PlacedShape>& shapes, const String& name) {
+  return std::any_of(shapes.begin(), shapes.end(), [&](const PlacedShape& s) { return s.Name == name; });
+}
+
 struct BookRun {
   std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("ExitBook");
   TnrwReport rep;
-  RecorderSink rec;
+  ShapeRecorder rec;
   std::unique_ptr<TnClientDataSet> main;
   std::unique_ptr<TnrwBaseDll> panel;
 
@@ -203,10 +231,14 @@ class ExitBookTest : public ::testing::TestWithParam<String> {
     return nextKey;
   }
 
-  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66) {
+  // The text layout, or the named layout file beside the plug-in; pageLines shortens the page in both
+  // orientations.
+  std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    ReportLayout layout = ReportLayout::Load(r->plugin->Info().LayoutPath);
-    layout.Page.Portrait.Lines = pageLines;
+    String path = r->plugin->Info().LayoutPath;
+    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
+    ReportLayout layout = ReportLayout::Load(path);
+    if (pageLines != 66) layout.Page.Portrait.Lines = layout.Page.Landscape.Lines = pageLines;
     r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
     r->panel->AntesConfigurar();
@@ -224,6 +256,7 @@ class ExitBookTest : public ::testing::TestWithParam<String> {
     return v;
   }
   static TDateTime D(int day, int month = 1) { return EncodeDate(2026, month, day); }
+  void Quarter();
 
   std::unique_ptr<fixture::TestDatabase> db;
   int64_t nextKey = 5000;
@@ -566,6 +599,210 @@ TEST_P(ExitBookTest, InvalidDatesAreReported) {
   }
   AddDocs({Doc{1, D(31), {{5101, 1, 18, 100, 18, 0, 0}}}});
   EXPECT_EQ(Lines(*Print({{"pDataInicial", "31/01/2026"}, {"pDataFinal", "31/01/2026"}})).size(), 1u);
+}
+
+// What the two layouts must agree on, apart from where it stands on the page: the lines with their amounts
+// and details, the period totals, the summary lines and subtotals, the observations' text.
+struct Content {
+  std::vector<String> Lines, PeriodTotals, Summary, Subtotals;
+  String Observations;
+  bool operator==(const Content&) const = default;
+};
+
+Content ContentOf(const BookRun& r, bool grafico) {
+  Content c;
+  for (const Printed& p : Lines(r))
+    c.Lines.push_back(p.Imposto + " " + p.Numero + "-" + p.NumeroFinal + " " + p.Dia + " " + p.Vc + " " + p.Base +
+                      " " + p.Aliq + " " + p.Valor + " " + p.Isentas + " " + p.Outras + " | " + p.Detalhe);
+  for (const RecordedEvent& s : r.Own()) {
+    if (s.Number == 20 && s.Value("EtiTituloTotal") == "Total do Período") {
+      String t;
+      for (const auto& [n, v] : s.Values)
+        if (n.rfind("pTotal", 0) == 0) t += n + "=" + v + " ";
+      c.PeriodTotals.push_back(t);
+    } else if (s.Number == 12) {
+      c.Summary.push_back(s.Value("pImpostoResumo") + "|" + s.Value("pCod") + "|" + s.Value("pDescricaoResumo") + "|" +
+                          s.Value("pTotalVlrContabil") + "|" + s.Value("pTotalBsCalculo") + "|" +
+                          s.Value("pTotalVlrImposto") + "|" + s.Value("pTotalIsentas") + "|" + s.Value("pTotalOutras"));
+    } else if (s.Number == 10 && s.Value("etiDetalheCurto").rfind("***", 0) == 0) {
+      c.Subtotals.push_back(s.Value("etiDetalheCurto") + " " + s.Value("pBaseCalculo2") + " " +
+                            s.Value("pValorImposto2"));
+    } else if (s.Number == (grafico ? 25 : 15)) {
+      const String linha = s.Value(grafico ? "etiObservacao" : "etiObsTexto");
+      if (!linha.empty()) c.Observations += (c.Observations.empty() ? "" : " ") + linha;
+    }
+  }
+  return c;
+}
+
+// Every page total states the ICMS and IPI lines printed since the previous one; returns how many there were.
+int PageTotalsAddUp(const BookRun& r) {
+  double vc = 0, base = 0, imposto = 0, ipi = 0;
+  int totais = 0;
+  String periodo;
+  for (const RecordedEvent& s : r.Own()) {
+    if (s.Number == 1 && s.Value("pDataPeriodoIni") != periodo) {
+      periodo = s.Value("pDataPeriodoIni");
+      vc = base = imposto = ipi = 0;
+    } else if (s.Number == 9 || s.Number == 10) {
+      auto v = [&](const char* n) { return s.Value(s.Number == 9 ? String(n) : String(n) + "2"); };
+      if (v("pImposto") == "ICMS") {
+        vc += Num(v("pValorContabil")), base += Num(v("pBaseCalculo")), imposto += Num(v("pValorImposto"));
+      } else if (v("pImposto") == "IPI") {
+        ipi += Num(v("pValorImposto"));
+      }
+    } else if (s.Number == 20 && s.Value("EtiTituloTotal") == "Total da Página") {
+      const String onde = "page " + IntToStr(s.Page);
+      EXPECT_NEAR(Num(s.Value("pTotalVlrContabilICMS")), vc, 0.005) << onde;
+      EXPECT_NEAR(Num(s.Value("pTotalBsICMS")), base, 0.005) << onde;
+      EXPECT_NEAR(Num(s.Value("pTotalVlrICMS")), imposto, 0.005) << onde;
+      EXPECT_NEAR(Num(s.Value("pTotalVlrIPI")), ipi, 0.005) << onde;
+      vc = base = imposto = ipi = 0;
+      ++totais;
+    }
+  }
+  return totais;
+}
+
+// A quarter: January with ICMS, IPI and ST, several states and kinds of customer, an operation of the book, a
+// cancelled document and complements; February with ICMS only (model P2-A); March without movement.
+void ExitBookTest::Quarter() {
+  SetBook(2, 1);
+  std::vector<Doc> docs;
+  for (int i = 0; i < 30; ++i) {
+    const double b = 300 + 17.25 * i;
+    Doc d{2000 + i, D(1 + i % 28), {{i % 3 ? 5101 : 6101, 1, i % 3 ? 18.0 : 12.0, b, Nutil::RoundValor(b * 0.18), 0, 0}}};
+    if (i % 3 == 0) d.Uf = "RJ", d.Pessoa = 2;
+    if (i % 7 == 3) d.Pessoa = 3, d.Contribuinte = "0";
+    if (i % 4 == 0) d.Lines.push_back({d.Lines[0].Cfop, 1, 0, 0, 0, 20.0 + i, 0});
+    if (i % 2 == 0) d.Lines.push_back({d.Lines[0].Cfop, 10, 10, b, b / 10, 0, 5});
+    if (i % 5 == 1) d.Lines.push_back({5401, 13, 18, 200, 36, 0, 0, 11400});
+    if (i % 6 == 2) d.Hist = "Mercadoria entregue em consignação ao cliente " + IntToStr(i);
+    if (i == 8) d.Cancelada = true, d.Lines = {{5101, 1, 0, 0, 0, 0, 0}}, d.Hist = "NF-e cancelada.";
+    docs.push_back(d);
+  }
+  docs.push_back(Doc{3000, D(9, 2), {{5101, 1, 18, 700, 126, 0, 0}}});
+  docs.push_back(Doc{3001, D(20, 2), {{6101, 1, 12, 900, 108, 0, 50}}});
+  AddDocs(docs);
+  Exec(
+      "insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, TEXTO) "
+      "values (1, 1, 2, 1, :a, :b, :x)",
+      {D(1), D(31, 3),
+       "Os documentos fiscais deste período foram emitidos pelo estabelecimento matriz, com as operações "
+       "de venda a contribuintes e a não contribuintes, e as remessas em consignação registradas no mês."});
+}
+
+// The graphic layout prints the documents, lines, totals, summaries and observations of the text layout; both
+// passes of the graphic book paginate alike, its sheets run on, and it draws the rules of the model of the
+// period (P2 with the tax column, P2-A without).
+TEST_P(ExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
+  Quarter();
+  const Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}, {"pImprimirTermos", "1"},
+                 {"pTotaisEstado", "1"},         {"pTotaisNatureza", "1"},     {"pImprimirComplementar", "1"}};
+  Values g = v;
+  g.push_back({"ReportFor", "1"});
+  auto grafico = Print(g, 40, "ExitBookGrafico.json");
+  auto texto = Print(v, 40);
+  const Content esperado = ContentOf(*texto, false);
+  ASSERT_GT(esperado.Lines.size(), 40u);
+  ASSERT_EQ(esperado.PeriodTotals.size(), 2u);
+  ASSERT_FALSE(esperado.Summary.empty());
+  ASSERT_FALSE(esperado.Subtotals.empty());
+  const Content obtido = ContentOf(*grafico, true);
+  EXPECT_EQ(obtido.Lines, esperado.Lines);
+  EXPECT_EQ(obtido.PeriodTotals, esperado.PeriodTotals);
+  EXPECT_EQ(obtido.Summary, esperado.Summary);
+  EXPECT_EQ(obtido.Subtotals, esperado.Subtotals);
+  EXPECT_EQ(obtido.Observations, esperado.Observations);
+  EXPECT_GE(PageTotalsAddUp(*grafico), 2);
+  EXPECT_GE(PageTotalsAddUp(*texto), 2);
+
+  ASSERT_EQ(grafico->rec.LastPass(), 2);
+  EXPECT_EQ(grafico->rec.Trace(1), grafico->rec.Trace(2));
+  const auto headers = grafico->Own(1);
+  ASSERT_GE(headers.size(), 6u);
+  for (size_t i = 0; i < headers.size(); ++i) {
+    EXPECT_EQ(headers[i].Value("pNumLivro"), "Livro: 0001") << i;
+    EXPECT_EQ(headers[i].Value("pNumFolha"), "Folha: " + FormatFloat("0000", double(i + 1))) << i;
+  }
+  EXPECT_EQ(grafico->Terms().size(), 2u);
+
+  // The column header of each period: P2 with its tax memo and value rules, P2-A without; the document lines
+  // ruled on both edges and between every column; the blank month closed by its line.
+  std::map<String, String> impostoPorMes;
+  std::map<String, bool> separadoresPorMes;
+  bool linhasRegradas = false, resumoRegrado = false, semMovimento = false, fechamento = false;
+  String mes;
+  for (const auto& [s, shapes] : grafico->rec.Drawn()) {
+    if (s.Owner != "ExitBook") continue;
+    if (s.Number == 1) mes = s.Value("pDataPeriodoIni");
+    if (s.Number == 8) {
+      impostoPorMes[mes] = s.Value("etiImposto");
+      separadoresPorMes[mes] = Drew(shapes, "etiSep1") && Drew(shapes, "etiSep5");
+    }
+    if (s.Number == 9 && !s.Value("pNumeroNF").empty()) linhasRegradas = linhasRegradas || shapes.size() >= 15;
+    if (s.Number == 11) resumoRegrado = resumoRegrado || (Drew(shapes, "LinhaVTotal1") && Drew(shapes, "LinhaVTotal2"));
+    if (s.Number == 16) {
+      semMovimento = semMovimento || Trim(s.Value("EtiSemMovimento")) == "P E R Í O D O    S E M    M O V I M E N T O";
+      EXPECT_TRUE(Drew(shapes, "LinhaVertical76") && Drew(shapes, "LinhaVertical95"));
+    }
+    if (s.Number == 14 && mes == "01/03/2026") fechamento = true;
+  }
+  EXPECT_EQ(impostoPorMes["01/01/2026"], "ICMS\r\nIPI\r\nST");
+  EXPECT_TRUE(separadoresPorMes["01/01/2026"]);
+  EXPECT_EQ(impostoPorMes["01/02/2026"], "");
+  EXPECT_FALSE(separadoresPorMes["01/02/2026"]);
+  EXPECT_TRUE(linhasRegradas);
+  EXPECT_TRUE(resumoRegrado);
+  EXPECT_TRUE(semMovimento);
+  EXPECT_TRUE(fechamento);
+}
+
+// In landscape the graphic book opens the complement column, moves the right edge of its header and hides the
+// edges of the blank page; both passes paginate alike in either orientation.
+TEST_P(ExitBookTest, GraphicLayoutInBothOrientations) {
+  Quarter();
+  int bordaRetrato = -1;
+  for (const String orientacao : {"0", "1"}) {
+    SCOPED_TRACE("pOrientacao " + orientacao);
+    const bool paisagem = orientacao == "1";
+    auto r = Print({{"pDataInicial", "01/01/2026"},
+                    {"pDataFinal", "31/03/2026"},
+                    {"pImprimirTermos", "1"},
+                    {"ReportFor", "1"},
+                    {"pOrientacao", orientacao}},
+                   30, "ExitBookGrafico.json");
+    ASSERT_EQ(r->rec.LastPass(), 2);
+    EXPECT_EQ(r->rec.Trace(1), r->rec.Trace(2));
+    EXPECT_GE(PageTotalsAddUp(*r), 3);
+    bool coluna = false, complemento = false, bordasEmBranco = false;
+    for (const auto& [s, shapes] : r->rec.Drawn()) {
+      if (s.Owner != "ExitBook") continue;
+      if (s.Number == 9) coluna = coluna || Drew(shapes, "ComplHistLinhaVer2");
+      if ((s.Number == 9 || s.Number == 10) &&
+          s.Value(s.Number == 9 ? "EtqComplHist" : "EtqComplHist2").find("Mercadoria entregue") == 0)
+        complemento = true;
+      if (s.Number == 16) bordasEmBranco = bordasEmBranco || Drew(shapes, "LinhaVertical76");
+      if (s.Number == 1)
+        for (const PlacedShape& sh : shapes)
+          if (sh.Name == "LinhaVertical1") {
+            if (!paisagem)
+              bordaRetrato = sh.X;
+            else
+              EXPECT_EQ(sh.X, bordaRetrato + 44 * 6);  // the landscape grid is 44 columns wider
+          }
+    }
+    EXPECT_EQ(coluna, paisagem);
+    EXPECT_EQ(bordasEmBranco, !paisagem);
+    if (paisagem) {
+      EXPECT_TRUE(complemento);
+    } else {
+      // In portrait the complement runs under the document, in the detail lines.
+      bool detalhe = false;
+      for (const Printed& p : Lines(*r)) detalhe = detalhe || p.Detalhe.find("Mercadoria entregue") == 0;
+      EXPECT_TRUE(detalhe);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExitBookTest, ::testing::Values("sqlite", "pg"), fixture::BackendName);
