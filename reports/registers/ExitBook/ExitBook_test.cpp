@@ -612,8 +612,8 @@ struct Content {
 Content ContentOf(const BookRun& r, bool grafico) {
   Content c;
   for (const Printed& p : Lines(r))
-    c.Lines.push_back(p.Imposto + " " + p.Numero + "-" + p.NumeroFinal + " " + p.Dia + " " + p.Vc + " " + p.Base +
-                      " " + p.Aliq + " " + p.Valor + " " + p.Isentas + " " + p.Outras + " | " + p.Detalhe);
+    c.Lines.push_back(p.Imposto + " " + p.Numero + "-" + p.NumeroFinal + " " + p.Dia + " " + p.Vc + " " + p.Base + " " +
+                      p.Aliq + " " + p.Valor + " " + p.Isentas + " " + p.Outras + " | " + p.Detalhe);
   for (const RecordedEvent& s : r.Own()) {
     if (s.Number == 20 && s.Value("EtiTituloTotal") == "Total do Período") {
       String t;
@@ -671,7 +671,8 @@ void ExitBookTest::Quarter() {
   std::vector<Doc> docs;
   for (int i = 0; i < 30; ++i) {
     const double b = 300 + 17.25 * i;
-    Doc d{2000 + i, D(1 + i % 28), {{i % 3 ? 5101 : 6101, 1, i % 3 ? 18.0 : 12.0, b, Nutil::RoundValor(b * 0.18), 0, 0}}};
+    Doc d{
+        2000 + i, D(1 + i % 28), {{i % 3 ? 5101 : 6101, 1, i % 3 ? 18.0 : 12.0, b, Nutil::RoundValor(b * 0.18), 0, 0}}};
     if (i % 3 == 0) d.Uf = "RJ", d.Pessoa = 2;
     if (i % 7 == 3) d.Pessoa = 3, d.Contribuinte = "0";
     if (i % 4 == 0) d.Lines.push_back({d.Lines[0].Cfop, 1, 0, 0, 0, 20.0 + i, 0});
