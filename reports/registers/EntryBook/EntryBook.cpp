@@ -480,39 +480,23 @@ void TEntryBook::ImprimirTotaisPeriodo() {
 }
 
 void TEntryBook::PreencherTotais(const TRecTotal& icms, const TRecTotal& ipi, const TRecTotal& st) {
-  if (TotalTemValor(icms)) {
-    RepParam("pTotalTituloICMS", " - ICMS");
-    RepParam("pTotalVlrContabilICMS", FormatarValor(icms.ValorContabil, false));
-    RepParam("pTotalBsICMS", FormatarValor(icms.BaseCalculo, true));
-    RepParam("pTotalVlrICMS", FormatarValor(icms.ValorImposto, true));
-    RepParam("pTotalIseICMS", FormatarValor(icms.Isentas, true));
-    RepParam("pTotalOutICMS", FormatarValor(icms.Outras, true));
-    RepParam("pTotalVlrExc", FormatarValor(icms.ValorExcAdic, true));
-  } else {
-    for (const char* n : {"pTotalTituloICMS", "pTotalVlrContabilICMS", "pTotalBsICMS", "pTotalVlrICMS", "pTotalIseICMS",
-                          "pTotalOutICMS", "pTotalVlrExc"})
-      RepParam(n, "");
-  }
-  if (TotalTemValor(ipi)) {
-    RepParam("pTotalTituloIPI", " - IPI");
-    RepParam("pTotalVlrContabilIPI", FormatarValor(ipi.ValorContabil, false));
-    RepParam("pTotalBsIPI", FormatarValor(ipi.BaseCalculo, true));
-    RepParam("pTotalVlrIPI", FormatarValor(ipi.ValorImposto, true));
-    RepParam("pTotalIseIPI", FormatarValor(ipi.Isentas, true));
-    RepParam("pTotalOutIPI", FormatarValor(ipi.Outras, true));
-    RepParam("pTotalVlrExcIPI", FormatarValor(ipi.ValorExcAdic, true));
-  } else {
-    for (const char* n : {"pTotalTituloIPI", "pTotalVlrContabilIPI", "pTotalBsIPI", "pTotalVlrIPI", "pTotalIseIPI",
-                          "pTotalOutIPI", "pTotalVlrExcIPI"})
-      RepParam(n, "");
-  }
-  if (TotalTemValor(st)) {
-    RepParam("pTotalTituloSubs", " - ST");
-    RepParam("pTotalBsSubs", FormatarValor(st.BaseCalculo, false));
-    RepParam("pTotalVlrSubs", FormatarValor(st.ValorImposto, false));
-  } else {
-    for (const char* n : {"pTotalTituloSubs", "pTotalBsSubs", "pTotalVlrSubs"}) RepParam(n, "");
-  }
+  // ICMS and IPI name their values alike, but for the excluded additional value of ICMS.
+  auto imposto = [this](const String& nome, const TRecTotal& t, const String& excluido) {
+    const bool tem = TotalTemValor(t);
+    RepParam("pTotalTitulo" + nome, tem ? " - " + nome : "");
+    PreencherValores({{"pTotalVlrContabil" + nome, t.ValorContabil}}, false, tem);
+    PreencherValores({{"pTotalBs" + nome, t.BaseCalculo},
+                      {"pTotalVlr" + nome, t.ValorImposto},
+                      {"pTotalIse" + nome, t.Isentas},
+                      {"pTotalOut" + nome, t.Outras},
+                      {excluido, t.ValorExcAdic}},
+                     true, tem);
+  };
+  imposto("ICMS", icms, "pTotalVlrExc");
+  imposto("IPI", ipi, "pTotalVlrExcIPI");
+  const bool temST = TotalTemValor(st);
+  RepParam("pTotalTituloSubs", temST ? " - ST" : "");
+  PreencherValores({{"pTotalBsSubs", st.BaseCalculo}, {"pTotalVlrSubs", st.ValorImposto}}, false, temST);
 }
 
 // --- IPI and ST steps of the line loop ---

@@ -729,11 +729,12 @@ void TEntryBookModelP1::ImprimirLinhaResumo(const String& chave, const String& d
     RepParam("pCod", chave);
     RepParam("pCodigo", codigo);
     RepParam("pCodigoIPI", "");
-    RepParam("pTotalVlrContabil", FormatarValor(total.ValorContabil, true));
-    RepParam("pTotalBsCalculo", FormatarValor(total.BaseCalculo, true));
-    RepParam("pTotalVlrImposto", FormatarValor(total.ValorImposto, true));
-    RepParam("pIsentasICMS", FormatarValor(total.Isentas, true));
-    RepParam("pOutrasICMS", FormatarValor(total.Outras, true));
+    PreencherValores({{"pTotalVlrContabil", total.ValorContabil},
+                      {"pTotalBsCalculo", total.BaseCalculo},
+                      {"pTotalVlrImposto", total.ValorImposto},
+                      {"pIsentasICMS", total.Isentas},
+                      {"pOutrasICMS", total.Outras}},
+                     true);
     if (FApurarDetalheProd && (FEhTotalCFOP || FEhTotalEstado)) {
       const auto& tabela = FEhTotalCFOP ? FTotalCFOPIPI : FTotalEstadoIPI;
       auto it = tabela.find(chaveProduto);
@@ -741,10 +742,12 @@ void TEntryBookModelP1::ImprimirLinhaResumo(const String& chave, const String& d
         FRecTotalIPI = *ipiProduto;
       else if (it != tabela.end())
         FRecTotalIPI = it->second;
-      RepParam("pTotalBsCalculoIPI", FormatarValor(FRecTotalIPI.BaseCalculo, true));
-      RepParam("pTotalVlrImpostoIPI", FormatarValor(FRecTotalIPI.ValorContabil, true));
-      RepParam("pIsentasIPI", FormatarValor(FRecTotalIPI.Isentas, true));
-      RepParam("pOutrasIPI", FormatarValor(FRecTotalIPI.Outras, true));
+      // The product IPI amount stands in the ValorContabil slot.
+      PreencherValores({{"pTotalBsCalculoIPI", FRecTotalIPI.BaseCalculo},
+                        {"pTotalVlrImpostoIPI", FRecTotalIPI.ValorContabil},
+                        {"pIsentasIPI", FRecTotalIPI.Isentas},
+                        {"pOutrasIPI", FRecTotalIPI.Outras}},
+                       true);
       if (!SameText(Trim(DataSet()->FieldByName("SIGLAESTADO")->AsString()), "SP"))
         RepParam("pOutrasICMS", FormatarValor(FRecTotalIPI.Outras, true));
     }
@@ -754,10 +757,11 @@ void TEntryBookModelP1::ImprimirLinhaResumo(const String& chave, const String& d
     RepParam("pCodigoIPI", codigo);
     RepParam("pCodigo", "");
     for (const char* nome : {"pTotalBsCalculo", "pTotalVlrContabil", "pTotalVlrImposto", "pCod"}) RepParam(nome, " ");
-    RepParam("pIsentasIPI", FormatarValor(total.Isentas, true));
-    RepParam("pOutrasIPI", FormatarValor(total.Outras, true));
-    RepParam("pTotalBsCalculoIPI", FormatarValor(total.BaseCalculo, true));
-    RepParam("pTotalVlrImpostoIPI", FormatarValor(total.ValorImposto, true));
+    PreencherValores({{"pIsentasIPI", total.Isentas},
+                      {"pOutrasIPI", total.Outras},
+                      {"pTotalBsCalculoIPI", total.BaseCalculo},
+                      {"pTotalVlrImpostoIPI", total.ValorImposto}},
+                     true);
     RepParam("pDescricao", descricao);
     RepParam("pIsentasICMS", "");
     RepParam("pOutrasICMS", "");

@@ -492,6 +492,11 @@ void TRegistroEntradas::LiberarPassagem() {
   RepParam("pRelatorioComposto", "0");
 }
 
+void TRegistroEntradas::PreencherValores(std::initializer_list<std::pair<String, double>> valores, bool zeroComoTexto,
+                                         bool preencher) {
+  for (const auto& [nome, valor] : valores) RepParam(nome, preencher ? FormatarValor(valor, zeroComoTexto) : "");
+}
+
 void TRegistroEntradas::FiltrarPeriodo(const String& filtroOperacao, const String& indice) {
   // The establishment's lines are sorted once; each period is a range of dates on that order.
   if (!SameText(cdsEntrada->GetIndexFieldNames(), indice)) cdsEntrada->SetIndexFieldNames(indice);

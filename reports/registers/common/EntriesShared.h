@@ -137,6 +137,9 @@ class TRegistroEntradas : public TnrwBaseDll {
   void DoAfterSection(TObject* Sender, int Section);
   bool Modelo1() const { return FKit.FModeloImpressao == 1; }
   String FormatarValor(double valor, bool zeroComoTexto) const { return FKit.FormatarValor(valor, zeroComoTexto); }
+  // Each named value takes its amount formatted (a zero as "0,00" or empty), or, unless preencher, empty.
+  void PreencherValores(std::initializer_list<std::pair<String, double>> valores, bool zeroComoTexto,
+                        bool preencher = true);
   // The period's entry lines that the operation filter admits, in the order of the index given (which starts with
   // DATALCTOFIS).
   void FiltrarPeriodo(const String& filtroOperacao, const String& indice);
