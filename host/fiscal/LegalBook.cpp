@@ -250,7 +250,10 @@ void LegalBook::ImprimirEspacoReservado(TDateTime nextPeriodEnd) {
       ~Flag() { f = false; }
     } reservado(FImpressaoReservado);
     ForcarFimPagina();
-    ImprimirPeriodoSemMovimentacao(true);
+    if (OnPaginaSemMovimento)
+      OnPaginaSemMovimento(true);
+    else
+      ImprimirPeriodoSemMovimentacao(true);
   }
   if (!FImprimirTermos) FTotPagina = 0;
 }

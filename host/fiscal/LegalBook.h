@@ -80,6 +80,8 @@ class FISHOST_API LegalBook {
   std::function<void()> OnPaginaEspecial;
   // A book's own month book break test (given the next period's end); the registers' test when unset.
   std::function<bool(TDateTime)> OnExisteOutroLivro;
+  // A book's own form of the reserved page (given true), drawn instead of the kit's.
+  std::function<void(bool)> OnPaginaSemMovimento;
 
   // --- Start of a pass ---
   // Reads "pImprimirTermos", "pAtualizarControleLivro", "pRelatorioComposto" and "ReportFor"; the pass is
