@@ -70,6 +70,7 @@ String CodigoValor(const TRecTotal& t) {
 
 TEntryBookModelP1::TEntryBookModelP1(TnrwReport* rep) : TRegistroEntradas(rep, Politica()) {
   FTipoCabecalhoLCE = 3;
+  FKit.OnPaginaSemMovimento = [this](bool reservado) { ImprimirPeriodoSemMovimentacao(reservado); };
   FCabecalhos = {{1, 8, 8, {}}, {2, 11, 11, {"LinhaVTotal1"}}, {0, 15, 0, {}}, {4, 29, 15, {}}};
 }
 
@@ -165,24 +166,6 @@ void TEntryBookModelP1::LiberarObjetosProprios(bool liberar) {
   if (!liberar) return;
   FNotas.clear();
   FIndiceNotas.clear();
-}
-
-void TEntryBookModelP1::ImprimirEspacoReservado(TDateTime proximoFim) {
-  FKit.FQuebrarLivro = FKit.ExisteOutroLivro(proximoFim);
-  TnDMControleLivro* controle = FKit.ControleLivro();
-  if (FKit.Policy().ReservedPage && !FKit.FQuebrarLivro && controle && controle->GetFrenteVerso() &&
-      FKit.FTotPagina % 2 == 1) {
-    FKit.FImpressaoReservado = true;
-    try {
-      if (!Rep()->CSLContinuo()) RepEndOfPage(true);
-      ImprimirPeriodoSemMovimentacao(true);
-    } catch (...) {
-      FKit.FImpressaoReservado = false;
-      throw;
-    }
-    FKit.FImpressaoReservado = false;
-  }
-  if (!FKit.FImprimirTermos) FKit.FTotPagina = 0;
 }
 
 // The P1 page of a period without movement (and the reserved back page): a diagonal of asterisks around the text.

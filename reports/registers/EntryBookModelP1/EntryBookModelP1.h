@@ -55,7 +55,6 @@ class TEntryBookModelP1 : public RegistersCommon::TRegistroEntradas {
   void CriarTermo() override;
   void IniciarPeriodo() override;
   void ImprimirPeriodo() override;
-  void ImprimirEspacoReservado(TDateTime proximoFim) override;
   void ImprimirListaEmitentes() override;
   bool LiberarNoFimDaPassagem() const override;
   void LiberarObjetosProprios(bool liberar) override;

@@ -455,7 +455,7 @@ void TRegistroEntradas::ImprimirEstabelecimento() {
 
     const TDateTime fimAtual = dataFim->AsDateTime();
     cdsPeriodo->Next();
-    ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
+    FKit.ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
     if (cdsPeriodo->Eof()) {
       FKit.FTermo = true;
       if (FListarEmitentes) {

@@ -127,7 +127,6 @@ class TRegistroEntradas : public TnrwBaseDll {
   virtual void IniciarEstabelecimento() {}  // the provider has run and the columns are bound
   virtual void IniciarPeriodo() {}
   virtual void ImprimirPeriodo() = 0;
-  virtual void ImprimirEspacoReservado(TDateTime proximoFim) { FKit.ImprimirEspacoReservado(proximoFim); }
   virtual void ImprimirListaEmitentes() = 0;
   virtual bool LiberarNoFimDaPassagem() const { return IsDrawNormal(); }
   virtual void LiberarObjetosProprios(bool liberar) { (void)liberar; }
