@@ -188,6 +188,26 @@ TEST(AgruparLinhasST, OneRowPerEntryInTheVisibleRowsOrderRangeAndFilterKept) {
   EXPECT_EQ(left, expected);
 }
 
+// The registration line under a document, by layout model and kind of registration.
+TEST(TextoInscricaoEmitente, ByModelAndKind) {
+  struct Caso {
+    bool Modelo1;
+    int Tipo;
+    const char* Texto;
+  };
+  for (const Caso& c : std::vector<Caso>{{true, 1, "CPF: F    E   UF"},
+                                         {true, 2, "CNPJ: F    E   UF"},
+                                         {true, 3, "CEI: F    E   UF"},
+                                         {true, 4, "Ins.Estadual: E    UF"},
+                                         {true, 0, "F    E   UF"},
+                                         {false, 4, "E  UF"},
+                                         {false, 2, "F  E UF"}})
+    EXPECT_EQ(TextoInscricaoEmitente(c.Modelo1, c.Tipo, "F", "E", "UF"), c.Texto) << c.Modelo1 << " " << c.Tipo;
+  EXPECT_EQ(SerieSubSerie("1", "A"), "1/A");
+  EXPECT_EQ(SerieSubSerie("", "A"), "A");
+  EXPECT_EQ(SerieSubSerie("1", ""), "1");
+}
+
 class OpcaoSP : public ::testing::TestWithParam<String> {};
 
 TEST_P(OpcaoSP, TheRowInForceAtTheDateDecides) {
