@@ -8,15 +8,11 @@ namespace {
 using booktest::Lista;
 using booktest::Values;
 
-class IcmsAssessmentBookALTest : public booktest::StateBookTest {
+class IcmsAssessmentBookALTest : public booktest::SCBookTest {
  protected:
   IcmsAssessmentBookALTest()
-      : StateBookTest("IcmsAssessmentBookAL", {"AL", "Alagoas", "PR", "Paraná", "COMERCIAL CATARINENSE LTDA",
-                                               "LOJA MACEIO", "MCZ", "251234567", "3.1.1", 17}) {}
-  void SetUp() override {
-    StateBookTest::SetUp();
-    if (!IsSkipped()) OperacoesSC();
-  }
+      : SCBookTest("IcmsAssessmentBookAL", {"AL", "Alagoas", "PR", "Paraná", "COMERCIAL CATARINENSE LTDA",
+                                            "LOJA MACEIO", "MCZ", "251234567", "3.1.1", 17}) {}
 };
 
 TEST_P(IcmsAssessmentBookALTest, EntriesAndExitsShareOnePage) {
@@ -88,18 +84,11 @@ TEST_P(IcmsAssessmentBookALTest, UnattendedRunRecordsWithoutAskingAndPeriodEndIs
 
 // The AL book switches the terms' controls with "pImprimirTermos", as the other states' book does.
 TEST(IcmsAssessmentBookALPanel, TermsControlsFollowThePrintTerms) {
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-  auto plugin = PluginLoader::Load("IcmsAssessmentBookAL");
-  ASSERT_EQ(plugin->ClassDll()->Versao(), "[versao: 1.1.31.0]");
-  TnrwReport rep;
-  rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
-  std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
-  panel->DepoisConfigurar(nullptr);
-  TnpqPowerParam* p = rep.GetParams();
+  booktest::Painel painel("IcmsAssessmentBookAL");
+  EXPECT_EQ(painel.plugin->ClassDll()->Versao(), "[versao: 1.1.31.0]");
   for (const char* termos : {"0", "1"}) {
-    p->Param("pImprimirTermos")->SetValue(termos);
-    panel->DoParamChange(&rep, p->Param("pImprimirTermos"));
-    for (const char* n : {"pAssinCont", "pAssinSocio"}) EXPECT_EQ(p->Param(n)->Enabled(), *termos == '1') << n;
+    painel.Mudar("pImprimirTermos", termos);
+    for (const char* n : {"pAssinCont", "pAssinSocio"}) EXPECT_EQ(painel.Habilitado(n), *termos == '1') << n;
   }
 }
 

@@ -8,16 +8,11 @@ namespace {
 using booktest::Lista;
 using booktest::Values;
 
-class IcmsAssessmentBookSCTest : public booktest::StateBookTest {
+class IcmsAssessmentBookSCTest : public booktest::SCBookTest {
  protected:
   IcmsAssessmentBookSCTest()
-      : StateBookTest("IcmsAssessmentBookSC", {"SC", "Santa Catarina", "PR", "Paraná", "COMERCIAL CATARINENSE LTDA",
-                                               "LOJA JOINVILLE", "JOI", "251234567", "3.1.1", 17}) {}
-  void SetUp() override {
-    StateBookTest::SetUp();
-    if (!IsSkipped()) OperacoesSC();
-  }
-
+      : SCBookTest("IcmsAssessmentBookSC", {"SC", "Santa Catarina", "PR", "Paraná", "COMERCIAL CATARINENSE LTDA",
+                                            "LOJA JOINVILLE", "JOI", "251234567", "3.1.1", 17}) {}
   void Regime(const char* data, int regime) {
     db->Exec(String("insert into OPCAOICMSSC (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSC, APURAICMSSC, "
                     "REGIMEAPURACAO) values (1, 1, '") +
@@ -182,17 +177,10 @@ TEST_P(IcmsAssessmentBookSCTest, PageHeaderKindFollowsTheBlock) {
 
 // Unlike the other assessment books, the SC book leaves the terms' controls of the panel alone.
 TEST(IcmsAssessmentBookSCPanel, TermsControlsStayAsTheyAre) {
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-  auto plugin = PluginLoader::Load("IcmsAssessmentBookSC");
-  ASSERT_EQ(plugin->ClassDll()->Versao(), "[versao: 1.1.31.0]");
-  TnrwReport rep;
-  rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
-  std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
-  panel->DepoisConfigurar(nullptr);
-  TnpqPowerParam* p = rep.GetParams();
-  p->Param("pImprimirTermos")->SetValue("0");
-  panel->DoParamChange(&rep, p->Param("pImprimirTermos"));
-  for (const char* n : {"pAssinCont", "pAssinSocio", "pCodigoCont"}) EXPECT_TRUE(p->Param(n)->Enabled()) << n;
+  booktest::Painel painel("IcmsAssessmentBookSC");
+  EXPECT_EQ(painel.plugin->ClassDll()->Versao(), "[versao: 1.1.31.0]");
+  painel.Mudar("pImprimirTermos", "0");
+  for (const char* n : {"pAssinCont", "pAssinSocio", "pCodigoCont"}) EXPECT_TRUE(painel.Habilitado(n)) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsAssessmentBookSCTest, testing::Values(String("sqlite"), String("pg")),

@@ -104,6 +104,28 @@ inline void Imprimir(BookRun& r, const Values& values, const String& layoutFile 
   r.plugin->Imprimir(&r.rep);
 }
 
+// A book's parameter panel as the host shows it, and the user changing it.
+struct Painel {
+  explicit Painel(const String& book) : plugin(Carregar(book)) {
+    rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
+    panel.reset(plugin->ClassDll()->Create(&rep));
+    panel->DepoisConfigurar(nullptr);
+  }
+  void Mudar(const char* nome, const char* valor) {
+    rep.GetParams()->Param(nome)->SetValue(valor);
+    panel->DoParamChange(&rep, rep.GetParams()->Param(nome));
+  }
+  bool Habilitado(const char* nome) { return rep.GetParams()->Param(nome)->Enabled(); }
+  static std::unique_ptr<LoadedPlugin> Carregar(const String& book) {
+    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+    return PluginLoader::Load(book);
+  }
+
+  std::unique_ptr<LoadedPlugin> plugin;
+  TnrwReport rep;
+  std::unique_ptr<TnrwBaseDll> panel;
+};
+
 // The establishment of the fixture and what differs between the states' fixtures.
 struct Estabelecimento {
   const char* Uf;
@@ -207,28 +229,6 @@ class StateBookTest : public ::testing::TestWithParam<String> {
           "CLASSIFOPERACAOFIS) values (" +
           IntToStr(o.Codigo) + ", '" + o.Descr + "', 0, " + (o.Classif ? "'" + String(o.Classif) + "'" : "null") + ")");
   }
-  // The SC and AL items: the summary blocks, a detail description, the regime demonstratives, the
-  // complementary documents and the ST items.
-  void OperacoesSC() {
-    Operacoes({{1750, "Débito pelas saídas", ""},
-               {1753, "(=) Total dos débitos", ""},
-               {1754, "Crédito pelas entradas", ""},
-               {1755, "Outros créditos", ""},
-               {1760, "(=) Saldo devedor", ""},
-               {1758, "Item sem bloco", ""},
-               {572, "Crédito presumido - produtor rural", ""},
-               {600, "Receita bruta do mês", "12"},
-               {601, "Receita acumulada", "00615"},
-               {602, "ICMS devido", "A-X"},
-               {620, "Estimativa mensal", "620"},
-               {690, "Origem", ""},
-               {691, "Número", ""},
-               {693, "Data", ""},
-               {694, "Valor", ""},
-               {1780, "ICMS retido", ""},
-               {1010, "ICMS ST retido", ""}});
-  }
-
   // Prints the book; "pEstado" is the fixture's state unless given. A page length other than the layout's
   // makes the blocks run over pages.
   std::unique_ptr<BookRun> Print(Values values, int linhasPagina = 0) {
@@ -264,6 +264,38 @@ class StateBookTest : public ::testing::TestWithParam<String> {
              k + ", " + IntToStr(cfop) + ", 1, " + IntToStr(FEstab.Aliquota) + ", 1, '" + data + "', " + valor + ", " +
              Numero(base) + ", " + Numero(base * FEstab.Aliquota / 100) + ", 0, " + Numero(outras) + ", " +
              Numero(exAdicional) + ")");
+  }
+};
+
+// The SC and AL books' fixture: the state's items beside the establishment.
+class SCBookTest : public StateBookTest {
+ protected:
+  using StateBookTest::StateBookTest;
+  void SetUp() override {
+    StateBookTest::SetUp();
+    if (!IsSkipped()) OperacoesSC();
+  }
+
+  // The SC and AL items: the summary blocks, a detail description, the regime demonstratives, the
+  // complementary documents and the ST items.
+  void OperacoesSC() {
+    Operacoes({{1750, "Débito pelas saídas", ""},
+               {1753, "(=) Total dos débitos", ""},
+               {1754, "Crédito pelas entradas", ""},
+               {1755, "Outros créditos", ""},
+               {1760, "(=) Saldo devedor", ""},
+               {1758, "Item sem bloco", ""},
+               {572, "Crédito presumido - produtor rural", ""},
+               {600, "Receita bruta do mês", "12"},
+               {601, "Receita acumulada", "00615"},
+               {602, "ICMS devido", "A-X"},
+               {620, "Estimativa mensal", "620"},
+               {690, "Origem", ""},
+               {691, "Número", ""},
+               {693, "Data", ""},
+               {694, "Valor", ""},
+               {1780, "ICMS retido", ""},
+               {1010, "ICMS ST retido", ""}});
   }
 };
 
