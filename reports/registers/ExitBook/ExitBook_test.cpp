@@ -107,11 +107,12 @@ struct BookRun {
   ShapeRecorder rec;
   std::unique_ptr<TnClientDataSet> main;
   std::unique_ptr<TnrwBaseDll> panel;
+  String owner = "ExitBook";  // the layout's report name: the graphic layout tells itself apart
 
   std::vector<RecordedEvent> Own(int number = -1) const {
     std::vector<RecordedEvent> r;
     for (const RecordedEvent& s : rec.Sections())
-      if (s.Owner == "ExitBook" && (number < 0 || s.Number == number)) r.push_back(s);
+      if (s.Owner == owner && (number < 0 || s.Number == number)) r.push_back(s);
     return r;
   }
   std::vector<String> Terms() const {
@@ -239,6 +240,7 @@ class ExitBookTest : public ::testing::TestWithParam<String> {
     if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
     ReportLayout layout = ReportLayout::Load(path);
     if (pageLines != 66) layout.Page.Portrait.Lines = layout.Page.Landscape.Lines = pageLines;
+    r->owner = layout.Name;
     r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
     r->panel->AntesConfigurar();
@@ -735,7 +737,7 @@ TEST_P(ExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
   bool linhasRegradas = false, resumoRegrado = false, semMovimento = false, fechamento = false;
   String mes;
   for (const auto& [s, shapes] : grafico->rec.Drawn()) {
-    if (s.Owner != "ExitBook") continue;
+    if (s.Owner != "ExitBookGrafico") continue;
     if (s.Number == 1) mes = s.Value("pDataPeriodoIni");
     if (s.Number == 8) {
       impostoPorMes[mes] = s.Value("etiImposto");
@@ -778,7 +780,7 @@ TEST_P(ExitBookTest, GraphicLayoutInBothOrientations) {
     EXPECT_GE(PageTotalsAddUp(*r), 3);
     bool coluna = false, complemento = false, bordasEmBranco = false;
     for (const auto& [s, shapes] : r->rec.Drawn()) {
-      if (s.Owner != "ExitBook") continue;
+      if (s.Owner != "ExitBookGrafico") continue;
       if (s.Number == 9) coluna = coluna || Drew(shapes, "ComplHistLinhaVer2");
       if ((s.Number == 9 || s.Number == 10) &&
           s.Value(s.Number == 9 ? "EtqComplHist" : "EtqComplHist2").find("Mercadoria entregue") == 0)
