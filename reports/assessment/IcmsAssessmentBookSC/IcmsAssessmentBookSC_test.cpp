@@ -175,6 +175,33 @@ TEST_P(IcmsAssessmentBookSCTest, PageHeaderKindFollowsTheBlock) {
   EXPECT_EQ(r->Values(14, "etiDescricao").back(), "A-X - ICMS devido");
 }
 
+// In the graphic layout the observations (kind 2) continue under the page header with their own header
+// (section 19), the summary's vertical line hidden.
+TEST_P(IcmsAssessmentBookSCTest, ObservationsContinueUnderTheirHeaderInTheGraphicLayout) {
+  Total(1, 0, 1750, 10);
+  for (int seq = 1; seq <= 30; ++seq)
+    db->Exec(
+        "insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAINICIAL, DATAFINAL, "
+        "TEXTO) values (1, 1, 6, " +
+        IntToStr(seq) + ", '2026-01-01', '2026-01-31', 'Observação " + IntToStr(seq) + "')");
+  auto r = Print(Jan(), 0, "IcmsAssessmentBookSCGrafico.json");
+  const std::vector<RecordedEvent> secoes = r->Drawn();
+  int continuacoes = 0;
+  bool observacoes = false;
+  for (size_t i = 0; i + 1 < secoes.size(); ++i) {
+    if (secoes[i].Number == 13 && secoes[i].Value("pTipoResumo") == "O B S E R V A Ç Õ E S") observacoes = true;
+    if (!observacoes || secoes[i].Number != 1) continue;
+    EXPECT_EQ(secoes[i + 1].Number, 19);
+    ++continuacoes;
+  }
+  EXPECT_GE(continuacoes, 1);
+  Lista textos;
+  for (const RecordedEvent& s : r->Sections(12))
+    if (s.Value("etiTexto").rfind("Observação", 0) == 0) textos.push_back(s.Value("etiTexto"));
+  ASSERT_EQ(textos.size(), 30u);
+  EXPECT_EQ(textos.back(), "Observação 30");
+}
+
 // Unlike the other assessment books, the SC book leaves the terms' controls of the panel alone.
 TEST(IcmsAssessmentBookSCPanel, TermsControlsStayAsTheyAre) {
   booktest::Painel painel("IcmsAssessmentBookSC");

@@ -231,11 +231,11 @@ class StateBookTest : public ::testing::TestWithParam<String> {
   }
   // Prints the book; "pEstado" is the fixture's state unless given. A page length other than the layout's
   // makes the blocks run over pages.
-  std::unique_ptr<BookRun> Print(Values values, int linhasPagina = 0) {
+  std::unique_ptr<BookRun> Print(Values values, int linhasPagina = 0, const String& layoutFile = "") {
     if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.first == "pEstado"; }))
       values.push_back({"pEstado", FEstab.Uf});
     auto r = std::make_unique<BookRun>(FBook);
-    Imprimir(*r, values, "", linhasPagina);
+    Imprimir(*r, values, layoutFile, linhasPagina);
     return r;
   }
   static Values Jan(Values extra = {}) {
