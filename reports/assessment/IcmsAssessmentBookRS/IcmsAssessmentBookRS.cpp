@@ -9,7 +9,6 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
-#include "host/data/Nutilform.h"
 #include "host/data/SQLDataSet.h"
 #include "host/fiscal/LegalBookPanel.h"
 #include "host/fiscal/Nfissfuncoes_u.h"

@@ -12,7 +12,6 @@
 #include "host/modules/DMPowerParam.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
-#include "host/util/Xorbfuncoes_u.h"
 
 using assessment::Cursor;
 using assessment::ListaUF;
