@@ -28,11 +28,12 @@ struct BookRun {
   RecorderSink rec;
   std::unique_ptr<TnClientDataSet> main;
   std::unique_ptr<TnrwBaseDll> panel;
+  String owner = "EntryBook";  // the layout's report name: the graphic layout tells itself apart
 
   std::vector<RecordedEvent> Of(int section) const {
     std::vector<RecordedEvent> out;
     for (const RecordedEvent& s : rec.Sections())
-      if (s.Owner == "EntryBook" && s.Number == section) out.push_back(s);
+      if (s.Owner == owner && s.Number == section) out.push_back(s);
     return out;
   }
   // The detail texts (section 10) in order.
@@ -45,7 +46,7 @@ struct BookRun {
   std::vector<int> Order() const {
     std::vector<int> out;
     for (const RecordedEvent& s : rec.Sections())
-      if (s.Owner == "EntryBook") out.push_back(s.Number);
+      if (s.Owner == owner) out.push_back(s.Number);
     return out;
   }
 };
@@ -142,7 +143,9 @@ class EntryBookSummaries : public ::testing::TestWithParam<String> {
     auto r = std::make_unique<BookRun>();
     String path = r->plugin->Info().LayoutPath;
     if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    r->rep.SetLayout(ReportLayout::Load(path));
+    ReportLayout layout = ReportLayout::Load(path);
+    r->owner = layout.Name;
+    r->rep.SetLayout(layout);
     r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
     r->panel->AntesConfigurar();
     r->panel->DepoisConfigurar(nullptr);
