@@ -1366,6 +1366,23 @@ void TnClientDataSet::LoadFloat(int column, double v) { FStore->SetFloat(column,
 void TnClientDataSet::LoadText(int column, std::string_view v) { FStore->SetText(column, FLoadRow, v); }
 void TnClientDataSet::LoadPost() { FStore->SetAlive(FLoadRow, true); }
 
+bool TnClientDataSet::LoadSameType(int column, const TnClientDataSet& source, int srcColumn) {
+  const hostdata::Column& to = FStore->Col(column);
+  const hostdata::Column& from = source.FStore->Col(srcColumn);
+  if (from.type != to.type || to.type == ftBoolean || to.type == ftDate || to.type == ftDateTime || to.type == ftTime ||
+      to.kind == CellKind::Currency)
+    return false;
+  const long long row = source.ActiveRow();
+  if (row < 0) return false;
+  const auto r = static_cast<uint32_t>(row);
+  if (source.FStore->IsNull(srcColumn, r)) return true;
+  if (to.kind == CellKind::Text)
+    FStore->SetText(column, FLoadRow, source.FStore->Text(srcColumn, r));
+  else
+    FStore->SetCell(column, FLoadRow, source.FStore->At(srcColumn, r), false);
+  return true;
+}
+
 void TnClientDataSet::LoadColumnSize(int column, int size) {
   if (column < 0 || column >= FieldCount()) return;
   FFieldDefs.Items(column).SetSize(size);

@@ -205,6 +205,10 @@ class FISHOST_API TnClientDataSet : public TComponent {
   void LoadFloat(int column, double v);
   void LoadText(int column, std::string_view v);
   void LoadPost();
+  // For a loader moving rows between cursors: the cell srcColumn of source's current row into the load row's
+  // column, when both columns have the same integer, float or text type (a text is cut at this column's
+  // length). False, and nothing written, for other types.
+  bool LoadSameType(int column, const TnClientDataSet& source, int srcColumn);
   // A text column's declared length set after its rows were loaded (the driver learnt it from the values).
   void LoadColumnSize(int column, int size);
   // Called by every cursor's destructor (one observer for the process: the data-set handle registry).

@@ -26,6 +26,42 @@ void* AllocHugeChunk() {
 
 void FreeHugeChunk(void* p) { std::free(p); }
 
+namespace {
+constexpr size_t kMappedFrom = size_t{64} << 10;
+size_t PageRound(size_t bytes) {
+  const size_t page = 4096;
+  return (bytes + page - 1) / page * page;
+}
+}  // namespace
+
+void* GrowBlock(void* p, size_t oldBytes, size_t newBytes, bool& mapped) {
+  if (!mapped && newBytes <= kMappedFrom) {
+    void* q = std::realloc(p, newBytes);
+    if (!q) throw std::bad_alloc();
+    return q;
+  }
+  if (mapped) {
+    void* q = mremap(p, PageRound(oldBytes), PageRound(newBytes), MREMAP_MAYMOVE);
+    if (q == MAP_FAILED) throw std::bad_alloc();
+    return q;
+  }
+  void* q = mmap(nullptr, PageRound(newBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (q == MAP_FAILED) throw std::bad_alloc();
+  if (p) {
+    std::memcpy(q, p, oldBytes);
+    std::free(p);
+  }
+  mapped = true;
+  return q;
+}
+
+void FreeBlock(void* p, size_t bytes, bool mapped) {
+  if (mapped)
+    munmap(p, PageRound(bytes));
+  else
+    std::free(p);
+}
+
 CellKind KindOf(TFieldType t) {
   switch (t) {
     case ftSmallint:

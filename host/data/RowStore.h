@@ -21,6 +21,10 @@ namespace hostdata {
 // 2 MB blocks aligned to 2 MB, advised as huge pages.
 void* AllocHugeChunk();
 void FreeHugeChunk(void* p);
+// A growing block: small ones on the heap, big ones mapped, so that growing a big one remaps its pages
+// instead of copying them. `mapped` tells which; both change with the block.
+void* GrowBlock(void* p, size_t oldBytes, size_t newBytes, bool& mapped);
+void FreeBlock(void* p, size_t bytes, bool mapped);
 
 enum class CellKind : uint8_t { Int, Currency, Float, Text };
 CellKind KindOf(TFieldType t);
@@ -44,9 +48,11 @@ class ChunkedVec {
  public:
   static constexpr uint32_t kShift = 21 - (std::bit_width(sizeof(T)) - 1), kSize = 1u << kShift, kMask = kSize - 1;
   ChunkedVec() = default;
-  ChunkedVec(ChunkedVec&& o) noexcept : FFirst(o.FFirst), FCap(o.FCap), FPtr(std::move(o.FPtr)), FSize(o.FSize) {
+  ChunkedVec(ChunkedVec&& o) noexcept
+      : FFirst(o.FFirst), FCap(o.FCap), FMapped(o.FMapped), FPtr(std::move(o.FPtr)), FSize(o.FSize) {
     o.FFirst = nullptr;
     o.FCap = 0;
+    o.FMapped = false;
     o.FPtr.clear();
     o.FSize = 0;
   }
@@ -69,8 +75,9 @@ class ChunkedVec {
   void clear() {
     for (size_t c = 1; c < FPtr.size(); ++c) FreeChunk(FPtr[c]);
     FPtr.clear();
-    std::free(FFirst);
+    if (FFirst) FreeBlock(FFirst, size_t{FCap} * sizeof(T), FMapped);
     FFirst = nullptr;
+    FMapped = false;
     FCap = 0;
     FSize = 0;
   }
@@ -79,11 +86,10 @@ class ChunkedVec {
  private:
   static T* AllocChunk() { return static_cast<T*>(AllocHugeChunk()); }
   static void FreeChunk(T* p) { FreeHugeChunk(p); }
-  // realloc, not a vector's copy: a big block grows by remapping its pages, without copying or touching them.
+  // Not a vector's copy: a big block grows by remapping its pages, without copying or touching them again.
   void GrowFirst() {
     const uint32_t cap = FCap == 0 ? 16 : std::min(FCap * 2, kSize);
-    T* p = static_cast<T*>(std::realloc(FFirst, size_t{cap} * sizeof(T)));
-    if (!p) throw std::bad_alloc();
+    T* p = static_cast<T*>(GrowBlock(FFirst, size_t{FCap} * sizeof(T), size_t{cap} * sizeof(T), FMapped));
     FFirst = p;
     FCap = cap;
     if (FPtr.empty())
@@ -94,6 +100,7 @@ class ChunkedVec {
 
   T* FFirst = nullptr;  // the first chunk, grown up to kSize
   uint32_t FCap = 0;
+  bool FMapped = false;
   std::vector<T*> FPtr;  // FPtr[0] = FFirst
   uint32_t FSize = 0;
 };

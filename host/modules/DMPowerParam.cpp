@@ -85,11 +85,13 @@ class StagedLoad : public SqlCursorSink {
     }
     FStage.LoadBegin(false);
     FFrom.clear();
+    FFromIndex.clear();
     FSeqIndex = -1;
     for (size_t i = 0; i < FColumns.size(); ++i) {
       TField* f = FStage.FindField(FColumns[i].Name);
       if (!f && !FSeqColumn.empty() && SameName(FColumns[i].Name, FSeqColumn)) FSeqIndex = static_cast<int>(i);
       FFrom.push_back(f);
+      FFromIndex.push_back(f ? f->Index() : -1);
     }
     // Typed cells when the result still has its declared columns (it may be the report's own cursor).
     FDirect = FTarget->FieldCount() == static_cast<int>(FColumns.size());
@@ -133,6 +135,8 @@ class StagedLoad : public SqlCursorSink {
         FTarget->LoadNewRow();
         for (int i = 0; i < n; ++i) {
           const TFieldType type = FColumns[static_cast<size_t>(i)].Type;
+          const int from = FFromIndex[static_cast<size_t>(i)];
+          if (i != FSeqIndex && from >= 0 && FTarget->LoadSameType(i, FStage, from)) continue;
           if (i != FSeqIndex)
             LoadConverted(FTarget, i, FFrom[static_cast<size_t>(i)], type);
           else if (type == ftCurrency)
@@ -160,6 +164,7 @@ class StagedLoad : public SqlCursorSink {
   String FSeqColumn;
   TnClientDataSet FStage;
   std::vector<TField*> FFrom;
+  std::vector<int> FFromIndex;
   int FSeqIndex = -1;
   bool FDirect = false;
   bool FStarted = false;
