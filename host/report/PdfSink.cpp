@@ -208,7 +208,18 @@ void PdfSink::EndPage(int) {
           x += (boxW - textW) / 2;
         const double baseline = Y(t.Y) + (static_cast<double>(k) + 0.8) * cellH;
         // Clipped only when it overflows its box (a clip per text makes the page costly to write).
-        const bool clip = textW > boxW + 1e-6 || x < X(t.X) - 1e-6;
+        bool clip = textW > boxW + 1e-6 || x < X(t.X) - 1e-6;
+        if (clip) {
+          // Most overflow by a fraction of the last glyph's side bearing: when the ink stays well inside the
+          // cell, the clip would take nothing away.
+          constexpr double kInside = 0.25;
+          cairo_text_extents_t ink;
+          cairo_text_extents(cr, line.c_str(), &ink);
+          const double left = X(t.X), top = Y(t.Y) + static_cast<double>(k) * cellH;
+          clip = x + ink.x_bearing < left + kInside || x + ink.x_bearing + ink.width > left + boxW - kInside ||
+                 baseline + ink.y_bearing < top + kInside ||
+                 baseline + ink.y_bearing + ink.height > top + cellH - kInside;
+        }
         if (!clip && run.Add(cr, x, baseline, line)) continue;
         run.Show(cr);
         if (clip) {
