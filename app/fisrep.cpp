@@ -57,17 +57,58 @@ struct Loaded {
   ReportLayout Layout;
 };
 
-Loaded FindReport(const String& name) {
-  PluginInfo info = PluginLoader::Find(name);
-  if (info.Name.empty()) throw BadInput{"unknown report \"" + name + "\" (fisrep list shows the reports)"};
-  if (info.LayoutPath.empty()) throw BadInput{"report " + info.Name + " has no layout " + info.Name + ".json"};
+ReportLayout LoadLayout(const String& path, const String& name) {
   try {
-    ReportLayout layout = ReportLayout::Load(info.LayoutPath);
-    if (layout.Name.empty()) layout.Name = info.Name;
-    return {info, std::move(layout)};
+    ReportLayout layout = ReportLayout::Load(path);
+    if (layout.Name.empty()) layout.Name = name;
+    return layout;
   } catch (const ELayoutError& e) {
     throw BadInput{"bad layout: " + e.Message()};
   }
+}
+
+bool OffersChoice(const ReportLayout& layout, const String& param, const String& value) {
+  const ParamDef* def = layout.FindParam(param);
+  if (!def) return false;
+  return std::any_of(def->Choices.begin(), def->Choices.end(),
+                     [&](const ParamChoice& c) { return c.Value == value; });
+}
+
+// The graphic model of a book is a layout of its own beside the text one.
+String GraphicLayoutPath(const PluginInfo& info) {
+  fs::path p = fs::path(info.LayoutPath).parent_path() / (info.Name + "Grafico.json");
+  std::error_code ec;
+  return fs::is_regular_file(p, ec) ? p.string() : String();
+}
+
+// The value given for "ReportFor" on the command line, "" when none.
+String GivenReportFor(const std::vector<String>& given) {
+  String value;
+  for (const String& p : given) {
+    size_t eq = p.find('=');
+    if (eq != String::npos && SameName(Trim(p.substr(0, eq)), "ReportFor")) value = Trim(p.substr(eq + 1));
+  }
+  return value;
+}
+
+// "-p ReportFor=1" asks for the graphic model: when the text layout does not offer that value and the
+// report has a graphic layout that does, the graphic layout is the one loaded.
+Loaded FindReport(const String& name, const std::vector<String>& given = {}) {
+  PluginInfo info = PluginLoader::Find(name);
+  if (info.Name.empty()) throw BadInput{"unknown report \"" + name + "\" (fisrep list shows the reports)"};
+  if (info.LayoutPath.empty()) throw BadInput{"report " + info.Name + " has no layout " + info.Name + ".json"};
+  ReportLayout layout = LoadLayout(info.LayoutPath, info.Name);
+  const String model = GivenReportFor(given);
+  if (!model.empty() && !OffersChoice(layout, "ReportFor", model)) {
+    if (String graphic = GraphicLayoutPath(info); !graphic.empty()) {
+      ReportLayout alt = LoadLayout(graphic, info.Name);
+      if (OffersChoice(alt, "ReportFor", model)) {
+        info.LayoutPath = graphic;
+        layout = std::move(alt);
+      }
+    }
+  }
+  return {info, std::move(layout)};
 }
 
 std::unique_ptr<LoadedPlugin> LoadPlugin(const PluginInfo& info) {
@@ -305,7 +346,7 @@ struct RunOptions {
 };
 
 int Run(const RunOptions& o) {
-  Loaded r = FindReport(o.Report);
+  Loaded r = FindReport(o.Report, o.Params);
   auto values = CheckParams(r.Layout, o.Params);
   String ext = LowerCase(fs::path(o.Output).extension().string());
   if (ext != ".txt" && ext != ".pdf") throw BadInput{"output must end in .txt or .pdf (got \"" + o.Output + "\")"};
@@ -420,7 +461,7 @@ int List() {
 }
 
 int Params(const String& report, const std::vector<String>& given) {
-  Loaded r = FindReport(report);
+  Loaded r = FindReport(report, given);
   auto values = CheckParams(r.Layout, given);
   auto plugin = LoadPlugin(r.Info);
   TnrwReport rep;
@@ -441,6 +482,16 @@ int Params(const String& report, const std::vector<String>& given) {
     std::cout << '\n';
     for (const ParamChoice& c : p->Choices())
       std::cout << "      " << c.Value << (c.Caption != c.Value ? "  " + c.Caption : String()) << '\n';
+    if (SameName(p->Name(), "ReportFor")) {
+      if (String graphic = GraphicLayoutPath(r.Info); !graphic.empty() && graphic != r.Info.LayoutPath) {
+        const ReportLayout altLayout = LoadLayout(graphic, r.Info.Name);
+        const ParamDef* alt = altLayout.FindParam("ReportFor");
+        for (const ParamChoice& c : alt ? alt->Choices : std::vector<ParamChoice>{})
+          if (!OffersChoice(r.Layout, "ReportFor", c.Value))
+            std::cout << "      " << c.Value << "  " << c.Caption << "  (layout " << fs::path(graphic).filename().string()
+                      << ")\n";
+      }
+    }
   }
   return kOk;
 }

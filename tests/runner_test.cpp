@@ -71,6 +71,23 @@ TEST_F(Runner, PrintsTheSampleReportOnTheDemoDatabase) {
     EXPECT_EQ(e.path().filename().string().rfind(".sample", 0), String::npos);
 }
 
+// "-p ReportFor=1" prints through the report's graphic layout; a model neither layout offers is refused.
+TEST_F(Runner, ReportForOnePicksTheGraphicLayout) {
+  fs::path out = dir / "grafico.txt";
+  const String run = "run SampleReport --db " + Quote(db.string()) + " -o " + Quote(out.string());
+  Result r = Fisrep(run + " -p ReportFor=1");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(Slurp(out).find("APURAÇÃO DAS ENTRADAS - MODELO GRÁFICO"), String::npos);
+  r = Fisrep(run + " -p ReportFor=0");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(Slurp(out).find("APURAÇÃO DAS ENTRADAS POR ESTABELECIMENTO"), String::npos);
+  r = Fisrep(run + " -p ReportFor=7");
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_NE(r.Err.find("parameter ReportFor: \"7\" is not one of its choices"), String::npos) << r.Err;
+  Result params = Fisrep("params SampleReport");
+  EXPECT_NE(params.Out.find("1  Gráfico  (layout SampleReportGrafico.json)"), String::npos) << params.Out;
+}
+
 TEST_F(Runner, ListParamsAndHelp) {
   Result list = Fisrep("list");
   ASSERT_EQ(list.Code, 0) << list.Err;
