@@ -145,6 +145,8 @@ void LegalBook::NumerarPagina() {
     FBook.RepParam("pNumLivro", "");
   }
   ++FTotPagina;
+  // Text model 2 starts its pages lower on the sheet.
+  if (FModeloImpressao == 2) FBook.Rep()->SetAjusteTexto(144);
 }
 
 void LegalBook::DoAfterPage(bool lastPeriodDone) {

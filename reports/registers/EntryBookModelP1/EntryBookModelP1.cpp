@@ -79,7 +79,6 @@ TEntryBookModelP1::TEntryBookModelP1(TnrwReport* rep) : TRegistroEntradas(rep, P
 void TEntryBookModelP1::DoBeforeSection(TObject*, int Section) {
   if (Section != 1) return;
   FKit.NumerarPagina();
-  if (FKit.FModeloImpressao == 2) Rep()->SetAjusteTexto(144);
 }
 
 // --- Run ---

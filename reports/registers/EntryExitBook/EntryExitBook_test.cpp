@@ -489,14 +489,14 @@ TEST_P(EntryExitBookTest, TwoPassesPaginateIdentically) {
 }
 
 // The book's own sections of the drawing pass as a comparable text: number, page and the shown values in name
-// order (the two layouts place the same labels differently).
-std::vector<String> Printed(const BookRun& r) {
+// order (the two layouts place the same labels differently). Without pages when the page heights differ.
+std::vector<String> Printed(const BookRun& r, bool pages = true) {
   std::vector<String> out;
   for (const RecordedEvent& s : r.rec.Sections()) {
     if (s.Owner != "EntryExitBook") continue;
     auto values = s.Values;
     std::sort(values.begin(), values.end());
-    String line = "S" + IntToStr(s.Number) + " p" + IntToStr(s.Page);
+    String line = "S" + IntToStr(s.Number) + (pages ? " p" + IntToStr(s.Page) : String());
     for (const auto& [n, v] : values) line += " " + n + "=" + v;
     out.push_back(line);
   }
@@ -517,10 +517,25 @@ TEST_P(EntryExitBookTest, GraphicLayoutPrintsWhatTheTextOnePrints) {
   auto grafico = Print(FullBook({{"ReportFor", "1"}, periodo[0], periodo[1]}), 66, "EntryExitBookGrafico.json");
   const std::vector<String> esperado = Printed(*grafico);
   ASSERT_GT(esperado.size(), 20u);
-  for (const char* modelo : {"0", "2"}) {
-    auto texto = Print(FullBook({{"ReportFor", modelo}, periodo[0], periodo[1]}));
-    EXPECT_EQ(Printed(*texto), esperado) << "model " << modelo;
-  }
+  auto texto = Print(FullBook({{"ReportFor", "0"}, periodo[0], periodo[1]}));
+  EXPECT_EQ(Printed(*texto), esperado);
+  // Model 2 pages start lower, so its pages break elsewhere: the same document lines, totals and summaries.
+  auto conteudo = [](const BookRun& r) {
+    std::vector<String> out;
+    for (const String& l : Printed(r, false)) {
+      const String sec = l.substr(0, l.find(' '));
+      if (sec == "S1" || sec == "S9" || sec == "S13" || sec == "S15" || sec == "S16" || sec == "S20") continue;
+      bool algum = false;
+      for (size_t eq = l.find('='); eq != String::npos && !algum; eq = l.find('=', eq + 1))
+        algum = eq + 1 < l.size() && l[eq + 1] != ' ';
+      if (algum) out.push_back(l);
+    }
+    return out;
+  };
+  auto modelo2 = Print(FullBook({{"ReportFor", "2"}, periodo[0], periodo[1]}));
+  const auto conteudoGrafico = conteudo(*grafico);
+  EXPECT_GT(conteudoGrafico.size(), 10u);
+  EXPECT_EQ(conteudo(*modelo2), conteudoGrafico);
   ASSERT_EQ(grafico->rec.LastPass(), 2);
   EXPECT_EQ(grafico->rec.Trace(1), grafico->rec.Trace(2));
 
