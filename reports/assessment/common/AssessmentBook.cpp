@@ -195,7 +195,6 @@ void TAssessmentBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
 void TAssessmentBook::DoBeforeSection(TObject*, int Section) {
   if (Section != 1) return;
   FKit.NumerarPagina();
-  if (FKit.FModeloImpressao == 2) Rep()->SetAjusteTexto(144);
 }
 
 void TAssessmentBook::DoAfterSection(TObject*, int Section) {
