@@ -111,6 +111,16 @@ TEST_P(EngineTest, ResultTypesFromDeclarationsCatalogAndValues) {
   EXPECT_EQ(ds->NaturalOrder(), (std::vector<String>{"CHAVELCTOFISENT"}));
 }
 
+// An expression named like a narrower table column (CODIGOCFOP is 7 wide) keeps its whole text.
+TEST_P(EngineTest, ExpressionNamedLikeATableColumnIsNotCut) {
+  const String longo = "Texto de uma operação bem mais longo do que a coluna";
+  auto ds = Run("select '" + longo + "' as CODIGOCFOP, L.CODIGOCFOP as CFOP from LCTOFISENT L where L.CODIGOEMPRESA = 1");
+  ASSERT_GT(ds->RecordCount(), 0);
+  EXPECT_EQ(ds->FieldByName("CODIGOCFOP")->AsString(), longo);
+  const int size = ds->FieldByName("CODIGOCFOP")->Size();
+  EXPECT_TRUE(size == 0 || size >= Length(longo)) << size;
+}
+
 TEST_P(EngineTest, RepeatedNamesBindOneValuePerDistinctName) {
   // 8 occurrences, case differing, 3 distinct names; the sub-select in the select list comes first.
   const String sql =

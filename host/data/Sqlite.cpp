@@ -242,7 +242,12 @@ std::vector<SqlColumn> SqliteStatement::Describe(std::vector<bool>& unknown) {
     c.Name = name ? name : "";
     const char* decl = sqlite3_column_decltype(FStmt, i);
     if (decl && SchemaCatalog::TypeFromDecl(decl, c)) continue;
-    if (cat.ColumnType(c.Name, c)) continue;
+    if (cat.ColumnType(c.Name, c)) {
+      // An expression named like a table column takes its type, not its width: as on PostgreSQL, where an
+      // expression has none, its text is never cut.
+      if (c.Type == ftString) c.Size = 0;
+      continue;
+    }
     c.Type = ftUnknown;
     c.Size = 0;
     unknown[static_cast<size_t>(i)] = true;
