@@ -88,6 +88,10 @@ TEST(NutilFlags, UnattendedMakesBothTrue) {
 using Nutilinclusao::CheckInInclusion;
 using Nutilinclusao::FilterInterval;
 
+// Two electronic invoice access keys that a double cannot tell apart.
+constexpr const char* kKey = "35240112345678000190550010000012341000012345";
+constexpr const char* kKeyNext = "35240112345678000190550010000012341000012346";
+
 TEST(FilterInterval, ListsAndRanges) {
   struct Case {
     std::vector<String> cols;
@@ -111,8 +115,19 @@ TEST(FilterInterval, ListsAndRanges) {
       {{"X"}, "1,2", {1}, true, 0, " and (X in (1, 2))"},
       {{"X"}, "A1,2", {1}, true, -1, " and (X in ('A1', '2'))"},
       {{"V"}, "1.5-2,5", {1}, true, 6, " and (V in (5) or V between 1.5 and 2)"},
-      // Past 18 digits an unknown-type item is a float, and its literal is plain digits however long.
-      {{"X"}, "1" + String(69, '0'), {1}, true, 0, " and (X in (1" + String(69, '0') + "))"},
+      // Unknown type: a number no 64-bit integer or double holds digit for digit is a code, kept as text.
+      {{"X"}, "1" + String(69, '0'), {1}, true, 0, " and (X in ('1" + String(69, '0') + "'))"},
+      {{"NFE.CHAVE"},
+       String(kKey) + "," + kKeyNext,
+       {1},
+       true,
+       -1,
+       String(" and (NFE.CHAVE in ('") + kKey + "', '" + kKeyNext + "'))"},
+      {{"X"}, String(kKey) + "-" + kKeyNext, {1}, true, 0,
+       String(" and (X between '") + kKey + "' and '" + kKeyNext + "')"},
+      {{"X"}, "999999999999999999", {1}, true, 0, " and (X in (999999999999999999))"},  // 18 digits: still integer
+      {{"X"}, "1234567890.12345,0.5000000", {1}, true, 0, " and (X in (1234567890.12345, 0.5))"},
+      {{"X"}, "1234567890.123456", {1}, true, 0, " and (X in ('1234567890.123456'))"},
       {{"X"}, String(400, '9'), {1}, true, -1, " and (X in ('" + String(400, '9') + "'))"},
       {{"X"}, "", {1}, true, 3, ""},
       {{"X"}, "   ", {1}, true, 3, ""},
@@ -161,6 +176,19 @@ TEST(CheckInInclusion, SameGrammarInMemory) {
   EXPECT_FALSE(CheckInInclusion(String("8472"), "8471", 2));
   EXPECT_TRUE(CheckInInclusion(String("B"), "A-C"));
   EXPECT_THROW(CheckInInclusion(1, "1 or 1=1"), Exception);
+}
+
+TEST(CheckInInclusion, LongCodesAndBigIntegersKeepEveryDigit) {
+  EXPECT_TRUE(CheckInInclusion(String(kKey), kKey));
+  EXPECT_FALSE(CheckInInclusion(String(kKeyNext), kKey));
+  EXPECT_FALSE(CheckInInclusion(String(kKey), String(kKeyNext) + "-" + kKeyNext));
+  EXPECT_TRUE(CheckInInclusion(String(kKeyNext), String(kKey) + "-" + kKeyNext));
+  // 17-digit neighbours are one double apart only every other number: compared as integers.
+  EXPECT_FALSE(CheckInInclusion(int64_t{12345678901234567}, "12345678901234566"));
+  EXPECT_FALSE(CheckInInclusion(String("12345678901234567"), "12345678901234566"));
+  EXPECT_TRUE(CheckInInclusion(int64_t{12345678901234567}, "12345678901234560-12345678901234567"));
+  EXPECT_TRUE(CheckInInclusion(2.0, "1-3"));
+  EXPECT_TRUE(CheckInInclusion(String("2.5"), "1-3"));
 }
 
 }  // namespace

@@ -33,6 +33,22 @@ bool IsNumber(const String& s, bool integerOnly) {
   return std::isfinite(std::strtod(StringReplace(s, ",", ".", rfReplaceAll).c_str(), nullptr));
 }
 
+// Significant digits of a number text: leading zeros never count, nor trailing zeros after the separator.
+int SignificantDigits(const String& s) {
+  size_t first = s.find_first_not_of("0.,");
+  if (first == String::npos) return 0;
+  size_t last = s.size();
+  if (s.find_first_of(".,") != String::npos)
+    while (last > first && (s[last - 1] == '0' || s[last - 1] == '.' || s[last - 1] == ',')) --last;
+  int n = 0;
+  for (size_t i = first; i < last; ++i) n += s[i] >= '0' && s[i] <= '9';
+  return n;
+}
+
+// A number a double holds digit for digit; a longer run of digits (an invoice access key) is a code, not an
+// amount, and must stay text.
+bool IsExactNumber(const String& s) { return IsNumber(s, false) && SignificantDigits(s) <= 15; }
+
 bool IsIntegerType(int t) { return t == ftSmallint || t == ftInteger || t == ftWord || t == ftLargeint; }
 bool IsFloatType(int t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
 
@@ -76,12 +92,13 @@ std::vector<Item> Parse(const String& text, const String& column) {
 
 // Resolves types 0/-1 and validates every bound; returns the effective type (integer, float or string).
 int Validate(const std::vector<Item>& items, int fieldType, const String& column, const String& text) {
-  bool allInt = true, allNum = true;
+  bool allInt = true, allNum = true, allExact = true;
   for (const Item& it : items)
     for (const String* b : {&it.Low, &it.High}) {
       if (b->empty()) continue;
       allInt = allInt && IsNumber(*b, true);
       allNum = allNum && IsNumber(*b, false);
+      allExact = allExact && IsExactNumber(*b);
     }
   if (IsIntegerType(fieldType)) {
     if (!allInt) Invalid(column, text);
@@ -92,7 +109,7 @@ int Validate(const std::vector<Item>& items, int fieldType, const String& column
     return ftFloat;
   }
   if (fieldType == ftString) return ftString;
-  if (fieldType == 0 || fieldType == -1) return allInt ? ftLargeint : allNum ? ftFloat : ftString;
+  if (fieldType == 0 || fieldType == -1) return allInt ? ftLargeint : allExact ? ftFloat : ftString;
   throw Exception("Tipo de campo não suportado em lista ou intervalo para " + column + ": " +
                   std::to_string(fieldType));
 }
@@ -174,11 +191,20 @@ bool CheckInInclusion(const Variant& value, const String& text, const std::vecto
   bool prefix = KindFor(kinds, 0) == tiPrefixo;
   if (value.IsNull() || value.IsEmpty()) return false;
   String vs = value.VarType() == TVarType::varDouble ? FloatToSqlText(value.AsFloat()) : value.AsString();
-  bool numeric = !prefix && type != ftString && (value.IsNumeric() || IsNumber(Trim(vs), false));
+  bool numeric = !prefix && type != ftString && (value.IsNumeric() || IsExactNumber(Trim(vs)));
   double vn = 0;
   if (numeric) vn = value.IsNumeric() ? value.AsFloat() : ItemValue(Trim(vs), ftFloat).AsFloat();
+  // Whole numbers compare whole: past 15 digits a double no longer tells neighbours apart.
+  int64_t vi = 0;
+  bool whole = numeric && type == ftLargeint &&
+               (value.VarType() == TVarType::varInteger || value.VarType() == TVarType::varInt64
+                    ? (vi = value.AsInt64(), true)
+                    : TryStrToInt64(Trim(vs), vi));
   for (const Item& it : items) {
-    if (numeric) {
+    if (whole) {
+      int64_t lo = StrToInt64(it.Low), hi = it.Range() ? StrToInt64(it.High) : lo;
+      if (vi >= lo && vi <= hi) return true;
+    } else if (numeric) {
       double lo = ItemValue(it.Low, ftFloat).AsFloat();
       double hi = it.Range() ? ItemValue(it.High, ftFloat).AsFloat() : lo;
       if (vn >= lo && vn <= hi) return true;
