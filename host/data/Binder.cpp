@@ -80,9 +80,10 @@ SqlBindValue ToBindValue(const Variant& v) {
       Currency c = v.AsCurrency();
       b.Kind = SqlBindKind::Currency;
       b.Float = c.ToDouble();
-      int64_t a = c.Scaled < 0 ? -c.Scaled : c.Scaled;
+      // The magnitude is unsigned: the most negative amount has no positive twin in 64 bits.
+      uint64_t a = c.Scaled < 0 ? 0 - static_cast<uint64_t>(c.Scaled) : static_cast<uint64_t>(c.Scaled);
       char frac[8];
-      std::snprintf(frac, sizeof frac, "%04lld", static_cast<long long>(a % 10000));
+      std::snprintf(frac, sizeof frac, "%04llu", static_cast<unsigned long long>(a % 10000));
       b.Text = String(c.Scaled < 0 ? "-" : "") + std::to_string(a / 10000) + "." + frac;
       break;
     }

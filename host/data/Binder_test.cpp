@@ -108,6 +108,25 @@ TEST(SqlBinder, ValuesAsTheDriversBindThem) {
   EXPECT_THROW(ToBindValue(VarArrayOf({1, 2})), EDatabaseError);
 }
 
+TEST(SqlBinder, CurrencyAtTheEdgesOfItsRange) {
+  struct Case {
+    int64_t scaled;
+    const char* text;
+  };
+  const Case cases[] = {
+      {std::numeric_limits<int64_t>::min(), "-922337203685477.5808"},
+      {std::numeric_limits<int64_t>::max(), "922337203685477.5807"},
+      {-1, "-0.0001"},
+      {0, "0.0000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToBindValue(Currency{c.scaled}).Text, c.text) << c.scaled;
+  // A double past the range has no Currency: refused, never an arbitrary amount.
+  for (double v : {1e15, -1e15, 1e300, std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_THROW(Currency::FromDouble(v), EConvertError) << v;
+  for (double v : {-922337203685477.0, 922337203685477.0}) EXPECT_NEAR(Currency::FromDouble(v).ToDouble(), v, 1);
+}
+
 // Every finite double, however large or small, becomes plain digits that read back to the same value; the
 // extremes need far more than the usual few dozen characters.
 TEST(SqlBinder, FloatTextForExtremeValues) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace hostdata {
@@ -454,7 +455,15 @@ KeyValue RowStore::MakeKey(int c, const Variant& v) const {
       } else {
         d = v.AsFloat();
       }
-      k.c.i = Currency::FromDouble(d).Scaled;
+      if (std::isnan(d)) {
+        k.valid = false;
+        return k;
+      }
+      // A key past the range still orders against every amount: it sits at the end it points to.
+      if (std::fabs(d) >= 922337203685477.0)
+        k.c.i = d < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+      else
+        k.c.i = Currency::FromDouble(d).Scaled;
       return k;
     case CellKind::Float:
       if (vt == TVarType::varString) {

@@ -32,8 +32,12 @@ void RaiseInvalidCast(const TObject* o, const char* target) {
 }
 
 Currency Currency::FromDouble(double v) {
+  double scaled = v * 10000.0 + (v < 0 ? -0.5 : 0.5);
+  // Outside the 64-bit range (and NaN) the cast is undefined: refuse, as the other conversions do.
+  if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
+    throw EConvertError(FloatToStr(v) + " is out of the Currency range");
   Currency c;
-  c.Scaled = static_cast<int64_t>(v * 10000.0 + (v < 0 ? -0.5 : 0.5));
+  c.Scaled = static_cast<int64_t>(scaled);
   return c;
 }
 
