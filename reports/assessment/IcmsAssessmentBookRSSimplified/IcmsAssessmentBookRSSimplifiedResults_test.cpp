@@ -2,20 +2,11 @@
 // module that returns the rows each test sets: item numbering, the value column taken by position whatever
 // its name, the establishment-type line, the two lists and their titles. The stand-in replaces the module
 // for the whole process, so these tests live in an executable of their own.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <tuple>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
@@ -92,28 +83,21 @@ class TFakeICMSRSSimples : public TnDMPowerParam {
   }
 };
 
-class ResultsTest : public ::testing::TestWithParam<String> {
+class ResultsTest : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
     Nutilform::RegisterModule("TnFisDPGerarICMSRSSimples",
                               [](TComponent* owner) -> TComponent* { return new TFakeICMSRSSimples(owner); });
     Atual() = Cenario{};
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEstados({{"RS", "Rio Grande do Sul"}});
+    AddEmpresa("MERCADO PELOTENSE LTDA");
+    AddEstab(1, "RS", EncodeDate(2020, 1, 1), "LOJA PELOTAS", "PEL", "12345678000195", "0961234567");
     db->Exec(
-        "insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('RS', 'Rio Grande do Sul', '1');"
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'MERCADO PELOTENSE LTDA', 2, '12345678000195', '2020-01-01', '2100-12-31');"
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA PELOTAS', "
-        "'PEL', 2, '12345678000195', '0961234567', '2020-01-01', '2100-12-31', 'RS', 1);"
         "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values "
         "(1, 1, 33, '2024-03-01', '2024-03-31');");
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
 
   void TipoEstabelecimento(int tipo) {
     db->Exec(
@@ -122,12 +106,8 @@ class ResultsTest : public ::testing::TestWithParam<String> {
         IntToStr(tipo) + ")");
   }
 
-  struct Run {
-    std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load(kBook);
-    TnrwReport rep;
-    RecorderSink rec;
-    std::unique_ptr<TnClientDataSet> main;
-    std::unique_ptr<TnrwBaseDll> panel;
+  struct Run : booktest::PluginRun<> {
+    Run() : PluginRun(kBook) {}
 
     // The book's own result sections in print order, each with the value it shows.
     std::vector<String> Trilha() const {
@@ -158,20 +138,9 @@ class ResultsTest : public ::testing::TestWithParam<String> {
 
   std::unique_ptr<Run> Print() {
     auto r = std::make_unique<Run>();
-    r->rep.SetLayout(ReportLayout::Load(r->plugin->Info().LayoutPath));
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    r->rep.GetParams()->SetValues("pDataInicial", "01/03/2024");
-    r->rep.GetParams()->SetValues("pDataFinal", "31/03/2024");
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::Imprimir(*r, booktest::Periodo("01/03/2024", "31/03/2024"));
     return r;
   }
-
-  std::unique_ptr<fixture::TestDatabase> db;
 };
 
 TEST_P(ResultsTest, SummaryNumbersItsItemsAndPrintsTheLastColumnWhateverItsName) {

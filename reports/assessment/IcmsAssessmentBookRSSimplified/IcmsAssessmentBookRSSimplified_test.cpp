@@ -1,42 +1,19 @@
 // The simplified RS ICMS assessment book as the host runs it, on a small fixture database (SQLite, and
 // PostgreSQL when FISREP_TEST_PG is set): the registers printed inline on the book's sheets, the results of
 // the simplified-regime module, the terms, the regime check, the periods it prints and what it records.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Values;
 
 const char* const kBook = "IcmsAssessmentBookRSSimplified";
 
-String Plain(const String& s) {
-  String out;
-  for (char c : s) {
-    const bool blank = c == ' ' || c == '\r' || c == '\n';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
-}
-
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load(kBook);
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+struct BookRun : booktest::PluginRun<> {
+  BookRun() : PluginRun(kBook) {}
 
   std::vector<RecordedEvent> Drawn(const String& owner, int numero) const {
     std::vector<RecordedEvent> out;
@@ -56,12 +33,7 @@ struct BookRun {
       if (s.Drawing && s.Number == 1) out.push_back(s.Owner + " " + s.Value("pNumFolha"));
     return out;
   }
-  std::vector<String> Termos() const {
-    std::vector<String> out;
-    for (const RecordedEvent& s : Drawn("OpeningClosingTerms", -1))
-      if (!s.Value("pTextoTermo").empty()) out.push_back(Plain(s.Value("pTextoTermo")));
-    return out;
-  }
+  std::vector<String> Termos() const { return Terms(); }
   std::vector<String> Mensagens() const {
     std::vector<String> out;
     for (const RunMessage& m : rep.Messages()) out.push_back(m.Text);
@@ -78,23 +50,16 @@ struct BookRun {
   }
 };
 
-class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<String> {
+class IcmsAssessmentBookRSSimplifiedTest : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEstados({{"RS", "Rio Grande do Sul"}});
+    AddEmpresa("MERCADO PELOTENSE LTDA");
+    AddEstab(1, "RS", EncodeDate(2020, 1, 1), "LOJA PELOTAS", "PEL", "12345678000195", "0961234567");
+    AddPessoa(1, "FORNECEDOR", "RS", "1", "11111111000101", "111");
     db->Exec(
-        "insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('RS', 'Rio Grande do Sul', '1');"
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'MERCADO PELOTENSE LTDA', 2, '12345678000195', '2020-01-01', '2100-12-31');"
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA PELOTAS', "
-        "'PEL', 2, '12345678000195', '0961234567', '2020-01-01', '2100-12-31', 'RS', 1);"
-        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-        "CONTRIBUINTE, SIGLAESTADO) values (1, 'FORNECEDOR', 2, '11111111000101', '111', '0', '1', 'RS');"
         "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
         "(1, 1, 1102, 'Compra para comercialização', 0, '1.1.4');"
         "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
@@ -111,8 +76,6 @@ class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<Strin
       db->Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values (" +
                IntToStr(o.Codigo) + ", '" + o.Descr + "', 0)");
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
-
   void Regime(const char* data, int regime, int tipoEstab = 1) {
     db->Exec(String("insert into OPCAOICMSRS (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS, APURAICMSRS, REGIMEAPURACAO, "
                     "TIPOESTABELECIMENTO, CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 1, '") +
@@ -138,30 +101,22 @@ class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<Strin
              (incLivroMes ? "'" + String(incLivroMes) + "'" : String("null")) + ", '0', " + IntToStr(tipoImpNumeracao) +
              ", 500, 'Folha', 1, 1)");
   }
-  // Amounts in whole reais, the tax at 17% of the base rounded down.
-  void Entrada(int64_t chave, const char* data, int base) {
-    db->Exec(String("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, "
-                    "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, "
-                    "CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'RS', '" + data + "', '" + data + "', " + IntToStr(chave) +
-             ", 'NF', '1', '', " + IntToStr(base) + ", '0');" +
-             "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-             "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-             "VALOREXVALORADICIONAL) values (1, " +
-             IntToStr(chave) + ", 1102, 1, 17, 1, '" + data + "', " + IntToStr(base) + ", " + IntToStr(base) + ", " +
-             IntToStr(base * 17 / 100) + ", 0, 0, 0)");
-  }
-  void Saida(int64_t chave, const char* data, int base) {
-    db->Exec(String("insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, "
-                    "SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, CDMODELO, "
-                    "EMITENTENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (1, ") +
-             IntToStr(chave) + ", 1, 1, 'RS', '" + data + "', '" + data + "', " + IntToStr(chave) +
-             ", 'NF', '1', '', '55', 'P', '1', " + IntToStr(base) + ", '0');" +
-             "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-             "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-             "VALOREXVALORADICIONAL) values (1, " +
-             IntToStr(chave) + ", 5102, 1, 17, 1, '" + data + "', " + IntToStr(base) + ", " + IntToStr(base) + ", " +
-             IntToStr(base * 17 / 100) + ", 0, 0, 0)");
+  // Amounts in whole reais, the tax at 17% of the base rounded down; the date as 'YYYY-MM-DD'.
+  void Entrada(int64_t chave, const char* data, int base) { Documento(true, chave, data, base, 1102); }
+  void Saida(int64_t chave, const char* data, int base) { Documento(false, chave, data, base, 5102); }
+  void Documento(bool entrada, int64_t chave, const String& data, int base, int cfop) {
+    const regtest::Nota n{
+        .Entrada = entrada,
+        .Chave = chave,
+        .Uf = "RS",
+        .Data = EncodeDate(StrToInt(data.substr(0, 4)), StrToInt(data.substr(5, 2)), StrToInt(data.substr(8, 2))),
+        .Numero = int(chave),
+        .Modelo = entrada ? Variant::MakeNull() : Variant("55"),
+        .Emitente = entrada ? Variant::MakeNull() : Variant("P"),
+        .Contribuinte = entrada ? Variant::MakeNull() : Variant("1"),
+        .ValorContabil = double(base),
+        .Hist = ""};
+    AddNota(n, {{cfop, 1, 17, double(base), double(base), double(base * 17 / 100), 0, 0, {}}});
   }
   // January under regime 1: one entry, one exit, the module's items and its ICMS due on 20/02.
   void Janeiro() {
@@ -186,28 +141,12 @@ class IcmsAssessmentBookRSSimplifiedTest : public ::testing::TestWithParam<Strin
     return out;
   }
 
-  std::unique_ptr<BookRun> Print(Values values, const char* layout = nullptr) {
+  std::unique_ptr<BookRun> Print(const Values& values, const char* layout = nullptr) {
     auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (layout) path = String(FISREP_PLUGIN_DIR) + "/" + layout;
-    r->rep.SetLayout(ReportLayout::Load(path));
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::Imprimir(*r, values, layout ? layout : "");
     return r;
   }
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
-
-  std::unique_ptr<fixture::TestDatabase> db;
+  static Values Jan(Values extra = {}) { return booktest::Jan(std::move(extra)); }
 };
 
 TEST_P(IcmsAssessmentBookRSSimplifiedTest, OnePeriodPrintsBothRegistersThenTheSummaryOnTheBooksSheets) {

@@ -18,7 +18,7 @@
 #include "host/report/PluginLoader.h"
 #include "host/util/internal/TestDatabase.h"
 #include "reports/assessment/common/testing/BookFixture.h"
-#include "reports/assessment/common/testing/IpiMovementFixture.h"
+#include "reports/registers/ipi/testing/IpiMovementFixture.h"
 
 namespace {
 

@@ -1,33 +1,18 @@
 // The entries register's period-end blocks as the host runs them, on fixture databases built here (SQLite, and
 // PostgreSQL when FISREP_TEST_PG is set): the SP deductions of IPI and ST, the operations summary, the RS
 // annexes, the summaries by state and by CFOP, the observations and the GO other operations.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <map>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
-#include "host/fiscal/Nutilicmssp_u.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Money;
+using booktest::Values;
 
-String Money(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
-
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryBook");
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+struct BookRun : booktest::PluginRun<> {
+  BookRun() : PluginRun("EntryBook") {}
   String owner = "EntryBook";  // the layout's report name: the graphic layout tells itself apart
 
   std::vector<RecordedEvent> Of(int section) const {
@@ -58,28 +43,14 @@ struct Row {
   int Operacao = 0;
 };
 
-class EntryBookSummaries : public ::testing::TestWithParam<String> {
+class EntryBookSummaries : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
-    Nutilicmssp_u::ControleICMSSPDestroy();
-    Exec(
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
-    for (auto [uf, nome] : std::vector<std::pair<String, String>>{
-             {"SP", "São Paulo"}, {"MG", "Minas Gerais"}, {"RS", "Rio Grande do Sul"}, {"GO", "Goiás"}})
-      Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values (:u, :n, '1')", {uf, nome});
-    for (int p = 1; p <= 3; ++p)
-      Exec(
-          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', '1', :uf)",
-          {p, "FORNECEDOR " + IntToStr(p), "1111111100010" + IntToStr(p), "11111111" + IntToStr(p),
-           p == 2 ? "MG" : "SP"});
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEmpresa();
+    AddEstados({{"SP", "São Paulo"}, {"MG", "Minas Gerais"}, {"RS", "Rio Grande do Sul"}, {"GO", "Goiás"}});
+    for (int p = 1; p <= 3; ++p) AddPessoa(p, "FORNECEDOR " + IntToStr(p), p == 2 ? "MG" : "SP");
     Exec(
         "insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values "
         "(11404, 'Entradas com ICMS retido', 0)");
@@ -87,22 +58,9 @@ class EntryBookSummaries : public ::testing::TestWithParam<String> {
         "insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values "
         "(11405, 'Transferências com ST', 24)");
   }
-  void TearDown() override {
-    DialogService::Instance().Reset();
-    Nutilicmssp_u::ControleICMSSPDestroy();
-  }
-
-  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
-    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
-  }
 
   void AddEstab(int estab, const String& uf) {
-    Exec(
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, :e, :n, :a, 2, :f, "
-        "'123456789012', :i, :t, :uf, 1)",
-        {estab, "LOJA " + IntToStr(estab), "LOJA" + IntToStr(estab), "1234567800019" + IntToStr(estab),
-         EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31), uf});
+    RegisterTest::AddEstab(estab, uf);
     for (int cfop : {1102, 2102, 1403, 3102})
       Exec("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (1, :e, :c, :d, 1)",
            {estab, cfop, "Compra " + IntToStr(cfop)});
@@ -114,19 +72,18 @@ class EntryBookSummaries : public ::testing::TestWithParam<String> {
         {estab, EncodeDate(2024, 1, 1)});
   }
   void AddDoc(int64_t key, int estab, int pessoa, int numero, int dia, double contabil, const std::vector<Row>& rows) {
-    const String uf = pessoa == 2 ? "MG" : "SP";
-    Exec(
-        "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
-        "DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, CANCELADA) "
-        "values (1, :k, :e, :p, :uf, :d, :d2, :n, 'NF', '1', '', :v, '0')",
-        {Variant(key), estab, pessoa, uf, EncodeDate(2026, 1, dia), EncodeDate(2026, 1, dia), numero, contabil});
+    const regtest::Nota n{.Chave = key,
+                          .Estab = estab,
+                          .Pessoa = pessoa,
+                          .Uf = pessoa == 2 ? "MG" : "SP",
+                          .Data = EncodeDate(2026, 1, dia),
+                          .Numero = numero,
+                          .ValorContabil = contabil,
+                          .Hist = ""};
+    AddNota(n);
     for (const Row& r : rows)
-      Exec(
-          "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-          "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-          "VALOREXVALORADICIONAL, CODIGOOPERACAOFIS) values (1, :k, :c, :t, :a, :e, :d, :v, :b, :i, :is, :o, 0, :op)",
-          {Variant(key), r.Cfop, r.Tipo, r.Aliq, estab, EncodeDate(2026, 1, dia), r.Tipo == 1 ? contabil : 0.0, r.Base,
-           r.Imposto, r.Isentas, r.Outras, r.Operacao ? Variant(r.Operacao) : Variant::MakeNull()});
+      AddLinha(n, {r.Cfop, r.Tipo, r.Aliq, r.Tipo == 1 ? contabil : 0.0, r.Base, r.Imposto, r.Isentas, r.Outras,
+                   r.Operacao ? std::optional<int>(r.Operacao) : std::nullopt});
   }
   void AddItem(int64_t key, int seq, int estab, int cfop, double aliqIcms, double ipi, double baseSt = 0,
                double st = 0) {
@@ -141,25 +98,13 @@ class EntryBookSummaries : public ::testing::TestWithParam<String> {
 
   std::unique_ptr<BookRun> Print(int estab, Values extra = {}, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    ReportLayout layout = ReportLayout::Load(path);
+    const ReportLayout layout = booktest::CarregarLayout(*r->plugin, layoutFile);
     r->owner = layout.Name;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", IntToStr(estab)}};
+    Values v = booktest::Jan({{"pCodigoEstab", IntToStr(estab)}});
     v.insert(v.end(), extra.begin(), extra.end());
-    for (const auto& [n, x] : v) r->rep.GetParams()->SetValues(n, x);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::ImprimirLayout(*r, layout, v);
     return r;
   }
-
-  std::unique_ptr<fixture::TestDatabase> db;
 };
 
 // The value lines of a document (sections 9 and 10) by line code: the base column of codes 2 and 3.

@@ -1,33 +1,18 @@
 // The entries register as the host runs it, on fixture databases built here (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): document lines, keep-together, page and period totals, book and sheet numbers,
 // terms in two passes, recording, the confirmation and the special pages.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
-#include "host/data/Nutildb.h"
-#include "host/fiscal/Nutilicmssp_u.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
-
-struct Line {
-  int Cfop, Tipo;
-  double Aliq, Vc, Base, Imposto, Isentas, Outras;
-  std::optional<int> Operacao;
-};
+using booktest::Money;
+using booktest::Values;
+using Line = regtest::Linha;
 
 struct Doc {
   int64_t Chave;
@@ -38,26 +23,9 @@ struct Doc {
   String Hist;
 };
 
-String Money(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
-
-// The terms justify their text: compare with single blanks.
-String Plain(const String& s) {
-  String out;
-  for (char c : s) {
-    const bool blank = c == ' ' || c == '\r' || c == '\n';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
-}
-
 // The report run as the runner does it: panel instance, values, main data set, one print.
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryBook");
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+struct BookRun : booktest::PluginRun<> {
+  BookRun() : PluginRun("EntryBook") {}
 
   std::vector<RecordedEvent> Sections(int pass = -1) const { return rec.Sections(pass); }
   std::vector<RecordedEvent> Headers(int pass = -1) const {
@@ -66,83 +34,36 @@ struct BookRun {
       if (s.Owner == "EntryBook" && s.Number == 1) h.push_back(s);
     return h;
   }
-  // The texts of the terms printed, blanks collapsed.
-  std::vector<String> Terms(int pass = -1) const {
-    std::vector<String> t;
-    for (const RecordedEvent& s : rec.Sections(pass))
-      if (s.Owner == "OpeningClosingTerms" && !s.Value("pTextoTermo").empty())
-        t.push_back(Plain(s.Value("pTextoTermo")));
-    return t;
-  }
 };
 
-class EntryBookTest : public ::testing::TestWithParam<String> {
+class EntryBookTest : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
-    Exec(
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEmpresa();
     AddEstab(1, "SP", EncodeDate(2020, 1, 1));
-    for (int p = 1; p <= 4; ++p)
-      Exec(
-          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', '1', :uf)",
-          {p, "FORNECEDOR " + IntToStr(p), "1111111100010" + IntToStr(p), "11111111" + IntToStr(p),
-           p % 2 ? "SP" : "MG"});
-  }
-  void TearDown() override {
-    DialogService::Instance().Reset();
-    // The shared SP option object keeps a cursor of this database; it must go before the database does.
-    Nutilicmssp_u::ControleICMSSPDestroy();
+    for (int p = 1; p <= 4; ++p) AddPessoa(p, "FORNECEDOR " + IntToStr(p), p % 2 ? "SP" : "MG");
   }
 
-  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
-    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
-  }
-  double Scalar(const String& sql) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
-    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
-  }
-
-  void AddEstab(int estab, const String& uf, TDateTime inicio) {
-    Exec(
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, :e, :n, :a, 2, :f, "
-        "'123456789012', :i, :t, :uf, 1)",
-        {estab, "LOJA " + IntToStr(estab), "LOJA" + IntToStr(estab), "1234567800019" + IntToStr(estab), inicio,
-         EncodeDate(2100, 12, 31), uf});
-  }
   void SetBook(int folhas, int tipoImpNumeracao = 0, const String& frenteVerso = "0", const String& incLivroMes = "") {
-    Exec(
-        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
-        "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 1, :m, "
-        ":fv, :t, :q, 'Folha', 1, 1)",
-        {incLivroMes.empty() ? Variant::MakeNull() : Variant(incLivroMes), frenteVerso, tipoImpNumeracao, folhas});
+    AddControle({.Tipo = 1,
+                 .Folhas = folhas,
+                 .TipoImpNumeracao = tipoImpNumeracao,
+                 .FrenteVerso = frenteVerso,
+                 .IncLivroMes = incLivroMes});
   }
   void AddDocs(const std::vector<Doc>& docs) {
     db->Conn().StartTransaction();
-    for (const Doc& d : docs) {
-      Exec(
-          "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
-          "DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, CANCELADA, COMPLHIST) "
-          "values (1, :k, :e, :p, 'SP', :d, :d2, :n, 'NF', '1', '', :v, '0', :h)",
-          {Variant(d.Chave), d.Estab, d.Pessoa, d.Data, d.Data, d.Numero, d.ValorContabil,
-           d.Hist.empty() ? Variant::MakeNull() : Variant(d.Hist)});
-      for (const Line& l : d.Lines)
-        Exec(
-            "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-            "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-            "VALOREXVALORADICIONAL, CODIGOOPERACAOFIS) values (1, :k, :c, :t, :a, :e, :d, :v, :b, :i, :is, :o, 0, "
-            ":op)",
-            {Variant(d.Chave), l.Cfop, l.Tipo, l.Aliq, d.Estab, d.Data, l.Vc, l.Base, l.Imposto, l.Isentas, l.Outras,
-             l.Operacao ? Variant(*l.Operacao) : Variant::MakeNull()});
-    }
+    for (const Doc& d : docs)
+      AddNota({.Chave = d.Chave,
+               .Estab = d.Estab,
+               .Pessoa = d.Pessoa,
+               .Data = d.Data,
+               .Numero = d.Numero,
+               .ValorContabil = d.ValorContabil,
+               .Hist = d.Hist},
+              d.Lines);
     db->Conn().CommitAll();
   }
   // n plain documents of one ICMS line each, spread over the days of a month.
@@ -164,29 +85,11 @@ class EntryBookTest : public ::testing::TestWithParam<String> {
 
   std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 30, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    ReportLayout layout = ReportLayout::Load(path);
-    layout.Page.Portrait.Lines = pageLines;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::Imprimir(*r, values, layoutFile, pageLines);
     return r;
   }
+  static Values Jan(Values extra = {}) { return booktest::Jan(std::move(extra)); }
 
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
-
-  std::unique_ptr<fixture::TestDatabase> db;
   int64_t nextKey = 1000;
 };
 

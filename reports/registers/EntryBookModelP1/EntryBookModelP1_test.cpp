@@ -2,35 +2,19 @@
 // PostgreSQL when FISREP_TEST_PG is set): ICMS and IPI value lines side by side, totals by value code, the ST
 // lines of the ST operations, the emitter list, the column headers, the page without movement, the summary by
 // state of every period and the numbering warnings of a two-pass print.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
-#include "host/fiscal/Nutilicmssp_u.h"
-#include "host/fiscal/Nutilipi_u.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
-
-struct Line {
-  int Cfop, Tipo;
-  double Aliq, Vc, Base, Imposto, Isentas, Outras;
-  std::optional<int> Operacao;
-};
+using booktest::Money;
+using booktest::Values;
+using Line = regtest::Linha;
 
 struct Doc {
   int64_t Chave;
@@ -38,8 +22,6 @@ struct Doc {
   TDateTime Data;
   std::vector<Line> Lines;
 };
-
-String Money(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
 
 // The recorder, and where on its page each of the book's page headers was drawn.
 struct HeaderSink : RecorderSink {
@@ -50,12 +32,8 @@ struct HeaderSink : RecorderSink {
   }
 };
 
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryBookModelP1");
-  TnrwReport rep;
-  HeaderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+struct BookRun : booktest::PluginRun<HeaderSink> {
+  BookRun() : PluginRun("EntryBookModelP1") {}
 
   // The book's own sections of the drawing pass.
   std::vector<RecordedEvent> Book() const {
@@ -77,86 +55,44 @@ Printed Read(const RecordedEvent& s) {
           s.Value("pCodigoCFOP" + x)};
 }
 
-class EntryBookModelP1Test : public ::testing::TestWithParam<String> {
+class EntryBookModelP1Test : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
-    Exec(
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
-    Exec(
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA 1', 'LOJA1', 2, "
-        "'12345678000195', '123456789012', :i, :t, 'SP', 1)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
-    for (int p = 1; p <= 4; ++p)
-      Exec(
-          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', '1', :uf)",
-          {p, "FORNECEDOR " + IntToStr(p), "1111111100010" + IntToStr(p), "11111111" + IntToStr(p),
-           p % 2 ? "SP" : "MG"});
-  }
-  void TearDown() override {
-    DialogService::Instance().Reset();
-    Nutilicmssp_u::ControleICMSSPDestroy();
-    Nutilipi_u::ControleIPIDestroy();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEmpresa();
+    AddEstab(1, "SP", EncodeDate(2020, 1, 1), "LOJA 1", "LOJA1", "12345678000195");
+    for (int p = 1; p <= 4; ++p) AddPessoa(p, "FORNECEDOR " + IntToStr(p), p % 2 ? "SP" : "MG");
   }
 
-  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
-    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
-  }
   void AddDocs(const std::vector<Doc>& docs) {
     db->Conn().StartTransaction();
     for (const Doc& d : docs) {
       double vc = 0;
       for (const Line& l : d.Lines)
         if (l.Tipo == 1) vc += l.Vc;
-      Exec(
-          "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
-          "DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, VALORCONTABIL, CANCELADA) values (1, "
-          ":k, 1, :p, :uf, :d, :d2, :n, 'NF', '1', '', :v, '0')",
-          {Variant(d.Chave), d.Pessoa, d.Pessoa % 2 ? "SP" : "MG", d.Data, d.Data, d.Numero, vc});
-      for (const Line& l : d.Lines)
-        Exec(
-            "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-            "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-            "VALOREXVALORADICIONAL, CODIGOOPERACAOFIS) values (1, :k, :c, :t, :a, 1, :d, :v, :b, :i, :is, :o, 0, "
-            ":op)",
-            {Variant(d.Chave), l.Cfop, l.Tipo, l.Aliq, d.Data, l.Vc, l.Base, l.Imposto, l.Isentas, l.Outras,
-             l.Operacao ? Variant(*l.Operacao) : Variant::MakeNull()});
+      AddNota({.Chave = d.Chave,
+               .Pessoa = d.Pessoa,
+               .Uf = d.Pessoa % 2 ? "SP" : "MG",
+               .Data = d.Data,
+               .Numero = d.Numero,
+               .ValorContabil = vc,
+               .Hist = ""},
+              d.Lines);
     }
     db->Conn().CommitAll();
   }
 
   std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    ReportLayout layout = ReportLayout::Load(layoutFile.empty() ? r->plugin->Info().LayoutPath
-                                                                : String(FISREP_PLUGIN_DIR) + "/" + layoutFile);
-    layout.Page.Portrait.Lines = pageLines;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::Imprimir(*r, values, layoutFile, pageLines);
     return r;
   }
 
   static Values Range(const String& ini, const String& fim, Values extra = {}) {
-    Values v{{"pDataInicial", ini}, {"pDataFinal", fim}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
+    return booktest::Periodo(ini, fim, std::move(extra));
   }
 
-  std::unique_ptr<fixture::TestDatabase> db;
   int64_t nextKey = 1000;
 };
 

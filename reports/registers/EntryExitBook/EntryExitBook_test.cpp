@@ -2,25 +2,15 @@
 // FISREP_TEST_PG is set): interleaved entry and exit lines, cancelled and negative lines, the period total,
 // the summaries by CFOP and by state, the observations of each establishment, the special pages, recording on
 // book type 10 and the two passes of a print with terms.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <map>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
-#include "host/data/Nutildb.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Drew;
+using booktest::Values;
 
 struct Line {
   int Cfop;
@@ -50,40 +40,8 @@ String InscrEstab(int e) { return "1234567800019" + IntToStr(e); }
 String Money(double v) { return FormatFloat("#,##0.00", v); }
 String Summary(double v) { return v == 0 ? "0,00" : FormatFloat("##,###,##0.00", v); }
 
-// The recorder, keeping also the rules each section drew (the graphic layout is told apart by them).
-class ShapeRecorder : public RecorderSink {
- public:
-  void Section(const PrintedSection& section) override {
-    RecorderSink::Section(section);
-    std::vector<PlacedShape> shapes = section.Shapes;
-    FShapes.push_back(std::move(shapes));
-  }
-  // Every recorded section of the drawing pass with the rules it drew.
-  std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> Drawn() const {
-    std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> out;
-    size_t i = 0;
-    for (const RecordedEvent& e : Events()) {
-      if (e.What != RecordedEvent::Section) continue;
-      if (e.Drawing && e.Pass == LastPass()) out.emplace_back(e, FShapes[i]);
-      ++i;
-    }
-    return out;
-  }
-
- private:
-  std::vector<std::vector<PlacedShape>> FShapes;
-};
-
-bool Drew(const std::vector<PlacedShape>& shapes, const String& name) {
-  return std::any_of(shapes.begin(), shapes.end(), [&](const PlacedShape& s) { return s.Name == name; });
-}
-
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("EntryExitBook");
-  TnrwReport rep;
-  ShapeRecorder rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+struct BookRun : booktest::PluginRun<booktest::ShapeRecorder> {
+  BookRun() : PluginRun("EntryExitBook") {}
 
   std::vector<RecordedEvent> Own(int number, int pass = -1) const {
     std::vector<RecordedEvent> out;
@@ -116,79 +74,46 @@ struct BookRun {
   }
 };
 
-class EntryExitBookTest : public ::testing::TestWithParam<String> {
+class EntryExitBookTest : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
-    Exec(
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEmpresa();
     AddEstab(1);
-    for (int p = 1; p <= 2; ++p)
-      Exec(
-          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', '1', :uf)",
-          {p, "PARCEIRO " + IntToStr(p), InscrPessoa(p), "11111111" + IntToStr(p), String(kUF[p])});
-    Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São Paulo', '1')");
-    Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('MG', 'Minas Gerais', '1')");
-  }
-  void TearDown() override { DialogService::Instance().Reset(); }
-
-  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
-    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
-  }
-  double Scalar(const String& sql) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
-    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
+    for (int p = 1; p <= 2; ++p) AddPessoa(p, "PARCEIRO " + IntToStr(p), kUF[p]);
+    AddEstados({{"SP", "São Paulo"}, {"MG", "Minas Gerais"}});
   }
 
   void AddEstab(int estab) {
-    Exec(
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, :e, :n, :a, 2, :f, "
-        "'123456789012', :i, :t, 'SP', 1)",
-        {estab, "LOJA " + IntToStr(estab), "LOJA" + IntToStr(estab), InscrEstab(estab), EncodeDate(2020, 1, 1),
-         EncodeDate(2100, 12, 31)});
+    RegisterTest::AddEstab(estab, "SP", EncodeDate(2020, 1, 1), "", "", InscrEstab(estab));
     for (int cfop : {1102, 1949, 2102, 5102, 6102, 6949})
       Exec(
           "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (1, :e, :c, :d, "
           "0)",
           {estab, cfop, "CFOP " + IntToStr(cfop)});
   }
-  void SetBook(const String& frenteVerso = "0") {
-    Exec(
-        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
-        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 10, :fv, 0, 500, "
-        "'Folha', 1, 1)",
-        {frenteVerso});
-  }
+  void SetBook(const String& frenteVerso = "0") { AddControle({.Tipo = 10, .FrenteVerso = frenteVerso, .IncLivroMes = ""}); }
   void AddDocs(const std::vector<Doc>& docs) {
     db->Conn().StartTransaction();
     for (const Doc& d : docs) {
-      const String t = d.Entrada ? "LCTOFISENT" : "LCTOFISSAI";
-      const String k = d.Entrada ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI";
       double vc = 0;
       for (const Line& l : d.Lines) vc += l.Vc;
-      Exec("insert into " + t + " (CODIGOEMPRESA, " + k +
-               ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, DATAEMISSAO, NUMERONF, NUMERONFFINAL, "
-               "ESPECIENF, SERIENF, SUBSERIENF, EMITENTENF, VALORCONTABIL, CANCELADA, COMPLHIST" +
-               (d.Entrada ? String() : String(", CONTRIBUINTE")) +
-               ") values (1, :k, :e, :p, :uf, :d, :d2, :n, :nf, 'NF', '1', '', :em, :v, :c, :h" +
-               (d.Entrada ? String() : String(", '1'")) + ")",
-           {Variant(nextKey), d.Estab, d.Pessoa, String(kUF[d.Pessoa]), d.Data, d.Data, d.Numero,
-            d.NumeroFinal ? Variant(d.NumeroFinal) : Variant::MakeNull(), d.Entrada ? "T" : "P", vc,
-            d.Cancelada ? "1" : "0", d.Hist.empty() ? Variant::MakeNull() : Variant(d.Hist)});
-      for (const Line& l : d.Lines)
-        Exec("insert into " + t + "CFOP (CODIGOEMPRESA, " + k +
-                 ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, "
-                 "VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values (1, :k, :c, 1, :a, "
-                 ":e, :d, :v, :b, :i, :is, :o, 0)",
-             {Variant(nextKey), l.Cfop, l.Aliq, d.Estab, d.Data, l.Vc, l.Base, l.Imposto, l.Isentas, l.Outras});
+      const regtest::Nota n{.Entrada = d.Entrada,
+                            .Chave = nextKey,
+                            .Estab = d.Estab,
+                            .Pessoa = d.Pessoa,
+                            .Uf = kUF[d.Pessoa],
+                            .Data = d.Data,
+                            .Numero = d.Numero,
+                            .NumeroFinal = d.NumeroFinal ? Variant(d.NumeroFinal) : Variant::MakeNull(),
+                            .Emitente = d.Entrada ? "T" : "P",
+                            .Contribuinte = d.Entrada ? Variant::MakeNull() : Variant("1"),
+                            .ValorContabil = vc,
+                            .Cancelada = d.Cancelada,
+                            .Hist = d.Hist};
+      AddNota(n);
+      for (const Line& l : d.Lines) AddLinha(n, {l.Cfop, 1, l.Aliq, l.Vc, l.Base, l.Imposto, l.Isentas, l.Outras, {}});
       ++nextKey;
     }
     db->Conn().CommitAll();
@@ -216,19 +141,9 @@ class EntryExitBookTest : public ::testing::TestWithParam<String> {
   // layoutFile: another layout of the plug-in's folder (the graphic one); pageLines: of either orientation.
   std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    ReportLayout layout = ReportLayout::Load(path);
+    ReportLayout layout = booktest::CarregarLayout(*r->plugin, layoutFile);
     if (pageLines != 66) layout.Page.Portrait.Lines = layout.Page.Landscape.Lines = pageLines;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::ImprimirLayout(*r, layout, values);
     return r;
   }
 
@@ -263,13 +178,8 @@ class EntryExitBookTest : public ::testing::TestWithParam<String> {
     return v;
   }
 
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
+  static Values Jan(Values extra = {}) { return booktest::Jan(std::move(extra)); }
 
-  std::unique_ptr<fixture::TestDatabase> db;
   int64_t nextKey = 1000;
 };
 

@@ -1,28 +1,17 @@
 // The exits register as the host runs it, on fixture databases built here (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set): document lines, page and period totals, cupom grouping, the IPI option and its
 // deductions, the summaries, observations, numbering and terms on the plain and the simplified book.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <optional>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
-#include "host/data/Nutildb.h"
-#include "host/fiscal/Nutilicmssp_u.h"
-#include "host/fiscal/Nutilipi_u.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/registers/common/testing/RegisterFixture.h"
 
 namespace {
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Drew;
+using booktest::Plain;
+using booktest::Values;
 
 struct Line {
   Line(int cfop, int tipo, double aliq, double base, double imposto, double isentas, double outras,
@@ -64,49 +53,8 @@ double Num(const String& s) {
   return std::stod(t);
 }
 
-String Plain(const String& s) {
-  String out;
-  for (char c : s) {
-    const bool blank = c == ' ' || c == '\r' || c == '\n';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
-}
-
-// The recorder, keeping also the rules each section drew (the graphic layout is told apart by them).
-class ShapeRecorder : public RecorderSink {
- public:
-  void Section(const PrintedSection& section) override {
-    RecorderSink::Section(section);
-    FShapes.push_back(section.Shapes);
-  }
-  // Every section of the drawing pass with the rules it drew.
-  std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> Drawn() const {
-    std::vector<std::pair<RecordedEvent, std::vector<PlacedShape>>> out;
-    size_t i = 0;
-    for (const RecordedEvent& e : Events()) {
-      if (e.What != RecordedEvent::Section) continue;
-      if (e.Drawing && e.Pass == LastPass()) out.emplace_back(e, FShapes[i]);
-      ++i;
-    }
-    return out;
-  }
-
- private:
-  std::vector<std::vector<PlacedShape>> FShapes;
-};
-
-bool Drew(const std::vector<PlacedShape>& shapes, const String& name) {
-  return std::any_of(shapes.begin(), shapes.end(), [&](const PlacedShape& s) { return s.Name == name; });
-}
-
-struct BookRun {
-  std::unique_ptr<LoadedPlugin> plugin = PluginLoader::Load("ExitBook");
-  TnrwReport rep;
-  ShapeRecorder rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+struct BookRun : booktest::PluginRun<booktest::ShapeRecorder> {
+  BookRun() : PluginRun("ExitBook") {}
   String owner = "ExitBook";  // the layout's report name: the graphic layout tells itself apart
 
   std::vector<RecordedEvent> Own(int number = -1) const {
@@ -114,13 +62,6 @@ struct BookRun {
     for (const RecordedEvent& s : rec.Sections())
       if (s.Owner == owner && (number < 0 || s.Number == number)) r.push_back(s);
     return r;
-  }
-  std::vector<String> Terms() const {
-    std::vector<String> t;
-    for (const RecordedEvent& s : rec.Sections())
-      if (s.Owner == "OpeningClosingTerms" && !s.Value("pTextoTermo").empty())
-        t.push_back(Plain(s.Value("pTextoTermo")));
-    return t;
   }
 };
 
@@ -145,28 +86,14 @@ std::vector<Printed> Lines(const BookRun& r) {
   return out;
 }
 
-class ExitBookTest : public ::testing::TestWithParam<String> {
+class ExitBookTest : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = fixture::TestDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
-    fisdb::CreateSchema(db->Conn());
-    DialogService::Instance().Reset();
-    // The option objects are shared: start each test from a fresh read.
-    Nutilicmssp_u::ControleICMSSPDestroy();
-    Nutilipi_u::ControleIPIDestroy();
-    Exec(
-        "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
-        "values (1, 'INDUSTRIA EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
-    Exec(
-        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'FABRICA MATRIZ', "
-        "'MATRIZ', 2, '12345678000195', '123456789012', :i, :t, 'SP', 1)",
-        {EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31)});
-    for (auto [uf, nome] : {std::pair{"SP", "São Paulo"}, {"RJ", "Rio de Janeiro"}, {"EX", "Exterior"}})
-      Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values (:u, :n, '1')", {uf, nome});
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    AddEmpresa("INDUSTRIA EXEMPLO LTDA");
+    AddEstab(1, "SP", EncodeDate(2020, 1, 1), "FABRICA MATRIZ", "MATRIZ", "12345678000195");
+    AddEstados({{"SP", "São Paulo"}, {"RJ", "Rio de Janeiro"}, {"EX", "Exterior"}});
     for (auto [cfop, descr] : {std::pair{5101, "Venda de produção"},
                                {5102, "Venda de mercadoria"},
                                {5401, "Venda com ST"},
@@ -182,27 +109,12 @@ class ExitBookTest : public ::testing::TestWithParam<String> {
       Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values (:o, :d, :g)",
            {op, descr, grupo});
     for (int p = 1; p <= 3; ++p)
-      Exec(
-          "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, PRODUTRURAL, "
-          "CONTRIBUINTE, SIGLAESTADO) values (:p, :n, 2, :f, :e, '0', :c, :uf)",
-          {p, "CLIENTE " + IntToStr(p), "9999999900010" + IntToStr(p), "99999999" + IntToStr(p), p == 3 ? "0" : "1",
-           p == 2 ? "RJ" : "SP"});
+      AddPessoa(p, "CLIENTE " + IntToStr(p), p == 2 ? "RJ" : "SP", p == 3 ? "0" : "1", "9999999900010" + IntToStr(p),
+                "99999999" + IntToStr(p));
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
 
-  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
-    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
-  }
-  double Scalar(const String& sql) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
-    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
-  }
   void SetBook(int tipo, int livroInicial, int folhas = 500) {
-    Exec(
-        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
-        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, :t, '0', 0, :q, 'Folha', "
-        ":l, 1)",
-        {tipo, folhas, livroInicial});
+    AddControle({.Tipo = tipo, .Folhas = folhas, .LivroInicial = livroInicial, .IncLivroMes = ""});
   }
   // Documents with their CFOP lines; the document's value is the sum of its ICMS lines' base, exempt and other.
   int64_t AddDocs(const std::vector<Doc>& docs) {
@@ -212,21 +124,25 @@ class ExitBookTest : public ::testing::TestWithParam<String> {
       double vc = 0;
       for (const Line& l : d.Lines)
         if (l.Tipo == 1) vc += l.Base + l.Isentas + l.Outras;
-      Exec(
-          "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
-          "DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, CDMODELO, EMITENTENF, CONTRIBUINTE, "
-          "VALORCONTABIL, CANCELADA, COMPLHIST) values (1, :k, :e, :p, :uf, :d, :d2, :n, :esp, :s, '', :m, 'P', :c, "
-          ":v, :can, :h)",
-          {Variant(k), d.Estab, d.Pessoa, d.Uf, d.Data, d.Data, d.Numero, d.Especie, d.Serie, d.Modelo, d.Contribuinte,
-           vc, d.Cancelada ? "1" : "0", d.Hist.empty() ? Variant::MakeNull() : Variant(d.Hist)});
+      const regtest::Nota n{.Entrada = false,
+                            .Chave = k,
+                            .Estab = d.Estab,
+                            .Pessoa = d.Pessoa,
+                            .Uf = d.Uf,
+                            .Data = d.Data,
+                            .Numero = d.Numero,
+                            .Especie = d.Especie,
+                            .Serie = d.Serie,
+                            .Modelo = d.Modelo,
+                            .Emitente = "P",
+                            .Contribuinte = d.Contribuinte,
+                            .ValorContabil = vc,
+                            .Cancelada = d.Cancelada,
+                            .Hist = d.Hist};
+      AddNota(n);
       for (const Line& l : d.Lines)
-        Exec(
-            "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
-            "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-            "VALOREXVALORADICIONAL, CODIGOOPERACAOFIS) values (1, :k, :c, :t, :a, :e, :d, :v, :b, :i, :is, :o, 0, "
-            ":op)",
-            {Variant(k), l.Cfop, l.Tipo, l.Aliq, d.Estab, d.Data, l.Tipo == 1 ? l.Base + l.Isentas + l.Outras : 0.0,
-             l.Base, l.Imposto, l.Isentas, l.Outras, l.Operacao ? Variant(*l.Operacao) : Variant::MakeNull()});
+        AddLinha(n, {l.Cfop, l.Tipo, l.Aliq, l.Tipo == 1 ? l.Base + l.Isentas + l.Outras : 0.0, l.Base, l.Imposto,
+                     l.Isentas, l.Outras, l.Operacao});
     }
     db->Conn().CommitAll();
     return nextKey;
@@ -236,31 +152,16 @@ class ExitBookTest : public ::testing::TestWithParam<String> {
   // orientations.
   std::unique_ptr<BookRun> Print(const Values& values, int pageLines = 66, const String& layoutFile = "") {
     auto r = std::make_unique<BookRun>();
-    String path = r->plugin->Info().LayoutPath;
-    if (!layoutFile.empty()) path = String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-    ReportLayout layout = ReportLayout::Load(path);
+    ReportLayout layout = booktest::CarregarLayout(*r->plugin, layoutFile);
     if (pageLines != 66) layout.Page.Portrait.Lines = layout.Page.Landscape.Lines = pageLines;
     r->owner = layout.Name;
-    r->rep.SetLayout(layout);
-    r->panel.reset(r->plugin->ClassDll()->Create(&r->rep));
-    r->panel->AntesConfigurar();
-    r->panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : values) r->rep.GetParams()->SetValues(n, v);
-    r->main = OpenMainDataSet(r->rep);
-    r->rep.SetDataSet(r->main.get());
-    r->rep.SetSink(&r->rec);
-    r->plugin->Imprimir(&r->rep);
+    booktest::ImprimirLayout(*r, layout, values);
     return r;
   }
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
+  static Values Jan(Values extra = {}) { return booktest::Jan(std::move(extra)); }
   static TDateTime D(int day, int month = 1) { return EncodeDate(2026, month, day); }
   void Quarter();
 
-  std::unique_ptr<fixture::TestDatabase> db;
   int64_t nextKey = 5000;
 };
 

@@ -11,10 +11,10 @@
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/util/internal/TestDatabase.h"
-#include "reports/assessment/common/testing/IpiMovementFixture.h"
 #include "reports/registers/ipi/nFisDPListarFisTotalMovimentoIPI_U.h"
 #include "reports/registers/ipi/nFisDPListarMovimentoIPIProduto_U.h"
 #include "reports/registers/ipi/nFisListarMovimentoIPI_U.h"
+#include "reports/registers/ipi/testing/IpiMovementFixture.h"
 
 namespace {
 

@@ -1,41 +1,20 @@
-// The assessment books' tests: a book printed as the host runs it and read back from the recorder; for the
-// state ICMS books (SC, AL, RS) also the fixture database they share: one establishment in the book's state
-// with its book control, three parties, two CFOPs and the assessed months January to March 2026 (SQLite, and
-// PostgreSQL when FISREP_TEST_PG is set).
+// The assessment books' tests: what the recorder kept of a book's own sections; for the state ICMS books
+// (SC, AL, RS) also the fixture database they share: one establishment in the book's state with its book
+// control, three parties, two CFOPs and the assessed months January to March 2026 (SQLite, and PostgreSQL
+// when FISREP_TEST_PG is set).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
-#include <utility>
-#include <vector>
 
-#include "db/Database.h"
-#include "host/data/ClientDataSet.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/Ndialogs.h"
-#include "host/report/PluginLoader.h"
-#include "host/util/internal/TestDatabase.h"
+#include "reports/common/testing/BookTest.h"
 
 namespace booktest {
 
-using Values = std::vector<std::pair<String, String>>;
-using Lista = std::vector<String>;
-
-// One print of a book plug-in and what the recorder kept of it.
-struct BookRun {
-  explicit BookRun(const String& book) : Book(book), plugin(PluginLoader::Load(book)) {}
-
-  String Book;
-  std::unique_ptr<LoadedPlugin> plugin;
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TnClientDataSet> main;
-  std::unique_ptr<TnrwBaseDll> panel;
+// One print of a book plug-in and its own sections.
+struct BookRun : PluginRun<> {
+  using PluginRun::PluginRun;
 
   // The book's own sections of the drawing pass, in any of its layouts (the terms are another plug-in's).
   std::vector<RecordedEvent> Drawn() const {
@@ -74,56 +53,6 @@ struct BookRun {
       out.push_back(s.Value(texto) + "|" + s.Value("pAuxiliar") + "|" + s.Value("etiResumoValor"));
     return out;
   }
-};
-
-// The database of a test on the backend ("sqlite", or "pg": null when FISREP_TEST_PG is not set) with the
-// schema; the loader looks in the plug-ins' folder and no dialog has been asked yet.
-inline std::unique_ptr<fixture::TestDatabase> AbrirBanco(const String& backend) {
-  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-  auto db = fixture::TestDatabase::Create(backend);
-  if (!db) return nullptr;
-  fisdb::CreateSchema(db->Conn());
-  DialogService::Instance().Reset();
-  return db;
-}
-
-// Prints the book as the runner does: its layout (another file of the plug-ins folder when given, with
-// another page length when given), the panel, the parameters and the main data set.
-inline void Imprimir(BookRun& r, const Values& values, const String& layoutFile = "", int linhasPagina = 0) {
-  const String path = layoutFile.empty() ? r.plugin->Info().LayoutPath : String(FISREP_PLUGIN_DIR) + "/" + layoutFile;
-  ReportLayout layout = ReportLayout::Load(path);
-  if (linhasPagina > 0) layout.Page.Portrait.Lines = linhasPagina;
-  r.rep.SetLayout(layout);
-  r.panel.reset(r.plugin->ClassDll()->Create(&r.rep));
-  r.panel->AntesConfigurar();
-  r.panel->DepoisConfigurar(nullptr);
-  for (const auto& [n, v] : values) r.rep.GetParams()->SetValues(n, v);
-  r.main = OpenMainDataSet(r.rep);
-  r.rep.SetDataSet(r.main.get());
-  r.rep.SetSink(&r.rec);
-  r.plugin->Imprimir(&r.rep);
-}
-
-// A book's parameter panel as the host shows it, and the user changing it.
-struct Painel {
-  explicit Painel(const String& book) : plugin(Carregar(book)) {
-    rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
-    panel.reset(plugin->ClassDll()->Create(&rep));
-    panel->DepoisConfigurar(nullptr);
-  }
-  void Mudar(const char* nome, const char* valor) {
-    rep.GetParams()->Param(nome)->SetValue(valor);
-    panel->DoParamChange(&rep, rep.GetParams()->Param(nome));
-  }
-  bool Habilitado(const char* nome) { return rep.GetParams()->Param(nome)->Enabled(); }
-  static std::unique_ptr<LoadedPlugin> Carregar(const String& book) {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    return PluginLoader::Load(book);
-  }
-
-  std::unique_ptr<LoadedPlugin> plugin;
-  TnrwReport rep;
-  std::unique_ptr<TnrwBaseDll> panel;
 };
 
 // The establishment of the fixture and what differs between the states' fixtures.
@@ -238,11 +167,7 @@ class StateBookTest : public ::testing::TestWithParam<String> {
     Imprimir(*r, values, layoutFile, linhasPagina);
     return r;
   }
-  static Values Jan(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
+  static Values Jan(Values extra = {}) { return booktest::Jan(std::move(extra)); }
 
   String FBook;
   Estabelecimento FEstab;
