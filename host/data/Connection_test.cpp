@@ -111,6 +111,58 @@ TEST_P(EngineTest, ResultTypesFromDeclarationsCatalogAndValues) {
   EXPECT_EQ(ds->NaturalOrder(), (std::vector<String>{"CHAVELCTOFISENT"}));
 }
 
+// A sink taking the driver's rows as Variants, the way a cursor is loaded when cells cannot go straight in.
+class VariantRowSink : public SqlResultSink {
+ public:
+  explicit VariantRowSink(TnClientDataSet& ds) : FDs(ds) {}
+  void Columns(const std::vector<SqlColumn>& columns) override {
+    FDs.FieldDefs().Clear();
+    for (const SqlColumn& c : columns)
+      FDs.FieldDefs().Add(c.Name, static_cast<TFieldType>(c.Type == ftUnknown ? ftString : c.Type), c.Size);
+    FDs.LoadBegin(false);
+  }
+  void Row(std::vector<Variant>&& values) override { FDs.LoadRow(std::move(values)); }
+
+ private:
+  TnClientDataSet& FDs;
+};
+
+// Typed cells written straight by the driver hold what Variant rows would have left in the same cursor.
+TEST_P(EngineTest, TypedLoadMatchesVariantRows) {
+  conn->ExecScript(
+      "create table NFE (CHAVE VARCHAR(44), SERIE CHAR(3), ATIVA BOOLEAN, HORA TIME);"
+      "insert into NFE values ('35240112345678000190550010000012341000012345', '1', true, '08:30:00');"
+      "insert into NFE values ('35240112345678000190550010000012341000012346', null, false, null);");
+  const char* queries[] = {
+      "select * from LCTOFISENT order by CHAVELCTOFISENT",
+      "select E.*, T.VALOR, T.DATATOTAL from ESTAB E, TOTAL T order by 1, 2",
+      "select CHAVE, SERIE, ATIVA, HORA, CHAVE || '' as CHAVETXT from NFE order by CHAVE",
+  };
+  for (const char* sql : queries) {
+    auto typed = Run(sql);
+    TnClientDataSet variants;
+    VariantRowSink sink(variants);
+    Nutildb::ConsultarSQL(sql, Null, sink);
+    variants.LoadEnd();
+    ASSERT_EQ(typed->FieldCount(), variants.FieldCount()) << sql;
+    ASSERT_EQ(typed->RecordCount(), variants.RecordCount()) << sql;
+    for (typed->First(), variants.First(); !typed->Eof(); typed->Next(), variants.Next())
+      for (int i = 0; i < typed->FieldCount(); ++i) {
+        TField* a = typed->Fields(i);
+        TField* b = variants.Fields(i);
+        EXPECT_EQ(a->DataType(), b->DataType()) << sql << " " << a->FieldName();
+        EXPECT_EQ(a->IsNull(), b->IsNull()) << sql << " " << a->FieldName();
+        EXPECT_EQ(a->AsString(), b->AsString()) << sql << " " << a->FieldName();
+      }
+  }
+  auto keys = Run("select CHAVE, SERIE from NFE order by CHAVE");
+  EXPECT_EQ(keys->FieldByName("CHAVE")->AsString(), "35240112345678000190550010000012341000012345");
+  EXPECT_EQ(keys->FieldByName("SERIE")->AsString(), "1");  // a padded CHAR comes back without its blanks
+  keys->Next();
+  EXPECT_EQ(keys->FieldByName("CHAVE")->AsString(), "35240112345678000190550010000012341000012346");
+  EXPECT_TRUE(keys->FieldByName("SERIE")->IsNull());
+}
+
 // An expression named like a narrower table column (CODIGOCFOP is 7 wide) keeps its whole text.
 TEST_P(EngineTest, ExpressionNamedLikeATableColumnIsNotCut) {
   const String longo = "Texto de uma operação bem mais longo do que a coluna";

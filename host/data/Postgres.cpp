@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/data/Binder.h"
+#include "host/data/CursorSink.h"
 #include "host/data/Dialect.h"
 #include "host/data/Field.h"
 #include "host/data/SchemaCatalog.h"
@@ -204,6 +205,18 @@ std::unique_ptr<PgResult> PgStatement::Run(const std::vector<Variant>& values) {
   return r;
 }
 
+// Text of a date, time or timestamp value in the form TryISOToDateTime reads.
+bool ParseDateValue(const char* s, int len, Oid oid, TDateTime& d) {
+  String v(s, static_cast<size_t>(len));
+  if (oid == kTimestampTz) {
+    // "2024-01-31 23:59:59.999+00": the offset goes, the wall-clock time stays.
+    auto plus = v.find_last_of("+-");
+    if (plus != String::npos && plus > 10) v.resize(plus);
+  }
+  if (oid == kTime) v = "1899-12-30 " + v;
+  return TryISOToDateTime(v, d);
+}
+
 Variant ParseValue(const char* s, int len, int type, Oid oid) {
   switch (type) {
     case ftString: {
@@ -224,19 +237,43 @@ Variant ParseValue(const char* s, int len, int type, Oid oid) {
     case ftDate:
     case ftDateTime:
     case ftTime: {
-      String v(s, static_cast<size_t>(len));
-      if (oid == kTimestampTz) {
-        // "2024-01-31 23:59:59.999+00": the offset goes, the wall-clock time stays.
-        auto plus = v.find_last_of("+-");
-        if (plus != String::npos && plus > 10) v.resize(plus);
-      }
-      if (oid == kTime) v = "1899-12-30 " + v;
       TDateTime d;
-      if (TryISOToDateTime(v, d)) return d;
+      if (ParseDateValue(s, len, oid, d)) return d;
       return Null;
     }
     default:
       return String(s, static_cast<size_t>(len));
+  }
+}
+
+// One non-null value straight into the load row of a cursor whose column has exactly this type: the cell
+// LoadRow would have written from ParseValue's Variant, without the Variant.
+void LoadValue(TnClientDataSet* ds, int c, const char* s, int len, int type, Oid oid) {
+  switch (type) {
+    case ftString: {
+      std::string_view v(s, static_cast<size_t>(len));
+      if (oid == kBpchar)
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+      return ds->LoadText(c, v);
+    }
+    case ftSmallint:
+    case ftInteger:
+      return ds->LoadInt(c, static_cast<int>(std::strtol(s, nullptr, 10)));
+    case ftLargeint:
+      return ds->LoadInt(c, static_cast<int64_t>(std::strtoll(s, nullptr, 10)));
+    case ftFloat:
+      return ds->LoadFloat(c, std::strtod(s, nullptr));
+    case ftBoolean:
+      return ds->LoadInt(c, s[0] == 't' ? 1 : 0);
+    case ftDate:
+    case ftDateTime:
+    case ftTime: {
+      TDateTime d;
+      if (ParseDateValue(s, len, oid, d)) ds->LoadFloat(c, d.Value);
+      return;
+    }
+    default:
+      return ds->LoadText(c, std::string_view(s, static_cast<size_t>(len)));
   }
 }
 
@@ -304,6 +341,27 @@ void PgStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink)
     }
   }
   sink.Columns(cols);
+  // Into a cursor with exactly these columns the text values go straight into its typed cells.
+  auto* cursor = dynamic_cast<SqlCursorSink*>(&sink);
+  TnClientDataSet* ds = cursor ? cursor->Target() : nullptr;
+  bool direct = ds && ds->FieldCount() == ncol;
+  for (int c = 0; direct && c < ncol; ++c)
+    direct = ds->Fields(c)->DataType() == static_cast<TFieldType>(cols[static_cast<size_t>(c)].Type);
+  if (direct) {
+    std::vector<int> types(static_cast<size_t>(ncol));
+    for (int c = 0; c < ncol; ++c) types[static_cast<size_t>(c)] = cols[static_cast<size_t>(c)].Type;
+    for (int i = 0; i < nrow; ++i) {
+      ds->LoadNewRow();
+      for (int c = 0; c < ncol; ++c) {
+        if (PQgetisnull(res, i, c)) continue;
+        LoadValue(ds, c, PQgetvalue(res, i, c), PQgetlength(res, i, c), types[static_cast<size_t>(c)],
+                  oids[static_cast<size_t>(c)]);
+      }
+      ds->LoadPost();
+      cursor->RowLoaded();
+    }
+    return;
+  }
   for (int i = 0; i < nrow; ++i) {
     std::vector<Variant> row;
     row.reserve(static_cast<size_t>(ncol));
