@@ -78,7 +78,6 @@ void TIcmsAssessmentBookRSSimplified::LiberarModulos() {
 // --- Run ---
 
 void TIcmsAssessmentBookRSSimplified::LerParametrosSimples() {
-  LerParametros();
   FEstado = ValidarParametroEstado(RepParam("pEstado"));
   FImprimirApuracaoICMS = Trim(RepParam("pImprimirApuracaoICMS")) == "1";
   FTitulo = Rep()->ObjectNameExists("etiTitulo") ? Rep()->LabelByName("etiTitulo")->Caption() : String();
@@ -87,19 +86,11 @@ void TIcmsAssessmentBookRSSimplified::LerParametrosSimples() {
 void TIcmsAssessmentBookRSSimplified::ImprimirInterno() {
   // The state names the option table: it is checked before anything else, even with no establishment.
   assessment::ValidarTabelasEstado(ValidarParametroEstado(RepParam("pEstado")));
-  TnClientDataSet* main = DataSet();
-  if (!main || main->IsEmpty()) return;
-
-  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
+  if (!IniciarExecucao()) return;
   LerParametrosSimples();
-  RepParam("pTipoLivro", IntToStr(kTipoLivro));
-  if (!FKit.FSegundaPassagem) {
-    if (!FKit.ConfirmarAtualizacaoLivro()) return;
-    if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser menor que a data final!");
-  }
 
+  TnClientDataSet* main = DataSet();
   FKit.FTermo = false;
-  FKit.FImpressaoReservado = false;
   AjustarDetalhe1(false);
   InstalarEventosSimples();
   cdsResumo = cdsICMS = cdsFator = nullptr;
@@ -154,12 +145,8 @@ void TIcmsAssessmentBookRSSimplified::CriarModulos() {
 }
 
 void TIcmsAssessmentBookRSSimplified::LiberarPassagem() {
-  cdsPeriodo.reset();
-  curOpcaoICMS.reset();
-  cdsResumo = cdsICMS = cdsFator = nullptr;
-  if (IsDrawNormal()) LiberarModulos();
-  FKit.FinalizarPassagem();
-  RemoverEventos();
+  cdsICMS = cdsFator = nullptr;
+  TAssessmentBook::LiberarPassagem();
 }
 
 // --- Establishments and periods ---
@@ -171,14 +158,15 @@ void TIcmsAssessmentBookRSSimplified::ImprimirEstabelecimento() {
   // The book records whole months: its sheets continue from the history before the first of them.
   FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, StartOfTheMonth(FDataInicial),
                               DateOf(EndOfTheMonth(FDataFinal)));
-  CriarCurPeriodoApuradoFis();
+  // Periods assessed under the ICMS or the simplified regime.
+  CriarCurPeriodoApuradoFis(1, 33);
   if (cdsPeriodo->IsEmpty()) {
     AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
   } else {
     EscreverEstabelecimento();
     FDMICMSRSSimples->Params()->Param("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
     FDMICMSRSSimples->Params()->Param("pCodigoEstab")->SetAsInteger(FCodigoEstab);
-    CriarCurOpcaoICMS();
+    CriarCurOpcaoICMS(" ,TIPOESTABELECIMENTO");
     FKit.FLivAtual = 0;
     FKit.FTotPagina = 0;
     cdsPeriodo->First();
@@ -233,48 +221,6 @@ void TIcmsAssessmentBookRSSimplified::ImprimirPeriodo() {
   // Without a page of its own open (no results printed) the page end above ran no handler: the new book
   // still opens before the next period.
   if (quebraPendente && FKit.FQuebrarLivro) DoAfterPageSimples(nullptr);
-}
-
-void TIcmsAssessmentBookRSSimplified::CriarCurPeriodoApuradoFis() {
-  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, 1, 33, FDataInicial, FDataFinal});
-  if (!cdsPeriodo) {
-    cdsPeriodo.reset(Nutildb::ExecutarSQL(
-        "select distinct DATAINICIAL, DATAFINAL from PERIODOAPURADOFIS where CODIGOEMPRESA = :CodigoEmpresa and "
-        "CODIGOESTAB = :CodigoEstab and (TIPOIMPOSTO = :ICMS or TIPOIMPOSTO = :SSimples) and DATAINICIAL between "
-        ":DataInicial and :DataFinal ",
-        valores));
-  } else {
-    Nutildb::RefreshSQL(cdsPeriodo.get(), valores);
-  }
-  FMapPeriodo.Bind(cdsPeriodo.get());
-  cdsPeriodo->SetIndexFieldNames("DATAINICIAL");
-  cdsPeriodo->First();
-}
-
-void TIcmsAssessmentBookRSSimplified::CriarCurOpcaoICMS() {
-  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataFinal});
-  if (!curOpcaoICMS) {
-    // FEstado is a validated two-letter code: the only text that reaches the names.
-    const String data = "DATAICMS" + FEstado;
-    curOpcaoICMS.reset(
-        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO ,TIPOESTABELECIMENTO from OPCAOICMS" + FEstado +
-                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
-                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
-                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
-                             valores));
-  } else {
-    Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
-  }
-}
-
-int TIcmsAssessmentBookRSSimplified::BuscarRegimeApuracao() {
-  // Newest first: the first option dated on or before the end of the period is the one in force, and the
-  // cursor stays on it for the establishment type of the summary.
-  TField* data = curOpcaoICMS->Fields(0);
-  TField* regime = curOpcaoICMS->FieldByName("REGIMEAPURACAO");
-  for (curOpcaoICMS->First(); !curOpcaoICMS->Eof(); curOpcaoICMS->Next())
-    if (!(DateOf(data->AsDateTime()) > FKit.FPeriodoFinal)) return regime->AsInteger();
-  return 0;
 }
 
 // --- Page ends and terms ---

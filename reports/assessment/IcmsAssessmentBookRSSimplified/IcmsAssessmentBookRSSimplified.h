@@ -3,8 +3,6 @@
 // results of the simplified-regime module (summary, ICMS to pay by due date, overdue own debits).
 #pragma once
 
-#include <memory>
-
 #include "reports/assessment/common/AssessmentBook.h"
 
 class TnDMPowerParam;
@@ -19,21 +17,20 @@ class TIcmsAssessmentBookRSSimplified : public assessment::TAssessmentBook {
   void DoParamChange(TObject* Sender, TnpqParamItem* item) override;
 
  private:
+  // What the book reads beyond the family's parameters.
   void LerParametrosSimples();
-  void CriarModulos();
-  void LiberarModulos();
-  void LiberarPassagem();
+  // The inline registers and the simplified-regime module, and the terms.
+  void CriarModulos() override;
+  void LiberarModulos() override;
+  void LiberarPassagem() override;
   void InstalarEventosSimples();
   void DoAfterPageSimples(TObject* Sender);
   void RenovarNumeracao();
 
-  void ImprimirEstabelecimento();
+  void ImprimirEstabelecimento() override;
   void CalcularPeriodoSimples(bool primeiro);
   // One period, the period cursor moved to the next one.
   void ImprimirPeriodo() override;
-  void CriarCurPeriodoApuradoFis();
-  void CriarCurOpcaoICMS();
-  int BuscarRegimeApuracao();
 
   // --- Inline registers ---
   TnDMReport* CriarSubRelatorio(const String& nome);
@@ -56,7 +53,6 @@ class TIcmsAssessmentBookRSSimplified : public assessment::TAssessmentBook {
   TnDMReport* FDMRepEntrada = nullptr;
   TnDMReport* FDMRepSaida = nullptr;
 
-  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
   // The module's cursors (the module's own).
   TnClientDataSet* cdsICMS = nullptr;
   TnClientDataSet* cdsFator = nullptr;

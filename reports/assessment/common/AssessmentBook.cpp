@@ -266,8 +266,34 @@ void TAssessmentBook::PrepararPassagem() {
   FEtqObs = Modelo1() && Rep()->ObjectNameExists("etiTexto") ? Rep()->LabelByName("etiTexto") : nullptr;
 }
 
+void TAssessmentBook::CriarCurOpcaoICMS(const String& maisColunas) {
+  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataFinal});
+  if (!curOpcaoICMS) {
+    // FEstado is a validated two-letter code: the only text that reaches the names.
+    const String data = "DATAICMS" + FEstado;
+    curOpcaoICMS.reset(
+        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO" + maisColunas + " from OPCAOICMS" + FEstado +
+                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
+                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
+                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
+                             valores));
+  } else {
+    Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
+  }
+}
+
+int TAssessmentBook::BuscarRegimeApuracao() {
+  // Newest first: the first option dated on or before the end of the period is the one in force.
+  TField* data = curOpcaoICMS->Fields(0);
+  TField* regime = curOpcaoICMS->FieldByName("REGIMEAPURACAO");
+  for (curOpcaoICMS->First(); !curOpcaoICMS->Eof(); curOpcaoICMS->Next())
+    if (!(DateOf(data->AsDateTime()) > FKit.FPeriodoFinal)) return regime->AsInteger();
+  return 0;
+}
+
 void TAssessmentBook::LiberarPassagem() {
   cdsPeriodo.reset();
+  curOpcaoICMS.reset();
   curInfoCompl.reset();
   cdsResumo = cdsDetalhe = cdsSubstTrib = cdsObs = cdsCFOP = nullptr;
   if (IsDrawNormal()) {
@@ -294,15 +320,19 @@ void TAssessmentBook::CriarTermoOuAvisar() {
   }
 }
 
-void TAssessmentBook::CriarCurPeriodoApuradoFis(int tipoImposto) {
-  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, tipoImposto, FDataInicial, FDataFinal});
+void TAssessmentBook::CriarCurPeriodoApuradoFis(int tipoImposto, int outroTipo) {
+  const Variant valores =
+      outroTipo ? VarArrayOf({FCodigoEmpresa, FCodigoEstab, tipoImposto, outroTipo, FDataInicial, FDataFinal})
+                : VarArrayOf({FCodigoEmpresa, FCodigoEstab, tipoImposto, FDataInicial, FDataFinal});
   if (!cdsPeriodo) {
-    const String imposto = tipoImposto == 10 ? ":IPI" : ":ICMS";
-    cdsPeriodo.reset(Nutildb::ExecutarSQL(
-        "select DATAINICIAL, DATAFINAL from PERIODOAPURADOFIS where CODIGOEMPRESA = :CodigoEmpresa and "
-        "CODIGOESTAB = :CodigoEstab and TIPOIMPOSTO = " +
-            imposto + " and DATAINICIAL between :DataInicial and :DataFinal ",
-        valores));
+    const String tipos = outroTipo           ? String("(TIPOIMPOSTO = :ICMS or TIPOIMPOSTO = :SSimples)")
+                         : tipoImposto == 10 ? String("TIPOIMPOSTO = :IPI")
+                                             : String("TIPOIMPOSTO = :ICMS");
+    cdsPeriodo.reset(Nutildb::ExecutarSQL(String("select ") + (outroTipo ? "distinct " : "") +
+                                              "DATAINICIAL, DATAFINAL from PERIODOAPURADOFIS where CODIGOEMPRESA = "
+                                              ":CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " +
+                                              tipos + " and DATAINICIAL between :DataInicial and :DataFinal ",
+                                          valores));
   } else {
     Nutildb::RefreshSQL(cdsPeriodo.get(), valores);
   }

@@ -105,8 +105,14 @@ class TAssessmentBook : public TnrwBaseDll {
   void LerParametros();
   // The terms sub-report, whose failure to be created becomes a kind 0 message.
   void CriarTermoOuAvisar();
-  // The assessed periods of the current establishment for the tax type (1 ICMS, 10 IPI), ordered by start.
-  void CriarCurPeriodoApuradoFis(int tipoImposto);
+  // The assessed periods of the current establishment for the tax type (1 ICMS, 10 IPI), ordered by start;
+  // with another type, the periods assessed under either, each once.
+  void CriarCurPeriodoApuradoFis(int tipoImposto, int outroTipo = 0);
+  // The establishment's ICMS options of the state ("OPCAOICMS<UF>" assessed, on or before the report's
+  // end, newest first; maisColunas: more columns after the regime) and the regime in force at the printed
+  // end of the period (0 without an option), the cursor left on its option.
+  void CriarCurOpcaoICMS(const String& maisColunas = "");
+  int BuscarRegimeApuracao();
   // "pNomeEstab", "pInscrFed", "pInscrEstad" from the main data set's row.
   void EscreverEstabelecimento();
   // FPeriodoInicial and FPeriodoFinal clipped to the activity, "pDataPeriodoIni" and "pDataPeriodoFim".
@@ -191,6 +197,7 @@ class TAssessmentBook : public TnrwBaseDll {
   std::unique_ptr<TnClientDataSet> cdsPeriodo;
   std::unique_ptr<TnClientDataSet> curInfoCompl;
   std::unique_ptr<TnClientDataSet> curEstado;
+  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
   TMapPeriodo FMapPeriodo;
 
   // The modules' cursors.

@@ -69,11 +69,6 @@ void TAssessmentBookICMS::ImprimirEstabelecimento() {
   FKit.VerifNumeracaoLivro();
 }
 
-void TAssessmentBookICMS::LiberarPassagem() {
-  curOpcaoICMS.reset();
-  TAssessmentBook::LiberarPassagem();
-}
-
 void TAssessmentBookICMS::PrepararPeriodo() {
   PrepararPeriodo(FMapPeriodo.DataInicial->AsString(), FMapPeriodo.DataFinal->AsString());
 }
@@ -89,31 +84,6 @@ void TAssessmentBookICMS::PrepararPeriodo(const String& inicio, const String& fi
   SetParam(FDMTotalICMS, "pDataFinal", fim);
   FDMTotalICMS->Executar();
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
-}
-
-void TAssessmentBookICMS::CriarCurOpcaoICMS() {
-  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataFinal});
-  if (!curOpcaoICMS) {
-    // FEstado is a validated two-letter code: the only text that reaches the names.
-    const String data = "DATAICMS" + FEstado;
-    curOpcaoICMS.reset(
-        Nutildb::ExecutarSQL("select " + data + " ,REGIMEAPURACAO from OPCAOICMS" + FEstado +
-                                 " where CODIGOEMPRESA = :CodigoEmpresa and CODIGOESTAB = :CodigoEstab and " + data +
-                                 " <= :DataFinal and APURAICMS" + FEstado + " = " +
-                                 Nutil::ValorParaSQL(Variant(String("1")), ftString) + " order by " + data + " desc ",
-                             valores));
-  } else {
-    Nutildb::RefreshSQL(curOpcaoICMS.get(), valores);
-  }
-}
-
-int TAssessmentBookICMS::BuscarRegimeApuracao() {
-  // Newest first: the first option dated on or before the end of the period is the one in force.
-  TField* data = curOpcaoICMS->Fields(0);
-  TField* regime = curOpcaoICMS->FieldByName("REGIMEAPURACAO");
-  for (curOpcaoICMS->First(); !curOpcaoICMS->Eof(); curOpcaoICMS->Next())
-    if (!(DateOf(data->AsDateTime()) > FKit.FPeriodoFinal)) return regime->AsInteger();
-  return 0;
 }
 
 bool TAssessmentBookICMS::IniciarMovimento(const String& origem) {

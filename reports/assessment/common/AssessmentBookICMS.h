@@ -32,7 +32,6 @@ class TAssessmentBookICMS : public TAssessmentBook {
   // The establishment of the main data set's row: numbering, assessed periods, and when it has any the
   // modules' codes, the header values and the book's own cursors, then the periods.
   void ImprimirEstabelecimento() override;
-  void LiberarPassagem() override;
   virtual void AbrirCursoresEstabelecimento() {}
 
   // The exits' column header reset, the lines provider and the summary module run for the period (the period row's own
@@ -40,18 +39,11 @@ class TAssessmentBookICMS : public TAssessmentBook {
   void PrepararPeriodo();
   void PrepararPeriodo(const String& inicio, const String& fim);
 
-  // The establishment's ICMS options of the state ("OPCAOICMS<UF>" assessed, on or before the report's
-  // end, newest first) and the regime in force at the printed end of the period (0 without an option).
-  void CriarCurOpcaoICMS();
-  int BuscarRegimeApuracao();
-
   // The opening of a movement side under FImpMovimento: the filter, the titles (one common title with 2)
   // and, with 1, a page end. True when the side has lines.
   bool IniciarMovimento(const String& origem);
   // With FImpMovimento 2: the exits' column header, once, under the entries of the same page.
   void AntesDaLinhaMovimento(bool entradas) override;
-
-  std::unique_ptr<TnClientDataSet> curOpcaoICMS;
 
   TnDMPowerParam* FDMFisco = nullptr;
   TnDMPowerParam* FDMObs = nullptr;
