@@ -111,6 +111,13 @@ struct CaseOperand : Operand {
   SType Type() const override { return SType::Text; }
 };
 
+// Digits only, more of them (leading zeros aside) than a double holds exactly.
+bool LongDigitRun(const String& t) {
+  if (t.empty() || t.find_first_not_of("0123456789") != String::npos) return false;
+  size_t first = t.find_first_not_of('0');
+  return first != String::npos && t.size() - first > 15;
+}
+
 bool TestOp(Op op, int sign) {
   switch (op) {
     case Op::Eq:
@@ -459,6 +466,11 @@ class Parser {
       if (FTok.kind != Tok::Number) Fail();
       lit->type = SType::Num;
       lit->d = -FTok.num;
+    } else if (FTok.kind == Tok::Number && LongDigitRun(FTok.text)) {
+      // Read as a double, a key of 44 digits would equal its neighbours: it stays its digits, compared as
+      // text with a text field and read as a number (as any text) against a number.
+      lit->type = SType::Text;
+      lit->s = FTok.text;
     } else if (FTok.kind == Tok::Number) {
       lit->type = SType::Num;
       lit->d = FTok.num;

@@ -90,6 +90,35 @@ TEST(Filter, SelectsTheRowsOfEachForm) {
   }
 }
 
+// Invoice access keys differ only in their last digits, past what a double tells apart.
+TEST(Filter, LongDigitKeysCompareEveryDigit) {
+  TnClientDataSet ds;
+  ds.FieldDefs().Add("Id", ftInteger);
+  ds.FieldDefs().Add("Chave", ftString, 44);
+  ds.FieldDefs().Add("Numero", ftLargeint);
+  ds.LoadBegin(false);
+  ds.LoadRow({1, "35240112345678000190550010000012341000012345", int64_t{1234567890123456}});
+  ds.LoadRow({2, "35240112345678000190550010000012341000012346", int64_t{1234567890123457}});
+  ds.LoadEnd();
+  struct Case {
+    const char* filter;
+    std::vector<int> ids;
+  } cases[] = {
+      {"Chave = 35240112345678000190550010000012341000012346", {2}},
+      {"Chave in (35240112345678000190550010000012341000012345)", {1}},
+      {"Chave > 35240112345678000190550010000012341000012345", {2}},
+      {"Chave = '35240112345678000190550010000012341000012345'", {1}},
+      {"Numero = 1234567890123457", {2}},
+      {"Numero >= 1234567890123457", {2}},
+      {"Numero = 1234567890123456.0", {1}},
+  };
+  ds.SetFiltered(true);
+  for (const Case& c : cases) {
+    ds.SetFilter(c.filter);
+    EXPECT_EQ(Ids(ds), c.ids) << c.filter;
+  }
+}
+
 TEST(Filter, MalformedTextsRaiseTheClearError) {
   const char* bad[] = {
       "Valor = 17,5",  // a pt-BR decimal pasted raw
