@@ -53,11 +53,11 @@ struct Line {
   double Vc, Base, Imposto, Isentas, Outras;
 };
 
-class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
+class IcmsAssessmentBookTest : public booktest::DatabaseTest {
  protected:
   void SetUp() override {
-    db = booktest::AbrirBanco(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
     Exec(
         "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) "
         "values (1, 'COMERCIAL EXEMPLO LTDA', 2, '12345678000195', :a, :b)",
@@ -93,16 +93,8 @@ class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
       Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (:c, :d)", {c, d});
   }
   void TearDown() override {
-    DialogService::Instance().Reset();
+    DatabaseTest::TearDown();
     Nutil::SetUnattended(true);
-  }
-  double Scalar(const String& sql) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
-    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
-  }
-
-  void Exec(const String& sql, std::initializer_list<Variant> values = {}) {
-    db->Conn().ExecSQL(sql, values.size() ? VarArrayOf(std::vector<Variant>(values)) : Variant());
   }
   void AddEstab(int estab, const String& uf) {
     Exec(
@@ -169,13 +161,8 @@ class IcmsAssessmentBookTest : public ::testing::TestWithParam<String> {
     booktest::Imprimir(*r, values, layoutFile, pageLines);
     return r;
   }
-  static Values Quarter(Values extra = {}) {
-    Values v{{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}};
-    v.insert(v.end(), extra.begin(), extra.end());
-    return v;
-  }
+  static Values Quarter(Values extra = {}) { return booktest::Periodo("01/01/2026", "31/03/2026", std::move(extra)); }
 
-  std::unique_ptr<fixture::TestDatabase> db;
   int64_t nextKey = 1000;
 };
 

@@ -80,30 +80,21 @@ insert into CONTROLELIVROOBS (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, SEQ, DATAIN
 
 using booktest::BookRun;
 
-class IpiAssessmentBookTest : public ::testing::TestWithParam<String> {
+class IpiAssessmentBookTest : public booktest::DatabaseTest {
  protected:
   void SetUp() override {
-    db = booktest::AbrirBanco(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
     Nutil::SetUnattended(true);
     db->Conn().ExecScript(kFixture);
     db->Conn().ExecScript(ipitest::kMovimentoJaneiro);
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
-
-  double Scalar(const String& sql) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Variant()));
-    return c->IsEmpty() || c->Fields(0)->IsNull() ? 0 : c->Fields(0)->AsFloat();
-  }
-
   std::unique_ptr<BookRun> Print(Values values, const String& layoutFile = "", int pageLines = 66) {
     auto r = std::make_unique<BookRun>("IpiAssessmentBook");
     if (values.empty()) values = {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}};
     booktest::Imprimir(*r, values, layoutFile, pageLines);
     return r;
   }
-
-  std::unique_ptr<fixture::TestDatabase> db;
 };
 
 String Money(double v) { return FormatFloat("#,##0.00", v); }

@@ -69,13 +69,13 @@ struct Estabelecimento {
   int Aliquota;            // the ICMS rate of the documents
 };
 
-class StateBookTest : public ::testing::TestWithParam<String> {
+class StateBookTest : public DatabaseTest {
  protected:
   StateBookTest(const char* book, const Estabelecimento& estab) : FBook(book), FEstab(estab) {}
 
   void SetUp() override {
-    db = AbrirBanco(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
     const String uf = FEstab.Uf;
     db->Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('" + uf + "', '" + FEstab.NomeEstado +
              "', '1');");
@@ -118,7 +118,6 @@ class StateBookTest : public ::testing::TestWithParam<String> {
           "values (1, 1, 1, '2026-0" +
           IntToStr(m) + "-01', '2026-0" + IntToStr(m) + "-" + (m == 2 ? "28" : "31") + "')");
   }
-  void TearDown() override { DialogService::Instance().Reset(); }
 
   // A number as SQL text, whatever the decimal separator of the runtime.
   static String Numero(double v) {
@@ -171,7 +170,6 @@ class StateBookTest : public ::testing::TestWithParam<String> {
 
   String FBook;
   Estabelecimento FEstab;
-  std::unique_ptr<fixture::TestDatabase> db;
 
  private:
   void Documento(const String& lado, const String& colunasSaida, int64_t chave, const char* data, int cfop, double base,
