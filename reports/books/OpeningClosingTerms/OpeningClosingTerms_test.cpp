@@ -1,68 +1,11 @@
 // The terms plug-in as the runner and the books load it, on a small fixture office (SQLite always,
 // PostgreSQL when FISREP_TEST_PG names a server), read back through the recorder.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "db/Database.h"
-#include "host/data/Connection.h"
 #include "host/data/Nutilform.h"
-#include "host/data/SQLDataSet.h"
-#include "host/data/SharedState.h"
 #include "host/fiscal/Nutilipi_u.h"
-#include "host/report/BaseDll.h"
 #include "host/report/DMReport.h"
-#include "host/report/PluginLoader.h"
+#include "reports/common/testing/BookTest.h"
 
 namespace {
-
-// A throwaway database with the project's schema, made the shared connection for the test: an SQLite file, or
-// a uniquely named database on the PostgreSQL server of FISREP_TEST_PG (dropped at the end).
-class FixtureDatabase {
- public:
-  static std::unique_ptr<FixtureDatabase> Create(const String& backend) {
-    static std::atomic<int> counter{0};
-    const String unique = "fisrep_terms_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-    std::unique_ptr<FixtureDatabase> db(new FixtureDatabase());
-    if (backend == "pg") {
-      const char* server = std::getenv("FISREP_TEST_PG");
-      if (!server || !*server) return nullptr;
-      db->FAdmin = TnDMConexao::Open(server);
-      db->FAdmin->ExecScript("CREATE DATABASE " + unique);
-      db->FPgName = unique;
-      db->FConn = TnDMConexao::Open(String(server) + " dbname=" + unique);
-    } else {
-      db->FPath = (std::filesystem::temp_directory_path() / (unique + ".db")).string();
-      db->FConn = TnDMConexao::Open(db->FPath, true);
-    }
-    fisdb::CreateSchema(*db->FConn);
-    db->FSql = std::make_unique<TnDMSQLDataSet>(nullptr, db->FConn.get());
-    nDMConexao = db->FConn.get();
-    nDMSQLDataSet = db->FSql.get();
-    return db;
-  }
-  ~FixtureDatabase() {
-    // Option objects cached from this database keep cursors, and with them the connection.
-    SharedState::ResetAll();
-    nDMConexao = nullptr;
-    nDMSQLDataSet = nullptr;
-    FSql.reset();
-    FConn.reset();
-    if (!FPgName.empty()) FAdmin->ExecScript("DROP DATABASE IF EXISTS " + FPgName);
-    if (!FPath.empty()) std::filesystem::remove(FPath);
-  }
-  void Exec(const String& script) { FConn->ExecScript(script); }
-
- private:
-  FixtureDatabase() = default;
-  std::unique_ptr<TnDMConexao> FAdmin, FConn;
-  std::unique_ptr<TnDMSQLDataSet> FSql;
-  String FPgName, FPath;
-};
 
 const char* const kEntradas = "R E G I S T R O   D E   E N T R A D A S";
 const char* const kSaidas = "R E G I S T R O   D E   S A Í D A S";
@@ -109,14 +52,13 @@ INSERT INTO CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, T
 INSERT INTO OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, TIPOAPURACAO, APURAIPI) VALUES (1, 1, '2020-01-01', 2, 1);
 )";
 
-using Values = std::vector<std::pair<String, String>>;
+using booktest::Values;
 
-class Terms : public ::testing::TestWithParam<String> {
+class Terms : public booktest::DatabaseTest {
  protected:
   void SetUp() override {
-    setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-    db = FixtureDatabase::Create(GetParam());
-    if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
     db->Exec(kFixture);
   }
 
@@ -164,8 +106,6 @@ class Terms : public ::testing::TestWithParam<String> {
                              bool continuous = false) {
     return std::make_unique<Print>(values, layout, continuous);
   }
-
-  std::unique_ptr<FixtureDatabase> db;
 };
 
 const String kAbertura = "A B E R T U R A", kEncerramento = "E N C E R R A M E N T O";
