@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <climits>
 #include <map>
 
@@ -112,7 +113,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
     if (!r.Ok()) Fail(FConn, &r, q);
     for (int i = 0; i < PQntuples(r.get()); ++i) {
       String decl = PQgetvalue(r.get(), i, 2);
-      if (!PQgetisnull(r.get(), i, 3)) decl += "(" + String(PQgetvalue(r.get(), i, 3)) + ")";
+      if (!PQgetisnull(r.get(), i, 3)) decl.append("(").append(PQgetvalue(r.get(), i, 3)).append(")");
       FCatalog.AddColumn(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1), decl);
     }
     FCatalogRead = true;
@@ -261,8 +262,13 @@ void LoadValue(TnClientDataSet* ds, int c, const char* s, int len, int type, Oid
       return ds->LoadInt(c, static_cast<int>(std::strtol(s, nullptr, 10)));
     case ftLargeint:
       return ds->LoadInt(c, static_cast<int64_t>(std::strtoll(s, nullptr, 10)));
-    case ftFloat:
-      return ds->LoadFloat(c, std::strtod(s, nullptr));
+    case ftFloat: {
+      // from_chars rounds as strtod does, several times faster; the spellings it refuses go to strtod.
+      double d = 0;
+      auto [end, ec] = std::from_chars(s, s + len, d);
+      if (ec != std::errc() || end != s + len) d = std::strtod(s, nullptr);
+      return ds->LoadFloat(c, d);
+    }
     case ftBoolean:
       return ds->LoadInt(c, s[0] == 't' ? 1 : 0);
     case ftDate:
