@@ -1,6 +1,7 @@
 // Reading a layout JSON file into a ReportLayout, with one clear error for anything malformed.
 #include "host/report/Layout.h"
 
+#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -8,6 +9,8 @@
 using json = nlohmann::json;
 
 namespace {
+
+std::atomic<unsigned> objectEdits{0};
 
 [[noreturn]] void Fail(const String& source, const String& what) { throw ELayoutError(source + ": " + what); }
 
@@ -279,4 +282,16 @@ const LayoutSection* ReportLayout::FindSection(int number) const {
   for (const LayoutSection& s : Sections)
     if (s.Number == number) return &s;
   return nullptr;
+}
+
+unsigned LayoutObjectEdits() { return objectEdits.load(std::memory_order_relaxed); }
+
+void TnpqObject::SetTag(int t) {
+  FTag = t;
+  objectEdits.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TnpqLabel::SetValueName(const String& n) {
+  FValueName = n;
+  objectEdits.fetch_add(1, std::memory_order_relaxed);
 }

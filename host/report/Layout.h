@@ -27,6 +27,10 @@ class FISHOST_API ELayoutError : public Exception {
 enum class LayoutObjectKind { Label, Memo, Shape };
 enum class ShapeKind { HLine, VLine, Box, Fill };
 
+// Counts the changes of an object's section or value name, so that a report knows when what it indexed by
+// them is stale.
+FISHOST_API unsigned LayoutObjectEdits();
+
 // Geometry is in layout units: UnitsPerColumn (6) per grid column across, UnitsPerLine (16) per grid line
 // down. Top is relative to the top of the object's section.
 class FISHOST_API TnpqObject : public TObject {
@@ -35,7 +39,7 @@ class FISHOST_API TnpqObject : public TObject {
   LayoutObjectKind ObjectKind() const { return FKind; }
   const String& Name() const { return FName; }
   int Tag() const { return FTag; }  // the section number
-  void SetTag(int t) { FTag = t; }
+  void SetTag(int t);
   bool Visible() const { return FVisible; }
   void SetVisible(bool v) { FVisible = v; }
   int Left() const { return FLeft; }
@@ -68,7 +72,7 @@ class FISHOST_API TnpqLabel : public TnpqObject {
   TnpqFont& Font() { return FFont; }
   const TnpqFont& Font() const { return FFont; }
   const String& ValueName() const { return FValueName; }
-  void SetValueName(const String& n) { FValueName = n; }
+  void SetValueName(const String& n);
   const String& FieldName() const { return FFieldName; }
   void SetFieldName(const String& n) { FFieldName = n; }
 

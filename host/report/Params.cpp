@@ -1,7 +1,9 @@
 // The parameter and value store of reports and modules.
 #include "host/report/Params.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 String ParamKindName(ParamKind k) {
   switch (k) {
@@ -122,19 +124,55 @@ void TnpqParamItem::Declare(ParamKind kind, const String& caption, const String&
 
 TnpqPowerParam::~TnpqPowerParam() = default;
 
+namespace {
+
+constexpr size_t kMaxSpellings = 4096;
+
+size_t HashName(const String& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+}  // namespace
+
 TnpqParamItem* TnpqPowerParam::ParamUnCheck(const String& name) const {
-  auto sp = FSpelt.find(name);
-  if (sp != FSpelt.end()) return FItems[sp->second].get();
+  const size_t h = HashName(name);
+  if (!FSpelt.empty()) {
+    const size_t mask = FSpelt.size() - 1;
+    for (size_t i = h & mask; FSpelt[i].Pos != kEmptySlot; i = (i + 1) & mask) {
+      const Spelling& s = FSpelt[i];
+      if (s.Hash == h && s.Name == name) return s.Pos == kAbsent ? nullptr : FItems[s.Pos].get();
+    }
+  }
   auto it = FIndex.find(FoldCase(name));
-  if (it == FIndex.end()) return nullptr;
+  const size_t pos = it == FIndex.end() ? kAbsent : it->second;
   // Items are never removed, so a spelling once found keeps its position.
-  if (FSpelt.size() < 4096) FSpelt.emplace(name, it->second);
-  return FItems[it->second].get();
+  if (FSpeltCount < kMaxSpellings) RememberSpelling(name, h, pos);
+  return pos == kAbsent ? nullptr : FItems[pos].get();
+}
+
+void TnpqPowerParam::RememberSpelling(const String& name, size_t hash, size_t pos) const {
+  if ((FSpeltCount + 1) * 2 > FSpelt.size()) {
+    std::vector<Spelling> old = std::move(FSpelt);
+    FSpelt.assign(std::max<size_t>(64, old.size() * 2), Spelling{});
+    FSpeltCount = 0;
+    for (Spelling& s : old)
+      if (s.Pos != kEmptySlot) RememberSpelling(s.Name, s.Hash, s.Pos);
+  }
+  const size_t mask = FSpelt.size() - 1;
+  size_t i = hash & mask;
+  while (FSpelt[i].Pos != kEmptySlot) i = (i + 1) & mask;
+  FSpelt[i] = Spelling{name, hash, pos};
+  ++FSpeltCount;
 }
 
 TnpqParamItem* TnpqPowerParam::Add(const String& name) {
   FItems.push_back(std::make_unique<TnpqParamItem>(name));
   FIndex[FoldCase(name)] = FItems.size() - 1;
+  // A name remembered as absent may be this one.
+  FSpelt.clear();
+  FSpeltCount = 0;
   return FItems.back().get();
 }
 

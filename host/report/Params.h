@@ -2,6 +2,7 @@
 // the declared parameters of the panel (kind, caption, default, choices) and any value a report writes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +112,15 @@ class FISHOST_API TnpqPowerParam : public TObject {
   bool FStrict;
   std::vector<std::unique_ptr<TnpqParamItem>> FItems;
   std::unordered_map<String, size_t> FIndex;  // folded name -> position
-  // Names as callers spell them -> position: the usual look-up, without folding (reports ask millions of times).
-  mutable std::unordered_map<String, size_t> FSpelt;
+  // Names as callers spell them -> position, or known to be absent: the usual look-up, without folding
+  // (reports ask millions of times). Open addressing on a cheap hash; forgotten whenever an item is added.
+  struct Spelling {
+    String Name;
+    size_t Hash = 0;
+    size_t Pos = kEmptySlot;
+  };
+  static constexpr size_t kEmptySlot = SIZE_MAX, kAbsent = SIZE_MAX - 1;
+  void RememberSpelling(const String& name, size_t hash, size_t pos) const;
+  mutable std::vector<Spelling> FSpelt;
+  mutable size_t FSpeltCount = 0;
 };

@@ -48,6 +48,7 @@ void TnrwReport::SetLayout(const ReportLayout& layout) {
   FSections = layout.Sections;
   FObjects.clear();
   FObjectIndex.clear();
+  FObjectsIndexed = false;
   const int upc = FPage.UnitsPerColumn, upl = FPage.UnitsPerLine;
   for (const LayoutObjectDef& d : layout.Objects) {
     std::unique_ptr<TnpqObject> o;
@@ -331,14 +332,17 @@ void TnrwReport::DrawSection(int n) {
     ps.Height = s.Height();
     ps.Background = background;
     const int x0 = FPage.MarginLeft * FPage.UnitsPerColumn;
-    for (const auto& o : FObjects) {
-      if (o->Tag() != n || !o->Visible()) continue;
-      if (auto* shape = dynamic_cast<const TnpqShape*>(o.get())) {
+    const std::vector<size_t>& objects = ObjectsOfSection(n);
+    ps.Texts.reserve(objects.size());
+    for (size_t i : objects) {
+      const TnpqObject* o = FObjects[i].get();
+      if (!o->Visible()) continue;
+      if (auto* shape = dynamic_cast<const TnpqShape*>(o)) {
         ps.Shapes.push_back({shape->Name(), shape->Shape(), x0 + shape->Left(), FY + shape->Top(), shape->Width(),
                              shape->Height(), shape->Color()});
         continue;
       }
-      auto* label = static_cast<const TnpqLabel*>(o.get());
+      auto* label = static_cast<const TnpqLabel*>(o);
       PlacedText t;
       t.Name = label->Name();
       t.X = x0 + label->Left();
@@ -348,7 +352,7 @@ void TnrwReport::DrawSection(int n) {
       t.Alignment = label->Alignment();
       t.Bold = label->Font().Bold();
       t.FontSize = label->Font().Size;
-      String text = LabelText(*label);
+      String text = ObjectText(i, *label);
       if (label->ObjectKind() == LayoutObjectKind::Memo) {
         TStringList lines;
         lines.SetText(text);
@@ -363,6 +367,27 @@ void TnrwReport::DrawSection(int n) {
     FRun->Sink->Section(ps);
   }
   FY += s.Height();
+}
+
+const std::vector<size_t>& TnrwReport::ObjectsOfSection(int n) {
+  if (!FObjectsIndexed || FObjectEdits != LayoutObjectEdits()) {
+    FObjectEdits = LayoutObjectEdits();
+    FSectionObjects.clear();
+    for (size_t i = 0; i < FObjects.size(); ++i) FSectionObjects[FObjects[i]->Tag()].push_back(i);
+    FValueItems.assign(FObjects.size(), nullptr);
+    FObjectsIndexed = true;
+  }
+  static const std::vector<size_t> none;
+  auto it = FSectionObjects.find(n);
+  return it == FSectionObjects.end() ? none : it->second;
+}
+
+// LabelText, with the label's value item kept: items are never removed from the store.
+String TnrwReport::ObjectText(size_t i, const TnpqLabel& label) {
+  if (!label.Caption().empty() || label.ValueName().empty()) return LabelText(label);
+  TnpqParamItem*& item = FValueItems[i];
+  if (!item) item = FParams.ParamUnCheck(label.ValueName());
+  return item ? item->GetAsString() : String();
 }
 
 // --- Fit tests and geometry ---

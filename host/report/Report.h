@@ -192,12 +192,20 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   int FreshBodyTop() const;
   void BeginPass(int pass, bool drawing);
   bool HasPageCountLabel() const;
+  const std::vector<size_t>& ObjectsOfSection(int n);
+  String ObjectText(size_t i, const TnpqLabel& label);
 
   ReportLayout FLayout;
   PageSetup FPage;
   std::vector<LayoutSection> FSections;
   std::vector<std::unique_ptr<TnpqObject>> FObjects;
   std::unordered_map<String, size_t> FObjectIndex;
+  // Positions in FObjects by section, in layout order, and each label's value item once found; rebuilt when
+  // the layout or an object's section or value name changed (LayoutObjectEdits).
+  std::unordered_map<int, std::vector<size_t>> FSectionObjects;
+  std::vector<TnpqParamItem*> FValueItems;
+  unsigned FObjectEdits = 0;
+  bool FObjectsIndexed = false;
   bool FCheckObjectName = true;
   TnClientDataSet* FDataSet = nullptr;
   std::shared_ptr<PrintRun> FRun;

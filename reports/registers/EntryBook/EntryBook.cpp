@@ -232,13 +232,15 @@ void TEntryBook::ImprimirLancamentos() {
     FLstTotalEstadoCFOP = std::make_unique<RegistersCommon::TabelaDeducoes>();
   FOldChave.clear();
   FoldCodigoCFOP.clear();
+  FIdent.Valida = false;
   FOldChaveDetalheIPITotalizacao.clear();
   FOldChaveDetalheIPI.clear();
   RegistersCommon::AgruparLinhasST(*cdsEntrada);
 
   cdsEntrada->First();
+  // The key of the row under the cursor, read once per row.
+  String chave = ChaveDocumento();
   while (!cdsEntrada->Eof()) {
-    const String chave = ChaveDocumento();
     FNovoDocumento = chave != FOldChave;
     FCodigoCFOP = F.CodigoCFOP->AsString();
     PreencherDocumento(FNovoDocumento);
@@ -354,8 +356,10 @@ void TEntryBook::ImprimirLancamentos() {
     FOldChave = chave;
     const int numeroNF = F.NumeroNF->AsInteger();
     cdsEntrada->Next();
-    if (TemDetalhePendente()) ImprimirDetalhesPendentes();
-    if (cdsEntrada->Eof() || ChaveDocumento() != FOldChave) ImprimirIPINaoCreditado();
+    if (!cdsEntrada->Eof()) chave = ChaveDocumento();
+    const bool fimDocumento = cdsEntrada->Eof() || chave != FOldChave;
+    if (TemDetalhePendente(fimDocumento)) ImprimirDetalhesPendentes();
+    if (fimDocumento) ImprimirIPINaoCreditado();
     if (PrecisaQuebrarPagina(numeroNF)) ImprimirTotalPagina();
   }
   if (cdsCFOPICMSSP) cdsCFOPICMSSP->CancelRange();
@@ -363,9 +367,20 @@ void TEntryBook::ImprimirLancamentos() {
 }
 
 void TEntryBook::PreencherDocumento(bool novoDocumento) {
-  PreencherIdentificacao(F.DataLctoFis->AsDateTime(), F.NumeroNF->AsString(), F.EspecieNF->AsString(),
-                         F.SerieNF->AsString(), F.SubSerieNF->AsString(), F.DataEmissao->AsString(),
-                         F.CodigoPessoa->AsString(), F.SiglaEstado->AsString());
+  Identificacao& d = FIdent;
+  if (!d.Valida || F.ChaveLcto->IsNull() || F.ChaveLcto->AsFloat() != d.ChaveLcto) {
+    d.Valida = !F.ChaveLcto->IsNull();
+    d.ChaveLcto = d.Valida ? F.ChaveLcto->AsFloat() : 0;
+    d.Data = F.DataLctoFis->AsDateTime();
+    d.Numero = F.NumeroNF->AsString();
+    d.Especie = F.EspecieNF->AsString();
+    d.Serie = F.SerieNF->AsString();
+    d.SubSerie = F.SubSerieNF->AsString();
+    d.Emissao = F.DataEmissao->AsString();
+    d.Pessoa = F.CodigoPessoa->AsString();
+    d.UF = F.SiglaEstado->AsString();
+  }
+  PreencherIdentificacao(d.Data, d.Numero, d.Especie, d.Serie, d.SubSerie, d.Emissao, d.Pessoa, d.UF);
   RepParam("pBaseCalculo", FormatarValor(F.BaseImposto->AsFloat(), true));
   RepParam("pValorImposto", FormatarValor(F.ValorImposto->AsFloat(), !FImpNul));
   if (!novoDocumento) {
@@ -414,9 +429,8 @@ void TEntryBook::ImprimirLinha() {
   if (Modelo1() && FEmitirLinhaHorizontal) FPodeEmitirLinhaH = true;
 }
 
-bool TEntryBook::TemDetalhePendente() const {
-  const bool fim = cdsEntrada->Eof() || ChaveDocumento() != FOldChave;
-  return fim && (FListaDetalhe->Count() > 0 || FListaComplHist->Count() > 0);
+bool TEntryBook::TemDetalhePendente(bool fimDocumento) const {
+  return fimDocumento && (FListaDetalhe->Count() > 0 || FListaComplHist->Count() > 0);
 }
 
 void TEntryBook::ImprimirDetalhesPendentes() {
@@ -569,6 +583,7 @@ TRecTotal Registro(const std::vector<double>& s) { return {s[0], s[1], s[2], s[3
 // The period's lines of a special fiscal operation, by tax type and operation, with state totals for ST.
 void TEntryBook::ImprimirResumoOperacoes() {
   if (!FImprimirComplementar) return;
+  FIdent.Valida = false;
   OpcoesOperacoes o;
   o.Limpar = [this] { LimparParametros(); };
   o.ImprimirLinha = [this] {

@@ -43,7 +43,7 @@ class TEntryBook : public RegistersCommon::TRegistroEntradas {
   void ImprimirLancamentos();
   void PreencherDocumento(bool novoDocumento);
   void ImprimirLinha();
-  bool TemDetalhePendente() const;
+  bool TemDetalhePendente(bool fimDocumento) const;
   void ImprimirDetalhesPendentes();
   int ContarLinhasDocumento();
   bool PrecisaQuebrarPagina(int numeroNFAnterior);
@@ -88,6 +88,14 @@ class TEntryBook : public RegistersCommon::TRegistroEntradas {
 
   // Document state.
   String FOldChave, FCodigoCFOP, FoldCodigoCFOP;
+  // The document columns of the last document read: every line of a document repeats them.
+  struct Identificacao {
+    bool Valida = false;
+    double ChaveLcto = 0;
+    TDateTime Data;
+    String Numero, Especie, Serie, SubSerie, Emissao, Pessoa, UF;
+  };
+  Identificacao FIdent;
   String FOldChaveDetalheIPITotalizacao, FOldChaveDetalheIPI;
   bool FNovoDocumento = false;
 
