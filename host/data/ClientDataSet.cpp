@@ -464,7 +464,12 @@ void TnClientDataSet::PositionOn(long long row, int fallbackPos) {
 int TnClientDataSet::FindIn(const std::vector<uint32_t>& v, uint32_t row, bool keyIntact) const {
   if (!FIndex.empty() && keyIntact) {
     const RowStore& st = *FStore;
+    // Rows of one key sit in row order (a stable sort, appends at the end of their key), so the row itself is
+    // found by halving too: with few distinct keys a walk through the equal ones costs the whole table.
     auto lo = std::partition_point(v.begin(), v.end(), [&](uint32_t r) { return st.CompareRows(FIndex, r, row) < 0; });
+    auto at = std::partition_point(lo, v.end(), [&](uint32_t r) { return r < row && st.CompareRows(FIndex, r, row) == 0; });
+    if (at != v.end() && *at == row) return static_cast<int>(at - v.begin());
+    // An edit that moved a row's key may have left it out of row order among its equals.
     for (auto it = lo; it != v.end() && st.CompareRows(FIndex, *it, row) == 0; ++it)
       if (*it == row) return static_cast<int>(it - v.begin());
     return -1;

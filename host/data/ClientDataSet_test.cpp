@@ -790,3 +790,51 @@ TEST(Clone, SharedCursorsStayConsistentUnderRandomEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deletes, appends and key edits on an index with few distinct keys: each delete takes exactly its row and
+// leaves the cursor on the row that followed it, whatever order edits left among equal keys.
+TEST(Index, DeletesAmongManyEqualKeysTakeTheirOwnRow) {
+  TnClientDataSet ds;
+  ds.FieldDefs().Add("Id", ftInteger);
+  ds.FieldDefs().Add("K", ftInteger);
+  ds.CreateDataSet();
+  ds.SetIndexFieldNames("K");
+  std::mt19937 rng(11);
+  int nextId = 0;
+  for (; nextId < 3000; ++nextId) ds.AppendRecord({nextId, static_cast<int>(rng() % 3)});
+  std::vector<int> order = Ids(ds);
+  for (int step = 0; step < 1500; ++step) {
+    ds.SetRecNo(1 + static_cast<int>(rng() % static_cast<unsigned>(ds.RecordCount())));
+    const int recNo = ds.RecNo();
+    const int op = static_cast<int>(rng() % 4);
+    if (op == 0) {
+      ds.Edit();  // moves the row to the end of another key's run, out of row order
+      ds.FieldByName("K")->SetAsInteger((ds.FieldByName("K")->AsInteger() + 1) % 3);
+      ds.Post();
+      order = Ids(ds);
+      continue;
+    }
+    if (op == 1) {
+      ds.AppendRecord({nextId++, static_cast<int>(rng() % 3)});
+      order = Ids(ds);
+      continue;
+    }
+    ds.SetRecNo(recNo);
+    ds.Delete();
+    order.erase(order.begin() + (recNo - 1));
+    if (recNo <= static_cast<int>(order.size())) {
+      ASSERT_EQ(ds.RecNo(), recNo) << step;
+      ASSERT_EQ(ds.FieldByName("Id")->AsInteger(), order[static_cast<size_t>(recNo - 1)]) << step;
+    }
+    ASSERT_EQ(Ids(ds), order) << step;
+  }
+  int last = -1;
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    ASSERT_LE(last, ds.FieldByName("K")->AsInteger());
+    last = ds.FieldByName("K")->AsInteger();
+  }
+}
+
+}  // namespace
