@@ -1041,10 +1041,23 @@ void TnClientDataSet::RowChanged(uint32_t row, TnClientDataSet* by, const std::v
                   row);
   }
   if (FHasSubset) {
-    bool wasVisible = FindIn(FVisible, row, !keyMoved) >= 0;
+    int was = FindIn(FVisible, row, !keyMoved);
     bool isVisible = InSubset(row);
-    if (!keyMoved && wasVisible == isVisible) return;
-    RebuildView();
+    if (!keyMoved && (was >= 0) == isVisible) return;
+    // Only this row comes, goes or moves: the rest of the view stands (re-testing every row of a big
+    // filtered table on each post costs the whole table).
+    if (!FIndex.empty() || FOrderById) {
+      if (was >= 0) FVisible.erase(FVisible.begin() + was);
+      if (isVisible) {
+        const RowStore& st = *FStore;
+        auto at = !FIndex.empty() ? std::partition_point(FVisible.begin(), FVisible.end(),
+                                                         [&](uint32_t r) { return st.CompareRows(FIndex, r, row) <= 0; })
+                                  : std::lower_bound(FVisible.begin(), FVisible.end(), row);
+        FVisible.insert(at, row);
+      }
+    } else {
+      RebuildView();
+    }
   }
   const auto& v = View();
   if (v.empty()) {

@@ -805,7 +805,18 @@ TEST(Index, DeletesAmongManyEqualKeysTakeTheirOwnRow) {
   int nextId = 0;
   for (; nextId < 3000; ++nextId) ds.AppendRecord({nextId, static_cast<int>(rng() % 3)});
   std::vector<int> order = Ids(ds);
+  // A filtered cursor on the same rows follows every post without re-reading the table.
+  std::unique_ptr<TnClientDataSet> odd(ds.CloneCursor(true));
+  odd->SetFilter("K <> 1");
+  odd->SetFiltered(true);
+  auto checkOdd = [&](int step) {
+    std::vector<int> want;
+    for (ds.First(); !ds.Eof(); ds.Next())
+      if (ds.FieldByName("K")->AsInteger() != 1) want.push_back(ds.FieldByName("Id")->AsInteger());
+    ASSERT_EQ(Ids(*odd), want) << step;
+  };
   for (int step = 0; step < 1500; ++step) {
+    if (step % 50 == 0) checkOdd(step);
     ds.SetRecNo(1 + static_cast<int>(rng() % static_cast<unsigned>(ds.RecordCount())));
     const int recNo = ds.RecNo();
     const int op = static_cast<int>(rng() % 4);
@@ -830,6 +841,7 @@ TEST(Index, DeletesAmongManyEqualKeysTakeTheirOwnRow) {
     }
     ASSERT_EQ(Ids(ds), order) << step;
   }
+  checkOdd(-1);
   int last = -1;
   for (ds.First(); !ds.Eof(); ds.Next()) {
     ASSERT_LE(last, ds.FieldByName("K")->AsInteger());
