@@ -195,8 +195,9 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
       ipi += String("select LC.CODIGOEMPRESA from ") + o->Lines + " LC where " + where +
              " and LC.TIPOIMPOSTO = " + IntToStr(kIPI);
     }
+    // One IPI line is enough to know.
     std::unique_ptr<TnClientDataSet> hasIpi(
-        Nutildb::ExecutarSQL("select count(*) as QTDE from (" + ipi + ") T", params));
+        Nutildb::ExecutarSQL("select count(*) as QTDE from (" + ipi + " limit 1) T", params));
     if (hasIpi->Fields(0)->AsInteger() > 0) SetOutput("pResultTemIPI", "1");
   }
 
