@@ -35,6 +35,13 @@ TEST(NutilLiterals, ByFieldTypeAndByValue) {
       {ValorParaSQL(Null, ftInteger), " NULL "},
       {ValorParaSQL(29710), " 29710 "},
       {ValorParaSQL(String("SP")), " 'SP' "},
+      // An access key given as text stays text whatever unknown type comes with it.
+      {ValorParaSQL(String("35240112345678000190550010000012341000012345"), 0),
+       " '35240112345678000190550010000012341000012345' "},
+      {ValorParaSQL(String("35240112345678000190550010000012341000012345"), -1),
+       " '35240112345678000190550010000012341000012345' "},
+      {ValorParaSQL(String("35240112345678000190550010000012341000012345"), ftString),
+       " '35240112345678000190550010000012341000012345' "},
       {ValorParaSQL(EncodeDate(2024, 3, 1)), " '2024-03-01' "},
       {ValorParaFiltro(EncodeDate(2024, 3, 1), ftDate), " '2024-03-01' "},
       {ValorParaFiltro(String("A"), 1), " 'A' "},
