@@ -212,11 +212,14 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
            " and LC.DATALCTOFIS between :pDataInicial and :pDataFinal";
   }
 
-  static String Joins(const Origin& o) {
-    return String(" join ") + o.Doc + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + o.Key + " = LC." + o.Key +
-           " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA"
-           " left join CFOP C on C.CODIGOEMPRESA = LC.CODIGOEMPRESA and C.CODIGOESTAB = LC.CODIGOESTAB and "
-           "C.CODIGOCFOP = LC.CODIGOCFOP";
+  // The person and the CFOP join on their keys, so leaving out one a query does not read changes no row.
+  static String Joins(const Origin& o, bool pessoa = true, bool cfop = true) {
+    String sql = String(" join ") + o.Doc + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + o.Key + " = LC." + o.Key;
+    if (pessoa) sql += " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA";
+    if (cfop)
+      sql += " left join CFOP C on C.CODIGOEMPRESA = LC.CODIGOEMPRESA and C.CODIGOESTAB = LC.CODIGOESTAB and "
+             "C.CODIGOCFOP = LC.CODIGOCFOP";
+    return sql;
   }
 
   String PartyColumns() {
@@ -272,7 +275,7 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
       if (!sql.empty()) sql += " union all ";
       String contrib = o == &kSaida ? o->Contribuinte : "null";
       sql += String("select LC.DATALCTOFIS, '") + o->Letter + "' as ORIGEM, L.SIGLAESTADO, LC.TIPOIMPOSTO, " + contrib +
-             " as CONTRIBUINTE, " + Amounts() + "EXVLRADICIONAL from " + o->Lines + " LC" + Joins(*o) +
+             " as CONTRIBUINTE, " + Amounts() + "EXVLRADICIONAL from " + o->Lines + " LC" + Joins(*o, false, false) +
              TotalsWhere(*o, where) + " group by LC.DATALCTOFIS, L.SIGLAESTADO, LC.TIPOIMPOSTO" +
              (o == &kSaida ? String(", ") + contrib : String());
     }
@@ -287,7 +290,7 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
       sql += String("select LC.DATALCTOFIS, '") + o->Letter +
              "' as ORIGEM, LC.CODIGOCFOP, LC.CODIGOESTAB, LC.TIPOIMPOSTO, " + Amounts() +
              "VLREXADICIONAL, coalesce(LC.CONTACTBLIVRO, C.CONTACTBLIVRO) as CONTACTBLIVRO, " + contrib +
-             " as CONTRIBUINTE from " + o->Lines + " LC" + Joins(*o) + TotalsWhere(*o, where) +
+             " as CONTRIBUINTE from " + o->Lines + " LC" + Joins(*o, false) + TotalsWhere(*o, where) +
              " group by LC.DATALCTOFIS, LC.CODIGOCFOP, LC.CODIGOESTAB, LC.TIPOIMPOSTO, coalesce(LC.CONTACTBLIVRO, "
              "C.CONTACTBLIVRO)" +
              (o == &kSaida ? String(", ") + contrib : String());
