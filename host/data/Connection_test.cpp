@@ -163,6 +163,21 @@ TEST_P(EngineTest, TypedLoadMatchesVariantRows) {
   EXPECT_TRUE(keys->FieldByName("SERIE")->IsNull());
 }
 
+// An access key in a list of unknown type reaches the engine as text and picks out its own invoice only.
+TEST_P(EngineTest, AccessKeyListsSelectTheirOwnRow) {
+  conn->ExecScript(
+      "create table NFE (CHAVE VARCHAR(44), NUMERO INTEGER);"
+      "insert into NFE values ('35240112345678000190550010000012341000012345', 1);"
+      "insert into NFE values ('35240112345678000190550010000012341000012346', 2);");
+  for (int type : {0, -1}) {
+    String where = Nutilinclusao::FilterInterval(
+        std::vector<String>{"CHAVE"}, "35240112345678000190550010000012341000012346", {1}, false, type);
+    auto ds = Run("select NUMERO from NFE where " + where);
+    ASSERT_EQ(ds->RecordCount(), 1) << where;
+    EXPECT_EQ(ds->FieldByName("NUMERO")->AsInteger(), 2);
+  }
+}
+
 // An expression named like a narrower table column (CODIGOCFOP is 7 wide) keeps its whole text.
 TEST_P(EngineTest, ExpressionNamedLikeATableColumnIsNotCut) {
   const String longo = "Texto de uma operação bem mais longo do que a coluna";
