@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 String ParamKindName(ParamKind k) {
   switch (k) {
@@ -128,10 +129,25 @@ namespace {
 
 constexpr size_t kMaxSpellings = 4096;
 
+// Eight bytes a step: parameter names are short, and looked up millions of times.
 size_t HashName(const String& s) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return static_cast<size_t>(h);
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  const char* p = s.data();
+  size_t n = s.size();
+  uint64_t h = n * k;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * k;
+    h ^= h >> 29;
+  }
+  if (n > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * k;
+    h ^= h >> 29;
+  }
+  return static_cast<size_t>(h ^ (h >> 32));
 }
 
 }  // namespace
