@@ -3,6 +3,7 @@
 #include "reports/registers/EntryBook/EntryBook.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
@@ -220,8 +221,15 @@ String TEntryBook::ChaveDocumento() const {
          F.SerieNF->AsString() + ";" + F.SubSerieNF->AsString() + ";" + F.CodigoCFOP->AsString();
 }
 
+// As RepParam(nome, ""), through the items once found: it runs several times per document.
 void TEntryBook::LimparParametros() {
-  for (const char* nome : kLinhas) RepParam(nome, "");
+  constexpr size_t n = std::size(kLinhas);
+  if (FItensLinhas.size() != n) FItensLinhas.assign(n, nullptr);
+  for (size_t i = 0; i < n; ++i) {
+    TnpqParamItem*& item = FItensLinhas[i];
+    if (!item) item = Rep()->GetParams()->ParamUnCheck(kLinhas[i]);
+    if (item) item->SetAsString("");
+  }
 }
 
 void TEntryBook::ImprimirLancamentos() {

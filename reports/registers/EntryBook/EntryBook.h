@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "reports/registers/common/Deducoes.h"
 #include "reports/registers/common/EntriesShared.h"
@@ -96,6 +97,8 @@ class TEntryBook : public RegistersCommon::TRegistroEntradas {
     String Numero, Especie, Serie, SubSerie, Emissao, Pessoa, UF;
   };
   Identificacao FIdent;
+  // The items LimparParametros clears, found once (the report's values are never removed).
+  std::vector<TnpqParamItem*> FItensLinhas;
   String FOldChaveDetalheIPITotalizacao, FOldChaveDetalheIPI;
   bool FNovoDocumento = false;
 
