@@ -214,11 +214,13 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
 
   // The person and the CFOP join on their keys, so leaving out one a query does not read changes no row.
   static String Joins(const Origin& o, bool pessoa = true, bool cfop = true) {
-    String sql = String(" join ") + o.Doc + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + o.Key + " = LC." + o.Key;
+    String sql =
+        String(" join ") + o.Doc + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + o.Key + " = LC." + o.Key;
     if (pessoa) sql += " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA";
     if (cfop)
-      sql += " left join CFOP C on C.CODIGOEMPRESA = LC.CODIGOEMPRESA and C.CODIGOESTAB = LC.CODIGOESTAB and "
-             "C.CODIGOCFOP = LC.CODIGOCFOP";
+      sql +=
+          " left join CFOP C on C.CODIGOEMPRESA = LC.CODIGOEMPRESA and C.CODIGOESTAB = LC.CODIGOESTAB and "
+          "C.CODIGOCFOP = LC.CODIGOCFOP";
     return sql;
   }
 
