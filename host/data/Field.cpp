@@ -5,6 +5,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/RowStore.h"
+#include "host/rtl/DateUtils.h"
 
 using hostdata::CellKind;
 using hostdata::KindOf;
@@ -301,4 +302,29 @@ TField* TADTField::FieldByName(const String& name) const {
   for (TField* f : FChildren)
     if (SameName(f->FieldName(), name) || SameName(f->FieldName(), FieldName() + "." + name)) return f;
   throw EDatabaseError("Field '" + FieldName() + "." + name + "' not found");
+}
+
+Variant FieldValueAs(const TField* src, TFieldType type) {
+  if (!src || src->IsNull()) return Null;
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+      return Variant(src->AsInteger());
+    case ftLargeint:
+      return Variant(src->AsLargeInt());
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      return Variant(src->AsFloat());
+    case ftDate:
+      return Variant(TDateTime(DateOf(src->AsDateTime())));
+    case ftDateTime:
+    case ftTime:
+      return Variant(src->AsDateTime());
+    case ftBoolean:
+      return Variant(src->AsBoolean());
+    default:
+      return Variant(src->AsString());
+  }
 }

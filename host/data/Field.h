@@ -220,3 +220,6 @@ class FISHOST_API TTimeField : public TDateTimeField {
  public:
   using TDateTimeField::TDateTimeField;
 };
+
+// A field's value in the given column type (a date without its time); Null for a null or missing field.
+FISHOST_API Variant FieldValueAs(const TField* src, TFieldType type);

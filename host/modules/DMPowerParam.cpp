@@ -12,32 +12,6 @@
 
 namespace {
 
-// A source value in the type of the declared column.
-Variant Converted(TField* src, TFieldType type) {
-  if (!src || src->IsNull()) return Null;
-  switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-      return Variant(src->AsInteger());
-    case ftLargeint:
-      return Variant(src->AsLargeInt());
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-      return Variant(src->AsFloat());
-    case ftDate:
-      return Variant(TDateTime(DateOf(src->AsDateTime())));
-    case ftDateTime:
-    case ftTime:
-      return Variant(src->AsDateTime());
-    case ftBoolean:
-      return Variant(src->AsBoolean());
-    default:
-      return Variant(src->AsString());
-  }
-}
-
 // The same conversion written straight into the cursor's load row (column c declared of that type).
 void LoadConverted(TnClientDataSet* ds, int c, TField* src, TFieldType type) {
   if (!src || src->IsNull()) return;
@@ -151,7 +125,7 @@ class StagedLoad : public SqlCursorSink {
         for (int i = 0; i < n; ++i)
           row.push_back(i == FSeqIndex
                             ? Variant(FSeq)
-                            : Converted(FFrom[static_cast<size_t>(i)], FColumns[static_cast<size_t>(i)].Type));
+                            : FieldValueAs(FFrom[static_cast<size_t>(i)], FColumns[static_cast<size_t>(i)].Type));
         FTarget->LoadRow(std::move(row));
       }
     }

@@ -101,31 +101,6 @@ Variant Valores(const String& sql, const std::map<String, Variant>& values) {
   return out.empty() ? Variant(Null) : VarArrayOf(out);
 }
 
-Variant Converter(TField* src, TFieldType type) {
-  if (!src || src->IsNull()) return Null;
-  switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-      return Variant(src->AsInteger());
-    case ftLargeint:
-      return Variant(src->AsLargeInt());
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-      return Variant(src->AsFloat());
-    case ftDate:
-      return Variant(TDateTime(DateOf(src->AsDateTime())));
-    case ftDateTime:
-    case ftTime:
-      return Variant(src->AsDateTime());
-    case ftBoolean:
-      return Variant(src->AsBoolean());
-    default:
-      return Variant(src->AsString());
-  }
-}
-
 // The identity of a row over its declared columns, for the month pivot.
 String Chave(const std::vector<Variant>& row, size_t n) {
   String k;
@@ -248,7 +223,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
   for (src->First(); !src->Eof(); src->Next()) {
     std::vector<Variant> row;
     row.reserve(n + months.size());
-    for (size_t i = 0; i < n; ++i) row.push_back(Converter(from[i], c.Colunas[i].Tipo));
+    for (size_t i = 0; i < n; ++i) row.push_back(FieldValueAs(from[i], c.Colunas[i].Tipo));
     if (!c.PorMes) {
       rows.push_back(std::move(row));
       continue;
