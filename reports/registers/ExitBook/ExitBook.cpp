@@ -970,16 +970,21 @@ void TExitBook::ImprimirResumoOperacoes() {
   if (Grafico()) RepPrintSection(18);
 }
 
-void TExitBook::ImprimirResumoEstado() {
-  if (!FTotalEstado) return;
-  cdsTotal = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalEstado"));
-  if (!cdsTotal) return;
+// The period's rows of one of the module's totals; when there are any, a new page under the summary header.
+bool TExitBook::AbrirResumo(const char* cursor) {
+  cdsTotal = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent(cursor));
+  if (!cdsTotal) return false;
   cdsTotal->SetFilter(FiltroPeriodo());
   cdsTotal->SetFiltered(true);
-  if (cdsTotal->IsEmpty()) return;
-
+  if (cdsTotal->IsEmpty()) return false;
   FTipoCabecalho = 2;
   RepEndOfPage(true);
+  return true;
+}
+
+void TExitBook::ImprimirResumoEstado() {
+  if (!FTotalEstado) return;
+  if (!AbrirResumo("cdsTotalEstado")) return;
   ZerarTotal(FTotal);
   RepParam("pDescrDados", "RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR ESTADO");
   cdsTotal->IndexDefs().Add("Indice", "Contribuinte;SiglaEstado;TipoImposto", 0, "Contribuinte");
@@ -1039,14 +1044,7 @@ void TExitBook::ImprimirResumoEstado() {
 
 void TExitBook::ImprimirResumoCFOP() {
   if (!FTotalCFOP) return;
-  cdsTotal = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsTotalCFOP"));
-  if (!cdsTotal) return;
-  cdsTotal->SetFilter(FiltroPeriodo());
-  cdsTotal->SetFiltered(true);
-  if (cdsTotal->IsEmpty()) return;
-
-  FTipoCabecalho = 2;
-  RepEndOfPage(true);
+  if (!AbrirResumo("cdsTotalCFOP")) return;
   for (TRecTotal* t :
        {&FTotal, &FTotalEstICMS, &FTotalOutICMS, &FTotalExtICMS, &FTotalEstIPI, &FTotalOutIPI, &FTotalExtIPI,
         &FTotalEstSubs, &FTotalOutSubs, &FTotalExtSubs, &FTotalPeriodoICMS, &FTotalPeriodoIPI, &FTotalPeriodoSubs})

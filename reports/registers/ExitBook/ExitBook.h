@@ -91,6 +91,7 @@ class TExitBook : public TnrwBaseDll {
                            bool separador);
   void ImprimirSubtotal(const String& rotulo, TRecTotal& total, bool linhaEmBranco);
   void ImprimirResumoOperacoes();
+  bool AbrirResumo(const char* cursor);
   void ImprimirResumoEstado();
   void ImprimirResumoCFOP();
   void ImprimirObservacao();
