@@ -248,6 +248,11 @@ bool Variant::operator==(const Variant& o) const {
   // Text against a number: equal when the text reads as that number.
   const Variant& text = FType == TVarType::varString ? *this : o;
   const Variant& number = FType == TVarType::varString ? o : *this;
+  // A key of 17-19 digits is beyond a double's exact range: against a whole number it compares whole.
+  int64_t whole = 0;
+  if ((number.FType == TVarType::varInteger || number.FType == TVarType::varInt64) &&
+      TryStrToInt64(text.FStr, whole))
+    return whole == number.FNum.i;
   double d = 0;
   return TryStrToFloat(text.FStr, d) && d == number.AsFloat();
 }

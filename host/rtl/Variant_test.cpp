@@ -140,6 +140,10 @@ TEST(Variant, Equality) {
   EXPECT_EQ(Variant("12,5"), Variant(12.5));
   EXPECT_FALSE(Variant("x") == Variant(0));
   EXPECT_EQ(Variant(TDateTime(45356)), Variant(45356));
+  // Keys past a double's exact range: neighbours stay apart.
+  EXPECT_EQ(Variant("35240612345678901"), Variant(int64_t{35240612345678901}));
+  EXPECT_FALSE(Variant("35240612345678901") == Variant(int64_t{35240612345678900}));
+  EXPECT_FALSE(Variant(int64_t{9223372036854775806}) == Variant("9223372036854775807"));
 }
 
 }  // namespace
