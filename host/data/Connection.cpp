@@ -133,6 +133,8 @@ void TnDMConexao::RollBack(int) { FDriver->Rollback(); }
 void TnDMConexao::CommitRO(int) {}
 void TnDMConexao::StartTransactionRO(int) {}
 bool TnDMConexao::InTransaction() const { return FDriver->InTransaction(); }
+void TnDMConexao::LockForWrite(int64_t key, int waitMs) { FDriver->LockForWrite(key, waitMs); }
+bool TnDMConexao::CanWrite(const String& table) { return FDriver->CanWrite(table); }
 
 const SchemaCatalog& TnDMConexao::Catalog() const { return FDriver->Catalog(); }
 

@@ -51,6 +51,12 @@ class FISHOST_API SqlDriver {
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
   virtual bool InTransaction() const = 0;
+  // Opens a write transaction (or keeps the one open) that no other writer of the same key can enter until it
+  // ends: SQLite takes its write lock on the whole file, waiting up to waitMs for it; PostgreSQL takes a
+  // transaction-scoped advisory lock on the key only, waiting as long as the server lets it.
+  virtual void LockForWrite(int64_t key, int waitMs) = 0;
+  // Whether this connection may change the table (the file is writable; the role has the rights).
+  virtual bool CanWrite(const String& table) = 0;
   virtual const SchemaCatalog& Catalog() = 0;
   virtual void RefreshCatalog() = 0;
 };
@@ -78,6 +84,8 @@ class FISHOST_API TnDMConexao : public TComponent {
   void CommitRO(int id = 1);
   void StartTransactionRO(int id = 1);
   bool InTransaction() const;
+  void LockForWrite(int64_t key, int waitMs);
+  bool CanWrite(const String& table);
 
   // The schema as the driver read it; re-read after DDL through ExecScript.
   const SchemaCatalog& Catalog() const;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <map>
+#include <set>
 
 #include "host/data/Binder.h"
 #include "host/data/CursorSink.h"
@@ -92,12 +93,33 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
 
   void Begin() override { Exec("BEGIN"); }
   void Commit() override {
+    FLockedKeys.clear();
     if (InTransaction()) Exec("COMMIT");
   }
   void Rollback() override {
+    FLockedKeys.clear();
     if (InTransaction()) Exec("ROLLBACK");
   }
   bool InTransaction() const override { return PQtransactionStatus(FConn) != PQTRANS_IDLE; }
+
+  void LockForWrite(int64_t key, int /*waitMs*/) override {
+    if (!InTransaction()) Exec("BEGIN");
+    if (FLockedKeys.count(key)) return;
+    // Held to the end of the transaction; a lock already held by this session is taken again at no cost.
+    Exec("select pg_advisory_xact_lock(" + std::to_string(key) + ")");
+    FLockedKeys.insert(key);
+  }
+
+  bool CanWrite(const String& table) override {
+    const char* params[1] = {table.c_str()};
+    PgResult r(PQexecParams(FConn,
+                            "select has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') "
+                            "and not pg_is_in_recovery() and current_setting('transaction_read_only') = 'off' "
+                            "from pg_class c where c.oid = to_regclass(lower($1))",
+                            1, nullptr, params, nullptr, nullptr, 0));
+    if (!r.Ok() || PQntuples(r.get()) == 0) return false;
+    return String(PQgetvalue(r.get(), 0, 0)) == "t";
+  }
 
   const SchemaCatalog& Catalog() override {
     if (!FCatalogRead) RefreshCatalog();
@@ -126,6 +148,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
 
  private:
   PGconn* FConn;
+  std::set<int64_t> FLockedKeys;  // advisory locks of the open transaction
   SchemaCatalog FCatalog;
   bool FCatalogRead = false;
   int FCounter = 0;

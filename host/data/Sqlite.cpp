@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -14,6 +15,9 @@
 #include "host/data/SchemaCatalog.h"
 
 namespace {
+
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyTimeoutMs = 5000;
 
 std::u32string ToU32(const String& s) {
   std::u32string out;
@@ -158,12 +162,48 @@ class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<Sqlit
 
   void Begin() override { Run("BEGIN"); }
   void Commit() override {
+    FWriteLocked = false;
     if (InTransaction()) Run("COMMIT");
   }
   void Rollback() override {
+    FWriteLocked = false;
     if (InTransaction()) Run("ROLLBACK");
   }
   bool InTransaction() const override { return sqlite3_get_autocommit(FDb) == 0; }
+
+  void LockForWrite(int64_t /*key*/, int waitMs) override {
+    if (FWriteLocked && InTransaction()) return;
+    // A plain BEGIN would take the write lock only at its first write and could then not wait for it: another
+    // writer holding it makes the upgrade fail at once. Whatever was read so far needs no transaction.
+    if (InTransaction()) Run("COMMIT");
+    sqlite3_busy_timeout(FDb, waitMs);
+    struct RestoreTimeout {
+      sqlite3* db;
+      ~RestoreTimeout() { sqlite3_busy_timeout(db, kBusyTimeoutMs); }
+    } restore{FDb};
+    Run("BEGIN IMMEDIATE");
+    FWriteLocked = true;
+  }
+
+  bool CanWrite(const String& /*table*/) override {
+    if (sqlite3_db_readonly(FDb, "main") == 1) return false;
+    // The rollback journal is created beside the file at the first write.
+    const char* file = sqlite3_db_filename(FDb, "main");
+    if (file && *file) {
+      String dir = file;
+      const size_t slash = dir.rfind('/');
+      dir = slash == String::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+      if (access(dir.c_str(), W_OK) != 0) return false;
+    }
+    // The file may open read-write and still refuse the journal: only the write lock proves it.
+    if (InTransaction()) return true;
+    if (sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const int rc = sqlite3_errcode(FDb) & 0xff;
+      return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;  // another writer: writable, it will wait its turn
+    }
+    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
+  }
 
   const SchemaCatalog& Catalog() override {
     if (!FCatalogRead) RefreshCatalog();
@@ -198,6 +238,7 @@ class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<Sqlit
   }
 
   sqlite3* FDb;
+  bool FWriteLocked = false;
   SchemaCatalog FCatalog;
   bool FCatalogRead = false;
 };
@@ -775,7 +816,7 @@ std::shared_ptr<SqlDriver> OpenSqliteDriver(const String& path, bool create) {
     throw EDatabaseError("Não foi possível abrir o banco de dados " + path + ": " + msg);
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A file that is not a database fails here rather than at the first report query.
   if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     String msg = sqlite3_errmsg(db);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <exception>
 
 #include "host/data/ClientDataSet.h"
 #include "host/report/BaseDll.h"
@@ -152,6 +153,47 @@ class PassHookScope {
 void RegisterReportPassHooks(ReportPassHook begin, ReportPassHook end) { Hooks().push_back({begin, end}); }
 
 namespace {
+
+struct PrintHooks {
+  ReportPrintBeginHook Begin;
+  ReportPrintEndHook End;
+};
+
+std::vector<PrintHooks>& PrintHookList() {
+  static std::vector<PrintHooks> hooks;
+  return hooks;
+}
+
+// One top-level print for the registered services; the end tells whether the print got through.
+class PrintHookScope {
+ public:
+  PrintHookScope() {
+    for (const PrintHooks& h : PrintHookList())
+      if (h.Begin) h.Begin();
+  }
+  ~PrintHookScope() {
+    const bool ok = std::uncaught_exceptions() == FUncaught;
+    for (auto it = PrintHookList().rbegin(); it != PrintHookList().rend(); ++it) {
+      try {
+        if (it->End) it->End(ok);
+      } catch (...) {
+      }
+    }
+  }
+  PrintHookScope(const PrintHookScope&) = delete;
+  PrintHookScope& operator=(const PrintHookScope&) = delete;
+
+ private:
+  int FUncaught = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+void RegisterReportPrintHooks(ReportPrintBeginHook begin, ReportPrintEndHook end) {
+  PrintHookList().push_back({begin, end});
+}
+
+namespace {
 uint64_t printsStarted = 0;
 uint64_t printSerial = 0;
 int printPass = 0;
@@ -194,6 +236,7 @@ void TnrwReport::PrintReport(TnrwBaseDll& instance) {
 
   Restore<uint64_t> serial(printSerial, ++printsStarted);
   Restore<int> passOfPrint(printPass, 0);
+  PrintHookScope printHooks;
   bool twoPasses = false;
   for (int pass = 1; pass <= 2; ++pass) {
     printPass = pass;

@@ -47,6 +47,13 @@ FISHOST_API void ClearReportStop();
 using ReportPassHook = void (*)();
 FISHOST_API void RegisterReportPassHooks(ReportPassHook begin, ReportPassHook end);
 
+// Services that keep state across both passes of one top-level print (the book record, held from the first
+// pass's reading to its recording) register a pair of calls here: begin before the first pass, end after the
+// last, with ok false when the print raised. An end must not raise.
+using ReportPrintBeginHook = void (*)();
+using ReportPrintEndHook = void (*)(bool ok);
+FISHOST_API void RegisterReportPrintHooks(ReportPrintBeginHook begin, ReportPrintEndHook end);
+
 // The top-level print under way, for services that may keep work from one pass of a print for the next: a
 // number new for every top-level print and the pass (1 or 2) it is in; both 0 when no print runs.
 FISHOST_API uint64_t CurrentPrintSerial();
