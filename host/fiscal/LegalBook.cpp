@@ -42,6 +42,8 @@ void LegalBook::IniciarPassagem() {
   FAtualizarControleLivro = FBook.RepParam("pAtualizarControleLivro") == "1";
   FRelatorioComposto = FBook.RepParam("pRelatorioComposto") == "1";
   FModeloImpressao = StrToIntDef(Trim(FBook.RepParam("ReportFor")), 0);
+  // A print that records its numbering holds each book from the moment it reads where the book starts.
+  if (FAtualizarControleLivro && EhLivroProprio()) Ndmcontrolelivro_u::BookRecord::Expect();
 }
 
 int LegalBook::TipoLivro() const { return StrToIntDef(Trim(FBook.RepParam("pTipoLivro")), FPolicy.BookType); }
@@ -129,6 +131,31 @@ void LegalBook::IniciarEstabelecimento(int empresa, int estab, TDateTime dataIni
   }
   FLivAtual = 0;
   FTotPagina = 0;
+  FLivroAberto = false;
+}
+
+void LegalBook::FiltrarPeriodosAtividade(TnClientDataSet* periodos, const String& campoInicial,
+                                         const String& campoFinal) {
+  TnClientDataSet* main = FBook.DataSet();
+  String filtro;
+  if (main && !main->IsEmpty()) {
+    const TDateTime inicio = InicioAtividade(main->FindField("DataInicioAtiv"));
+    const TDateTime fim = FimAtividade(main->FindField("DataEncerAtiv"));
+    if (inicio.Value > 0) filtro = campoFinal + " >= '" + DateToStr(inicio) + "'";
+    if (fim.Value < kSemFim) filtro += (filtro.empty() ? "" : " and ") + campoInicial + " <= '" + DateToStr(fim) + "'";
+  }
+  periodos->SetFilter(filtro);
+  periodos->SetFiltered(!filtro.empty());
+}
+
+void LegalBook::FimEstabelecimento() {
+  // The last period's page end closes the book only when that period was the table's last: periods skipped
+  // after it (a regime, no movement of their own) leave the book open here.
+  if (FLivroAberto && !FTermo) {
+    ImprimirTermoEncerramento();
+    ForcarFimPagina();
+  }
+  VerifNumeracaoLivro();
 }
 
 void LegalBook::NumerarPagina() {
@@ -152,19 +179,33 @@ void LegalBook::NumerarPagina() {
 void LegalBook::DoAfterPage(bool lastPeriodDone) {
   if (!FImprimirTermos || FTermo) return;
   if (lastPeriodDone) {
-    ImprimirTermo(2, FLivAtual, FFolhaAtual + 1);
+    ImprimirTermoEncerramento();
   } else {
     const bool cheio = FDMControleLivro && FFolhaAtual == FDMControleLivro->QtdeFolhasLivro;
     if (!cheio && !FQuebrarLivro) return;
-    ImprimirTermo(2, FLivAtual, FFolhaAtual + 1);
+    ImprimirTermoEncerramento();
     ImprimirTermo(1, 0, 0);
     FQuebrarLivro = false;
   }
   ForcarFimPagina();
 }
 
+bool LegalBook::TermoImprimivel() const { return FImprimirTermos && FDMRepAE && !FImpressaoReservado; }
+
+void LegalBook::ImprimirTermoEncerramento() {
+  if (!TermoImprimivel()) return;
+  int livro = FLivAtual, folha = FFolhaAtual + 1;
+  if (FDMControleLivro) {
+    FDMControleLivro->TakeTermSheet(livro, folha);
+    FLivAtual = livro;
+    FFolhaAtual = folha;
+  }
+  ImprimirTermo(2, livro, folha);
+}
+
 void LegalBook::ImprimirTermo(int tipoTermo, int numLivro, int numFolha) {
-  if (!FImprimirTermos || !FDMRepAE || FImpressaoReservado) return;
+  if (!TermoImprimivel()) return;
+  FLivroAberto = tipoTermo == 1;
   struct Flag {
     bool& f;
     explicit Flag(bool& b) : f(b) { f = true; }

@@ -72,6 +72,7 @@ class FISHOST_API LegalBook {
   bool FImprimirTermos = false;
   bool FAtualizarControleLivro = false;
   bool FRelatorioComposto = false;
+  bool FLivroAberto = false;  // an opening term was printed and its closing term not yet
   int FModeloImpressao = 0;
   TDateTime FPeriodoInicial, FPeriodoFinal;      // the period being printed, clipped to the activity
   TDateTime FPeriodoTermoIni, FPeriodoTermoFim;  // the dates given to the terms
@@ -113,6 +114,11 @@ class FISHOST_API LegalBook {
   // book's own type), counters to zero.
   void IniciarEstabelecimento(int empresa, int estab, TDateTime dataInicial, TDateTime dataFinal);
   void ZerarPaginas() { FTotPagina = 0; }
+  // Shows only the periods of the table that overlap the establishment's activity (the main data set's row),
+  // so that the walk, its look-ahead for book breaks and its last-period test see only periods that print.
+  void FiltrarPeriodosAtividade(TnClientDataSet* periodos, const String& campoInicial, const String& campoFinal);
+  // After an establishment's last period: the closing term of a book still open, then the numbering warnings.
+  void FimEstabelecimento();
   // Walks the main data set from its first row, one establishment a row, with the runner's progress after
   // each (before each with progressoAntes, so that a cancel skips the establishment it reports); stops when
   // the progress is cancelled.
@@ -144,6 +150,11 @@ class FISHOST_API LegalBook {
   // --- Terms ---
   void ImprimirTermo(int tipoTermo, int numLivro, int numFolha);
   void ConfigurarTermo(int tipoTermo, int numLivro, int numFolha);
+  // The closing term on the sheet after the last one the service gave (inline registers included): the sheet
+  // is taken from the numbering, so it is recorded and the next print continues after it.
+  void ImprimirTermoEncerramento();
+  // A term asked for now would print.
+  bool TermoImprimivel() const;
 
   // --- Month book break and special pages ---
   // After a period, with the period table on the next row (nextPeriodEnd: its DataFinal).

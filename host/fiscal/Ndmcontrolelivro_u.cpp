@@ -48,6 +48,7 @@ struct NumberingState {
   bool Started = false;
   int Livro = 0, Folha = 0;
   int UltimoMes = 0;                         // year * 12 + month of the last call's period end
+  double UltimoPeriodo = 0;                  // period end of the last sheet taken
   std::map<double, PeriodNumbers> Periodos;  // period end -> first and last sheet
 };
 
@@ -62,6 +63,23 @@ int gDepth = 0;
 std::set<TnDMControleLivro*>& RunObjects() {
   static std::set<TnDMControleLivro*> s;
   return s;
+}
+
+struct RecordState {
+  bool Expected = false;
+  bool Deferred = false;
+  bool Written = false;
+  TnDMConexao* Conn = nullptr;  // the connection holding the lock, until commit or rollback
+};
+RecordState& Record() {
+  static RecordState r;
+  return r;
+}
+
+// One advisory-lock key per book; a collision only makes two books wait for each other.
+int64_t BookKey(int empresa, int estab, int tipo) {
+  return (static_cast<int64_t>(0x4C49) << 48) ^ (static_cast<int64_t>(empresa) << 28) ^
+         (static_cast<int64_t>(estab) << 8) ^ static_cast<int64_t>(tipo & 0xff);
 }
 
 String& CodigoUsuario() {
@@ -79,14 +97,6 @@ Variant Opt(TnClientDataSet* ds, const char* column) {
 const char* const kKeyWhere =
     "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and TIPOLIVRO = :pTipoLivro and "
     "coalesce(ANEXO, 0) = :pAnexo";
-
-bool SetupExists(TnDMConexao* conn, const NumberingKey& k) {
-  std::unique_ptr<TnClientDataSet> ds(
-      Nutildb::ExecutarSQL("select TIPOLIVRO from CONTROLELIVRO where CODIGOEMPRESA = :pCodigoEmpresa and "
-                           "CODIGOESTAB = :pCodigoEstab and TIPOLIVRO = :pTipoLivro",
-                           VarArrayOf({k.Empresa, k.Estab, k.Tipo}), true, true, -1, "", conn));
-  return !ds->IsEmpty();
-}
 
 void LoadSetup(NumberingState& st, TnDMConexao* conn) {
   if (!conn) return;
@@ -146,36 +156,52 @@ void NextSheet(const NumberingState& st, int& livro, int& folha, int prevMonth, 
   }
 }
 
+struct SheetPos {
+  int Livro = 0, Folha = 0;
+  bool operator<(const SheetPos& o) const { return std::tie(Livro, Folha) < std::tie(o.Livro, o.Folha); }
+};
+
 // The first sheet of the run for this state: a recorded period re-printed starts where it started; otherwise
-// the sheet after the last period recorded before the range; without history, the set-up's first sheet.
+// the sheet after the highest one recorded for any period outside the range, so that no sheet is ever given
+// twice, whatever order the periods were printed in (in order, that is the last period before the range).
+// Without history, the set-up's first sheet. A recording print holds the book's lock from here on.
 void StartNumbering(NumberingState& st, TnDMConexao* conn, TDateTime periodEnd, int month) {
   st.Started = true;
   st.Livro = st.LivroInicial;
   st.Folha = st.FolhaInicial;
   if (!conn) return;
+  if (BookRecord::Expected()) BookRecord::Lock(conn, st.Key.Empresa, st.Key.Estab, st.Key.Tipo);
+  const Variant key = VarArrayOf({st.Key.Empresa, st.Key.Estab, st.Key.Tipo, st.Key.Anexo, periodEnd});
   std::unique_ptr<TnClientDataSet> same(Nutildb::ExecutarSQL(
       String("select NUMLIVROINICIAL, NUMPAGINAINICIAL from CONTROLELIVROPERIODO where ") + kKeyWhere +
           " and DATAPERIODO = :pDataPeriodo order by NUMLIVROINICIAL, NUMPAGINAINICIAL",
-      VarArrayOf({st.Key.Empresa, st.Key.Estab, st.Key.Tipo, st.Key.Anexo, periodEnd}), true, true, -1, "", conn));
+      key, true, true, -1, "", conn));
   if (!same->IsEmpty()) {
     same->First();
     st.Livro = Xorbfuncoes_u::VarToIntDef(same->Fields(0)->AsVariant(), st.LivroInicial);
     st.Folha = Xorbfuncoes_u::VarToIntDef(same->Fields(1)->AsVariant(), st.FolhaInicial);
     return;
   }
-  TDateTime before = st.DataInicial.Value > 0 ? DateOf(st.DataInicial) : periodEnd;
-  std::unique_ptr<TnClientDataSet> prev(Nutildb::ExecutarSQL(
+  const TDateTime lo = st.DataInicial.Value > 0 ? DateOf(st.DataInicial) : periodEnd;
+  const TDateTime hi = st.DataFinal.Value > 0 && st.DataFinal > periodEnd ? DateOf(st.DataFinal) : periodEnd;
+  std::unique_ptr<TnClientDataSet> outside(Nutildb::ExecutarSQL(
       String("select DATAPERIODO, NUMLIVROFINAL, NUMPAGINAFINAL from CONTROLELIVROPERIODO where ") + kKeyWhere +
-          " and DATAPERIODO < :pDataInicial order by DATAPERIODO desc, NUMLIVROFINAL desc, NUMPAGINAFINAL desc",
-      VarArrayOf({st.Key.Empresa, st.Key.Estab, st.Key.Tipo, st.Key.Anexo, before}), true, true, -1, "", conn));
-  if (prev->IsEmpty()) return;
-  prev->First();
-  int livro = Xorbfuncoes_u::VarToIntDef(prev->Fields(1)->AsVariant(), 0);
-  int folha = Xorbfuncoes_u::VarToIntDef(prev->Fields(2)->AsVariant(), 0);
-  if (livro <= 0) return;
-  NextSheet(st, livro, folha, MonthIndex(prev->Fields(0)->AsDateTime()), month);
-  st.Livro = livro;
-  st.Folha = folha;
+          " and (DATAPERIODO < :pDataInicial or DATAPERIODO > :pDataFinal)",
+      VarArrayOf({st.Key.Empresa, st.Key.Estab, st.Key.Tipo, st.Key.Anexo, lo, hi}), true, true, -1, "", conn));
+  SheetPos from;
+  double fromDate = 0;
+  for (outside->First(); !outside->Eof(); outside->Next()) {
+    const SheetPos p{Xorbfuncoes_u::VarToIntDef(outside->Fields(1)->AsVariant(), 0),
+                     Xorbfuncoes_u::VarToIntDef(outside->Fields(2)->AsVariant(), 0)};
+    if (from < p) {
+      from = p;
+      fromDate = outside->Fields(0)->AsDateTime().Value;
+    }
+  }
+  if (from.Livro <= 0) return;
+  NextSheet(st, from.Livro, from.Folha, MonthIndex(TDateTime(fromDate)), month);
+  st.Livro = from.Livro;
+  st.Folha = from.Folha;
 }
 
 }  // namespace
@@ -298,6 +324,7 @@ void TnDMControleLivro::PegarLivroFolha(int& livro, int& folha, TDateTime period
   else
     NextSheet(st, st.Livro, st.Folha, st.UltimoMes, month);
   st.UltimoMes = month;
+  st.UltimoPeriodo = fim.Value;
   auto [it, inserted] = st.Periodos.try_emplace(fim.Value);
   if (inserted) {
     it->second.LivroIni = st.Livro;
@@ -305,6 +332,26 @@ void TnDMControleLivro::PegarLivroFolha(int& livro, int& folha, TDateTime period
   }
   it->second.LivroFim = st.Livro;
   it->second.FolhaFim = st.Folha;
+  livro = st.Livro;
+  folha = st.Folha;
+}
+
+void TnDMControleLivro::TakeTermSheet(int& livro, int& folha) {
+  Resolve();
+  State& st = *FAtual;
+  if (!st.Started) {
+    // A term before any numbered page (nothing printed in between): it takes the book's first sheet.
+    PegarLivroFolha(livro, folha, st.DataFinal.Value > 0 ? st.DataFinal : st.DataInicial);
+    return;
+  }
+  ++st.Folha;
+  PeriodNumbers& p = st.Periodos[st.UltimoPeriodo];
+  if (p.LivroIni == 0) {
+    p.LivroIni = st.Livro;
+    p.FolhaIni = st.Folha;
+  }
+  p.LivroFim = st.Livro;
+  p.FolhaFim = st.Folha;
   livro = st.Livro;
   folha = st.Folha;
 }
@@ -327,47 +374,128 @@ bool TnDMControleLivro::GetExisteNumeracaoLivro() {
   return FAtual->Existe;
 }
 
+namespace {
+
+String SheetText(int livro, int folha) { return IntToStr(livro) + "/" + IntToStr(folha); }
+
+// A period outside the printed range that holds one of the sheets just taken: recording would give that sheet
+// twice (a re-print that grew into the next period, or a print that overlaps sheets recorded after it).
+void CheckNoSheetRecordedTwice(TnDMConexao* conn, const NumberingState& st, TDateTime lo, TDateTime hi) {
+  std::unique_ptr<TnClientDataSet> rows(Nutildb::ExecutarSQL(
+      String("select DATAPERIODO, NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL from "
+             "CONTROLELIVROPERIODO where ") +
+          kKeyWhere + " and (DATAPERIODO < :pDataInicial or DATAPERIODO > :pDataFinal) order by DATAPERIODO",
+      VarArrayOf({st.Key.Empresa, st.Key.Estab, st.Key.Tipo, st.Key.Anexo, lo, hi}), true, true, -1, "", conn));
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    const SheetPos a{rows->Fields(1)->AsInteger(), rows->Fields(2)->AsInteger()};
+    const SheetPos b{rows->Fields(3)->AsInteger(), rows->Fields(4)->AsInteger()};
+    for (const auto& [fim, p] : st.Periodos) {
+      const SheetPos c{p.LivroIni, p.FolhaIni}, d{p.LivroFim, p.FolhaFim};
+      if (d < a || b < c) continue;
+      throw Exception("Numeração não atualizada: as folhas " + SheetText(c.Livro, c.Folha) + " a " +
+                      SheetText(d.Livro, d.Folha) + " do período " + DateToStr(TDateTime(fim)) +
+                      " já estão registradas para o período " + DateToStr(rows->Fields(0)->AsDateTime()) + " (folhas " +
+                      SheetText(a.Livro, a.Folha) + " a " + SheetText(b.Livro, b.Folha) +
+                      "). Imprima também os períodos seguintes ou imprima sem atualizar o controle do livro.");
+    }
+  }
+}
+
+}  // namespace
+
 void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
   TnDMConexao* conn = Conexao();
   if (!conn) throw EDatabaseError("Nenhuma conexão com o banco de dados");
-  // Any transaction still open here is a read-only one: the book control is the only thing written.
-  conn->CommitRO(1);
-  if (conn->InTransaction()) conn->CommitAll(1);
   TDateTime agora = Now();
-  conn->StartTransaction(1, true);
   try {
     for (auto& st : FEstados) {
       if (!st->Used) continue;
       const NumberingKey& k = st->Key;
-      if (!SetupExists(conn, k))
-        conn->ExecSQL(
-            "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
-            "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (:pCodigoEmpresa, "
-            ":pCodigoEstab, :pTipoLivro, null, :pFrenteVerso, :pTipoImpNumeracao, :pQtdeFolhas, :pLivro, :pFolha)",
-            VarArrayOf({k.Empresa, k.Estab, k.Tipo, "0", 0, st->QtdeFolhas, 1, 1}));
+      BookRecord::Lock(conn, k.Empresa, k.Estab, k.Tipo);
+      conn->ExecSQL(
+          "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
+          "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (:pCodigoEmpresa, "
+          ":pCodigoEstab, :pTipoLivro, null, :pFrenteVerso, :pTipoImpNumeracao, :pQtdeFolhas, :pLivro, :pFolha) "
+          "on conflict (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO) do nothing",
+          VarArrayOf({k.Empresa, k.Estab, k.Tipo, "0", 0, st->QtdeFolhas, 1, 1}));
       if (st->Periodos.empty()) continue;
       double lo = st->Periodos.begin()->first, hi = st->Periodos.rbegin()->first;
       if (st->DataInicial.Value > 0 && st->DataInicial.Value < lo) lo = st->DataInicial.Value;
       if (st->DataFinal.Value > hi) hi = st->DataFinal.Value;
-      conn->ExecSQL(String("delete from CONTROLELIVROPERIODO where ") + kKeyWhere +
-                        " and DATAPERIODO >= :pDataInicial and DATAPERIODO <= :pDataFinal",
-                    VarArrayOf({k.Empresa, k.Estab, k.Tipo, k.Anexo, TDateTime(lo), TDateTime(hi)}));
+      CheckNoSheetRecordedTwice(conn, *st, TDateTime(lo), TDateTime(hi));
+      // Rows of the range that this print did not produce (another split of the same months) go.
+      std::unique_ptr<TnClientDataSet> old(Nutildb::ExecutarSQL(
+          String("select DATAPERIODO from CONTROLELIVROPERIODO where ") + kKeyWhere +
+              " and DATAPERIODO >= :pDataInicial and DATAPERIODO <= :pDataFinal",
+          VarArrayOf({k.Empresa, k.Estab, k.Tipo, k.Anexo, TDateTime(lo), TDateTime(hi)}), true, true, -1, "", conn));
+      for (old->First(); !old->Eof(); old->Next()) {
+        const TDateTime d = old->Fields(0)->AsDateTime();
+        if (st->Periodos.count(DateOf(d).Value)) continue;
+        conn->ExecSQL(
+            String("delete from CONTROLELIVROPERIODO where ") + kKeyWhere + " and DATAPERIODO = :pDataPeriodo",
+            VarArrayOf({k.Empresa, k.Estab, k.Tipo, k.Anexo, d}));
+      }
       for (const auto& [fim, p] : st->Periodos)
         conn->ExecSQL(
             "insert into CONTROLELIVROPERIODO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, DATAPERIODO, ANEXO, "
             "NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL, DATAHORAIMPRESSAO, CODIGOUSUARIO) "
             "values (:pCodigoEmpresa, :pCodigoEstab, :pTipoLivro, :pDataPeriodo, :pAnexo, :pLivroIni, :pFolhaIni, "
-            ":pLivroFim, :pFolhaFim, :pDataHora, :pCodigoUsuario)",
+            ":pLivroFim, :pFolhaFim, :pDataHora, :pCodigoUsuario) "
+            "on conflict (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, DATAPERIODO) do update set "
+            "NUMLIVROINICIAL = excluded.NUMLIVROINICIAL, NUMPAGINAINICIAL = excluded.NUMPAGINAINICIAL, "
+            "NUMLIVROFINAL = excluded.NUMLIVROFINAL, NUMPAGINAFINAL = excluded.NUMPAGINAFINAL, "
+            "DATAHORAIMPRESSAO = excluded.DATAHORAIMPRESSAO, CODIGOUSUARIO = excluded.CODIGOUSUARIO",
             VarArrayOf({k.Empresa, k.Estab, k.Tipo, TDateTime(fim), k.Anexo, p.LivroIni, p.FolhaIni, p.LivroFim,
                         p.FolhaFim, agora, CodigoUsuario()}));
     }
-    conn->CommitAll(1);
   } catch (...) {
-    conn->RollBack(1);
-    conn->StartTransactionRO(1);
+    BookRecord::Rollback();
     throw;
   }
-  conn->StartTransactionRO(1);
+  Record().Written = true;
+  if (!Record().Deferred) BookRecord::Commit();
   for (auto& st : FEstados)
     if (st->Used) st->Existe = true;
 }
+
+// --- BookRecord ---
+
+namespace Ndmcontrolelivro_u {
+
+void BookRecord::Expect() { Record().Expected = true; }
+bool BookRecord::Expected() { return Record().Expected; }
+void BookRecord::SetDeferred(bool deferred) { Record().Deferred = deferred; }
+bool BookRecord::Pending() { return Record().Written && Record().Conn; }
+
+void BookRecord::Lock(TnDMConexao* conn, int empresa, int estab, int tipo) {
+  RecordState& r = Record();
+  if (r.Conn && r.Conn != conn) throw EDatabaseError("O controle dos livros está em uso por outra conexão");
+  conn->LockForWrite(BookKey(empresa, estab, tipo), kWaitMs);
+  r.Conn = conn;
+}
+
+void BookRecord::Commit() {
+  RecordState& r = Record();
+  TnDMConexao* conn = r.Conn;
+  r.Conn = nullptr;
+  r.Written = false;
+  if (conn) conn->CommitAll(1);
+}
+
+void BookRecord::Rollback() {
+  RecordState& r = Record();
+  TnDMConexao* conn = r.Conn;
+  r.Conn = nullptr;
+  r.Written = false;
+  if (conn) conn->RollBack(1);
+}
+
+void BookRecord::PrintEnded(bool ok) {
+  Record().Expected = false;
+  if (!ok)
+    Rollback();
+  else if (!Record().Deferred)
+    Commit();
+}
+
+}  // namespace Ndmcontrolelivro_u

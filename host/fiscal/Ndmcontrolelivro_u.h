@@ -33,15 +33,20 @@ class FISHOST_API TnDMControleLivro : public TComponent {
   // month listed in CONTROLELIVRO.INCLIVROMES after a call in an earlier month.
   void PegarLivroFolha(int& livro, int& folha, TDateTime periodEnd);
 
+  // The sheet a closing term occupies: the one after the last sheet taken, in the same book. It belongs to the
+  // period of the last numbered page and is recorded with it, so the next print continues after the term.
+  void TakeTermSheet(int& livro, int& folha);
+
   // CONTROLELIVRO.TIPOIMPNUMERACAO is 0 (or no set-up): every page takes a sheet number; otherwise only
   // the fronts do (the terms report shows the number on the back of its page only with 0).
   bool GetImpressaoTodasPaginas();
   bool GetFrenteVerso();           // CONTROLELIVRO.FRENTEVERSO is 1
   bool GetExisteNumeracaoLivro();  // a CONTROLELIVRO row exists for the key
 
-  // Records, in one write transaction, the numbering of every period this object's keys printed: the
-  // rows of the same periods (the state's range and the printed periods) are replaced, and a default
-  // set-up is added where none existed. On failure nothing is changed and the error passes.
+  // Records the numbering of every period this object's keys printed, in the book record's transaction
+  // (committed here unless the runner defers it): each printed period's row is written or updated, other rows
+  // of the printed range go, and a default set-up is added where none existed. Sheets that a period outside the
+  // range already holds are refused with an error. On failure nothing is changed and the error passes.
   void InserirPeriodoBanco(bool termosImpressos);
 
   // Read directly by the books; they follow the current key.
@@ -74,6 +79,29 @@ FISHOST_API String GetCodigoUsuario();
 
 // Sheet word of CFGEMPRESAGEM.DESCRFOLHALIVRO: first letter upper, rest lower, trailing "s" removed.
 FISHOST_API String AjustarDescricaoFolha(const String& texto);
+
+// The recording of a print's numbering: one write transaction of the connection, held from the moment a
+// recording print reads where a book starts until what it took is committed. Prints of one book (company,
+// establishment, type) thus follow one another; on PostgreSQL prints of other books are not held up (SQLite
+// has one writer per file). The runner defers the commit until the printed output is in place.
+class FISHOST_API BookRecord {
+ public:
+  // The print under way records its numbering: each book is locked before its start is read.
+  static void Expect();
+  static bool Expected();
+  // Deferred: InserirPeriodoBanco leaves its writes to Commit (or Rollback) instead of committing them.
+  static void SetDeferred(bool deferred);
+  // Locks the book on the connection, opening the transaction if needed.
+  static void Lock(TnDMConexao* conn, int empresa, int estab, int tipo);
+  // Something was written and waits for Commit.
+  static bool Pending();
+  static void Commit();
+  static void Rollback();  // also releases a lock taken without writing; harmless when nothing is open
+  // A top-level print ended: a failed one never records; a good one commits unless deferred.
+  static void PrintEnded(bool ok);
+  // How long a print waits for another print of the same book (SQLite; PostgreSQL waits as its server lets it).
+  static constexpr int kWaitMs = 10 * 60 * 1000;
+};
 
 // The numbering context of one top-level pass. The engine calls Begin before the outermost report's
 // pass and End after it (calls nest; only the outermost pair counts). At the outermost End every service

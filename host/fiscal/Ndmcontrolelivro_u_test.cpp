@@ -185,6 +185,73 @@ TEST_P(ControleLivro, RecordsAndRePrintsTheSameNumbers) {
   EXPECT_EQ(Recorded().back(), "1 1 31/03/2026 1/3-1/4");
 }
 
+// A closing term takes the sheet after the last one given, in the same book, and is recorded with the period of
+// the last page: the next print continues after it, and the next page opens a new book when it filled one.
+TEST_P(ControleLivro, TheClosingTermsSheetIsRecordedAndTheNextPrintFollowsIt) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(Book(1, 1, 1, 4));
+  {
+    std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
+    Select(*s, 1, 1, 1, "01/01/2026", "28/02/2026");
+    Take(*s, 2, "31/01/2026");
+    Sheet term;
+    s->TakeTermSheet(term.Livro, term.Folha);
+    EXPECT_EQ(term, (Sheet{1, 3}));
+    // February fills the book: the term after sheet 4 is the book's fifth; the page after it opens book 2.
+    EXPECT_EQ(Take(*s, 1, "28/02/2026"), (std::vector<Sheet>{{1, 4}}));
+    s->TakeTermSheet(term.Livro, term.Folha);
+    EXPECT_EQ(term, (Sheet{1, 5}));
+    EXPECT_EQ(Take(*s, 1, "28/02/2026"), (std::vector<Sheet>{{2, 1}}));
+    s->InserirPeriodoBanco(true);
+  }
+  EXPECT_EQ(Recorded(), (std::vector<String>{"1 1 31/01/2026 1/1-1/3", "1 1 28/02/2026 1/4-2/1"}));
+  std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
+  Select(*s, 1, 1, 1, "01/03/2026", "31/03/2026");
+  EXPECT_EQ(Take(*s, 1, "31/03/2026"), (std::vector<Sheet>{{2, 2}}));
+}
+
+// Periods printed out of order never share a sheet: a period whose later neighbours are recorded continues after
+// the highest sheet recorded outside its range; a re-print that grew into a later period's sheets is refused
+// and changes nothing; the rows of the range are written over in place, other rows of the book kept.
+TEST_P(ControleLivro, OutOfOrderPrintsAndRePrintsNeverGiveASheetTwice) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(Book(1, 1, 1) + Recorded(1, 1, "2026-01-31", 1, 1, 1, 3) + Recorded(1, 1, "2026-03-31", 1, 4, 1, 6));
+  {
+    // February after March: after March's sheets, not January's.
+    std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
+    Select(*s, 1, 1, 1, "01/02/2026", "28/02/2026");
+    EXPECT_EQ(Take(*s, 2, "28/02/2026"), (std::vector<Sheet>{{1, 7}, {1, 8}}));
+    s->InserirPeriodoBanco(false);
+  }
+  EXPECT_EQ(Recorded(),
+            (std::vector<String>{"1 1 31/01/2026 1/1-1/3", "1 1 28/02/2026 1/7-1/8", "1 1 31/03/2026 1/4-1/6"}));
+  const std::vector<String> before = Recorded();
+  {
+    // January again with one page more: its fourth sheet is March's.
+    std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
+    Select(*s, 1, 1, 1, "01/01/2026", "31/01/2026");
+    Take(*s, 4, "31/01/2026");
+    try {
+      s->InserirPeriodoBanco(false);
+      ADD_FAILURE() << "a sheet recorded twice";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find("já estão registradas para o período 31/03/2026"), String::npos) << e.Message();
+    }
+  }
+  EXPECT_EQ(Recorded(), before);
+  // The same sheets again: the row is updated where it stands.
+  std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
+  Select(*s, 1, 1, 1, "01/01/2026", "31/01/2026");
+  EXPECT_EQ(Take(*s, 3, "31/01/2026").back(), (Sheet{1, 3}));
+  SetCodigoUsuario("bruno");
+  s->InserirPeriodoBanco(false);
+  SetCodigoUsuario("1");
+  EXPECT_EQ(Recorded(), before);
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVROPERIODO where CODIGOUSUARIO = 'bruno'"), 1);
+}
+
 TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
   FIXTURE_DB_OR_SKIP(db);
   db->CreateSchema();
