@@ -171,13 +171,17 @@ void TIcmsAssessmentBookRSSimplified::ImprimirEstabelecimento() {
     FKit.FTotPagina = 0;
     cdsPeriodo->First();
     if (PeriodoDataInicial() > FDataInicial) AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
-    // The opening term looks its book up by the first period, not by the last one of the establishment before.
-    CalcularPeriodoSimples(true);
-    if (FKit.FImprimirTermos) FKit.ImprimirTermo(1, 0, 0);
+    // An establishment whose periods are all skipped prints no term: the opening waits for the first period.
+    FAberturaPendente = FKit.FImprimirTermos;
     for (FPrimeiroPeriodo = true; !cdsPeriodo->Eof(); FPrimeiroPeriodo = false) ImprimirPeriodo();
     if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
+    // Periods skipped after the last printed one: its page end did not know it was the last.
+    if (FKit.FLivroAberto && !FKit.FTermo) {
+      ImprimirTermoEncerramento();
+      FimPagina();
+    }
   }
-  FKit.VerifNumeracaoLivro();
+  FKit.FimEstabelecimento();
 }
 
 void TIcmsAssessmentBookRSSimplified::CalcularPeriodoSimples(bool primeiro) {
@@ -201,6 +205,11 @@ void TIcmsAssessmentBookRSSimplified::ImprimirPeriodo() {
   }
   RepParam("pDataPeriodoIni", DateToStr(FKit.FPeriodoInicial));
   RepParam("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
+  if (FAberturaPendente) {
+    // Looked up, in the drawing pass, by this period: the first one the book prints.
+    FAberturaPendente = false;
+    FKit.ImprimirTermo(1, 0, 0);
+  }
 
   if (FDMRepEntrada) {
     ConfigurarParametroLivro(FDMRepEntrada, "A");
@@ -229,14 +238,12 @@ void TIcmsAssessmentBookRSSimplified::DoAfterPageSimples(TObject*) {
   if (!FKit.FImprimirTermos || FKit.FTermo) return;
   FImprimiuTermoEncer = true;
   if (cdsPeriodo && cdsPeriodo->Eof()) {
-    RenovarNumeracao();
-    FKit.ImprimirTermo(2, FKit.FLivAtual, FKit.FFolhaAtual);
+    ImprimirTermoEncerramento();
   } else {
     TnDMControleLivro* controle = FKit.ControleLivro();
     const bool cheio = controle && FKit.FFolhaAtual == controle->QtdeFolhasLivro;
     if (!cheio && !FKit.FQuebrarLivro) return;
-    RenovarNumeracao();
-    FKit.ImprimirTermo(2, FKit.FLivAtual, FKit.FFolhaAtual);
+    ImprimirTermoEncerramento();
     FKit.ImprimirTermo(1, 0, 0);
     FKit.FQuebrarLivro = false;
   }
@@ -244,14 +251,25 @@ void TIcmsAssessmentBookRSSimplified::DoAfterPageSimples(TObject*) {
 }
 
 // The inline registers take sheets from the same numbering: the closing term asks for the sheet it states.
-void TIcmsAssessmentBookRSSimplified::RenovarNumeracao() {
+bool TIcmsAssessmentBookRSSimplified::RenovarNumeracao() {
   TnDMControleLivro* controle = FKit.ControleLivro();
-  if (!controle) return;
-  if (!((!FImprimirApuracaoICMS && controle->GetImpressaoTodasPaginas()) || FKit.FTotPagina % 2 == 0)) return;
+  if (!controle) return false;
+  if (!((!FImprimirApuracaoICMS && controle->GetImpressaoTodasPaginas()) || FKit.FTotPagina % 2 == 0)) return false;
   controle->PegarLivroFolha(FKit.FLivAtual, FKit.FFolhaAtual, FKit.FPeriodoFinal);
   Rep()->SetPageNo(FKit.FFolhaAtual);
   RepParam("pNumLivro", "Livro: " + FormatFloat("0000", FKit.FLivAtual));
   RepParam("pNumFolha", controle->DescricaoFolha + ": " + FormatFloat("0000", FKit.FFolhaAtual));
+  return true;
+}
+
+// The closing term states the sheet the renewal took; without one it takes the sheet after the last one given,
+// never the last register page's own.
+void TIcmsAssessmentBookRSSimplified::ImprimirTermoEncerramento() {
+  if (!FKit.TermoImprimivel()) return;
+  if (RenovarNumeracao())
+    FKit.ImprimirTermo(2, FKit.FLivAtual, FKit.FFolhaAtual);
+  else
+    FKit.ImprimirTermoEncerramento();
 }
 
 // --- Inline registers ---

@@ -25,7 +25,8 @@ class TIcmsAssessmentBookRSSimplified : public assessment::TAssessmentBook {
   void LiberarPassagem() override;
   void InstalarEventosSimples();
   void DoAfterPageSimples(TObject* Sender);
-  void RenovarNumeracao();
+  bool RenovarNumeracao();
+  void ImprimirTermoEncerramento();
 
   void ImprimirEstabelecimento() override;
   void CalcularPeriodoSimples(bool primeiro);
@@ -47,6 +48,7 @@ class TIcmsAssessmentBookRSSimplified : public assessment::TAssessmentBook {
   bool FImprimirApuracaoICMS = false;
   bool FImprimiuTermoEncer = false;
   bool FPrimeiroPeriodo = false;
+  bool FAberturaPendente = false;  // the establishment's opening term waits for its first printed period
   String FTitulo;
 
   TnDMPowerParam* FDMICMSRSSimples = nullptr;

@@ -156,11 +156,12 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, OnePeriodPrintsBothRegistersThenTheSu
   // Opening term, the entries register, the exits register, the results, closing term: one sheet run.
   EXPECT_EQ(r->Folhas(), (std::vector<String>{"OpeningClosingTerms ", "EntryBook Folha: 0001", "ExitBook Folha: 0002",
                                               String(kBook) + " Folha: 0003", "OpeningClosingTerms "}));
-  // Only the simplified book's terms; the closing one states the last sheet, the results'.
+  // Only the simplified book's terms; the closing one takes the sheet after the results' (an odd page count
+  // renews nothing), never the results' own.
   const std::vector<String> termos = r->Termos();
   ASSERT_EQ(termos.size(), 2u);
   EXPECT_NE(termos[0].find("a partir de 01/01/2026"), String::npos) << termos[0];
-  EXPECT_NE(termos[1].find("de 1 a 3"), String::npos) << termos[1];
+  EXPECT_NE(termos[1].find("de 1 a 4"), String::npos) << termos[1];
   // The registers carry the book's title and print exactly the assessed period.
   for (const char* owner : {"EntryBook", "ExitBook"}) {
     const auto cabecalhos = r->Drawn(owner, 1);
@@ -212,6 +213,43 @@ TEST_P(IcmsAssessmentBookRSSimplifiedTest, OnlyTheSimplifiedRegimesArePrinted) {
       return m == "Empresa: 0001 MERCADO PELOTENSE LTDA - Estab.: 0001 PEL : Regime de apuração diferente de SIMPLES.";
     });
     EXPECT_EQ(aviso, !c.Impresso) << c.Regime;
+  }
+}
+
+// Terms go around the periods that print: an establishment whose periods are all skipped prints no term, and
+// one whose last period is skipped still closes its book after the last period printed.
+TEST_P(IcmsAssessmentBookRSSimplifiedTest, TermsGoAroundThePeriodsThatPrint) {
+  const struct {
+    const char* Nome;
+    int RegimeJaneiro, RegimeFevereiro;
+    std::vector<String> Periodos;
+  } casos[] = {
+      {"both skipped", 2, 2, {}},
+      {"February skipped", 1, 2, {"01/01/2026-31/01/2026"}},
+      {"January skipped", 2, 1, {"01/02/2026-28/02/2026"}},
+  };
+  for (const auto& c : casos) {
+    SetUp();
+    Numeracao();
+    Mes(1, 1);
+    Mes(1, 2);
+    Regime("2025-01-01", c.RegimeJaneiro);
+    Regime("2026-02-01", c.RegimeFevereiro);
+    auto r = Print({{"pDataInicial", "01/01/2026"},
+                    {"pDataFinal", "28/02/2026"},
+                    {"pImprimirTermos", "1"},
+                    {"pImprimirApuracaoICMS", "0"}});
+    EXPECT_EQ(r->Periodos("EntryBook"), c.Periodos) << c.Nome;
+    const std::vector<String> termos = r->Termos();
+    if (c.Periodos.empty()) {
+      EXPECT_TRUE(termos.empty()) << c.Nome;
+      EXPECT_TRUE(r->Folhas().empty()) << c.Nome;
+      continue;
+    }
+    // One opening and one closing, on the sheet after both registers'.
+    ASSERT_EQ(termos.size(), 2u) << c.Nome;
+    EXPECT_NE(termos[0].find("contém 3 folhas"), String::npos) << c.Nome << ": " << termos[0];
+    EXPECT_NE(termos[1].find("de 1 a 3"), String::npos) << c.Nome << ": " << termos[1];
   }
 }
 

@@ -153,7 +153,7 @@ void TIpiAssessmentBook::ImprimirEstabelecimento() {
   CriarCurPeriodoApuradoFis(kIPI);
   if (!cdsPeriodo->IsEmpty()) EscreverEstabelecimento();
   ImprimirPeriodos(true);
-  FKit.VerifNumeracaoLivro();
+  FKit.FimEstabelecimento();
 }
 
 void TIpiAssessmentBook::ImprimirPeriodo() {

@@ -338,6 +338,7 @@ void TAssessmentBook::CriarCurPeriodoApuradoFis(int tipoImposto, int outroTipo) 
   }
   FMapPeriodo.Bind(cdsPeriodo.get());
   cdsPeriodo->SetIndexFieldNames("DATAINICIAL");
+  FKit.FiltrarPeriodosAtividade(cdsPeriodo.get(), "DATAINICIAL", "DATAFINAL");
   cdsPeriodo->First();
 }
 

@@ -66,7 +66,7 @@ void TAssessmentBookICMS::ImprimirEstabelecimento() {
     AbrirCursoresEstabelecimento();
   }
   ImprimirPeriodos(false);
-  FKit.VerifNumeracaoLivro();
+  FKit.FimEstabelecimento();
 }
 
 void TAssessmentBookICMS::PrepararPeriodo() {

@@ -363,6 +363,33 @@ TEST_P(EntryBookTest, ReservedPageAndPeriodWithoutMovement) {
   EXPECT_EQ(headers[4].Value("pNumFolha"), "Folha: 0005");
 }
 
+// Periods outside the establishment's activity print nothing and take no sheet; the period in which it starts
+// is clipped to its start.
+TEST_P(EntryBookTest, PeriodsOutsideTheActivityPrintNothing) {
+  SetBook(500);
+  Exec("update ESTAB set DATAINICIOATIV = :i, DATAENCERATIV = :f", {EncodeDate(2026, 3, 16), EncodeDate(2026, 4, 30)});
+  AddDocs(Plain(3, 2026, 3, 1, 15));
+  auto jan = Print(Jan({{"pImprimirTermos", "1"}, {"pAtualizarControleLivro", "1"}}));
+  EXPECT_TRUE(jan->Sections(0).empty());
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO"), 0);
+
+  auto r = Print({{"pDataInicial", "01/01/2026"},
+                  {"pDataFinal", "31/05/2026"},
+                  {"pImprimirTermos", "1"},
+                  {"pAtualizarControleLivro", "1"}});
+  std::vector<String> periods;
+  for (const RecordedEvent& h : r->Headers()) {
+    const String p = h.Value("pDataPeriodoIni") + "-" + h.Value("pDataPeriodoFim");
+    if (periods.empty() || periods.back() != p) periods.push_back(p);
+  }
+  EXPECT_EQ(periods, (std::vector<String>{"16/03/2026-31/03/2026", "01/04/2026-30/04/2026"}));
+  ASSERT_FALSE(r->Headers().empty());
+  EXPECT_EQ(r->Headers()[0].Value("pNumFolha"), "Folha: 0001");
+  EXPECT_EQ(r->Terms().size(), 2u);
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO"), 2);
+  EXPECT_EQ(Scalar("select min(NUMPAGINAINICIAL) from CONTROLELIVROPERIODO"), 1);
+}
+
 // A main data set whose establishment has no end of activity prints every period.
 TEST_P(EntryBookTest, EmptyEndOfActivityMeansStillActive) {
   AddDocs(Plain(3, 2026, 1, 1));

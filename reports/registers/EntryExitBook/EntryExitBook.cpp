@@ -241,6 +241,7 @@ void TEntryExitBook::ImprimirEstabelecimento() {
   const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
   const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
   TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
+  FKit.FiltrarPeriodosAtividade(cdsPeriodo.get(), "DataInicial", "DataFinal");
   bool primeiro = true;
   for (cdsPeriodo->First(); !cdsPeriodo->Eof();) {
     ImprimirPeriodo(primeiro, inicioAtiv, fimAtiv);
@@ -250,7 +251,7 @@ void TEntryExitBook::ImprimirEstabelecimento() {
     FKit.ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
     if (!Continuo()) RepEndOfPage(true);
   }
-  FKit.VerifNumeracaoLivro();
+  FKit.FimEstabelecimento();
 }
 
 void TEntryExitBook::ImprimirPeriodo(bool primeiro, TDateTime inicioAtiv, TDateTime fimAtiv) {

@@ -262,6 +262,7 @@ void TExitBook::ImprimirEstabelecimento() {
   const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
   const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
   TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
+  FKit->FiltrarPeriodosAtividade(cdsPeriodo.get(), "DataInicial", "DataFinal");
   TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
   bool primeiro = true;
   for (cdsPeriodo->First(); !cdsPeriodo->Eof();) {
@@ -280,7 +281,7 @@ void TExitBook::ImprimirEstabelecimento() {
     FKit->ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
     if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   }
-  FKit->VerifNumeracaoLivro();
+  FKit->FimEstabelecimento();
 }
 
 void TExitBook::ImprimirPeriodo() {

@@ -439,6 +439,7 @@ void TRegistroEntradas::ImprimirEstabelecimento() {
   const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
   const TDateTime fimAtiv = LegalBook::FimAtividade(main->FindField("DataEncerAtiv"));
   TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
+  FKit.FiltrarPeriodosAtividade(cdsPeriodo.get(), "DataInicial", "DataFinal");
   TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
   bool primeiro = true;
   for (cdsPeriodo->First(); !cdsPeriodo->Eof();) {
@@ -469,7 +470,7 @@ void TRegistroEntradas::ImprimirEstabelecimento() {
     if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   }
   // The kit warns in the drawing pass only, so a two-pass print lists each warning once.
-  FKit.VerifNumeracaoLivro();
+  FKit.FimEstabelecimento();
 }
 
 void TRegistroEntradas::LiberarPassagem() {
