@@ -70,8 +70,7 @@ ReportLayout LoadLayout(const String& path, const String& name) {
 bool OffersChoice(const ReportLayout& layout, const String& param, const String& value) {
   const ParamDef* def = layout.FindParam(param);
   if (!def) return false;
-  return std::any_of(def->Choices.begin(), def->Choices.end(),
-                     [&](const ParamChoice& c) { return c.Value == value; });
+  return std::any_of(def->Choices.begin(), def->Choices.end(), [&](const ParamChoice& c) { return c.Value == value; });
 }
 
 // The graphic model of a book is a layout of its own beside the text one.
@@ -240,8 +239,9 @@ void PrintMessages(const TnrwReport& rep) {
     if (d.Automatic) Err("Diálogo respondido automaticamente: " + d.Text + " -> " + d.Answer);
 }
 
-// Ctrl-C asks the report to stop at its next progress step; a second one ends the run at once, removing
-// the half-written output.
+// Ctrl-C (or SIGTERM, SIGHUP) asks the report to stop at its next progress step; a second one ends the run at
+// once, removing the half-written output. Either way nothing is recorded.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t interrupts = 0;
 char interruptedTemp[4096] = "";
 void OnInterrupt(int) {
@@ -252,7 +252,9 @@ void OnInterrupt(int) {
   _exit(130);
 }
 
-// The output goes to a temporary file beside the target, renamed over it only when the run succeeded.
+// The output goes to a temporary file beside the target, renamed over it only when the run succeeded. What
+// the target held before is kept aside until the run is over, so that a run failing after the rename (its
+// book record not committed) can put it back.
 class OutputFile {
  public:
   explicit OutputFile(const String& target) : FTarget(target) {
@@ -260,7 +262,49 @@ class OutputFile {
     if (dir.empty()) dir = ".";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw BadInput{"output folder does not exist: " + dir.string()};
-    String pattern = (dir / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
+    if (fs::is_directory(target, ec)) throw BadInput{"the output is a folder: " + target};
+    FTemp = MakeTemp(dir, "");
+    FStream.open(FTemp, std::ios::binary | std::ios::trunc);
+  }
+  ~OutputFile() {
+    std::error_code ec;
+    if (!FDone) {
+      FStream.close();
+      fs::remove(FTemp, ec);
+    }
+    if (!FPrevious.empty()) fs::remove(FPrevious, ec);
+  }
+  std::ostream& Stream() { return FStream; }
+  const String& TempPath() const { return FTemp; }
+  void Commit() {
+    FStream.close();
+    if (!FStream) throw Exception("cannot write " + FTarget);
+    std::error_code ec;
+    if (fs::is_regular_file(FTarget, ec)) {
+      // A second name for the old file: the rename below replaces the target's name, not the file.
+      String keep =
+          MakeTemp(fs::path(FTarget).parent_path().empty() ? fs::path(".") : fs::path(FTarget).parent_path(), ".prev");
+      fs::remove(keep, ec);
+      if (link(FTarget.c_str(), keep.c_str()) == 0) FPrevious = keep;
+    }
+    fs::rename(FTemp, FTarget);
+    FDone = true;
+  }
+  // The run failed after Commit: the target is what it was before the run.
+  void Restore() {
+    if (!FDone) return;
+    std::error_code ec;
+    if (!FPrevious.empty()) {
+      fs::rename(FPrevious, FTarget, ec);
+      if (!ec) FPrevious.clear();
+    } else {
+      fs::remove(FTarget, ec);
+    }
+  }
+
+ private:
+  String MakeTemp(const fs::path& dir, const String& suffix) {
+    String pattern = (dir / ("." + fs::path(FTarget).filename().string() + suffix + ".XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
@@ -270,27 +314,10 @@ class OutputFile {
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     close(fd);
-    FTemp = buf.data();
-    FStream.open(FTemp, std::ios::binary | std::ios::trunc);
-  }
-  ~OutputFile() {
-    if (!FDone) {
-      FStream.close();
-      std::error_code ec;
-      fs::remove(FTemp, ec);
-    }
-  }
-  std::ostream& Stream() { return FStream; }
-  const String& TempPath() const { return FTemp; }
-  void Commit() {
-    FStream.close();
-    if (!FStream) throw Exception("cannot write " + FTarget);
-    fs::rename(FTemp, FTarget);
-    FDone = true;
+    return buf.data();
   }
 
- private:
-  String FTarget, FTemp;
+  String FTarget, FTemp, FPrevious;
   std::ofstream FStream;
   bool FDone = false;
 };
@@ -303,6 +330,9 @@ struct EndOfRun {
   EndOfRun(const EndOfRun&) = delete;
   EndOfRun& operator=(const EndOfRun&) = delete;
   ~EndOfRun() {
+    // A numbering the run did not commit (it failed, or was stopped) is never recorded.
+    Step([] { Ndmcontrolelivro_u::BookRecord::Rollback(); });
+    Step([] { Ndmcontrolelivro_u::BookRecord::SetDeferred(false); });
     Step([] { Nutilform::DestruirTodosDM(); });
     Step([] { Nutildb::DestruirDataModules(); });
     Step([] {
@@ -337,6 +367,24 @@ String RunUser() {
   return name.substr(0, i);
 }
 
+// The output must not be the database file, however the two are spelt.
+void CheckOutputIsNotTheDatabase(const String& output, const String& db) {
+  if (LooksLikeServer(db)) return;
+  std::error_code ec;
+  if (fs::exists(output, ec) && fs::exists(db, ec) && fs::equivalent(output, db, ec))
+    throw BadInput{"the output " + output + " is the database file itself"};
+}
+
+// A book asked to record its numbering must be able to write it: found out before printing, not after.
+void CheckRecordingCanWrite(TnrwReport& rep, TnDMConexao& conn) {
+  TnpqParamItem* item = rep.GetParams()->ParamUnCheck("pAtualizarControleLivro");
+  if (!item || Trim(item->GetAsString()) != "1" || !conn.Catalog().HasTable("CONTROLELIVROPERIODO")) return;
+  if (!conn.CanWrite("CONTROLELIVROPERIODO"))
+    throw BadInput{
+        "the database cannot be written, and pAtualizarControleLivro=1 records the book's numbering in "
+        "it: print with pAtualizarControleLivro=0 or on a database you can write"};
+}
+
 struct RunOptions {
   String Report, Db, Output;
   std::vector<String> Params;
@@ -350,6 +398,18 @@ int Run(const RunOptions& o) {
   auto values = CheckParams(r.Layout, o.Params);
   String ext = LowerCase(fs::path(o.Output).extension().string());
   if (ext != ".txt" && ext != ".pdf") throw BadInput{"output must end in .txt or .pdf (got \"" + o.Output + "\")"};
+  CheckOutputIsNotTheDatabase(o.Output, o.Db);
+  // A terminal closed or a service manager's stop ends the run as Ctrl-C does, from here on.
+  ClearReportStop();
+  for (int sig : kStopSignals) std::signal(sig, OnInterrupt);
+  struct RestoreSignal {
+    ~RestoreSignal() {
+      for (int sig : kStopSignals) std::signal(sig, SIG_DFL);
+      interruptedTemp[0] = '\0';
+    }
+  } restoreSignal;
+  OutputFile out(o.Output);
+  std::snprintf(interruptedTemp, sizeof interruptedTemp, "%s", out.TempPath().c_str());
   auto conn = OpenDatabase(o.Db, false);
   auto plugin = LoadPlugin(r.Info);
 
@@ -384,6 +444,7 @@ int Run(const RunOptions& o) {
   rep.SetLayout(r.Layout);
   auto panel = BuildPanel(rep, plugin.get(), values);
   CheckRequired(rep);
+  CheckRecordingCanWrite(rep, *conn);
 
   std::unique_ptr<TnClientDataSet> main;
   try {
@@ -396,7 +457,6 @@ int Run(const RunOptions& o) {
   }
   rep.SetDataSet(main.get());
 
-  OutputFile out(o.Output);
   std::unique_ptr<OutputSink> sink;
   if (ext == ".pdf")
     sink = std::make_unique<PdfSink>(out.Stream(), r.Layout.Title.empty() ? r.Info.Name : r.Layout.Title);
@@ -406,15 +466,8 @@ int Run(const RunOptions& o) {
   rep.SetCSLContinuo(o.Continuous);
   rep.Run().CancelAfter = o.CancelAfter;
   rep.Run().ProgressBar = isatty(STDERR_FILENO) != 0;
-  ClearReportStop();
-  std::snprintf(interruptedTemp, sizeof interruptedTemp, "%s", out.TempPath().c_str());
-  std::signal(SIGINT, OnInterrupt);
-  struct RestoreSignal {
-    ~RestoreSignal() {
-      std::signal(SIGINT, SIG_DFL);
-      interruptedTemp[0] = '\0';
-    }
-  } restoreSignal;
+  // The book record is committed here, once the output is in place.
+  Ndmcontrolelivro_u::BookRecord::SetDeferred(true);
 
   int rc = kOk;
   try {
@@ -437,7 +490,16 @@ int Run(const RunOptions& o) {
     return kReportFailed;
   }
   sink->Finish();
+  // The output first, then the record: a crash in between leaves a printed book without its record (a re-print
+  // gives it again, identical), never sheets recorded for a book that is not there.
   out.Commit();
+  try {
+    Ndmcontrolelivro_u::BookRecord::Commit();
+  } catch (const Exception& e) {
+    out.Restore();
+    Say("the book's numbering could not be recorded, so the output was not kept: " + FirstLine(e.Message()));
+    return kReportFailed;
+  }
   return kOk;
 }
 
@@ -488,8 +550,8 @@ int Params(const String& report, const std::vector<String>& given) {
         const ParamDef* alt = altLayout.FindParam("ReportFor");
         for (const ParamChoice& c : alt ? alt->Choices : std::vector<ParamChoice>{})
           if (!OffersChoice(r.Layout, "ReportFor", c.Value))
-            std::cout << "      " << c.Value << "  " << c.Caption << "  (layout " << fs::path(graphic).filename().string()
-                      << ")\n";
+            std::cout << "      " << c.Value << "  " << c.Caption << "  (layout "
+                      << fs::path(graphic).filename().string() << ")\n";
       }
     }
   }
