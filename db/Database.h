@@ -6,7 +6,7 @@
 
 namespace fisdb {
 
-// The text of db/schema.sql.
+// The text of db/schema.sql followed by the families' db/schema/*.sql.
 const char* SchemaSql();
 
 // Runs the schema on an empty database of either engine.
@@ -17,6 +17,9 @@ void CreateSchema(TnDMConexao& conn);
 // parties, CFOPs, options, assessed periods, book controls and a year (2026) of entries and exits. The same
 // scale always gives the same rows; scale > 1 multiplies the documents per month, for benchmarks.
 void CreateDemo(TnDMConexao& conn, int scale = 1);
+
+// The families' parts of the demo (db/demo/*.cpp), run by CreateDemo after the rest in its second transaction.
+void WriteDemoParts(TnDMConexao& conn, int scale);
 
 // The year the demo documents fall in.
 constexpr int kDemoYear = 2026;
