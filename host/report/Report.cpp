@@ -397,6 +397,7 @@ void TnrwReport::DrawSection(int n) {
       t.Bold = label->Font().Bold();
       t.FontSize = label->Font().Size;
       t.Clip = label->Clip();
+      t.Caption = !label->Caption().empty();
       String text = ObjectText(i, *label);
       if (label->ObjectKind() == LayoutObjectKind::Memo) {
         TStringList lines;

@@ -540,6 +540,7 @@ TEST(TextOutput, CutLabelsAreNoted) {
       EXPECT_EQ(first.Page, 1);
       EXPECT_EQ(first.Section, 2);
       EXPECT_EQ(first.Owner, "T");
+      EXPECT_EQ(first.Caption, first.Name == "etiTitulo");
     }
   }
 }

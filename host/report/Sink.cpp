@@ -74,6 +74,7 @@ std::vector<CutLabel> CutsOf(const PrintedSection& section, const PlacedText& te
     c.Name = text.Name;
     c.Text = whole;
     c.Shown = shown;
+    c.Caption = text.Caption;
     out.push_back(std::move(c));
   };
   for (const String& line : text.Lines) {

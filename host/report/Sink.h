@@ -31,6 +31,7 @@ struct PlacedText {
   bool Bold = false;
   double FontSize = 8;
   bool Clip = false;             // the layout cuts this label to its width on purpose
+  bool Caption = false;          // the text is the label's own caption, not a value
   std::vector<String> Overflow;  // a memo's lines past its height, not shown
   String Text() const;           // the lines joined with CRLF
 };
@@ -60,8 +61,9 @@ struct CutLabel {
   int Section = 0;
   String Owner;  // the report whose layout holds the label
   String Name;
-  String Text;   // what the report gave
-  String Shown;  // what the page kept of it
+  String Text;           // what the report gave
+  String Shown;          // what the page kept of it
+  bool Caption = false;  // the label's own caption (of the layout, or set by the report), not a value
 };
 
 // The cut notes of a placed text on a grid of unitsPerColumn layout units per column: none when it fits or when
