@@ -527,7 +527,7 @@ String TnrwReport::LabelText(const TnpqLabel& label) const {
 
 void TnrwReport::WrapText(TStringList* lines, const TnpqLabel* label, bool, bool) const {
   if (!lines || !label) return;
-  const size_t width = static_cast<size_t>(std::max(1, label->Width() / FPage.UnitsPerColumn));
+  const auto width = static_cast<size_t>(Columns(*label));
   std::vector<String> out;
   auto trimRight = [](std::u32string& s) {
     while (!s.empty() && (s.back() == U' ' || s.back() == U'\t')) s.pop_back();

@@ -654,8 +654,14 @@ bool TRegistroEntradas::ImprimirOperacoes(const OpcoesOperacoes& o) {
       if (pulando) continue;
       RepParam("pDetalhe", " ");
       if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
-      RepParam("pDetalhe", IntToStr(op) + " " + descricao);
-      RepPrintSection(10);
+      // A description longer than the detail label goes on to a second detail line.
+      TStringList titulo;
+      titulo.Add(IntToStr(op) + " " + descricao);
+      if (FEtqTemp) Rep()->WrapText(&titulo, FEtqTemp, true, true);
+      for (int i = 0; i < titulo.Count(); ++i) {
+        RepParam("pDetalhe", titulo[i]);
+        RepPrintSection(10);
+      }
       RepParam("pDetalhe", " ");
       if (Rep()->CanPrintSection(10)) RepPrintSection(10);
     } else if (pulando) {
