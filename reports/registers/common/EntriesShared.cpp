@@ -208,6 +208,8 @@ void ImprimirAnexosRS(TnrwBaseDll& book, const LegalBook& kit, TDateTime inicio,
     book.RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(q->FieldByName("NUMERONF")->AsString(), 9));
     book.RepParam("pSiglaEstado", uf);
     book.RepParam("pCodigoPessoa", q->FieldByName("CODIGOPESSOA")->AsString());
+    // "dd/mm", not "dd / mm": the entry-date column of the document lines holds five characters, the species or
+    // the number start one blank after it, and the spaced date would lose its month there.
     book.RepParam("pDataEntrada", FormatDateTime("dd/mm", q->FieldByName("DATALCTOCREDDEB")->AsDateTime()));
     book.RepPrintSection(9);
     limparLinha();
