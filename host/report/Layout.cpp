@@ -183,6 +183,7 @@ LayoutObjectDef ReadObject(const json& j, LayoutObjectKind kind) {
       d.Width = Int(j, "width", d.Caption.empty() ? 10 : Length(d.Caption));
       d.Bold = Bool(j, "bold", false);
       d.FontSize = Num(j, "fontSize", 0);
+      d.Clip = Bool(j, "clip", false);
     }
   } catch (const ELayoutError& e) {
     throw ELayoutError(d.Name + ": " + e.Message());

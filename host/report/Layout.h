@@ -75,6 +75,9 @@ class FISHOST_API TnpqLabel : public TnpqObject {
   void SetValueName(const String& n);
   const String& FieldName() const { return FFieldName; }
   void SetFieldName(const String& n) { FFieldName = n; }
+  // The layout cuts a longer text to the label's width on purpose (a fixed-width column of a form).
+  bool Clip() const { return FClip; }
+  void SetClip(bool c) { FClip = c; }
 
  private:
   String FCaption;
@@ -82,6 +85,7 @@ class FISHOST_API TnpqLabel : public TnpqObject {
   TnpqFont FFont;
   String FValueName;
   String FFieldName;
+  bool FClip = false;
 };
 
 // A label over several lines: its text is broken to its width and fills its height.
@@ -142,6 +146,14 @@ struct ParamDef {
   bool Range = false;  // a list of codes and ranges, "1,3,5-9"; empty = all
 };
 
+// One entry of the layout's "labels", "memos" or "shapes" lists. Keys: "name"; "section"; "line" and "col" (grid
+// line within the section, grid column); "width" and "height" (grid columns and lines; a label's width defaults
+// to its caption's length); "visible". Labels and memos: "caption" (fixed text), "value" (a named value the report
+// sets) or "field" (a column of the main data set), none of them meaning the value of the label's own name;
+// "align" ("left", "right", "center"); "bold"; "fontSize"; "clip": true when a text wider than the label is cut
+// to it on purpose (a fixed-width column of a legal form). Without "clip", a text that does not fit is a fault
+// of the layout: the text sink and the recorder note it. Shapes: "kind" ("hline", "vline", "box", "fill") and
+// "color".
 struct LayoutObjectDef {
   LayoutObjectKind Kind = LayoutObjectKind::Label;
   String Name;
@@ -152,6 +164,7 @@ struct LayoutObjectDef {
   bool Bold = false;
   double FontSize = 0;  // 0: the page's
   bool Visible = true;
+  bool Clip = false;
   ShapeKind Shape = ShapeKind::HLine;
   int Color = 0xDDDDDD;
 };

@@ -69,6 +69,7 @@ void TnrwReport::SetLayout(const ReportLayout& layout) {
       l->SetAlignment(d.Alignment);
       l->Font().Size = d.FontSize > 0 ? d.FontSize : FPage.FontSize;
       l->Font().Style = d.Bold ? fsBold : 0;
+      l->SetClip(d.Clip);
       o = std::move(l);
     }
     o->SetTag(d.Section);
@@ -395,6 +396,8 @@ void TnrwReport::DrawSection(int n) {
       t.Alignment = label->Alignment();
       t.Bold = label->Font().Bold();
       t.FontSize = label->Font().Size;
+      t.Clip = label->Clip();
+      t.Caption = !label->Caption().empty();
       String text = ObjectText(i, *label);
       if (label->ObjectKind() == LayoutObjectKind::Memo) {
         TStringList lines;
@@ -402,6 +405,9 @@ void TnrwReport::DrawSection(int n) {
         WrapText(&lines, label);
         const int maxLines = std::max(1, label->Height() / FPage.UnitsPerLine);
         for (int i = 0; i < lines.Count() && i < maxLines; ++i) t.Lines.push_back(lines[i]);
+        for (int i = maxLines; i < lines.Count(); ++i) t.Overflow.push_back(lines[i]);
+        // Blank lines past the memo's height lose nothing.
+        while (!t.Overflow.empty() && Trim(t.Overflow.back()).empty()) t.Overflow.pop_back();
       } else {
         t.Lines.push_back(text);
       }
@@ -521,7 +527,7 @@ String TnrwReport::LabelText(const TnpqLabel& label) const {
 
 void TnrwReport::WrapText(TStringList* lines, const TnpqLabel* label, bool, bool) const {
   if (!lines || !label) return;
-  const size_t width = static_cast<size_t>(std::max(1, label->Width() / FPage.UnitsPerColumn));
+  const auto width = static_cast<size_t>(Columns(*label));
   std::vector<String> out;
   auto trimRight = [](std::u32string& s) {
     while (!s.empty() && (s.back() == U' ' || s.back() == U'\t')) s.pop_back();

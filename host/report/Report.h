@@ -3,6 +3,7 @@
 // page header, automatic overflow, forced page ends, two passes for "@PageCount", the message list.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
@@ -163,6 +164,8 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   bool CheckObjectName() const { return FCheckObjectName; }
   void SetCheckObjectName(bool b) { FCheckObjectName = b; }
   void SetObjCaption(const String& name, const String& caption);
+  // The label's width in characters.
+  int Columns(const TnpqLabel& label) const { return std::max(1, label.Width() / FPage.UnitsPerColumn); }
   // Re-breaks the lines to the label's width in characters: at the last blank that fits, a longer word cut
   // hard, existing breaks kept, trailing blanks trimmed.
   void WrapText(TStringList* lines, const TnpqLabel* label, bool b1 = true, bool b2 = true) const;

@@ -487,6 +487,64 @@ TEST(TextOutput, FixedWidthPagesWithFormFeeds) {
   EXPECT_EQ(lines.Count(), 3);
 }
 
+// A text wider than its label loses characters on the grid: the text sink and the recorder say which, unless the
+// layout cuts that label on purpose.
+TEST(TextOutput, CutLabelsAreNoted) {
+  const char* layout = R"({
+    "name": "T",
+    "page": {"portrait": {"lines": 20, "columns": 40}},
+    "sections": [{"number": 1, "height": 1}, {"number": 2, "height": 1}, {"number": 3, "height": 2}],
+    "labels": [
+      {"name": "pValor", "section": 2, "col": 0, "width": 8, "align": "right"},
+      {"name": "pCodigo", "section": 2, "col": 10, "width": 4, "clip": true},
+      {"name": "etiTitulo", "section": 2, "col": 20, "width": 13, "caption": "Valor Contábil"}
+    ],
+    "memos": [{"name": "pTexto", "section": 3, "col": 0, "width": 10, "height": 2}]
+  })";
+  struct Case {
+    String valor, codigo, texto;
+    std::vector<std::pair<String, String>> cuts;  // label, what the page kept
+  } cases[] = {
+      {"1.234,56", "12", "curto", {{"etiTitulo", "Valor Contábi"}}},
+      {"12.345,67", "12", "", {{"pValor", "12.345,6"}, {"etiTitulo", "Valor Contábi"}}},
+      {"1.234,56  ", "123456", "", {{"etiTitulo", "Valor Contábi"}}},  // trailing blanks, a clipped code
+      {"", "", "um texto de tres linhas", {{"etiTitulo", "Valor Contábi"}, {"pTexto", "um texto\r\nde tres"}}},
+      {"", "", "um texto\r\n\r\n", {{"etiTitulo", "Valor Contábi"}}},  // blank lines past the memo
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    TextSink text(out);
+    RecorderSink rec;
+    TeeSink tee;
+    tee.Add(&text);
+    tee.Add(&rec);
+    TnrwReport rep;
+    rep.SetLayout(ReportLayout::Parse(layout, "t.json"));
+    rep.SetSink(&tee);
+    Scripted s(&rep);
+    s.Body = [&](Scripted& r) {
+      r.RepParam("pValor", c.valor);
+      r.RepParam("pCodigo", c.codigo);
+      r.RepParam("pTexto", c.texto);
+      r.RepPrintSection(2);
+      r.RepPrintSection(3);
+    };
+    rep.PrintReport(s);
+    for (const std::vector<CutLabel>* cuts : {&text.Cuts(), &rec.Cuts()}) {
+      std::vector<std::pair<String, String>> got;
+      for (const CutLabel& cut : *cuts) got.emplace_back(cut.Name, cut.Shown);
+      EXPECT_EQ(got, c.cuts) << c.valor << c.texto;
+    }
+    if (!c.cuts.empty()) {
+      const CutLabel& first = rec.Cuts().front();
+      EXPECT_EQ(first.Page, 1);
+      EXPECT_EQ(first.Section, 2);
+      EXPECT_EQ(first.Owner, "T");
+      EXPECT_EQ(first.Caption, first.Name == "etiTitulo");
+    }
+  }
+}
+
 TEST(Layouts, BadLayoutsGiveOneClearError) {
   struct Case {
     const char* json;
@@ -501,6 +559,8 @@ TEST(Layouts, BadLayoutsGiveOneClearError) {
       {R"({"sections": [{"number": 1, "height": "x"}]})", "\"height\" must be an integer"},
       {R"({"page": {"orientation": "sideways"}})", "\"orientation\""},
       {R"({"sections": [{"number": 1}], "labels": [{"name": "a", "section": 1, "align": "middle"}]})", "align"},
+      {R"({"sections": [{"number": 1}], "labels": [{"name": "a", "section": 1, "clip": "yes"}]})",
+       "a: \"clip\" must be true or false"},
   };
   for (const Case& c : cases) {
     try {

@@ -63,6 +63,33 @@ String PlacedText::Text() const {
   return s;
 }
 
+std::vector<CutLabel> CutsOf(const PrintedSection& section, const PlacedText& text, int unitsPerColumn) {
+  std::vector<CutLabel> out;
+  if (text.Clip) return out;
+  const auto width = static_cast<size_t>(std::max(0, text.Width / std::max(1, unitsPerColumn)));
+  auto note = [&](const String& whole, const String& shown) {
+    CutLabel c;
+    c.Section = section.Number;
+    c.Owner = section.Owner;
+    c.Name = text.Name;
+    c.Text = whole;
+    c.Shown = shown;
+    c.Caption = text.Caption;
+    out.push_back(std::move(c));
+  };
+  for (const String& line : text.Lines) {
+    std::u32string s = ToCodePoints(line);
+    while (!s.empty() && s.back() == U' ') s.pop_back();
+    if (s.size() > width) note(line, FromCodePoints(s.substr(0, width)));
+  }
+  if (!text.Overflow.empty()) {
+    String whole = text.Text();
+    for (const String& line : text.Overflow) whole += "\r\n" + line;
+    note(whole, text.Text());
+  }
+  return out;
+}
+
 OutputSink::~OutputSink() = default;
 
 // --- Text ---
@@ -104,6 +131,11 @@ void TextSink::Section(const PrintedSection& section) {
     }
   }
   for (const PlacedText& t : section.Texts) {
+    for (CutLabel& c : CutsOf(section, t, upc)) {
+      c.Pass = FPage.Pass;
+      c.Page = FPage.Number;
+      FCuts.push_back(std::move(c));
+    }
     int line = t.Y / upl, col = t.X / upc;
     auto width = static_cast<size_t>(std::max(0, t.Width / upc));
     for (size_t k = 0; k < t.Lines.size(); ++k) {
@@ -164,6 +196,7 @@ void RecorderSink::BeginPage(const PageInfo& page) {
   FPass = page.Pass;
   FDrawing = page.Drawing;
   FPage = page.Number;
+  FUnitsPerColumn = page.UnitsPerColumn;
   RecordedEvent e;
   e.What = RecordedEvent::PageStart;
   e.Pass = FPass;
@@ -180,7 +213,14 @@ void RecorderSink::Section(const PrintedSection& section) {
   e.Page = FPage;
   e.Number = section.Number;
   e.Owner = section.Owner;
-  for (const PlacedText& t : section.Texts) e.Values.emplace_back(t.Name, t.Text());
+  for (const PlacedText& t : section.Texts) {
+    e.Values.emplace_back(t.Name, t.Text());
+    for (CutLabel& c : CutsOf(section, t, FUnitsPerColumn)) {
+      c.Pass = FPass;
+      c.Page = FPage;
+      FCuts.push_back(std::move(c));
+    }
+  }
   FEvents.push_back(std::move(e));
 }
 

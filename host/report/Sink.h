@@ -30,7 +30,10 @@ struct PlacedText {
   std::vector<String> Lines;  // one for a label, the broken text for a memo
   bool Bold = false;
   double FontSize = 8;
-  String Text() const;  // the lines joined with CRLF
+  bool Clip = false;             // the layout cuts this label to its width on purpose
+  bool Caption = false;          // the text is the label's own caption, not a value
+  std::vector<String> Overflow;  // a memo's lines past its height, not shown
+  String Text() const;           // the lines joined with CRLF
 };
 
 struct PlacedShape {
@@ -49,6 +52,23 @@ struct PrintedSection {
   std::vector<PlacedShape> Shapes;
   std::vector<PlacedText> Texts;
 };
+
+// A label whose text the character grid could not hold whole: wider than the label (or, for a memo, longer than
+// its height), it lost characters. Trailing blanks lose nothing.
+struct CutLabel {
+  int Pass = 1;
+  int Page = 0;
+  int Section = 0;
+  String Owner;  // the report whose layout holds the label
+  String Name;
+  String Text;           // what the report gave
+  String Shown;          // what the page kept of it
+  bool Caption = false;  // the label's own caption (of the layout, or set by the report), not a value
+};
+
+// The cut notes of a placed text on a grid of unitsPerColumn layout units per column: none when it fits or when
+// the layout cuts it on purpose.
+FISHOST_API std::vector<CutLabel> CutsOf(const PrintedSection& section, const PlacedText& text, int unitsPerColumn);
 
 class FISHOST_API OutputSink {
  public:
@@ -77,6 +97,8 @@ class FISHOST_API TextSink : public OutputSink {
   void EndPage(int number) override;
   void Finish() override;
   int PagesWritten() const { return FPages; }
+  // Every label that printed cut short, in order.
+  const std::vector<CutLabel>& Cuts() const { return FCuts; }
 
  private:
   void Put(int line, int col, const std::u32string& text);
@@ -84,6 +106,7 @@ class FISHOST_API TextSink : public OutputSink {
   PageInfo FPage;
   std::map<int, std::u32string> FLines;
   int FPages = 0;
+  std::vector<CutLabel> FCuts;
 };
 
 // Every event of a run, in order, for tests to read back.
@@ -116,6 +139,8 @@ class FISHOST_API RecorderSink : public OutputSink {
   void Dialog(const String& text, const String& answer, bool automatic) override;
 
   const std::vector<RecordedEvent>& Events() const { return FEvents; }
+  // Every label that printed cut short, in every pass, in order.
+  const std::vector<CutLabel>& Cuts() const { return FCuts; }
   // The sections of the drawing pass (pass 0: of every pass).
   std::vector<RecordedEvent> Sections(int pass = -1) const;
   std::vector<RecordedEvent> Of(RecordedEvent::Kind kind, int pass = -1) const;
@@ -126,9 +151,11 @@ class FISHOST_API RecorderSink : public OutputSink {
  private:
   bool Keep(int pass, const RecordedEvent& e) const;
   std::vector<RecordedEvent> FEvents;
+  std::vector<CutLabel> FCuts;
   int FPass = 1;
   bool FDrawing = true;
   int FPage = 0;
+  int FUnitsPerColumn = 6;
 };
 
 // Sends every event to several sinks.

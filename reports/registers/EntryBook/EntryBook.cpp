@@ -2,6 +2,7 @@
 // totals of each period.
 #include "reports/registers/EntryBook/EntryBook.h"
 
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -575,9 +576,10 @@ void TEntryBook::CalcularDeducoes(double& deducaoOutras, double& deducaoIsentas)
   }
 }
 
+// A retained text wider than the detail label goes on to a further detail line rather than lose a digit.
 void TEntryBook::MontarDetalheIPI(const Variant& chave, int cfop) {
-  const String texto = RegistersCommon::SomarRetido(*cdsMovimentoIPI, {chave, Variant(cfop)}).Texto();
-  if (!texto.empty()) FListaDetalhe->Add(texto);
+  const RegistersCommon::Retido retido = RegistersCommon::SomarRetido(*cdsMovimentoIPI, {chave, Variant(cfop)});
+  for (const String& linha : retido.Linhas(FEtqTemp ? Rep()->Columns(*FEtqTemp) : INT_MAX)) FListaDetalhe->Add(linha);
 }
 
 // --- Period-end blocks ---

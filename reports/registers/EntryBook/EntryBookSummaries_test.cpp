@@ -283,6 +283,29 @@ TEST_P(EntryBookSummaries, OperationsSummaryGroupsByTaxAndOperation) {
   EXPECT_EQ(texts, expected);
 }
 
+// A retained text or an operation heading wider than the detail label goes on to a further detail line, the
+// retained text broken between its amounts: nothing is cut, in every text model and orientation.
+TEST_P(EntryBookSummaries, LongDetailTextsGoOnAFurtherLine) {
+  AddEstab(1, "SP");
+  DeductOption(1);
+  Exec(
+      "insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOGRUOPERACAOFIS) values "
+      "(11401, 'Entradas com ICMS retido por substituição tributária', 0)");
+  AddDoc(1, 1, 1, 8231, 5, 942.14, {{1403, 1, 18, 785.85, 0, 0, 156.29}, {1403, 13, 18, 1158.96, 114.31, 0, 0, 11401}});
+  AddItem(1, 1, 1, 1403, 18, 41.98, 1158.96, 114.31);
+  for (const auto& [model, orientation] : {std::pair{"0", "0"}, {"0", "1"}, {"2", "0"}, {"2", "1"}}) {
+    SCOPED_TRACE(String("ReportFor ") + model + ", pOrientacao " + orientation);
+    auto r = Print(1, {{"pImprimirComplementar", "1"}, {"ReportFor", model}, {"pOrientacao", orientation}});
+    const auto d = r->Details();
+    EXPECT_NE(std::find(d.begin(), d.end(), " IPI: 41,98 BC. ST. Ret: 1158,96 "), d.end());
+    EXPECT_NE(std::find(d.begin(), d.end(), "ICMS ST.Ret: 114,31 "), d.end());
+    const auto heading = std::find(d.begin(), d.end(), "11401 Entradas com ICMS retido por substituição");
+    ASSERT_NE(heading, d.end());
+    EXPECT_EQ(*(heading + 1), "tributária");
+    for (const CutLabel& c : r->rec.Cuts()) ADD_FAILURE() << c.Name << ": " << c.Text;
+  }
+}
+
 // RS annexes: grouped by annex and the supplier's state, each with its totals.
 TEST_P(EntryBookSummaries, RsAnnexesByAnnexAndState) {
   AddEstab(2, "RS");

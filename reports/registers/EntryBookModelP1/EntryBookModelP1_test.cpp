@@ -283,6 +283,26 @@ TEST_P(EntryBookModelP1Test, StateSummaryInEveryPeriod) {
   EXPECT_EQ(lines, (std::vector<std::pair<String, String>>{{"SP", "1"}, {"MG", "2"}, {"SP", "3"}}));
 }
 
+// The subtotal captions of the summary by CFOP and the column titles print whole in every model.
+TEST_P(EntryBookModelP1Test, SummaryCaptionsAndColumnTitlesPrintWhole) {
+  AddDocs({{1, 1, 41, EncodeDate(2026, 1, 5), {{1102, 1, 18, 100, 100, 18, 0, 0, {}}}},
+           {2, 2, 42, EncodeDate(2026, 1, 6), {{2102, 1, 12, 400, 400, 48, 0, 0, {}}}}});
+  for (const auto& [model, layout] : {std::pair{"0", ""}, {"2", ""}, {"1", "EntryBookModelP1Grafico.json"}}) {
+    SCOPED_TRACE(String("ReportFor ") + model);
+    auto r = Print(Range("01/01/2026", "31/01/2026", {{"pTotaisNatureza", "1"}, {"ReportFor", model}}), 66, layout);
+    std::set<String> descricoes, titulos;
+    for (const RecordedEvent& s : r->Book()) {
+      if (s.Number == 12) descricoes.insert(s.Value("pDescricao_12"));
+      if (s.Number == 8) titulos.insert(s.Value("etiCol_vc"));
+      if (s.Number == 11) titulos.insert(s.Value("etiRes_47"));
+    }
+    EXPECT_EQ(descricoes.count("*** Subtotal no Estado"), 1u);
+    EXPECT_EQ(descricoes.count("*** Subtotal nos Outros Estados"), 1u);
+    EXPECT_EQ(titulos, std::set<String>{"Valor Contábil"});
+    for (const CutLabel& c : r->rec.Cuts()) ADD_FAILURE() << c.Name << ": " << c.Text;
+  }
+}
+
 // With terms the book prints twice, without them once; either way the warnings of a missing numbering set-up
 // are listed once.
 TEST_P(EntryBookModelP1Test, NumberingWarningsOncePerPrint) {

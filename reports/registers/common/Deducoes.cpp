@@ -29,12 +29,30 @@ Deducao TabelaDeducoes::Obter(const String& chave) const {
   return it == FItens.end() ? Deducao{} : it->second;
 }
 
+std::vector<String> Retido::Partes() const {
+  std::vector<String> p;
+  if (IPI != 0) p.push_back(" IPI: " + FormatFloat("########0.00", IPI) + " ");
+  if (BaseST != 0) p.push_back("BC. ST. Ret: " + FormatFloat("########0.00", BaseST) + " ");
+  if (ST != 0) p.push_back("ICMS ST.Ret: " + FormatFloat("########0.00", ST) + " ");
+  return p;
+}
+
 String Retido::Texto() const {
   String s;
-  if (IPI != 0) s += " IPI: " + FormatFloat("########0.00", IPI) + " ";
-  if (BaseST != 0) s += "BC. ST. Ret: " + FormatFloat("########0.00", BaseST) + " ";
-  if (ST != 0) s += "ICMS ST.Ret: " + FormatFloat("########0.00", ST) + " ";
+  for (const String& parte : Partes()) s += parte;
   return s;
+}
+
+std::vector<String> Retido::Linhas(int largura) const {
+  std::vector<String> linhas;
+  for (const String& parte : Partes()) {
+    // Each part ends in a blank, which may stand past the width.
+    if (!linhas.empty() && Length(TrimRight(linhas.back() + parte)) <= largura)
+      linhas.back() += parte;
+    else
+      linhas.push_back(parte);
+  }
+  return linhas;
 }
 
 namespace {

@@ -36,8 +36,13 @@ struct Retido {
   double IPI = 0;     // positive item IPI only
   double BaseST = 0;  // ST base
   double ST = 0;      // ST tax
+  // " IPI: x ", "BC. ST. Ret: y ", "ICMS ST.Ret: z ": the parts that are not zero.
+  std::vector<String> Partes() const;
   // " IPI: x BC. ST. Ret: y ICMS ST.Ret: z " with the parts that are not zero; empty when all are.
   String Texto() const;
+  // The text on as many lines of at most `largura` characters as it needs, broken only between its parts, so that
+  // no amount parts from its caption; none when all are zero.
+  std::vector<String> Linhas(int largura) const;
 };
 
 // Over the rows of the movement table (register mode) in the range of the key (a prefix of its index fields):

@@ -208,6 +208,8 @@ void ImprimirAnexosRS(TnrwBaseDll& book, const LegalBook& kit, TDateTime inicio,
     book.RepParam("pNumeroNF", Xorbfuncoes_u::FmtNumero(q->FieldByName("NUMERONF")->AsString(), 9));
     book.RepParam("pSiglaEstado", uf);
     book.RepParam("pCodigoPessoa", q->FieldByName("CODIGOPESSOA")->AsString());
+    // "dd/mm", not "dd / mm": the entry-date column of the document lines holds five characters, the species or
+    // the number start one blank after it, and the spaced date would lose its month there.
     book.RepParam("pDataEntrada", FormatDateTime("dd/mm", q->FieldByName("DATALCTOCREDDEB")->AsDateTime()));
     book.RepPrintSection(9);
     limparLinha();
@@ -654,8 +656,14 @@ bool TRegistroEntradas::ImprimirOperacoes(const OpcoesOperacoes& o) {
       if (pulando) continue;
       RepParam("pDetalhe", " ");
       if (FKit.FModeloImpressao == 2 && Rep()->CanPrintSection(10)) RepPrintSection(10);
-      RepParam("pDetalhe", IntToStr(op) + " " + descricao);
-      RepPrintSection(10);
+      // A description longer than the detail label goes on to a second detail line.
+      TStringList titulo;
+      titulo.Add(IntToStr(op) + " " + descricao);
+      if (FEtqTemp) Rep()->WrapText(&titulo, FEtqTemp, true, true);
+      for (int i = 0; i < titulo.Count(); ++i) {
+        RepParam("pDetalhe", titulo[i]);
+        RepPrintSection(10);
+      }
       RepParam("pDetalhe", " ");
       if (Rep()->CanPrintSection(10)) RepPrintSection(10);
     } else if (pulando) {

@@ -57,6 +57,23 @@ TEST(Deducao, RetainedText) {
   EXPECT_EQ((Retido{1234.5, 300, 54}).Texto(), " IPI: 1234,50 BC. ST. Ret: 300,00 ICMS ST.Ret: 54,00 ");
 }
 
+// The retained text on lines of a label's width: whole when it fits (its last blank may stand past the width),
+// otherwise broken between its parts, never inside one.
+TEST(Deducao, RetainedTextLines) {
+  const Retido r{41.98, 1158.96, 114.31};  // " IPI: 41,98 BC. ST. Ret: 1158,96 ICMS ST.Ret: 114,31 ": 52 and a blank
+  struct Case {
+    int largura;
+    std::vector<String> linhas;
+  } cases[] = {
+      {60, {r.Texto()}},
+      {52, {r.Texto()}},
+      {51, {" IPI: 41,98 BC. ST. Ret: 1158,96 ", "ICMS ST.Ret: 114,31 "}},
+      {20, {" IPI: 41,98 ", "BC. ST. Ret: 1158,96 ", "ICMS ST.Ret: 114,31 "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(r.Linhas(c.largura), c.linhas) << c.largura;
+  EXPECT_TRUE((Retido{0, 0, 0}).Linhas(51).empty());
+}
+
 // A register-mode movement table: key, CFOP, rate and the amounts.
 std::unique_ptr<TnClientDataSet> Movimento(
     std::initializer_list<std::tuple<int64_t, int, double, double, double, double>> rows) {

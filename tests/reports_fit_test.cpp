@@ -1,0 +1,204 @@
+// Every report of the plug-in folder printed on the demo office in each of its text models and in its graphic one,
+// in both orientations where it offers them: no figure and no caption may print cut short at its label's width.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "db/Database.h"
+#include "host/data/Nutil.h"
+#include "reports/common/testing/BookTest.h"
+
+namespace {
+
+// What makes a report print its blocks on the demo, beyond the month below and its defaults: one line per run
+// (a report may have several). A report without a line prints once with its defaults.
+struct RunLine {
+  const char* Report;
+  const char* Params;  // "NAME=VALUE NAME=VALUE ..."
+};
+const RunLine kRuns[] = {
+    {"EntryBook",
+     "pImprimirComplementar=1 pTotaisEstado=1 pTotaisNatureza=1 pImprimirDadosPessoa=1 "
+     "pListarEmitentes=1 pImprimirTermos=1"},
+    {"EntryBookModelP1",
+     "pImprimirComplementar=1 pTotaisEstado=1 pTotaisNatureza=1 pImprimirDadosPessoa=1 "
+     "pListarEmitentes=1 pImprimirTermos=1"},
+    {"ExitBook",
+     "pImprimirComplementar=1 pTotaisEstado=1 pTotaisNatureza=1 pImprimirDadosPessoa=1 "
+     "pImprimirTermos=1"},
+    {"ExitBook", "pSimplificado=1 pTipoLivro=23 pListarCFAgrupado=1 pTotaisEstado=1 pTotaisNatureza=1"},
+    {"EntryExitBook", "pExibirDadosEmitente=1 pTotaisNatureza=1 pTotaisEstado=1 pImprimirTermos=1"},
+    {"IcmsAssessmentBookOtherStates", "pDetalhe=1 pImprimirTermos=1"},
+    {"IcmsAssessmentBookRS", "pImprimirTermos=1"},
+    {"IcmsAssessmentBookRSSimplified",
+     "pTotaisNatureza=1 pTotaisEstado=1 pImprimirComplementar=1 "
+     "pImprimirDadosEmitente=1 pImprimirDadosCliente=1 pImprimirTermos=1"},
+    {"IcmsAssessmentBookSC", "pImprimirTermos=1"},
+    {"IcmsAssessmentBookAL", "pImprimirTermos=1"},
+    {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
+};
+
+// The month every run prints, where the report asks for dates.
+const booktest::Values kMonth = {{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}};
+
+booktest::Values Parse(const String& line) {
+  booktest::Values out;
+  std::istringstream in(line);
+  String item;
+  while (in >> item) {
+    const size_t eq = item.find('=');
+    out.emplace_back(item.substr(0, eq), eq == String::npos ? String() : item.substr(eq + 1));
+  }
+  return out;
+}
+
+// One print of a report: its layout and the panel values.
+struct Print {
+  ReportLayout Layout;
+  booktest::Values Values;
+  String Describe(const String& report) const {
+    String s = report;
+    for (const auto& [n, v] : Values) s += " " + n + "=" + v;
+    return s;
+  }
+};
+
+// The values of a choice list of the layout; one empty value when the layout has no such list.
+std::vector<String> Choices(const ReportLayout& layout, const char* name) {
+  std::vector<String> out;
+  if (const ParamDef* p = layout.FindParam(name))
+    for (const ParamChoice& c : p->Choices) out.push_back(c.Value);
+  if (out.empty()) out.push_back("");
+  return out;
+}
+
+// The prints of one run line: each text model of the report's layout ("ReportFor" other than 1) and, as the runner
+// loads it for "ReportFor" 1, the graphic layout beside it; each in both orientations where the layout offers them.
+std::vector<Print> Prints(const PluginInfo& info, const String& line) {
+  std::vector<std::pair<ReportLayout, String>> models;  // layout, "ReportFor"
+  const ReportLayout text = ReportLayout::Load(info.LayoutPath);
+  for (const String& model : Choices(text, "ReportFor"))
+    if (model != "1") models.emplace_back(text, model);
+  const String graphic = info.LayoutPath.substr(0, info.LayoutPath.size() - 5) + "Grafico.json";
+  if (std::filesystem::exists(graphic)) models.emplace_back(ReportLayout::Load(graphic), "1");
+  std::vector<Print> out;
+  for (const auto& [layout, model] : models) {
+    for (const String& orientation : Choices(layout, "pOrientacao")) {
+      Print p{layout, {}};
+      for (const auto& v : kMonth)
+        if (layout.FindParam(v.first)) p.Values.push_back(v);
+      if (!model.empty()) p.Values.emplace_back("ReportFor", model);
+      if (!orientation.empty()) p.Values.emplace_back("pOrientacao", orientation);
+      for (const auto& v : Parse(line)) p.Values.push_back(v);
+      out.push_back(std::move(p));
+    }
+  }
+  return out;
+}
+
+bool HoldsDigit(const String& s) { return s.find_first_of("0123456789") != String::npos; }
+
+// What a print cut that it must not: part of a figure, or of a caption the layout (or the report) gave the label.
+// A name or a description from the database may end where its column ends. One line per label, with a few of the
+// texts it cut.
+std::vector<String> Faults(const RecorderSink& rec) {
+  std::map<String, std::vector<const CutLabel*>> byLabel;
+  for (const CutLabel& c : rec.Cuts())
+    if (c.Caption || HoldsDigit(c.Text))
+      byLabel[c.Owner + " section " + IntToStr(c.Section) + " label " + c.Name].push_back(&c);
+  std::vector<String> out;
+  for (const auto& [where, cuts] : byLabel) {
+    String line = where + " cuts " + IntToStr(static_cast<int>(cuts.size())) + " texts:";
+    for (size_t i = 0; i < cuts.size() && i < 3; ++i)
+      line +=
+          "\n  \"" + cuts[i]->Text + "\" printed as \"" + cuts[i]->Shown + "\" (page " + IntToStr(cuts[i]->Page) + ")";
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The rule on a small layout: a label one column too narrow for its amount, or for its caption, fails the print;
+// a long name, a code cut on purpose and trailing blanks do not.
+TEST(CutRule, ALabelTooNarrowForAFigureOrACaptionFails) {
+  struct Line : TnrwBaseDll {
+    using TnrwBaseDll::TnrwBaseDll;
+    void ImprimirInterno() override {
+      RepParam("pValor", "12.345,67");
+      RepParam("pNome", "COMERCIAL EXEMPLO LTDA");
+      RepParam("pCodigo", "123456");
+      RepParam("pTotal", "1.234,56   ");
+      RepPrintSection(2);
+    }
+  };
+  auto faults = [](int valor, int titulo) {
+    String json = R"({"name": "T", "sections": [{"number": 1, "height": 0}, {"number": 2, "height": 1}],
+      "labels": [{"name": "pValor", "section": 2, "col": 0, "width": VALOR, "align": "right"},
+                 {"name": "etiTitulo", "section": 2, "col": 20, "width": TITULO, "caption": "Valor Contábil"},
+                 {"name": "pNome", "section": 2, "col": 40, "width": 10},
+                 {"name": "pCodigo", "section": 2, "col": 52, "width": 4, "clip": true},
+                 {"name": "pTotal", "section": 2, "col": 60, "width": 8}]})";
+    json = StringReplace(json, "VALOR", IntToStr(valor), {rfReplaceAll});
+    json = StringReplace(json, "TITULO", IntToStr(titulo), {rfReplaceAll});
+    TnrwReport rep;
+    RecorderSink rec;
+    rep.SetLayout(ReportLayout::Parse(json, "t.json"));
+    rep.SetSink(&rec);
+    Line line(&rep);
+    rep.PrintReport(line);
+    return Faults(rec);
+  };
+  EXPECT_TRUE(faults(9, 14).empty());
+  const std::vector<String> narrow = faults(8, 13);
+  ASSERT_EQ(narrow.size(), 2u);
+  EXPECT_EQ(narrow[0].rfind("T section 2 label etiTitulo cuts 1", 0), 0u) << narrow[0];
+  EXPECT_NE(narrow[0].find("\"Valor Contábil\" printed as \"Valor Contábi\""), String::npos) << narrow[0];
+  EXPECT_NE(narrow[1].find("\"12.345,67\" printed as \"12.345,6\""), String::npos) << narrow[1];
+}
+
+class EveryReport : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    db = booktest::AbrirBanco("sqlite").release();
+    fisdb::CreateDemo(db->Conn());
+  }
+  static void TearDownTestSuite() {
+    delete db;
+    db = nullptr;
+  }
+  static fixture::TestDatabase* db;
+};
+fixture::TestDatabase* EveryReport::db = nullptr;
+
+TEST_F(EveryReport, PrintsNoFigureOrCaptionCutShort) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<PluginInfo> reports = PluginLoader::List();
+  ASSERT_GT(reports.size(), 10u);
+  Nutil::SetUnattended(true);
+  int prints = 0;
+  for (const PluginInfo& info : reports) {
+    std::vector<String> lines;
+    for (const RunLine& r : kRuns)
+      if (SameName(r.Report, info.Name)) lines.push_back(r.Params);
+    if (lines.empty()) lines.push_back("");
+    for (const String& line : lines) {
+      for (const Print& p : Prints(info, line)) {
+        SCOPED_TRACE(p.Describe(info.Name));
+        DialogService::Instance().Reset();
+        booktest::PluginRun<> r(info.Name);
+        ASSERT_NO_THROW(booktest::ImprimirLayout(r, p.Layout, p.Values));
+        ++prints;
+        EXPECT_FALSE(r.rec.Sections().empty()) << "printed nothing";
+        for (const String& fault : Faults(r.rec)) ADD_FAILURE() << fault;
+      }
+    }
+  }
+  Nutil::SetUnattended(false);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  std::cout << prints << " prints of " << reports.size() << " reports in " << ms << " ms\n";
+}
+
+}  // namespace
