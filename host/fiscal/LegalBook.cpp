@@ -313,13 +313,21 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
       if (rep->ObjectNameExists(s)) rep->ShapeByName(s)->SetVisible(visible);
   };
   if (grafico) shapes(FPolicy.BlankShapesHiddenInPortrait ? paisagem : !paisagem);
+  TnpqLabel* label = rep->LabelByName(FPolicy.BlankLabel);
+  // The diagonal runs past the page on purpose: the label, which may carry other texts on other pages, cuts it
+  // without noting a fault while this page prints.
+  struct Clip {
+    TnpqLabel* l;
+    bool was;
+    ~Clip() { l->SetClip(was); }
+  } clip{label, label->Clip()};
+  label->SetClip(true);
   const int passo = paisagem ? 4 : 3;
   const int n = paisagem ? 15 : 24;
   for (int i = 1; i <= n; ++i) {
     FBook.RepParam(valor, String(static_cast<size_t>(passo * i), ' ') + "**");
     FBook.RepPrintSection(FPolicy.BlankSection);
   }
-  TnpqLabel* label = rep->LabelByName(FPolicy.BlankLabel);
   label->SetAlignment(taCenter);
   if (reservado) {
     label->Font().Size = 12;
