@@ -668,7 +668,7 @@ int TnClientDataSet::SeekKey(const std::vector<Variant>& key, bool nearest) {
     values.push_back(FStore->MakeKey(parts[i].col, key[i]));
     if (!values.back().valid) {
       if (!nearest) return -1;
-      throw EConvertError("'" + key[i].AsString() + "' is not a valid value for field '" +
+      throw EConvertError("'" + EchoText(key[i].AsString()) + "' is not a valid value for field '" +
                           FFields[static_cast<size_t>(parts[i].col)]->FieldName() + "'");
     }
   }

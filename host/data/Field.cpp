@@ -164,7 +164,8 @@ double TField::AsFloat() const {
       String s = String(st.Text(FColumn, row));
       if (Trim(s).empty()) return 0;
       double d;
-      if (!hostdata::ParseNumber(s, d)) throw EConvertError("'" + s + "' is not a valid floating point value");
+      if (!hostdata::ParseNumber(s, d))
+        throw EConvertError("'" + EchoText(s) + "' is not a valid floating point value");
       return d;
     }
   }
@@ -195,7 +196,7 @@ TDateTime TField::AsDateTime() const {
   if (st.Col(FColumn).kind == CellKind::Text) {
     String s(st.Text(FColumn, row));
     TDateTime d;
-    if (!hostdata::ParseDate(s, d)) throw EConvertError("'" + s + "' is not a valid date");
+    if (!hostdata::ParseDate(s, d)) throw EConvertError("'" + EchoText(s) + "' is not a valid date");
     return d;
   }
   return TDateTime(AsFloat());
@@ -215,7 +216,7 @@ bool TField::AsBoolean() const {
     String s = UpperCase(Trim(String(st.Text(FColumn, row))));
     if (s == "TRUE" || s == "T" || s == "1" || s == "S" || s == "Y") return true;
     if (s == "FALSE" || s == "F" || s == "0" || s == "N" || s.empty()) return false;
-    throw EConvertError("'" + s + "' is not a valid boolean value");
+    throw EConvertError("'" + EchoText(s) + "' is not a valid boolean value");
   }
   return AsFloat() != 0;
 }

@@ -29,7 +29,7 @@ String IntegerLiteral(const Variant& v) {
     String s = Trim(v.AsString());
     int64_t n = 0;
     if (s.empty() || s.find_first_not_of("+-0123456789") != String::npos) {
-      throw EConvertError("'" + v.AsString() + "' não é um número inteiro válido");
+      throw EConvertError("'" + EchoText(v.AsString()) + "' não é um número inteiro válido");
     }
     n = StrToInt64(s);
     return IntToStr(n);

@@ -164,7 +164,8 @@ TEST(FilterInterval, HostileOrMalformedTextIsRefusedNamingTheColumn) {
     FilterInterval(std::vector<String>{"V"}, huge, {1}, true, ftFloat);
     ADD_FAILURE() << "accepted a number past the largest double";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Lista ou intervalo inválido para V: '" + huge + "'");
+    // The message quotes the value cut short.
+    EXPECT_EQ(e.Message(), "Lista ou intervalo inválido para V: '" + String(59, '9') + "…'");
   }
   String longText(100000, '1');
   EXPECT_THROW(FilterInterval(std::vector<String>{"C"}, longText, {1}, true, 3), Exception);

@@ -53,7 +53,7 @@ bool IsIntegerType(int t) { return t == ftSmallint || t == ftInteger || t == ftW
 bool IsFloatType(int t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
 
 [[noreturn]] void Invalid(const String& column, const String& text) {
-  throw Exception("Lista ou intervalo inválido para " + column + ": '" + text + "'");
+  throw Exception("Lista ou intervalo inválido para " + column + ": '" + EchoText(text) + "'");
 }
 
 // Splits at ',' or ';'; an item is "v" or "low-high". Blanks around items and bounds are ignored, empty
@@ -163,7 +163,7 @@ namespace Nutilinclusao {
 String FilterInterval(const std::vector<String>& columns, const String& text, const std::vector<int>& kinds,
                       bool leadingConj, int fieldType, int) {
   if (Trim(text).empty()) return "";
-  if (columns.empty()) throw Exception("Lista ou intervalo sem coluna: '" + text + "'");
+  if (columns.empty()) throw Exception("Lista ou intervalo sem coluna: '" + EchoText(text) + "'");
   for (const String& c : columns) {
     // Column names come from the report's code; still, nothing but a (qualified) name is accepted.
     bool ok = !c.empty();

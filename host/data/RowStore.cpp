@@ -234,7 +234,7 @@ void RowStore::SetColumnSize(int c, int size) {
 
 static bool NumberOrRaise(const String& s, double& out, const char* what) {
   if (ParseNumber(s, out)) return true;
-  throw EConvertError("'" + s + "' is not a valid " + what);
+  throw EConvertError("'" + EchoText(s) + "' is not a valid " + what);
 }
 
 void RowStore::SetVariant(int c, uint32_t r, const Variant& v) {
@@ -297,7 +297,7 @@ void RowStore::SetVariant(int c, uint32_t r, const Variant& v) {
         if (Trim(s).empty()) return SetNull(c, r);
         if (IsDateType(col.type)) {
           TDateTime d;
-          if (!ParseDate(s, d)) throw EConvertError("'" + s + "' is not a valid date");
+          if (!ParseDate(s, d)) throw EConvertError("'" + EchoText(s) + "' is not a valid date");
           return SetFloat(c, r, d.Value);
         }
         double d;

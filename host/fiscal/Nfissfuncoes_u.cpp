@@ -77,7 +77,7 @@ String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const St
   String codes;
   for (size_t i = 0; i < n; ++i) {
     String c = StringReplace(Trim(list[i]), ".", "", rfReplaceAll);
-    if (!AllDigits(c)) throw EConvertError("CFOP inválido: '" + list[i] + "'");
+    if (!AllDigits(c)) throw EConvertError("CFOP inválido: '" + EchoText(list[i]) + "'");
     if (!codes.empty()) codes += ",";
     codes += c;
   }

@@ -310,7 +310,7 @@ TDateTime TnDMPowerParam::Date(const String& name) {
   TDateTime d;
   String t = Trim(v.AsString());
   if (TryStrToDate(t, d) || TryISOToDateTime(t, d)) return DateOf(d);
-  throw EConvertError("Parâmetro " + name + ": '" + t + "' não é uma data válida");
+  throw EConvertError("Parâmetro " + name + ": '" + EchoText(t) + "' não é uma data válida");
 }
 
 void TnDMPowerParam::SetOutput(const String& name, const String& text) { FParams.Param(name)->SetAsString(text); }

@@ -13,7 +13,7 @@ String RangeCondition(const String& column, const String& text, const String& na
   try {
     return Nutilinclusao::FilterInterval(column, text, Nutilinclusao::tiExato, false, ftInteger);
   } catch (const Exception&) {
-    throw Exception("Parâmetro " + name + ": lista inválida \"" + text + "\"");
+    throw Exception("Parâmetro " + name + ": lista inválida \"" + EchoText(text) + "\"");
   }
 }
 

@@ -64,7 +64,7 @@ int DialogService::Ask(const String& text, int kind, const std::vector<String>& 
       String answer = FQueue.front();
       FQueue.erase(FQueue.begin());
       chosen = MatchButton(answer, shown);
-      if (chosen < 0) throw Exception("resposta \"" + answer + "\" não é um botão do diálogo: " + text);
+      if (chosen < 0) throw Exception("resposta \"" + EchoText(answer) + "\" não é um botão do diálogo: " + text);
       break;
     }
     case DialogMode::Interactive: {

@@ -345,7 +345,7 @@ bool TryStrToDate(const String& s, TDateTime& out) { return ParseDateTime(s, fal
 
 TDateTime StrToDate(const String& s) {
   TDateTime d;
-  if (!ParseDateTime(s, false, d)) throw EConvertError("'" + s + "' is not a valid date");
+  if (!ParseDateTime(s, false, d)) throw EConvertError("'" + EchoText(s) + "' is not a valid date");
   return d;
 }
 
@@ -358,7 +358,7 @@ bool TryStrToDateTime(const String& s, TDateTime& out) { return ParseDateTime(s,
 
 TDateTime StrToDateTime(const String& s) {
   TDateTime d;
-  if (!ParseDateTime(s, true, d)) throw EConvertError("'" + s + "' is not a valid date and time");
+  if (!ParseDateTime(s, true, d)) throw EConvertError("'" + EchoText(s) + "' is not a valid date and time");
   return d;
 }
 

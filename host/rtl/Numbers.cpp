@@ -115,13 +115,13 @@ String IntToHex(uint64_t v, int digits) {
 
 int StrToInt(const String& s) {
   int v = 0;
-  if (!ParseInt32(s, v)) throw EConvertError("'" + s + "' is not a valid integer value");
+  if (!ParseInt32(s, v)) throw EConvertError("'" + EchoText(s) + "' is not a valid integer value");
   return v;
 }
 
 int64_t StrToInt64(const String& s) {
   int64_t v = 0;
-  if (!ParseInt64(s, v)) throw EConvertError("'" + s + "' is not a valid integer value");
+  if (!ParseInt64(s, v)) throw EConvertError("'" + EchoText(s) + "' is not a valid integer value");
   return v;
 }
 
@@ -140,7 +140,7 @@ bool TryStrToInt64(const String& s, int64_t& out) { return ParseInt64(s, out); }
 
 double StrToFloat(const String& s) {
   double v = 0;
-  if (!ParseFloat(s, v)) throw EConvertError("'" + s + "' is not a valid floating point value");
+  if (!ParseFloat(s, v)) throw EConvertError("'" + EchoText(s) + "' is not a valid floating point value");
   return v;
 }
 

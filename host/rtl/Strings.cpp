@@ -1,6 +1,7 @@
 // String functions of the runtime: positions and lengths count code points of UTF-8 text, and case
 // handling knows the accented Latin letters.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "host/rtl/SysUtils.h"
@@ -348,6 +349,70 @@ String QuotedStr(const String& s) {
     out += c;
   }
   out += '\'';
+  return out;
+}
+
+namespace {
+
+// The escape a message shows for a character a terminal would act on or hide, "" for a printable one.
+String ControlEscape(char32_t c) {
+  switch (c) {
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      break;
+  }
+  char buf[16];
+  if (c < 0x20 || c == 0x7F) {
+    std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+    return buf;
+  }
+  const bool hidden = (c >= 0x80 && c < 0xA0) || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+                      (c >= 0x2066 && c <= 0x2069);
+  if (!hidden) return String();
+  std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+}  // namespace
+
+String EchoText(const String& s, int maxChars) {
+  String out;
+  int shown = 0;
+  size_t fits = 0;  // the bytes of out that leave room for the ellipsis
+  for (size_t i = 0; i < s.size();) {
+    const size_t start = i;
+    const char32_t c = NextCodePoint(s, i);
+    String piece = ControlEscape(c);
+    if (c >= 0x80 || i - start > 1) {
+      // Valid only when the code point encodes back to the bytes read: no overlong forms, no surrogates and
+      // nothing past U+10FFFF; anything else is shown byte by byte.
+      String again;
+      AppendCodePoint(again, c);
+      if (i - start < 2 || again.compare(0, String::npos, s, start, i - start) != 0 || (c >= 0xD800 && c <= 0xDFFF) ||
+          c > 0x10FFFF) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(s[start]));
+        piece = buf;
+        i = start + 1;
+      }
+    }
+    const int width = piece.empty() ? 1 : static_cast<int>(piece.size());
+    if (shown + width > maxChars) {
+      out.resize(fits);
+      return out + "…";
+    }
+    if (piece.empty())
+      out.append(s, start, i - start);
+    else
+      out += piece;
+    shown += width;
+    if (shown <= maxChars - 1) fits = out.size();
+  }
   return out;
 }
 

@@ -139,6 +139,35 @@ TEST(Strings, QuotedStr) {
   EXPECT_EQ(QuotedStr("''"), "''''''");
 }
 
+// A value quoted in a message: one short line whatever the input, nothing a terminal would act on.
+TEST(Strings, EchoTextEscapesAndCuts) {
+  struct Case {
+    String in, want;
+  } cases[] = {
+      {"", ""},
+      {"1' or '1'='1", "1' or '1'='1"},
+      {"São Paulo", "São Paulo"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {String("a\0b", 3), "a\\x00b"},
+      {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
+      {"\xC2\x85 \xE2\x80\xAE"
+       "evil \xE2\x80\xA8",
+       "\\u0085 \\u202Eevil \\u2028"},
+      {"\xFF\xC3", "\\xFF\\xC3"},                               // not UTF-8; a lead byte at the end
+      {"\xC0\xAF \xED\xA0\x80", "\\xC0\\xAF \\xED\\xA0\\x80"},  // overlong '/', a surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},             // past U+10FFFF
+      {String(60, 'x'), String(60, 'x')},
+      {String(61, 'x'), String(59, 'x') + "…"},
+      {String(40, 'x') + "é" + String(19, 'x'), String(40, 'x') + "é" + String(19, 'x')},  // 60 characters
+      {String(58, 'x') + "\n", String(58, 'x') + "\\n"},  // an escape counts what it shows
+      {String(59, 'x') + "\n", String(59, 'x') + "…"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EchoText(c.in), c.want) << c.in;
+  // A huge value costs what its first characters cost.
+  EXPECT_EQ(EchoText(String(130000, '7')), String(59, '7') + "…");
+  EXPECT_EQ(EchoText("abcdef", 4), "abc…");
+}
+
 TEST(Strings, SameNameFoldsCase) {
   struct {
     const char* a;

@@ -36,6 +36,10 @@ FISHOST_API bool AnsiSameText(const String& a, const String& b);
 FISHOST_API bool AnsiMatchText(const String& text, std::initializer_list<String> values);
 FISHOST_API bool AnsiContainsText(const String& text, const String& sub);
 FISHOST_API String QuotedStr(const String& s);
+// A value as a message may quote it: control characters (C0, DEL, C1, line separators, bidirectional
+// overrides) and bytes that are not UTF-8 written as escapes ("\n", "\x01", "\u202E"), and a text longer
+// than maxChars cut to maxChars characters, the last one "…". Every message that echoes user input uses it.
+FISHOST_API String EchoText(const String& s, int maxChars = 60);
 // Unicode simple case folding, for the case-insensitive names of the host (parameters, fields...).
 FISHOST_API String FoldCase(const String& s);
 FISHOST_API bool SameName(const String& a, const String& b);

@@ -129,7 +129,7 @@ int64_t Variant::AsInt64() const {
       int64_t v = 0;
       if (TryStrToInt64(FStr, v)) return v;
       double d = 0;
-      if (!TryStrToFloat(FStr, d)) throw EConvertError("'" + FStr + "' is not a valid integer value");
+      if (!TryStrToFloat(FStr, d)) throw EConvertError("'" + EchoText(FStr) + "' is not a valid integer value");
       return ToInt64Checked(d, FType, "Int64");
     }
     default:
@@ -172,7 +172,7 @@ bool Variant::AsBoolean() const {
       if (SameText(Trim(FStr), "False")) return false;
       double d = 0;
       if (TryStrToFloat(FStr, d)) return d != 0;
-      throw EConvertError("'" + FStr + "' is not a valid boolean value");
+      throw EConvertError("'" + EchoText(FStr) + "' is not a valid boolean value");
     }
     default:
       CannotConvert(FType, "Boolean");
@@ -192,7 +192,7 @@ TDateTime Variant::AsDateTime() const {
       if (TryStrToDateTime(FStr, d) || TryISOToDateTime(FStr, d)) return d;
       double v = 0;
       if (TryStrToFloat(FStr, v)) return v;
-      throw EConvertError("'" + FStr + "' is not a valid date");
+      throw EConvertError("'" + EchoText(FStr) + "' is not a valid date");
     }
     default:
       CannotConvert(FType, "Date");

@@ -134,7 +134,7 @@ String ValidarEstado(const String& uf) {
         "select SIGLAESTADO from ESTADO where SIGLAESTADO = :pSigla and ESTADOBRASIL = '1'", VarArrayOf({sigla})));
     if (!ds->IsEmpty()) return sigla;
   }
-  throw Exception("Estado inválido: '" + uf + "'. Informe a sigla de um estado brasileiro.");
+  throw Exception("Estado inválido: '" + EchoText(uf) + "'. Informe a sigla de um estado brasileiro.");
 }
 
 String TabelaTotalICMS(const String& uf) {

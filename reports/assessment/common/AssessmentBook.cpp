@@ -155,7 +155,7 @@ String ValidarParametroEstado(const String& texto, const char* exemplo) {
   try {
     return quadro::ValidarEstado(Trim(texto));
   } catch (const Exception&) {
-    throw Exception("Parâmetro \"pEstado\" inválido: '" + texto +
+    throw Exception("Parâmetro \"pEstado\" inválido: '" + EchoText(texto) +
                     "'. Informe a sigla de um estado brasileiro cadastrado (por exemplo, " + exemplo + ").");
   }
 }
