@@ -25,20 +25,21 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// "scheme://user:secret@host...": the password runs from the first ':' of the user information to the '@'
-// that ends it; as libpq reads it, the user information stops at the first '/'.
+// "scheme://user:secret@host...": the password runs from the first ':' of the user information to the last
+// '@' before a blank, since a password written with an unencoded '/' or '@' is a password all the same.
 String MaskUriPasswords(const String& s) {
   String out;
   size_t from = 0;
   for (size_t at = s.find("://"); at != String::npos; at = s.find("://", from)) {
     size_t start = at + 3;
     size_t end = start;
-    while (end < s.size() && s[end] != '@' && s[end] != '/' && !IsBlank(s[end])) ++end;
-    size_t colon = s.find(':', start);
+    while (end < s.size() && !IsBlank(s[end])) ++end;
+    const size_t last = s.rfind('@', end - 1);
+    const size_t colon = s.find(':', start);
     out += s.substr(from, start - from);
-    if (end < s.size() && s[end] == '@' && colon < end) {
+    if (last != String::npos && last >= start && colon < last) {
       out += s.substr(start, colon + 1 - start) + "***";
-      from = end;
+      from = last;
     } else {
       from = start;
     }

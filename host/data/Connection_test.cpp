@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/data/ConnectionTarget.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilinclusao.h"
@@ -387,10 +388,61 @@ TEST(ConnectionText, PasswordsAreMasked) {
       {"cannot open the database host=h password=x: fe_sendauth",
        "cannot open the database host=h password=*** fe_sendauth"},
       {"a postgresql://u:1@h and b postgresql://v:2@k", "a postgresql://u:***@h and b postgresql://v:***@k"},
+      {"postgresql://u:se/cr@et@h/db", "postgresql://u:***@h/db"},  // unencoded '/' and '@'
       {"/tmp/demo.db", "/tmp/demo.db"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(MaskConnectionPasswords(c.in), c.want) << c.in;
+}
+
+// No piece of the password (three characters in a row) in the text.
+void ExpectNoPieceOf(const String& password, const String& text, const String& target) {
+  for (size_t i = 0; i + 3 <= password.size(); ++i)
+    EXPECT_EQ(text.find(password.substr(i, 3)), String::npos) << target << "\n" << text;
+}
+
+// Connection texts gone wrong around the password: whatever libpq makes of them, neither the description of
+// the target nor the error of opening it shows a piece of the password.
+TEST(ConnectionText, HostileTextsNeverShowThePassword) {
+  const String kv = "host=127.0.0.1 port=1 dbname=fis user=u ";
+  const String described = "PostgreSQL host 127.0.0.1, port 1, database fis, user u";
+  struct Case {
+    String target, password, described;
+  } cases[] = {
+      {"postgresql://u:Qz9%ZZWk7@127.0.0.1:1/fis", "Qz9%ZZWk7", described},  // a bad percent-encoding
+      {"postgresql://u:Qz9/Wk7@127.0.0.1:1/fis", "Qz9/Wk7", described},      // libpq reads the port "Qz9"
+      {"postgresql://u:Qz9@Wk7@127.0.0.1:1/fis", "Qz9@Wk7", described},
+      {"postgresql://u:Qz9?Wk7@127.0.0.1:1/fis?connect_timeout=2", "Qz9?Wk7", described},
+      {"postgresql://u:Qz9Wk7@[::1:1/fis", "Qz9Wk7", "PostgreSQL host [::1:1, database fis, user u"},
+      {"postgresql://u@127.0.0.1:1/fis?password=Qz9&Wk7&connect_timeout=2", "Qz9&Wk7", described},
+      {"postgresql://u@127.0.0.1:1/fis?pasword=Qz9Wk7", "Qz9Wk7", described},
+      {kv + "password=Qz9 Wk7", "Qz9 Wk7", described},  // libpq: missing "=" after "Wk7"
+      {kv + "password=Qz9 Wk7=x", "Qz9 Wk7=x", described},
+      {kv + "pasword=Qz9Wk7", "Qz9Wk7", described},  // a misspelt key
+      {kv + "Qz9Wk7", "Qz9Wk7", described},          // a word without "="
+      {kv + "password='Qz9 Wk7", "Qz9 Wk7", described},
+      {"user=u password=Qz9Wk7 host=127.0.0.1 port=1 dbname=fis connect_timeout=2", "Qz9Wk7", described},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescribeTarget(c.target), c.described) << c.target;
+    try {
+      TnDMConexao::Open(c.target);
+      ADD_FAILURE() << "opened " << c.target;
+    } catch (const Exception& e) {
+      ExpectNoPieceOf(c.password, e.Message(), c.target);
+      EXPECT_EQ(e.Message().find('\n'), String::npos) << e.Message();
+    }
+  }
+  // What the scrubbing keeps: the parts of a message that name no part of a password.
+  EXPECT_EQ(ScrubTargetSecrets("invalid connection option \"pasword\"", kv + "pasword=Qz9Wk7"),
+            "invalid connection option \"pasword\"");
+  EXPECT_EQ(
+      ScrubTargetSecrets("invalid integer value \"Qz9\" for connection option \"port\"", "postgresql://u:Qz9/Wk7@h/db"),
+      "invalid integer value \"***\" for connection option \"port\"");
+  EXPECT_EQ(DescribeTarget("/tmp/demo\x1B[2J.db"), "/tmp/demo\\x1B[2J.db");
+  EXPECT_EQ(DescribeTarget("postgresql://fiscal@[::1]:5433,db2/escrit%C3%B3rio?host=h3"),
+            "PostgreSQL host h3, port 5433, database escritório, user fiscal");
+  EXPECT_EQ(DescribeTarget("password=Qz9Wk7"), "PostgreSQL (the client library's defaults)");
 }
 
 TEST(PostgresOpen, TargetsAndOneLineFailures) {
@@ -398,6 +450,9 @@ TEST(PostgresOpen, TargetsAndOneLineFailures) {
   EXPECT_TRUE(IsPostgresTarget("host=127.0.0.1 port=5432 dbname=x"));
   EXPECT_FALSE(IsPostgresTarget("demo.db"));
   EXPECT_FALSE(IsPostgresTarget("/var/lib/fiscal/escritorio.sqlite"));
+  EXPECT_TRUE(IsPostgresTarget("service=escritorio"));
+  EXPECT_TRUE(IsPostgresTarget("user = u password=x"));
+  EXPECT_FALSE(IsPostgresTarget("relatorios/2026=jan.db"));
   std::vector<String> targets = {"host=127.0.0.1 port=1 dbname=x user=u password=segredo connect_timeout=2"};
   if (const char* pg = std::getenv("FISREP_TEST_PG"); pg && *pg)
     targets.push_back(String(pg) + " user=naoexiste password=segredo");

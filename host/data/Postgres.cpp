@@ -3,12 +3,14 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <map>
 #include <set>
 
 #include "host/data/Binder.h"
+#include "host/data/ConnectionTarget.h"
 #include "host/data/CursorSink.h"
 #include "host/data/Dialect.h"
 #include "host/data/Field.h"
@@ -418,8 +420,14 @@ void IgnoreNotice(void*, const char*) {}
 
 bool IsPostgresTarget(const String& target) {
   String t = LowerCase(Trim(target));
-  return t.rfind("postgresql://", 0) == 0 || t.rfind("postgres://", 0) == 0 || t.find("dbname=") != String::npos ||
-         t.find("host=") != String::npos;
+  if (t.rfind("postgresql://", 0) == 0 || t.rfind("postgres://", 0) == 0 || t.find("dbname=") != String::npos ||
+      t.find("host=") != String::npos)
+    return true;
+  // A key/value text begins with a key and "=" ("user=...", "service=..."); a file name seldom does.
+  size_t i = 0;
+  while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_')) ++i;
+  while (i > 0 && i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  return i > 0 && i < t.size() && t[i] == '=';
 }
 
 std::shared_ptr<SqlDriver> OpenPostgresDriver(const String& conninfo) {
@@ -428,10 +436,10 @@ std::shared_ptr<SqlDriver> OpenPostgresDriver(const String& conninfo) {
   if (PQstatus(c) != CONNECTION_OK) {
     String msg = FirstLine(PQerrorMessage(c));
     PQfinish(c);
-    // The message never repeats the connection text: it may hold a password.
+    // libpq quotes pieces of a connection text it cannot read, a misread password among them.
     auto nl = msg.find('\n');
     if (nl != String::npos) msg = Trim(msg.substr(0, nl));
-    throw EDatabaseError("Não foi possível conectar ao PostgreSQL: " + msg);
+    throw EDatabaseError("Não foi possível conectar ao PostgreSQL: " + ScrubTargetSecrets(msg, conninfo));
   }
   PQsetNoticeProcessor(c, IgnoreNotice, nullptr);
   PQsetClientEncoding(c, "UTF8");
