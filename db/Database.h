@@ -12,6 +12,10 @@ const char* SchemaSql();
 // Runs the schema on an empty database of either engine.
 void CreateSchema(TnDMConexao& conn);
 
+// True when the database holds any table or view of the schema: a database without one was never given
+// the schema (an empty file, another program's database).
+bool HasFiscalSchema(const TnDMConexao& conn);
+
 // Writes the demo office into a database holding the empty schema, in two transactions (the documents, then
 // the assessments worked out from them): two companies, eight establishments in SP, RS, SC, GO and AL, the
 // parties, CFOPs, options, assessed periods, book controls and a year (2026) of entries and exits. The same

@@ -337,7 +337,9 @@ TEST_P(DemoTest, AssessmentItemsAgreeWithTheMonthsDocuments) {
 TEST_P(DemoTest, SchemaAloneOnAnEmptyDatabase) {
   auto engine = MakeEngine(GetParam());
   auto fresh = engine->Create();
+  EXPECT_FALSE(fisdb::HasFiscalSchema(*fresh));
   fisdb::CreateSchema(*fresh);
+  EXPECT_TRUE(fisdb::HasFiscalSchema(*fresh));
   EXPECT_EQ(Scalar(*fresh, "select count(*) from LCTOFISENT"), 0);
   EXPECT_EQ(Scalar(*fresh, "select count(*) from VESTABHISTORICO"), 0);
   EXPECT_THROW(fisdb::CreateSchema(*fresh), Exception);  // the tables exist already
