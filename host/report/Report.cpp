@@ -238,6 +238,13 @@ void TnrwReport::PrintReport(TnrwBaseDll& instance) {
   Restore<uint64_t> serial(printSerial, ++printsStarted);
   Restore<int> passOfPrint(printPass, 0);
   PrintHookScope printHooks;
+  // The progress line ends before anything else is said, also when the print raises.
+  struct EndProgress {
+    ProgressLine* line;
+    ~EndProgress() {
+      if (line) line->Finish();
+    }
+  } endProgress{FRun->Progress};
   bool twoPasses = false;
   for (int pass = 1; pass <= 2; ++pass) {
     printPass = pass;
@@ -248,13 +255,13 @@ void TnrwReport::PrintReport(TnrwBaseDll& instance) {
     // The caption may have been written by OnBeforeReport: the decision is taken after it.
     if (pass == 1) twoPasses = HasPageCountLabel();
     FRun->Drawing = !(pass == 1 && twoPasses);
+    if (FRun->Progress) FRun->Progress->Pass(pass, twoPasses ? 2 : 1);
     if (FRun->ToSink()) FRun->Sink->BeginPass(pass, FRun->Drawing);
     instance.ImprimirInterno();
     ClosePage();
     if (!twoPasses) break;
     if (pass == 1) FRun->PageCount = FRun->PagesThisPass;
   }
-  if (FRun->ProgressBar && FRun->ProgressCalls > 0) std::fputc('\n', stderr);
 }
 
 void TnrwReport::ClosePage() {
@@ -280,6 +287,7 @@ void TnrwReport::OpenPage() {
   FRun->PageOwner = this;
   ++FRun->PageNo;
   ++FRun->PagesThisPass;
+  if (FRun->Progress) FRun->Progress->Pages(FRun->PagesThisPass, FRun->Pass == 2 ? FRun->PageCount : 0);
   FY = FPage.MarginTop * FPage.UnitsPerLine;
   FBodyTop = INT_MAX;
   if (FRun->ToSink()) {
@@ -573,13 +581,8 @@ void TnrwReport::MsgMensagem(int kind, const String& text) {
 bool TnrwReport::CSLShowProgress(int done, int total) {
   ++FRun->ProgressCalls;
   if (FRun->ToSink()) FRun->Sink->Progress(done, total);
-  if (FRun->ProgressBar && FRun->Drawing && total > 0) {
-    const int width = 40;
-    int filled = static_cast<int>(static_cast<int64_t>(width) * std::clamp(done, 0, total) / total);
-    std::fprintf(stderr, "\r[%s%s] %d/%d", String(static_cast<size_t>(filled), '#').c_str(),
-                 String(static_cast<size_t>(width - filled), '.').c_str(), done, total);
-    std::fflush(stderr);
-  }
+  // The steps of a sub-report printed inline count something else than the report's own.
+  if (FRun->Progress && FRun->Depth <= 1) FRun->Progress->Step(done, total);
   if (ReportStopRequested()) return true;
   return FRun->CancelAfter >= 0 && FRun->ProgressCalls >= FRun->CancelAfter;
 }

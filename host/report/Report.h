@@ -22,6 +22,7 @@ class TnClientDataSet;
 class TnrwBaseDll;
 class TnrwReport;
 class TnDM;
+class ProgressLine;
 
 // A (section, repetitions) pair of the CanPrintSection pairs form.
 struct SectionCount {
@@ -76,8 +77,8 @@ class FISHOST_API PrintRun {
   std::vector<RunMessage> Messages;
   int CancelAfter = -1;  // test hook: CSLShowProgress asks to stop from its Nth call on
   int ProgressCalls = 0;
-  bool ProgressBar = false;  // draw a progress bar on stderr
-  bool Continuous = false;   // run option: one endless page
+  ProgressLine* Progress = nullptr;  // the terminal's progress line, when there is a terminal (not owned)
+  bool Continuous = false;           // run option: one endless page
 
   bool ToSink() const;
 };

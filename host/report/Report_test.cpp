@@ -1,10 +1,12 @@
 // The page model of the engine, driven by a scripted report class and read back through the recorder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
 #include "host/report/BaseDll.h"
+#include "host/report/Progress.h"
 
 namespace {
 
@@ -444,6 +446,34 @@ TEST(ReportMessages, MessagesProgressAndStop) {
   RequestReportStop();
   g.Run([](Scripted& r) { EXPECT_TRUE(r.Rep()->CSLShowProgress(1, 1)); });
   ClearReportStop();
+}
+
+// The terminal's progress line follows the print: the passes of a two-pass print, the report's step counter,
+// the pages of the drawing pass against those the counting pass found; it ends when the print does.
+TEST(ReportMessages, ProgressLineFollowsThePrint) {
+  Fixture f;
+  std::ostringstream out;
+  auto now = std::chrono::steady_clock::time_point{};
+  ProgressLine line(out, [&now] { return now += std::chrono::milliseconds(100); });
+  f.rep.Run().Progress = &line;
+  f.rep.OnBeforeReport.Set(nullptr, [&](TObject*) { f.rep.SetObjCaption("etiTotal", "@PageCount"); });
+  f.Run([](Scripted& r) {
+    for (int step = 1; step <= 2; ++step) {
+      r.Rep()->CSLShowProgress(step, 2);
+      for (int i = 0; i < 20; ++i) r.RepPrintSection(2);
+    }
+  });
+  const String text = out.str();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  // Each state drawn, without its time.
+  std::vector<String> states;
+  for (size_t at = text.find('\r'); at != String::npos; at = text.find('\r', at + 1)) {
+    const String drawn = TrimRight(text.substr(at + 1, text.find_first_of("\r\n", at + 1) - at - 1));
+    states.push_back(drawn.substr(0, drawn.rfind("  ")));
+  }
+  EXPECT_NE(std::find(states.begin(), states.end(), "pass 1/2  establishment 2/2  3 pages"), states.end());
+  EXPECT_EQ(states.back(), "pass 2/2  establishment 2/2  page 3 of 3");
 }
 
 // The instance clears the slots it installed when it dies; slots of others stay.
