@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +16,13 @@
 #include "db/Database.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Connection.h"
+#include "host/data/ConnectionTarget.h"
 #include "host/data/DBXDataModel.h"
 #include "host/data/DMClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
+#include "host/data/Postgres.h"
 #include "host/data/SQLDataSet.h"
 #include "host/data/SchemaCatalog.h"
 #include "host/data/SqliteWorkTable.h"
@@ -29,6 +32,7 @@
 #include "host/report/Ndialogs.h"
 #include "host/report/PdfSink.h"
 #include "host/report/PluginLoader.h"
+#include "host/report/Progress.h"
 #include "host/report/Report.h"
 
 namespace fs = std::filesystem;
@@ -94,7 +98,7 @@ String GivenReportFor(const std::vector<String>& given) {
 // report has a graphic layout that does, the graphic layout is the one loaded.
 Loaded FindReport(const String& name, const std::vector<String>& given = {}) {
   PluginInfo info = PluginLoader::Find(name);
-  if (info.Name.empty()) throw BadInput{"unknown report \"" + name + "\" (fisrep list shows the reports)"};
+  if (info.Name.empty()) throw BadInput{"unknown report \"" + EchoText(name) + "\" (fisrep list shows the reports)"};
   if (info.LayoutPath.empty()) throw BadInput{"report " + info.Name + " has no layout " + info.Name + ".json"};
   ReportLayout layout = LoadLayout(info.LayoutPath, info.Name);
   const String model = GivenReportFor(given);
@@ -124,26 +128,23 @@ std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& 
   std::vector<std::pair<const ParamDef*, String>> out;
   for (const String& p : given) {
     size_t eq = p.find('=');
-    if (eq == String::npos || eq == 0) throw BadInput{"-p needs NAME=VALUE, got \"" + p + "\""};
+    if (eq == String::npos || eq == 0) throw BadInput{"-p needs NAME=VALUE, got \"" + EchoText(p) + "\""};
     String name = p.substr(0, eq), value = p.substr(eq + 1);
     const ParamDef* def = layout.FindParam(name);
-    if (!def) throw BadInput{"unknown parameter " + name + " for report " + layout.Name};
+    if (!def) throw BadInput{"unknown parameter " + EchoText(name) + " for report " + layout.Name};
+    const String shown = "parameter " + def->Name + ": \"" + EchoText(value) + "\"";
     String v = Trim(value);
     switch (def->Kind) {
       case ParamKind::Integer: {
-        int64_t n;
-        try {
-          n = v.empty() ? 0 : StrToInt64(v);
-        } catch (const Exception&) {
-          throw BadInput{"parameter " + def->Name + ": \"" + value + "\" is not an integer"};
-        }
-        (void)n;
+        // The reports read integers as int: a longer number would fail later, without the parameter's name.
+        int64_t n = 0;
+        if (!v.empty() && !TryStrToInt64(v, n)) throw BadInput{shown + " is not an integer"};
+        if (n < INT32_MIN || n > INT32_MAX) throw BadInput{shown + " is out of the integer range"};
         break;
       }
       case ParamKind::Date: {
         TDateTime d;
-        if (!v.empty() && !TryStrToDate(v, d))
-          throw BadInput{"parameter " + def->Name + ": \"" + value + "\" is not a date (dd/mm/yyyy)"};
+        if (!v.empty() && !TryStrToDate(v, d)) throw BadInput{shown + " is not a date (dd/mm/yyyy)"};
         break;
       }
       case ParamKind::Flag:
@@ -159,7 +160,7 @@ std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& 
           String item = Trim(joined.substr(start, end - start));
           bool ok = std::any_of(def->Choices.begin(), def->Choices.end(),
                                 [&](const ParamChoice& c) { return SameText(c.Value, item); });
-          if (!ok) throw BadInput{"parameter " + def->Name + ": \"" + item + "\" is not one of its choices"};
+          if (!ok) throw BadInput{"parameter " + def->Name + ": \"" + EchoText(item) + "\" is not one of its choices"};
           if (!def->Multi && end != joined.size()) throw BadInput{"parameter " + def->Name + " takes one choice"};
           start = end + 1;
         }
@@ -213,23 +214,26 @@ void CheckRequired(TnrwReport& rep) {
   }
 }
 
-bool LooksLikeServer(const String& target) {
-  return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0 ||
-         target.find('=') != String::npos;
-}
-
 std::unique_ptr<TnDMConexao> OpenDatabase(const String& target, bool create) {
-  if (!LooksLikeServer(target) && !create) {
+  const bool server = IsPostgresTarget(target);
+  if (!server && !create) {
     std::error_code ec;
-    if (!fs::exists(target, ec)) throw BadInput{"database file not found: " + target};
-    if (!fs::is_regular_file(target, ec)) throw BadInput{"not a database file: " + target};
-    if (access(target.c_str(), R_OK) != 0) throw BadInput{"cannot read the database file: " + target};
+    const String file = EchoText(target);
+    if (!fs::exists(target, ec)) throw BadInput{"database file not found: " + file};
+    if (!fs::is_regular_file(target, ec)) throw BadInput{"not a database file: " + file};
+    if (access(target.c_str(), R_OK) != 0) throw BadInput{"cannot read the database file: " + file};
   }
+  std::unique_ptr<TnDMConexao> conn;
   try {
-    return TnDMConexao::Open(target, create);
+    conn = TnDMConexao::Open(target, create);
   } catch (const Exception& e) {
-    throw BadInput{"cannot open the database " + target + ": " + e.Message()};
+    const String shown = server ? "(" + DescribeTarget(target) + ")" : DescribeTarget(target);
+    throw BadInput{"cannot open the database " + shown + ": " + FirstLine(e.Message())};
   }
+  // Every report reads the fiscal tables: without them the first query would fail with its SQL text.
+  if (!create && !fisdb::HasFiscalSchema(*conn))
+    throw BadInput{"the database has no fiscal schema (fisrep schema --db DATABASE creates it on an empty database)"};
+  return conn;
 }
 
 // The run's message list, then the dialogs that took their default answer without asking.
@@ -261,8 +265,8 @@ class OutputFile {
     fs::path dir = fs::path(target).parent_path();
     if (dir.empty()) dir = ".";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw BadInput{"output folder does not exist: " + dir.string()};
-    if (fs::is_directory(target, ec)) throw BadInput{"the output is a folder: " + target};
+    if (!fs::is_directory(dir, ec)) throw BadInput{"output folder does not exist: " + EchoText(dir.string())};
+    if (fs::is_directory(target, ec)) throw BadInput{"the output is a folder: " + EchoText(target)};
     FTemp = MakeTemp(dir, "");
     FStream.open(FTemp, std::ios::binary | std::ios::trunc);
   }
@@ -308,7 +312,7 @@ class OutputFile {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
-    if (fd < 0) throw BadInput{"cannot write in " + dir.string()};
+    if (fd < 0) throw BadInput{"cannot write in " + EchoText(dir.string())};
     // mkstemp makes the file private; the printed report gets the permissions of any file the user creates.
     const mode_t mask = umask(0);
     umask(mask);
@@ -369,10 +373,10 @@ String RunUser() {
 
 // The output must not be the database file, however the two are spelt.
 void CheckOutputIsNotTheDatabase(const String& output, const String& db) {
-  if (LooksLikeServer(db)) return;
+  if (IsPostgresTarget(db)) return;
   std::error_code ec;
   if (fs::exists(output, ec) && fs::exists(db, ec) && fs::equivalent(output, db, ec))
-    throw BadInput{"the output " + output + " is the database file itself"};
+    throw BadInput{"the output " + EchoText(output) + " is the database file itself"};
 }
 
 // A book asked to record its numbering must be able to write it: found out before printing, not after.
@@ -397,7 +401,8 @@ int Run(const RunOptions& o) {
   Loaded r = FindReport(o.Report, o.Params);
   auto values = CheckParams(r.Layout, o.Params);
   String ext = LowerCase(fs::path(o.Output).extension().string());
-  if (ext != ".txt" && ext != ".pdf") throw BadInput{"output must end in .txt or .pdf (got \"" + o.Output + "\")"};
+  if (ext != ".txt" && ext != ".pdf")
+    throw BadInput{"output must end in .txt or .pdf (got \"" + EchoText(o.Output) + "\")"};
   CheckOutputIsNotTheDatabase(o.Output, o.Db);
   // A terminal closed or a service manager's stop ends the run as Ctrl-C does, from here on.
   ClearReportStop();
@@ -465,7 +470,8 @@ int Run(const RunOptions& o) {
   rep.SetSink(sink.get());
   rep.SetCSLContinuo(o.Continuous);
   rep.Run().CancelAfter = o.CancelAfter;
-  rep.Run().ProgressBar = isatty(STDERR_FILENO) != 0;
+  ProgressLine progress(std::cerr);
+  if (isatty(STDERR_FILENO)) rep.Run().Progress = &progress;
   // The book record is committed here, once the output is in place.
   Ndmcontrolelivro_u::BookRecord::SetDeferred(true);
 
@@ -569,9 +575,9 @@ void CheckEmptyForSchema(TnDMConexao& conn) {
 
 int InitDemo(const String& file, int scale) {
   std::error_code ec;
-  if (fs::exists(file, ec)) throw BadInput{"refusing to overwrite " + file + ": it already exists"};
+  if (fs::exists(file, ec)) throw BadInput{"refusing to overwrite " + EchoText(file) + ": it already exists"};
   auto conn = OpenDatabase(file, true);
-  const bool server = LooksLikeServer(file);
+  const bool server = IsPostgresTarget(file);
   try {
     CheckEmptyForSchema(*conn);
   } catch (const BadInput&) {
@@ -588,7 +594,7 @@ int InitDemo(const String& file, int scale) {
     Say("cannot create the demo database: " + FirstLine(e.Message()));
     return kReportFailed;
   }
-  std::cout << MaskConnectionPasswords("Demo database written to " + file) << '\n';
+  std::cout << "Demo database written to " << DescribeTarget(file) << '\n';
   return kOk;
 }
 
@@ -602,6 +608,20 @@ int Schema(const String& db) {
     return kReportFailed;
   }
   return kOk;
+}
+
+// CLI11's message may quote an argument: each is shown as any echoed value, a connection text as its target.
+String QuotingArguments(String message, int argc, char** argv) {
+  std::vector<String> args(argv + 1, argv + argc);
+  std::sort(args.begin(), args.end(), [](const String& a, const String& b) { return a.size() > b.size(); });
+  for (const String& arg : args) {
+    const size_t eq = arg.find('=');
+    const bool option = arg.rfind("-", 0) == 0 && eq != String::npos;  // --db=TARGET
+    const String value = option ? arg.substr(eq + 1) : arg;
+    const String shown = IsPostgresTarget(value) ? DescribeTarget(value) : EchoText(value);
+    if (!value.empty() && shown != value) message = StringReplace(message, value, shown, rfReplaceAll);
+  }
+  return message;
 }
 
 }  // namespace
@@ -646,7 +666,7 @@ int main(int argc, char** argv) {
     std::ostringstream out, err;
     int rc = app.exit(e, out, err);
     std::cout << out.str();
-    std::cerr << MaskConnectionPasswords(err.str());
+    std::cerr << MaskConnectionPasswords(QuotingArguments(err.str(), argc, argv));
     return rc == 0 ? kOk : kBadInput;
   }
 

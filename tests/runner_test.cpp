@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "host/data/Connection.h"
+#include "host/report/Layout.h"
 #include "host/rtl/Classes.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +181,11 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
   std::ofstream(broken / "SampleReport.json") << "{\"sections\": [";
   fs::path notDb = dir / "not-a-database.db";
   std::ofstream(notDb) << "this is not a database, just some text long enough to fill a header page";
+  // An empty file, and another program's database: neither has the fiscal tables.
+  fs::path emptyDb = dir / "empty.db", foreignDb = dir / "foreign-tables.db";
+  std::ofstream{emptyDb};
+  fs::remove(foreignDb);
+  TnDMConexao::Open(foreignDb.string(), true)->ExecScript("create table X (A integer)");
 
   const String out = Quote((dir / "bad.txt").string());
   const String onDb = " --db " + Quote(db.string()) + " -o " + out;
@@ -191,6 +199,19 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
       {"run SampleReport -p pDataInicial=31/02/2026" + onDb, "parameter pDataInicial: \"31/02/2026\" is not a date"},
       {"run SampleReport -p pDataFinal=amanhã" + onDb, "parameter pDataFinal"},
       {"run SampleReport -p pCodigoEmpresa=1x" + onDb, "parameter pCodigoEmpresa: \"1x\" is not an integer"},
+      {"run SampleReport -p pCodigoEmpresa=99999999999" + onDb,
+       "parameter pCodigoEmpresa: \"99999999999\" is out of the integer range"},
+      // An echoed value is cut short, and its control bytes are shown, not sent to the terminal.
+      {"run SampleReport -p " + Quote("pCodigoEstab=" + String(100000, '7')) + onDb,
+       "lista inválida \"" + String(59, '7') + "…\""},
+      {"run SampleReport -p " + Quote("pCodigoEstab=1\x01\x1B[2J,2") + onDb, "lista inválida \"1\\x01\\x1B[2J,2\""},
+      {"run SampleReport -p " + Quote("pNada" + String(200, 'x') + "=1") + onDb, "unknown parameter pNada"},
+      // The code parameters of the books and of the terms are numbers.
+      {"run EntryBook -p " + Quote("pCodigoCont=1' or '1'='1") + onDb,
+       "parameter pCodigoCont: \"1' or '1'='1\" is not an integer"},
+      {"run OpeningClosingTerms -p pAssinSocio=x" + onDb, "parameter pAssinSocio: \"x\" is not an integer"},
+      {"run OpeningClosingTerms -p " + Quote("pCodigoEmpresa=1 or 1=1") + onDb,
+       "Parâmetro pCodigoEmpresa: lista inválida"},
       {"run SampleReport -p pDetalhar=2" + onDb, "parameter pDetalhar: a flag is 0 or 1"},
       {"run SampleReport -p pOrdem=Z" + onDb, "parameter pOrdem: \"Z\" is not one of its choices"},
       {"run SampleReport -p semigual" + onDb, "-p needs NAME=VALUE"},
@@ -198,6 +219,8 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
       {"run SampleReport -p " + Quote("pCodigoEstab=1 OR 1=1") + onDb, "Parâmetro pCodigoEstab: lista inválida"},
       {"run SampleReport --db " + Quote((dir / "missing.db").string()) + " -o " + out, "database file not found"},
       {"run SampleReport --db " + Quote(notDb.string()) + " -o " + out, "cannot open the database"},
+      {"run SampleReport --db " + Quote(emptyDb.string()) + " -o " + out, "the database has no fiscal schema"},
+      {"run SampleReport --db " + Quote(foreignDb.string()) + " -o " + out, "the database has no fiscal schema"},
       {"run SampleReport --db " + Quote(db.string()) + " -o " + Quote((dir / "bad.doc").string()),
        "output must end in .txt or .pdf"},
       {"run SampleReport" + onDb, "bad layout: ", broken.string()},
@@ -209,6 +232,7 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
     Result r = Fisrep(c.args, c.pluginPath);
     EXPECT_EQ(r.Code, 2) << c.args << "\n" << r.Err;
     EXPECT_NE(r.Err.find(c.error), String::npos) << c.args << "\n" << r.Err;
+    EXPECT_LT(r.Err.size(), 400u) << c.args;
     if (c.error != "--output is required" && c.args != "frobnicate") {
       TStringList lines;
       lines.SetText(r.Err);
@@ -267,22 +291,108 @@ TEST_F(Runner, SchemaOnADatabaseThatIsNotEmptyIsOneLine) {
   EXPECT_EQ(r.Err, "fisrep: the database already has the schema\n");
 }
 
-// The connection text may carry a password: no message of the runner repeats it.
+// The connection text may carry a password: no message of the runner repeats it, nor any piece of it, also
+// where the text is malformed around the password and the client library quotes what it could not read.
 TEST_F(Runner, ConnectionPasswordsNeverReachTheMessages) {
   const String out = " -o " + Quote((dir / "pw.txt").string());
-  for (const String& target : {String("host=127.0.0.1 port=1 dbname=fis user=pwuser password=errada connect_timeout=2"),
-                               String("postgresql://pwuser:errada@127.0.0.1:1/fis?connect_timeout=2"),
-                               String("postgresql://pwuser@127.0.0.1:1/fis?password=errada&connect_timeout=2")}) {
-    Result r = Fisrep("run SampleReport --db " + Quote(target) + out);
-    EXPECT_EQ(r.Code, 2) << target << "\n" << r.Err;
-    EXPECT_NE(r.Err.find("cannot open the database"), String::npos) << r.Err;
-    EXPECT_NE(r.Err.find("pwuser"), String::npos) << r.Err;
-    EXPECT_EQ(r.Err.find("errada"), String::npos) << r.Err;
+  struct Case {
+    String target, password;
+  } cases[] = {
+      {"host=127.0.0.1 port=1 dbname=fis user=pwuser password=errada connect_timeout=2", "errada"},
+      {"postgresql://pwuser:errada@127.0.0.1:1/fis?connect_timeout=2", "errada"},
+      {"postgresql://pwuser@127.0.0.1:1/fis?password=errada&connect_timeout=2", "errada"},
+      {"postgresql://pwuser:Qz9%ZZWk7@127.0.0.1:1/fis", "Qz9%ZZWk7"},  // a bad percent-encoding
+      {"postgresql://pwuser:Qz9/Wk7@127.0.0.1:1/fis", "Qz9/Wk7"},
+      {"postgresql://pwuser:Qz9@Wk7@127.0.0.1:1/fis", "Qz9@Wk7"},
+      {"host=127.0.0.1 port=1 dbname=fis user=pwuser password=Qz9 Wk7", "Qz9 Wk7"},  // a blank, unquoted
+      {"host=127.0.0.1 port=1 dbname=fis user=pwuser pasword=Qz9Wk7", "Qz9Wk7"},     // a misspelt key
+      {"host=127.0.0.1 port=1 dbname=fis user=pwuser Qz9Wk7", "Qz9Wk7"},             // no key at all
+  };
+  for (const Case& c : cases) {
+    Result r = Fisrep("run SampleReport --db " + Quote(c.target) + out);
+    EXPECT_EQ(r.Code, 2) << c.target << "\n" << r.Err;
+    EXPECT_NE(r.Err.find("cannot open the database (PostgreSQL host 127.0.0.1, port 1, database fis, user pwuser)"),
+              String::npos)
+        << r.Err;
     // Also when the command line itself is wrong and CLI11 quotes what it did not expect.
-    Result bad = Fisrep("list " + Quote(target));
+    Result bad = Fisrep("list " + Quote(c.target));
     EXPECT_EQ(bad.Code, 2);
-    EXPECT_EQ(bad.Err.find("errada"), String::npos) << bad.Err;
+    for (size_t i = 0; i + 3 <= c.password.size(); ++i) {
+      EXPECT_EQ(r.Err.find(c.password.substr(i, 3)), String::npos) << c.target << "\n" << r.Err;
+      EXPECT_EQ(bad.Err.find(c.password.substr(i, 3)), String::npos) << c.target << "\n" << bad.Err;
+    }
   }
+}
+
+// Codes the reports read as numbers are declared as numbers, so that the runner refuses any other text naming
+// the parameter: the accountant, the signature options, the book and sheet numbers; the company and
+// establishment lists are validated ranges.
+TEST(Layouts, CodeParametersAreNumbers) {
+  const std::set<String> integers = {"pCodigoCont", "pAssinCont", "pAssinSocio", "pNumeroLivro", "pNumeroFolha"};
+  const std::set<String> ranges = {"pCodigoEmpresa", "pCodigoEstab"};
+  int layouts = 0;
+  TStringList folders;
+  folders.SetText(StringReplace(FISREP_TEST_PLUGIN_PATH, ":", "\n", rfReplaceAll));
+  for (int i = 0; i < folders.Count(); ++i) {
+    for (const auto& entry : fs::directory_iterator(folders[i].c_str())) {
+      if (entry.path().extension() != ".json") continue;
+      const ReportLayout layout = ReportLayout::Load(entry.path().string());
+      for (const ParamDef& p : layout.Params) {
+        if (integers.count(p.Name)) EXPECT_EQ(p.Kind, ParamKind::Integer) << entry.path() << " " << p.Name;
+        if (ranges.count(p.Name)) EXPECT_TRUE(p.Range || p.Kind == ParamKind::Integer) << entry.path() << " " << p.Name;
+      }
+      ++layouts;
+    }
+  }
+  EXPECT_GT(layouts, 20);
+}
+
+// A server database without the fiscal tables is refused as an empty file is.
+TEST_F(Runner, AServerDatabaseWithoutTheSchemaIsOneLine) {
+  const char* server = std::getenv("FISREP_TEST_PG");
+  if (!server || !*server) GTEST_SKIP() << "FISREP_TEST_PG not set";
+  const String name = "fisrep_runner_" + std::to_string(getpid());
+  TnDMConexao::Open(server)->ExecScript("create database " + name);
+  Result r = Fisrep("run SampleReport --db " + Quote(String(server) + " dbname=" + name) + " -o " +
+                    Quote((dir / "pg.txt").string()));
+  TnDMConexao::Open(server)->ExecScript("drop database " + name);
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err,
+            "fisrep: the database has no fiscal schema (fisrep schema --db DATABASE creates it on an empty "
+            "database)\n");
+}
+
+// What a user waits for, on a terminal only: the pass of a two-pass book, the establishment, the pages so far;
+// the line ends before the messages of the run.
+TEST_F(Runner, ProgressShowsOnATerminalOnly) {
+  const String run = "run EntryBook --db " + Quote(db.string()) +
+                     " -p pDataInicial=01/01/2026 -p pDataFinal=31/03/2026 -p pCodigoEmpresa=1 -p pCodigoEstab=1-2"
+                     " -p pImprimirTermos=1 --unattended -o " +
+                     Quote((dir / "progress.txt").string());
+  Result plain = Fisrep(run);
+  ASSERT_EQ(plain.Code, 0) << plain.Err;
+  EXPECT_EQ(plain.Err.find('\r'), String::npos) << plain.Err;
+  EXPECT_EQ(plain.Err.find("establishment"), String::npos) << plain.Err;
+
+  if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  const String onTerminal =
+      "FISREP_PLUGIN_PATH=" + Quote(FISREP_TEST_PLUGIN_PATH) + " " + Quote(FISREP_BIN) + " " + run;
+  const fs::path terminal = dir / "terminal";
+  const String cmd =
+      "script -qec " + Quote(onTerminal) + " /dev/null >" + Quote(terminal.string()) + " 2>&1 </dev/null";
+  const int status = std::system(cmd.c_str());
+  const String shown = StringReplace(Slurp(terminal), "\r\n", "\n", rfReplaceAll);  // the terminal's line ends
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("\rpass 1/2  "), String::npos) << shown;
+  const size_t last = shown.rfind('\r');
+  ASSERT_NE(last, String::npos) << shown;
+  const String final = shown.substr(last + 1, shown.find_first_of("\r\n", last + 1) - last - 1);
+  EXPECT_EQ(final.rfind("pass 2/2  establishment 2/2  page ", 0), 0u) << final;
+  // "page N of N": the drawing pass ends on the last page the counting pass found.
+  const size_t of = final.find(" of ");
+  ASSERT_NE(of, String::npos) << final;
+  const String page = final.substr(34, of - 34);
+  EXPECT_EQ(final.substr(of + 4, page.size() + 1), page + " ") << final;
 }
 
 }  // namespace
