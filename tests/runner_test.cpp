@@ -338,8 +338,12 @@ TEST(Layouts, CodeParametersAreNumbers) {
       if (entry.path().extension() != ".json") continue;
       const ReportLayout layout = ReportLayout::Load(entry.path().string());
       for (const ParamDef& p : layout.Params) {
-        if (integers.count(p.Name)) EXPECT_EQ(p.Kind, ParamKind::Integer) << entry.path() << " " << p.Name;
-        if (ranges.count(p.Name)) EXPECT_TRUE(p.Range || p.Kind == ParamKind::Integer) << entry.path() << " " << p.Name;
+        if (integers.count(p.Name)) {
+          EXPECT_EQ(p.Kind, ParamKind::Integer) << entry.path() << " " << p.Name;
+        }
+        if (ranges.count(p.Name)) {
+          EXPECT_TRUE(p.Range || p.Kind == ParamKind::Integer) << entry.path() << " " << p.Name;
+        }
       }
       ++layouts;
     }
