@@ -178,13 +178,13 @@ class Reader {
   }
 
   // "h1:5432,[::1]:5433": the hosts and the ports, each list in its order.
-  void ReadHosts(const String& spec) {
+  void ReadHosts(const String& list) {
     String hosts, ports;
     size_t i = 0;
-    while (i <= spec.size()) {
-      size_t end = spec.find(',', i);
-      if (end == String::npos) end = spec.size();
-      const String one = spec.substr(i, end - i);
+    while (i <= list.size()) {
+      size_t end = list.find(',', i);
+      if (end == String::npos) end = list.size();
+      const String one = list.substr(i, end - i);
       size_t colon = one.rfind(':');
       if (!one.empty() && one[0] == '[') {
         const size_t close = one.find(']');
@@ -194,7 +194,7 @@ class Reader {
       const String port = colon == String::npos ? String() : one.substr(colon + 1);
       if (!host.empty()) hosts += (hosts.empty() ? "" : ",") + PercentDecoded(host);
       if (!port.empty()) ports += (ports.empty() ? "" : ",") + port;
-      if (end >= spec.size()) break;
+      if (end >= list.size()) break;
       i = end + 1;
     }
     FParts.Host = hosts;
