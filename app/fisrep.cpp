@@ -475,11 +475,12 @@ int Run(const RunOptions& o) {
   // The book record is committed here, once the output is in place.
   Ndmcontrolelivro_u::BookRecord::SetDeferred(true);
 
-  int rc = kOk;
   try {
     plugin->Imprimir(&rep);
   } catch (const EAbort&) {
-    rc = kReportFailed;  // the silent abort: no error text
+    // The silent abort: the report chose to print nothing (a question answered, say), which is no failure.
+    PrintMessages(rep);
+    return kOk;
   } catch (const Exception& e) {
     PrintMessages(rep);
     Err(e.Message());
@@ -490,7 +491,6 @@ int Run(const RunOptions& o) {
     return kReportFailed;
   }
   PrintMessages(rep);
-  if (rc != kOk) return rc;
   if (ReportStopRequested() || (o.CancelAfter >= 0 && rep.Run().ProgressCalls >= o.CancelAfter)) {
     Say("stopped by the user; no output written");
     return kReportFailed;

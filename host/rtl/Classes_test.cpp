@@ -219,6 +219,7 @@ TEST(Component, CastsAndClassName) {
 TEST(Exceptions, MessagesAndHierarchy) {
   EXPECT_STREQ(Exception("Módulo não registrado: X").what(), "Módulo não registrado: X");
   EXPECT_EQ(EAbort().Message(), "Operation aborted");
+  EXPECT_THROW(Abort(), EAbort);
   try {
     throw EConvertError("bad");
   } catch (const Exception& e) {

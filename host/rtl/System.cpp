@@ -11,6 +11,8 @@
 Exception::Exception(String message) : FMessage(std::move(message)) {}
 Exception::~Exception() = default;
 
+void Abort() { throw EAbort(); }
+
 TObject::~TObject() = default;
 
 String TObject::ClassName() const {

@@ -68,6 +68,8 @@ class FISHOST_API EAbort : public Exception {
   EAbort() : Exception("Operation aborted") {}
   using Exception::Exception;
 };
+// Raises the silent abort.
+[[noreturn]] FISHOST_API void Abort();
 
 class FISHOST_API TObject {
  public:
