@@ -6,6 +6,17 @@
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
 
+namespace {
+
+// "1", 1 or true.
+bool FlagSet(const Variant& v) {
+  if (v.IsNull() || v.IsEmpty()) return false;
+  if (v.VarType() == TVarType::varBoolean) return v.AsBoolean();
+  return Trim(v.AsString()) == "1";
+}
+
+}  // namespace
+
 TnUtilOpcaoDatada::TnUtilOpcaoDatada(String table, String dateColumn, bool withEstab)
     : FTable(std::move(table)), FDateColumn(std::move(dateColumn)), FWithEstab(withEstab) {}
 
@@ -34,8 +45,7 @@ void TnUtilOpcaoDatada::LimparChave() {
   Invalidate();
 }
 
-TnClientDataSet* TnUtilOpcaoDatada::Row() {
-  if (FRow) return FRow.get();
+TnClientDataSet* TnUtilOpcaoDatada::RowsUpTo(TDateTime date) {
   // Table and column names are the class's own constants, never outside text.
   String sql = "select * from " + FTable + " where CODIGOEMPRESA = :pCodigoEmpresa";
   std::vector<Variant> values{FCodigoEmpresa};
@@ -44,9 +54,14 @@ TnClientDataSet* TnUtilOpcaoDatada::Row() {
     values.emplace_back(FCodigoEstab);
   }
   sql += " and " + FDateColumn + " <= :pData order by " + FDateColumn + " desc";
-  values.emplace_back(FData);
-  FRow.reset(Nutildb::ExecutarSQL(sql, VarArrayOf(values)));
-  FRow->First();
+  values.emplace_back(TDateTime(DateOf(date)));
+  TnClientDataSet* rows = Nutildb::ExecutarSQL(sql, VarArrayOf(values));
+  rows->First();
+  return rows;
+}
+
+TnClientDataSet* TnUtilOpcaoDatada::Row() {
+  if (!FRow) FRow.reset(RowsUpTo(FData));
   return FRow.get();
 }
 
@@ -58,13 +73,27 @@ Variant TnUtilOpcaoDatada::Valor(const String& column) {
   return r->FieldByName(column)->AsVariant();
 }
 
+Variant TnUtilOpcaoDatada::ValorEm(const String& column, TDateTime date) {
+  std::unique_ptr<TnClientDataSet> rows(RowsUpTo(date));
+  if (rows->IsEmpty()) return Null;
+  return rows->FieldByName(column)->AsVariant();
+}
+
+bool TnUtilOpcaoDatada::ValorFlagEm(const String& column, TDateTime date) { return FlagSet(ValorEm(column, date)); }
+
+bool TnUtilOpcaoDatada::VigoraEntre(const String& flagColumn, TDateTime start, TDateTime end) {
+  if (DateOf(end) < DateOf(start)) return false;
+  // The row in force on the first day, then every row that starts later within the range.
+  std::unique_ptr<TnClientDataSet> rows(RowsUpTo(end));
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    if (FlagSet(rows->FieldByName(flagColumn)->AsVariant())) return true;
+    if (DateOf(rows->FieldByName(FDateColumn)->AsDateTime()) <= DateOf(start)) break;
+  }
+  return false;
+}
+
 int TnUtilOpcaoDatada::ValorInteiro(const String& column, int def) {
   return Xorbfuncoes_u::VarToIntDef(Valor(column), def);
 }
 
-bool TnUtilOpcaoDatada::ValorFlag(const String& column) {
-  Variant v = Valor(column);
-  if (v.IsNull()) return false;
-  if (v.VarType() == TVarType::varBoolean) return v.AsBoolean();
-  return Trim(v.AsString()) == "1";
-}
+bool TnUtilOpcaoDatada::ValorFlag(const String& column) { return FlagSet(Valor(column)); }

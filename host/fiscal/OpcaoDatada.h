@@ -27,6 +27,11 @@ class FISHOST_API TnUtilOpcaoDatada : public TObject {
 
   // True when an option row is in force.
   bool ExisteOpcao();
+  // A column of the row in force at another date; the reference date and its cached row stay.
+  Variant ValorEm(const String& column, TDateTime date);
+  bool ValorFlagEm(const String& column, TDateTime date);
+  // True when a row whose flag column reads "1" is in force on some day from start to end.
+  bool VigoraEntre(const String& flagColumn, TDateTime start, TDateTime end);
   // A column of the row in force; Null when no row is in force.
   Variant Valor(const String& column);
   int ValorInteiro(const String& column, int def = 0);
@@ -35,6 +40,8 @@ class FISHOST_API TnUtilOpcaoDatada : public TObject {
 
  private:
   TnClientDataSet* Row();
+  // The rows of the key dated on or before date, newest first.
+  TnClientDataSet* RowsUpTo(TDateTime date);
   void Invalidate();
 
   String FTable, FDateColumn;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "host/data/Connection.h"
 #include "host/data/SQLDataSet.h"
@@ -60,13 +62,23 @@ class TestDatabase {
   }
 
   TnDMConexao& Conn() { return *FConn; }
-  // The project's schema (db/schema.sql), as the runner's init-demo creates it.
+  // The project's schema (db/schema.sql, then the families' db/schema/*.sql in name order), as the runner's
+  // init-demo creates it.
   void CreateSchema() {
-    std::ifstream in(String(FISREP_SOURCE_DIR) + "/db/schema.sql");
-    std::stringstream text;
-    text << in.rdbuf();
-    ASSERT_FALSE(text.str().empty()) << "db/schema.sql not found";
-    FConn->ExecScript(text.str());
+    const std::filesystem::path db = std::filesystem::path(FISREP_SOURCE_DIR) / "db";
+    std::vector<std::filesystem::path> files{db / "schema.sql"};
+    std::vector<std::filesystem::path> parts;
+    for (const auto& e : std::filesystem::directory_iterator(db / "schema"))
+      if (e.path().extension() == ".sql") parts.push_back(e.path());
+    std::sort(parts.begin(), parts.end());
+    files.insert(files.end(), parts.begin(), parts.end());
+    for (const auto& f : files) {
+      std::ifstream in(f);
+      std::stringstream text;
+      text << in.rdbuf();
+      ASSERT_FALSE(text.str().empty()) << f << " not found";
+      FConn->ExecScript(text.str());
+    }
   }
   void Exec(const String& script) { FConn->ExecScript(script); }
 
