@@ -120,7 +120,8 @@ CREATE TABLE EMPRESA (
 );
 
 -- Establishments of a company, each with its own registrations. An active establishment carries
--- DATAENCERATIV 2100-12-31, never NULL.
+-- DATAENCERATIV 2100-12-31, never NULL. SOCIEDADECONTAPARTICIPACAO 1: the establishment is an SCP (a silent
+-- partnership) whose federal statements go apart.
 CREATE TABLE ESTAB (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -147,6 +148,7 @@ CREATE TABLE ESTAB (
   ORGAOREGISTRO VARCHAR(30),
   NUMEROREGISTRO VARCHAR(20),
   DATAREGISTRO DATE,
+  SOCIEDADECONTAPARTICIPACAO VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB)
 );
 
@@ -241,7 +243,8 @@ CREATE TABLE CFGESTABFIS (
 );
 
 -- CFOPs an establishment uses, with their description, whether they enter the IPI assessment and the
--- accounting account of the books. CODIGOCFOP has 4 digits, or 7 with a complement.
+-- accounting account of the books. CODIGOCFOP has 4 digits, or 7 with a complement. ENTRABASEVALORADICIONAL:
+-- 1 (or NULL) the operations of the CFOP enter the value-added base, 2 they are excluded from it.
 CREATE TABLE CFOP (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -250,6 +253,7 @@ CREATE TABLE CFOP (
   APURAIPI INTEGER NOT NULL,
   CONTACTBLIVRO VARCHAR(20),
   FORMAFATURAMENTO INTEGER,
+  ENTRABASEVALORADICIONAL INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)
 );
 
@@ -268,7 +272,9 @@ CREATE TABLE PRODUTO (
 -- Option tables: dated rows, the option in force is the newest row dated on or before the reference date
 -- ===================================================================================================
 
--- IPI: whether the establishment assesses IPI and how (TIPOAPURACAO 1 per product, 2 per document).
+-- IPI: whether the establishment assesses IPI and how (TIPOAPURACAO 1 per product, 2 per document), the kind of
+-- establishment (TIPOESTABELECIMENTO), the assessment period (PERIODOAPUIPI 1 ten days, 2 fortnight, 3 month) and
+-- the tax code paid.
 CREATE TABLE OPCAOIPI (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -278,10 +284,15 @@ CREATE TABLE OPCAOIPI (
   PERIODOAPURACAO INTEGER,
   CODIGOIMPOSTOIPI INTEGER,
   VARIACAOIMPOSTOIPI INTEGER,
+  TIPOESTABELECIMENTO INTEGER,
+  PERIODOAPUIPI INTEGER,
+  CODIGOIMPOSTO INTEGER,
+  VARIACAOIMPOSTO INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAIPI)
 );
 
--- ICMS of SP. DEDUZSTEIPI 1: the exempt and other columns of the entries hold IPI and ST to be deducted.
+-- ICMS of SP. DEDUZSTEIPI 1: the exempt and other columns of the entries hold IPI and ST to be deducted. In every
+-- ICMS option table APURACAOAUTOMATICA 1 means the ICMS of the establishment is assessed with automatic codes.
 CREATE TABLE OPCAOICMSSP (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -296,6 +307,9 @@ CREATE TABLE OPCAOICMSSP (
   VARIACAOIMPOSTOICMS INTEGER,
   CODIGOIMPOSTOSUBTRIBUT INTEGER,
   VARIACAOIMPOSTOSUBTRIBUT INTEGER,
+  CODIGOIMPOSTODIFA INTEGER,
+  VARIACAOIMPOSTODIFA INTEGER,
+  APURACAOAUTOMATICA VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSP)
 );
 
@@ -313,6 +327,9 @@ CREATE TABLE OPCAOICMSRS (
   VARIACAOIMPOSTOICMS INTEGER,
   CODIGOIMPOSTOSUBTRIBUT INTEGER,
   VARIACAOIMPOSTOSUBTRIBUT INTEGER,
+  CODIGOIMPOSTODIFA INTEGER,
+  VARIACAOIMPOSTODIFA INTEGER,
+  APURACAOAUTOMATICA VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAICMSRS)
 );
 
@@ -330,6 +347,11 @@ CREATE TABLE OPCAOICMSSC (
   VARIACAOIMPOSTOICMS INTEGER,
   CODIGOIMPOSTOSUBTRIBUT INTEGER,
   VARIACAOIMPOSTOSUBTRIBUT INTEGER,
+  CODIGOIMPOSTODIFA INTEGER,
+  VARIACAOIMPOSTODIFA INTEGER,
+  CODIGOIMPOSTOPRODEC INTEGER,
+  VARIACAOIMPOSTOPRODEC INTEGER,
+  APURACAOAUTOMATICA VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSC)
 );
 
@@ -347,6 +369,9 @@ CREATE TABLE OPCAOICMSAL (
   VARIACAOIMPOSTOICMS INTEGER,
   CODIGOIMPOSTOSUBTRIBUT INTEGER,
   VARIACAOIMPOSTOSUBTRIBUT INTEGER,
+  CODIGOIMPOSTODIFA INTEGER,
+  VARIACAOIMPOSTODIFA INTEGER,
+  APURACAOAUTOMATICA VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAICMSAL)
 );
 
@@ -364,6 +389,9 @@ CREATE TABLE OPCAOICMSOUTROS (
   VARIACAOIMPOSTOICMS INTEGER,
   CODIGOIMPOSTOSUBTRIBUT INTEGER,
   VARIACAOIMPOSTOSUBTRIBUT INTEGER,
+  CODIGOIMPOSTODIFA INTEGER,
+  VARIACAOIMPOSTODIFA INTEGER,
+  APURACAOAUTOMATICA VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAICMSOUTROS)
 );
 
@@ -743,7 +771,7 @@ CREATE TABLE PERIODOAPURADOFIS (
 -- 10 entries and exits, and so on.
 -- ===================================================================================================
 
--- Numbering set-up of a book: months that start a new book (INCLIVROMES, a list like 1;7), sheets printed on
+-- Numbering set-up of a book: months that start a new book (INCLIVROMES, a list like 1,7), sheets printed on
 -- both sides (FRENTEVERSO), every page numbered (TIPOIMPNUMERACAO 0, as the terms read it) or the fronts
 -- only (1), sheets per book, the sheet word, and the book and sheet the numbering starts from.
 CREATE TABLE CONTROLELIVRO (
