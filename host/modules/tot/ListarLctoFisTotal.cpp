@@ -1,0 +1,147 @@
+// The totals module: parameters, the keys' result tables and the SQL the declarations run.
+#include "host/modules/tot/ListarLctoFisTotal.h"
+
+#include <algorithm>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutilform.h"
+#include "host/data/Nutilinclusao.h"
+#include "host/modules/tot/internal/Sides.h"
+
+namespace lctofistotal {
+
+const std::vector<Chave>& Chaves() {
+  // "4": per nature of operation (CFOP), the special operation code and the tax kind.
+  static const std::vector<Chave> chaves = {
+      {.Codigo = "4",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOCFOP", ftInteger, 0, "LC.CODIGOCFOP"}},
+       .Depois = {{"CodigoOperacaoFis", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
+                  {"TIPOIMPOSTO", ftInteger, 0, "LC.TIPOIMPOSTO"}},
+       .Ordem = "ORIGEM, CODIGOCFOP, CODIGOOPERACAOFIS, TIPOIMPOSTO"},
+  };
+  return chaves;
+}
+
+}  // namespace lctofistotal
+
+namespace {
+
+using lctofistotal::Chave;
+using lctofistotal::Coluna;
+using lctofistotal_internal::Side;
+
+// Tax kinds of the document lines and the switch that lists each.
+const struct {
+  const char* Switch;
+  int Tipo;
+} kImpostos[] = {{"pListarICMS", 1}, {"pListarISS", 3}, {"pListarIPI", 10}, {"pListarSubTribut", 13}};
+
+// The amounts of every key, from the CFOP line.
+const char* const kMontantes[] = {"VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO"};
+
+// The columns of a key's result, in order (the amounts without an expression: they depend on the grouping).
+std::vector<Coluna> Colunas(const Chave& c) {
+  std::vector<Coluna> out{{"ORIGEM", ftString, 1, nullptr}};
+  out.insert(out.end(), c.Antes.begin(), c.Antes.end());
+  for (const char* m : kMontantes) out.push_back({m, ftFloat, 0, nullptr});
+  out.insert(out.end(), c.Depois.begin(), c.Depois.end());
+  return out;
+}
+
+// The select list of one side and the grouping of a key.
+String Selecao(const Chave& c, const Side& lado) {
+  String s = String("select '") + lado.Origem + "' as ORIGEM";
+  for (const Coluna& k : c.Antes) s += String(", ") + k.Expr + " as " + k.Nome;
+  for (const char* m : kMontantes)
+    s += c.Agrupar ? String(", sum(LC.") + m + ") as " + m : String(", LC.") + m + " as " + m;
+  for (const Coluna& k : c.Depois) s += String(", ") + k.Expr + " as " + k.Nome;
+  return s;
+}
+
+String Agrupamento(const Chave& c) {
+  if (!c.Agrupar) return "";
+  String s;
+  for (const auto* parte : {&c.Antes, &c.Depois})
+    for (const Coluna& k : *parte) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
+  return s;
+}
+
+const Chave& ChaveDe(const String& codigo) {
+  for (const Chave& c : lctofistotal::Chaves())
+    if (Trim(codigo) == c.Codigo) return c;
+  throw Exception("TnFisDPListarLctoFisTotal: tipo de total não previsto: \"" + codigo + "\"");
+}
+
+}  // namespace
+
+TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPowerParam(owner) {
+  for (const char* p : {"pEntrada", "pSaida", "pListarICMS", "pListarISS", "pListarIPI", "pListarSubTribut"})
+    DeclareParam(p, ParamKind::Flag, "0");
+  // "1" keeps the results in memory, the only mode built.
+  DeclareParam("pControleDados", ParamKind::Text, "1");
+  DeclareParam("pTipoTotal", ParamKind::Text, "4");
+  DeclareParam("pCodigoEmpresa", ParamKind::Integer);
+  DeclareParam("pCodigoEstab", ParamKind::Text);
+  DeclareParam("pDataInicial", ParamKind::Date);
+  DeclareParam("pDataFinal", ParamKind::Date);
+  // Keys that fill the same result share it: it has the columns of them all, those of another key stay null.
+  std::vector<std::pair<String, std::vector<ResultColumn>>> resultados;
+  for (const Chave& c : lctofistotal::Chaves()) {
+    auto it = std::find_if(resultados.begin(), resultados.end(), [&](const auto& r) { return r.first == c.Resultado; });
+    if (it == resultados.end()) it = resultados.insert(resultados.end(), {c.Resultado, {}});
+    for (const Coluna& k : Colunas(c))
+      if (std::none_of(it->second.begin(), it->second.end(),
+                       [&](const ResultColumn& r) { return SameName(r.Name, k.Nome); }))
+        it->second.push_back({k.Nome, k.Tipo, k.Tamanho});
+  }
+  for (auto& [nome, colunas] : resultados) DeclareResult(nome, std::move(colunas));
+  DeclareResult("cdsCFOP", {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}}, "CODIGOCFOP");
+}
+
+TnFisDPListarLctoFisTotal::~TnFisDPListarLctoFisTotal() = default;
+
+TnClientDataSet* TnFisDPListarLctoFisTotal::cdsTotal() { return Result("cdsTotal"); }
+TnClientDataSet* TnFisDPListarLctoFisTotal::cdsCFOP() { return Result("cdsCFOP"); }
+
+void TnFisDPListarLctoFisTotal::AtualizarIndice(TnClientDataSet* ds, const String& fields) {
+  if (ds) ds->SetIndexFieldNames(fields);
+}
+
+void TnFisDPListarLctoFisTotal::Calcular() {
+  const Chave& chave = ChaveDe(Param("pTipoTotal"));
+  const Variant valores = VarArrayOf({Integer("pCodigoEmpresa"), Date("pDataInicial"), Date("pDataFinal")});
+  // The establishment list is validated into numbers before it reaches SQL.
+  const String estab = Param("pCodigoEstab");
+  const String estabLinhas =
+      Nutilinclusao::FilterInterval("LC.CODIGOESTAB", estab, Nutilinclusao::tiExato, true, static_cast<int>(ftInteger));
+  const String estabCFOP =
+      Nutilinclusao::FilterInterval("C.CODIGOESTAB", estab, Nutilinclusao::tiExato, true, static_cast<int>(ftInteger));
+  LoadQuery("cdsCFOP",
+            "select C.CODIGOCFOP, min(C.DESCRCFOP) as DESCRCFOP from CFOP C where C.CODIGOEMPRESA = "
+            ":pCodigoEmpresa" +
+                estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
+            VarArrayOf({Integer("pCodigoEmpresa")}));
+
+  String tipos;
+  for (const auto& i : kImpostos)
+    if (Flag(i.Switch)) tipos += (tipos.empty() ? "" : ", ") + IntToStr(i.Tipo);
+  std::vector<const Side*> lados;
+  if (Flag("pEntrada")) lados.push_back(&lctofistotal_internal::kEntradas);
+  if (Flag("pSaida")) lados.push_back(&lctofistotal_internal::kSaidas);
+  if (tipos.empty() || lados.empty()) return;
+
+  String sql;
+  for (const Side* lado : lados) {
+    if (!sql.empty()) sql += " union all ";
+    sql += Selecao(chave, *lado) + " from " + lado->Lines +
+           " LC where LC.CODIGOEMPRESA = :pCodigoEmpresa and LC.DATALCTOFIS between :pDataInicial and :pDataFinal" +
+           estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" + Agrupamento(chave);
+  }
+  LoadQuery(chave.Resultado, "select * from (" + sql + ") T order by " + chave.Ordem, valores);
+}
+
+namespace {
+TComponent* Create(TComponent* owner) { return new TnFisDPListarLctoFisTotal(owner); }
+const bool kRegistered = (Nutilform::RegisterModule("TnFisDPListarLctoFisTotal", Create), true);
+}  // namespace
