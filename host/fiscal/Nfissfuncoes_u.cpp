@@ -137,6 +137,19 @@ String MontarFiltroOperacao(const std::vector<int>& codes) {
   return s;
 }
 
+String DescricaoTipoEstabelecimento(int tipo) {
+  switch (tipo) {
+    case 1:
+      return "Único";
+    case 2:
+      return "Centralizado";
+    case 3:
+      return "Centralizador";
+    default:
+      return "";
+  }
+}
+
 String NomeFieldMesAno(TDateTime date) {
   static const char* const months[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};

@@ -37,6 +37,10 @@ FISHOST_API TDateTime GetDataNovaApuracaoDIFALFCP();
 FISHOST_API bool ExisteApuracaoPeriodo(int company, int estab, int taxType, TDateTime date);
 FISHOST_API bool ExisteApuracaoPeriodo(int company, int estab, int taxType, TDateTime start, TDateTime end);
 
+// The kind of establishment of an option (TIPOESTABELECIMENTO): 1 "Único", 2 "Centralizado", 3 "Centralizador",
+// anything else "".
+FISHOST_API String DescricaoTipoEstabelecimento(int tipo);
+
 // "170001,170004" for an " CODIGO IN (...)" condition.
 FISHOST_API String MontarFiltroOperacao(const std::vector<int>& codes);
 // "Mar2014": the pt-BR month abbreviation with a capital initial and the year.

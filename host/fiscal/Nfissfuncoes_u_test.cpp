@@ -106,6 +106,8 @@ TEST(ColumnStems, MonthAndQuarter) {
   EXPECT_EQ(NomeFieldTrimestreAno(D("15/03/2014")), "1Tri2014");
   EXPECT_EQ(NomeFieldTrimestreAno(D("01/10/2014")), "4Tri2014");
   EXPECT_EQ(FormatarDuplicataParcela("123", "2"), "123/2");
+  EXPECT_EQ(DescricaoTipoEstabelecimento(3), "Centralizador");
+  EXPECT_EQ(DescricaoTipoEstabelecimento(4), "");
 }
 
 class FiscalDb : public testing::TestWithParam<String> {};

@@ -9,6 +9,7 @@
 #include "host/data/Nutilform.h"
 #include "host/fiscal/LegalBookPanel.h"
 #include "host/fiscal/Ndmcontrolelivro_u.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/DMReport.h"
 #include "host/report/Report.h"
@@ -44,16 +45,8 @@ TnClientDataSet* Cursor(TnDMPowerParam* m, const char* nome) {
 }
 
 String TipoEstabelecimento(int tipo, const String& anterior) {
-  switch (tipo) {
-    case 1:
-      return "Único";
-    case 2:
-      return "Centralizado";
-    case 3:
-      return "Centralizador";
-    default:
-      return anterior;
-  }
+  const String texto = Nfissfuncoes_u::DescricaoTipoEstabelecimento(tipo);
+  return texto.empty() ? anterior : texto;
 }
 
 }  // namespace
