@@ -39,6 +39,7 @@ const RunLine kRuns[] = {
     {"IcmsAssessmentBookSC", "pImprimirTermos=1"},
     {"IcmsAssessmentBookAL", "pImprimirTermos=1"},
     {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
+    {"MonthlyClosingMap", "pCompetInicial=01/02/2026 pCompetFinal=28/02/2026 pImprimirTotalNatureza=1"},
 };
 
 // The month every run prints, where the report asks for dates.

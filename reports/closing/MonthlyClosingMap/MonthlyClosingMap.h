@@ -1,0 +1,193 @@
+// The monthly closing map: for every establishment of the selection and every month of a range of competences,
+// each month on a page of its own, the tax options in force, the billing, purchase and CIAP-factor statements, the
+// CIAP credits, the value-added exclusions, the federal and state blocks and the totals by nature of operation.
+// One class; its source is split by block group (run and gates, lines, options, statements, totals and other
+// operations). Blocks are protected so that the map's own tests reach them.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "host/report/BaseDll.h"
+
+class TnCabecalhoRelatorio;
+class TnClientDataSet;
+class TnDMPowerParam;
+class TnFisDPListarLctoFisTotal;
+class TField;
+
+// Five amounts: the unit of every total line of the map, whose meaning each block gives.
+struct TRecTotalMapa {
+  double A1 = 0, A2 = 0, A3 = 0, A4 = 0, A5 = 0;
+};
+
+// Basis of the IRPJ/CSLL blocks.
+enum TTipoApuIRPJCSLL { tApuDIPJ = 0, tApuECF = 1 };
+
+class TMonthlyClosingMap : public TnrwBaseDll {
+ public:
+  explicit TMonthlyClosingMap(TnrwReport* rep);
+  ~TMonthlyClosingMap() override;
+  static String Versao() { return "[versao: 1.1.118.0]"; }
+  void ImprimirInterno() override;
+  // The panel always opens with the credits per period of the EFD statements switched off.
+  void DepoisConfigurar(TObject* parent) override;
+
+ protected:
+  // One statement of the assessment totals (TOTALCFOP): its codes, title and column captions, and what its fifth
+  // column shows (a code's own amount, the sum of the two before it, or the CIAP factor of the two before it).
+  enum class Quinta { Codigo, Soma, Fator };
+  struct Demonstrativo {
+    const char* Codigos;
+    const char* Titulo;
+    const char* Colunas[4];
+    Quinta R5;
+  };
+  // Switches a cursor's filter off when it leaves its scope, also on an exception.
+  struct FiltroDesligado {
+    TnClientDataSet* Cursor;
+    ~FiltroDesligado();
+  };
+  // A TOTALCFOP cursor and whether it was opened for the whole company (no establishment condition).
+  struct CursorTotalCFOP {
+    std::unique_ptr<TnClientDataSet> Cursor;
+    bool Empresa = false;
+  };
+
+  // --- Run (MonthlyClosingMap.cpp) ---
+  void DoAfterSection(TObject* sender, int section);
+  void LerParametrosMapa();
+  void ValidarParametros();
+  void InicializarObjetos();
+  void LiberarObjetos();
+  void CriarTabelaPeriodos();
+  void CarregarFiliais();
+  String CodigoEstabSCP(int codigoEstab);
+  bool ApuraPisCofinsNoPeriodo();
+  void ImprimirMes();
+  // Steps of the month the federal and state blocks fill.
+  void ImprimirImpostosFederais() {}
+  void ImprimirImpostosEstaduais() {}
+  void ImprimirISSQN() {}
+  void ImprimirRetencoesEFD() {}
+  // A module created by its registered name, owned by the map.
+  static std::unique_ptr<TnDMPowerParam> CriarModulo(const String& classe);
+
+  // --- Assessment gates (MonthlyClosingMap.cpp) ---
+  // An assessed period of the tax kind starts within the dates (the month in progress when either is 0).
+  bool ExistePeriodoApurado(int tipoImposto, TDateTime dataInicial = TDateTime(), TDateTime dataFinal = TDateTime());
+  bool VerificarPeriodoICMS();
+  bool EhApuracaoICMSAutomatica();
+
+  // --- Lines (MonthlyClosingMapLines.cpp) ---
+  void LimparParametros();
+  void IniciarBloco();
+  void FinalizarBloco();
+  void ImprimirLinhaSeparadora(bool tracejada);
+  void ImprimirTituloVazio();
+  void IniciarBlocoColunas38();
+  void ImprimirLinhaValor(const String& texto, double valor, bool formatar);
+  void ImprimirLinhaTotais(const String& texto, int secao, const TRecTotalMapa& total);
+  void ImprimirLinhaTotaisImposto(const String& texto, int secao, const TRecTotalMapa& total);
+  void ImprimirLinhaTotaisBase(const String& texto, int secao, const TRecTotalMapa& total);
+  // "R1" the text, "R2".."R6" the five texts given; prints the section.
+  void ImprimirLinhaCinco(const String& texto, int secao, const String (&valores)[5]);
+  void ImprimirTotalGeral(const String& texto, const TRecTotalMapa& total, int secao, const String& formato);
+  void ZerarLinhaTotais();
+  static void LimparTotal(TRecTotalMapa& total);
+  static void SomarTotal(TRecTotalMapa& destino, const TRecTotalMapa& origem);
+  void ImprimirDadosProvedor(const String& titulo, const String& tituloColuna, TnClientDataSet* cursor,
+                             bool somentePositivos, bool finalizar, const String& filtro, int tipoImposto);
+  // The next section opens a page, whose header prints the title and heading of the block in progress.
+  bool PaginaPendente() const;
+  // A block's column heading, unless the page header is about to print it.
+  void ImprimirCabecalhoColunas(int secao);
+  static String Valor(double v);
+
+  // --- Tax options (MonthlyClosingMapOptions.cpp) ---
+  void ImprimirOpcaoTributaria();
+  void CarregarOpcoesTributarias();
+  bool CarregarOpcao(int codigo, const String& estado, const String& descricao, const String& tabela,
+                     const String& campos, const String& campoData, bool porEstab);
+  void CarregarOpcaoEFD(int codigo, const String& descricao);
+  void CarregarOpcaoECF(int codigo, const String& descricao);
+  void CarregarOpcaoECFLucroReal(int codigo, const String& descricao, int forma);
+  void CarregarOpcaoECFLucroPresumido(int codigo, const String& descricao, int forma);
+  // The row of the ECF option: its form, date and period, and the tax codes of the form (column, value).
+  void AcrescentarOpcaoECF(int codigo, const String& descricao, int forma, int periodo,
+                           std::initializer_list<std::pair<int, int>> codigos);
+  static String DescricaoTipoEstabelecimento(const Variant& tipo);
+  static String DescricaoPeriodoECF(int periodo);
+  static String DescricaoIncidenciaEFD(int indicador);
+  // The option's detail text (regime, size, period and tax codes) as the options block prints it.
+  String DetalheOpcao();
+  TField* Opc(int coluna) const;
+
+  // --- Statements (MonthlyClosingMapDemonstratives.cpp) ---
+  void AbrirTotalCFOP(CursorTotalCFOP& cursor, const String& codigos);
+  void ImprimirDemonstrativoFaturamento();
+  void ImprimirDemonstrativoCompras();
+  void ImprimirDemonstrativoFatorCIAP();
+  void ImprimirDemonstrativo(CursorTotalCFOP& cursor, const Demonstrativo& d);
+  void ImprimirDemonstrativoMesAno(TnClientDataSet* cursor, int secao, const Demonstrativo& d);
+  static double CalcularFator(double base, double isentas);
+  void GerarCreditosCIAP();
+  void ImprimirCreditosCIAP();
+  void ImprimirExclusoesValorAdicionado();
+  // Prints the establishment's line when the module has rows for it; false when it has none.
+  bool ImprimirExclusaoValorAdicionado(int codigoEstab, TRecTotalMapa& linha);
+  // "0001  NICKNAME" of an establishment of the company.
+  String RotuloEstab(int codigoEstab);
+
+  // --- Totals by nature and other operations (MonthlyClosingMapTotals.cpp) ---
+  void ImprimirTotaisPorNatureza();
+  static void CompletarCFOP(TnClientDataSet* cursor);
+  String DescricaoImposto(int codigo, int variacao);
+  static String DescricaoPeriodoIPI(TDateTime dataInicial, TDateTime dataFinal);
+  void ImprimirIPIPorPeriodo(TnClientDataSet* cursor);
+  void AbrirOutrasOperacoes(int codInicial, int codFinal, std::unique_ptr<TnClientDataSet>& cursor,
+                            const String& tabela, const String& colunasExtras);
+  void AbrirOperacoesComplementares(int codInicial, int codFinal);
+  String DescricaoOperacao(int codigo, const String& texto, bool comCodigo);
+  void ImprimirOutrasOperacoes(int codInicial, int codFinal, std::unique_ptr<TnClientDataSet>& cursor,
+                               const String& tabela, const String& colunasExtras);
+  void ImprimirOperacoesComplementares(int codInicial, int codFinal);
+
+  // --- Fields ---
+  std::unique_ptr<TnDMPowerParam> ADM;  // the CIAP credits module
+  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
+  TTipoApuIRPJCSLL FTipoApuIRPJCSLL = tApuDIPJ;
+  int FDetalheCabecalho = 0;  // the heading section of the block in progress
+  int FImprimirDetalhamento = 0;
+  int FCodigoEstab = 0;
+  int FCodigoEmpresa = 0;
+  int FRegimeApuracao = 0;
+  int FResumoApuracao = 0;
+  TDateTime FDataInicial, FDataFinal;  // the month printed: day 1 and the last moment of its last day
+  TDateTime FCompetInicial, FCompetFinal;
+  bool FEmpresaMatriz = false;  // the establishment speaks for the whole company
+  bool FImprimirTotalNatureza = false;
+  bool FCabecalhoImpresso = false;  // the title and heading of the block in progress are on the page
+  bool FDetalhaRetencao = false;
+  bool FImprimirOperCSTConsEFD = false;
+  bool FImprimirCredApurPerEFD = false;
+  bool FSegundaPassagem = false;  // the SC company-size warning was given in this run
+  std::unique_ptr<TnClientDataSet> cdsOpcaoTributaria, cdsPeriodo;
+  CursorTotalCFOP curFaturamentoCIAP, curFaturamento, curCompras;
+  TnClientDataSet* curCreditosCIAP = nullptr;  // the CIAP module's
+  std::unique_ptr<TnClientDataSet> curOutraOperacaoFis, curOperacaoFis, curComplementar;
+  std::unique_ptr<TnClientDataSet> curEstab, curImposto, curPeriodoIPI;
+  std::unique_ptr<TnDMPowerParam> FDMExcVlrAdic;
+  std::unique_ptr<TnFisDPListarLctoFisTotal> FDMTotalNatureza;
+  String FSiglaEstado;       // of the first row: the state blocks follow it
+  String FSiglaEstadoEstab;  // of the row in progress: its ICMS option
+  // Column indexes, taken once per cursor.
+  int ixCodigoEstab = -1, ixCodigoEmpresa = -1, ixInscrEstad = -1, ixInscrMunic = -1, ixSiglaEstado = -1;
+  int ixFil_CodigoEstab = -1, ixFil_ApelidoEstab = -1, ixFil_SCP = -1;
+  int ixTot_CodigoEstab = -1, ixTot_Periodo = -1, ixTot_CodigoOperacaoFis = -1, ixTot_ValorTotal = -1;
+  int ixCre_ValorCreditoCred = -1, ixCre_ValorCreditoNCred = -1, ixCre_ValorCreditoACred = -1,
+      ixCre_ValorCreditoPeriodo = -1;
+  int ixOO_CodigoOperacaoFis = -1, ixOO_ValorOutraOperacaoFis = -1, ixOO_ObservOutraOperacaoFis = -1;
+  int ixCpl_CodigoOperacaoFis = -1, ixCpl_ValorTotal = -1;
+};
