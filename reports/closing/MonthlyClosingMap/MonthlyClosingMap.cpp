@@ -152,7 +152,7 @@ void TMonthlyClosingMap::InicializarObjetos() {
 
 // Frees what the run created, whatever way it ends; module cursors stay the modules'.
 void TMonthlyClosingMap::LiberarObjetos() {
-  Rep()->OnAfterSection.Clear();
+  if (Rep()->OnAfterSection.Object() == this) Rep()->OnAfterSection.Clear();
   FCabecalho.reset();
   cdsPeriodo.reset();
   cdsOpcaoTributaria.reset();

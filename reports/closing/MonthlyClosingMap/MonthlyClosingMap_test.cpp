@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "db/Database.h"
 #include "host/data/Nutil.h"
@@ -127,6 +128,8 @@ TEST_P(MonthlyClosingMapTest, HeadOfficeStatementsCoverTheCompany) {
   ASSERT_EQ(linhas.size(), 2 * esperado.size());
   EXPECT_EQ(Lista(linhas.begin(), linhas.begin() + static_cast<long>(esperado.size())), esperado);
   EXPECT_EQ(p.Valores(10, "RSubTitulo")[1], "DEMONSTRATIVO DO FATURAMENTO");
+  // Each establishment shows the ICMS option of its own state, whatever the state of the run's first row.
+  EXPECT_EQ(p.Valores(15, "R1"), (Lista{"ICMS/SP", "ICMS/RS"}));
 
   auto filial = Imprimir(Meses("01/01/2026", "31/01/2026", {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "2"}}));
   EXPECT_EQ(Desenhadas(filial->rec).Linhas(17, 5),
@@ -136,6 +139,27 @@ TEST_P(MonthlyClosingMapTest, HeadOfficeStatementsCoverTheCompany) {
   // The branch has no municipal registration.
   EXPECT_EQ(Desenhadas(filial->rec).Valores(8, "pInscrMunic"), Lista{""});
   EXPECT_EQ(Desenhadas(filial->rec).Valores(8, "pInscrEstad"), Lista{"Inscrição Estadual: 096/1234567"});
+}
+
+// One run over two companies: the first speaks through its head office, the second has no establishment 1 and
+// prints each establishment alone; the statements follow each company's condition.
+TEST_P(MonthlyClosingMapTest, EachCompanyDecidesForItself) {
+  Exec(
+      "insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, DATAINICIOATIV, DATAENCERATIV) values (3, "
+      "'SERVIÇOS UNIDOS LTDA', 2, '2020-01-01', '2100-12-31')");
+  Estab(3, 2, "LOJA NORTE", "SP", "111222333444", "");
+  Estab(3, 3, "LOJA SUL", "SP", "555666777888", "");
+  for (const auto& [empresa, estab, valor] :
+       {std::tuple{1, 1, 100}, std::tuple{1, 2, 200}, std::tuple{3, 2, 300}, std::tuple{3, 3, 400}})
+    TotalCFOP(empresa, estab, "2026-01-01", 502, valor);
+  auto r = Imprimir(Meses("01/01/2026", "31/01/2026", {{"pCodigoEmpresa", "1,3"}, {"pCodigoEstab", "1-3"}}));
+  Lista estadual;
+  for (const String& l : Desenhadas(r->rec).Linhas(17, 4))
+    if (l.find("|Mês|") != String::npos) estadual.push_back(l);
+  EXPECT_EQ(estadual, (Lista{"0001  MATRIZ SP|Mês|0,00|100,00", "0002  FILIAL POA|Mês|0,00|200,00",
+                             "*** Total Geral|Mês|0,00|300,00", "0001  MATRIZ SP|Mês|0,00|100,00",
+                             "0002  FILIAL POA|Mês|0,00|200,00", "*** Total Geral|Mês|0,00|300,00",
+                             "0002  LOJA NORTE|Mês|0,00|300,00", "0003  LOJA SUL|Mês|0,00|400,00"}));
 }
 
 // Year-to-date amounts without a month row print a month line of zeros first.
