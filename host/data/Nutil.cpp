@@ -130,6 +130,13 @@ double TruncDecimal(double x, int decimals) {
   return std::trunc(r) / p;
 }
 
+String LimparStrToInteger(const String& text, const String& padrao) {
+  String digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits.empty() ? padrao : digits;
+}
+
 bool EhCloud() { return gUnattended; }
 bool EhHttpExe() { return gUnattended; }
 void SetUnattended(bool unattended) { gUnattended = unattended; }

@@ -26,6 +26,10 @@ FISHOST_API double RoundValor(double x, int decimals = 2);
 // Drops the digits after `decimals` places, toward zero (0.29 stays 0.29).
 FISHOST_API double TruncDecimal(double x, int decimals = 2);
 
+// The digits of the text in their order ("5.102-01" -> "510201"); the default when it has none. Codes typed
+// with punctuation compare as the numbers they stand for.
+FISHOST_API String LimparStrToInteger(const String& text, const String& padrao = "0");
+
 // True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
 // reports then ask nothing and take the default path. Set by the runner.
 FISHOST_API bool EhCloud();

@@ -83,6 +83,17 @@ TEST(NutilRounding, HalfAwayFromZeroOnTheWrittenDecimals) {
   }
 }
 
+TEST(NutilCodes, LimparStrToIntegerKeepsTheDigitsOrTheDefault) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"5.102", "5102"},  {" 6.108.01 ", "610801"},
+      {"38405", "38405"}, {"0012", "0012"},
+      {"", "0"},          {"abc", "0"},
+      {"-", "0"},         {"1º", "1"},
+  };
+  for (const auto& [texto, esperado] : casos) EXPECT_EQ(Nutil::LimparStrToInteger(texto), esperado) << texto;
+  EXPECT_EQ(Nutil::LimparStrToInteger("x", ""), "");
+}
+
 TEST(NutilFlags, UnattendedMakesBothTrue) {
   Nutil::SetUnattended(true);
   EXPECT_TRUE(Nutil::EhCloud());
@@ -130,7 +141,11 @@ TEST(FilterInterval, ListsAndRanges) {
        true,
        -1,
        String(" and (NFE.CHAVE in ('") + kKey + "', '" + kKeyNext + "'))"},
-      {{"X"}, String(kKey) + "-" + kKeyNext, {1}, true, 0,
+      {{"X"},
+       String(kKey) + "-" + kKeyNext,
+       {1},
+       true,
+       0,
        String(" and (X between '") + kKey + "' and '" + kKeyNext + "')"},
       {{"X"}, "999999999999999999", {1}, true, 0, " and (X in (999999999999999999))"},  // 18 digits: still integer
       {{"X"}, "1234567890.12345,0.5000000", {1}, true, 0, " and (X in (1234567890.12345, 0.5))"},
