@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "host/data/ClientDataSet.h"
+#include "host/fiscal/Nutilicmsdf_u.h"
+#include "host/fiscal/Nutilicmsmt_u.h"
+#include "host/fiscal/Nutilicmspe_u.h"
 #include "host/fiscal/Nutilicmsrs_u.h"
 #include "host/fiscal/Nutilicmssp_u.h"
 #include "host/fiscal/Nutilipi_u.h"
@@ -182,6 +185,74 @@ TEST_P(FiscalDb, OptionsInForceAtTheReferenceDate) {
   Nutilicmsrs_u::ControleICMSRSDestroy();
   EXPECT_NE(Nutilicmsrs_u::ControleICMSRS(), nullptr);
   Nutilicmsrs_u::ControleICMSRSDestroy();
+}
+
+TEST_P(FiscalDb, StateOptionsOfTheLaterBooksInForceAtTheReferenceDate) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(
+      "insert into OPCAOICMSDF (CODIGOEMPRESA, CODIGOESTAB, DATAICMSDF, APURAICMSDF, REGIMEAPURACAO) values "
+      "(1, 5, '2026-01-01', '1', 2), (1, 5, '2026-03-01', '1', 3), (1, 6, '2026-01-01', '1', 1);"
+      "insert into OPERACAOFISNORMADF (CODIGOOPERACAOFIS, DATAINICIAL, DESCRNORMA) values "
+      "(38010, '2025-01-01', 'Norma antiga'), (38010, '2026-03-15', 'Norma nova');"
+      "insert into OPCAOICMSMT (CODIGOEMPRESA, CODIGOESTAB, DATAICMSMT, APURAICMSMT, REGIMEAPURACAO, "
+      "PERIODOAPURACAO, APURAFETHAB, CODIGOMOEDAFETHAB) values (1, 8, '2026-01-01', '1', 1, 3, '1', 7), "
+      "(1, 8, '2026-07-01', '0', 1, null, null, null);"
+      "insert into OPCAOICMSPE (CODIGOEMPRESA, CODIGOESTAB, DATAICMSPE, APURAICMSPE, TIPOAPURACAO) values "
+      "(1, 14, '2025-01-01', '1', 1), (1, 14, '2026-02-01', '1', 2);");
+
+  TnUtilICMSDF* df = Nutilicmsdf_u::ControleICMSDF();
+  EXPECT_EQ(Nutilicmsdf_u::ControleICMSDF(), df);
+  df->SetCodigoEmpresa(1);
+  df->SetCodigoEstab(5);
+  const struct {
+    const char* data;
+    int regime;
+    const char* norma;
+  } casosDF[] = {{"31/12/2025", 0, "Norma antiga"},
+                 {"31/01/2026", 2, "Norma antiga"},
+                 {"28/02/2026", 2, "Norma antiga"},
+                 {"31/03/2026", 3, "Norma nova"}};
+  for (const auto& c : casosDF) {
+    df->SetDataOpcao(D(c.data));
+    EXPECT_EQ(df->GetRegimeApuracao(), c.regime) << c.data;
+    EXPECT_EQ(df->GetDescricaoNormaOpeFis(38010), c.norma) << c.data;
+    EXPECT_EQ(df->GetDescricaoNormaOpeFis(38520), "") << c.data;
+  }
+  df->SetCodigoEstab(6);
+  EXPECT_EQ(df->GetRegimeApuracao(), 1);
+  Nutilicmsdf_u::ControleICMSDFDestroy();
+
+  TnUtilICMSMT* mt = Nutilicmsmt_u::ControleICMSMT();
+  mt->SetCodigoEmpresa(1);
+  mt->SetCodigoEstab(8);
+  mt->SetDataFinal(D("31/12/2025"));
+  EXPECT_FALSE(mt->EhOptanteICMSMT());
+  mt->SetDataFinal(D("30/06/2026"));
+  EXPECT_TRUE(mt->EhOptanteICMSMT());
+  EXPECT_EQ(mt->GetTipoPeriodoApuracao(), 3);
+  EXPECT_TRUE(mt->GetAPURAFETHAB());
+  EXPECT_EQ(mt->GetCODIGOMOEDAFETHAB(), 7);
+  mt->SetDataFinal(D("31/07/2026"));
+  EXPECT_FALSE(mt->EhOptanteICMSMT());
+  EXPECT_FALSE(mt->GetAPURAFETHAB());
+  EXPECT_EQ(mt->GetCODIGOMOEDAFETHAB(), 0);
+  Nutilicmsmt_u::ControleICMSMTDestroy();
+
+  TnUtilICMSPE* pe = Nutilicmspe_u::ControleICMSPE();
+  pe->SetCodigoEmpresa(1);
+  pe->SetCodigoEstab(14);
+  pe->SetDataOpcao(D("31/01/2026"));
+  EXPECT_EQ(pe->GetTipoApuracao(), 1);
+  EXPECT_TRUE(pe->EhOptanteICMSPE());
+  pe->SetDataOpcao(D("28/02/2026"));
+  EXPECT_EQ(pe->GetTipoApuracao(), 2);
+  pe->LimparChave();
+  EXPECT_EQ(pe->GetTipoApuracao(), 0);
+  EXPECT_FALSE(pe->EhOptanteICMSPE());
+  delete pe;  // a book that frees it gets a new one
+  EXPECT_EQ(Nutilicmspe_u::ControleICMSPE()->CodigoEmpresa(), 0);
+  Nutilicmspe_u::ControleICMSPEDestroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FiscalDb, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
