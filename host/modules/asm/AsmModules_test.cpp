@@ -327,6 +327,61 @@ TEST_P(AsmModules, SimplifiedRS) {
   EXPECT_EQ(Names(ds).back(), "Jun2026");
 }
 
+TEST_P(AsmModules, DFQuadrosOfTheAssessedPeriodThatStartsOnTheDay) {
+  db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('DF', 'Distrito Federal', '1');
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values
+  (38400, 'Débitos por saídas'), (38405, 'Outros débitos'), (38409, '(=) Total dos débitos'),
+  (38410, 'Outros créditos'), (38415, 'Créditos por entradas'), (38425, '(=) Saldo devedor'),
+  (38430, 'Deduções'), (38480, 'ICMS a recolher'), (38499, '(=) Total a recolher'), (38500, 'Fora dos quadros'),
+  (38010, 'Ajuste de débito');
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 5, 1, '2026-04-01', '2026-06-30'), (1, 5, 13, '2026-07-01', '2026-07-31');
+insert into TOTALICMSDF (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 5, '2026-04-01', 0, 38409, null, 300), (1, 5, '2026-04-01', 0, 38400, null, 250),
+  (1, 5, '2026-04-01', 0, 38405, null, 50), (1, 5, '2026-04-01', 1, 38010, null, 50),
+  (1, 5, '2026-04-01', 0, 38415, null, 120), (1, 5, '2026-04-01', 0, 38410, null, 0),
+  (1, 5, '2026-04-01', 0, 38425, null, 180), (1, 5, '2026-04-01', 0, 38430, null, 0),
+  (1, 5, '2026-04-01', 0, 38480, null, 180), (1, 5, '2026-04-01', 0, 38499, null, 180),
+  (1, 5, '2026-04-01', 0, 38500, null, 1), (1, 5, '2026-06-01', 0, 38400, null, 7),
+  (1, 5, '2026-07-01', 0, 38400, null, 900), (1, 5, '2026-07-01', 0, 38480, null, 900),
+  (1, 6, '2026-04-01', 0, 38400, null, 11);
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 5, '2026-06-30', 2, 13, 1, 1, 'DF', 1, 40),
+  (1, 5, '2026-06-30', 1, 1, 1, 1, 'DF', 1, 180), (1, 5, '2026-05-31', 1, 1, 1, 1, 'GO', 1, 77),
+  (1, 5, '2026-07-31', 1, 1, 1, 1, 'DF', 1, 900);
+insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, PERIODOAPURACAOFINAL,
+  DATAVENCIMENTO) values (1, 1, '2026-06-01', '2026-06-30', '2026-07-20');
+)");
+  auto m = Module("TnFisDPGerarICMSDF");
+  // The quarter assessed from April is read whole from its first day.
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "5"}, {"pDataInicial", "01/04/2026"}});
+  const std::initializer_list<const char*> cols = {"CodigoOperacaoFis", "Descricao", "VALOR"};
+  EXPECT_EQ(Names(Cursor(*m, "cdsDebito")), (std::vector<String>{"CodigoOperacaoFis", "Descricao", "VALOR"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDebito"), cols),
+            (std::vector<String>{"38400|Débitos por saídas|250", "38400|Débitos por saídas|7",
+                                 "38405|Outros débitos|50", "38409|(=) Total dos débitos|300"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsCredito"), cols),
+            (std::vector<String>{"38410|Outros créditos|0", "38415|Créditos por entradas|120"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsApuracao"), cols),
+            (std::vector<String>{"38425|(=) Saldo devedor|180", "38430|Deduções|0"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsObrigacao"), cols),
+            (std::vector<String>{"38480|ICMS a recolher|180", "38499|(=) Total a recolher|180"}));
+  // The debits of DF in the period, in posting order, due on the tax's date or on the posting date.
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDebitoEst"), {"CodigoImposto", "DataVencimento", "ValorDebito"}),
+            (std::vector<String>{"1|20/07/2026|180", "13|30/06/2026|40"}));
+  EXPECT_EQ(m->Param("pExisteApuracao"), "1");
+
+  // No ICMS period starts in July (only ST): the month alone, without an ICMS assessment.
+  Executar(*m, {{"pDataInicial", "01/07/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDebito"), cols), (std::vector<String>{"38400|Débitos por saídas|900"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsObrigacao"), cols), (std::vector<String>{"38480|ICMS a recolher|900"}));
+  EXPECT_EQ(m->Param("pExisteApuracao"), "0");
+  // A day inside the quarter that no period starts on: its month only.
+  Executar(*m, {{"pDataInicial", "15/06/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDebito"), cols), (std::vector<String>{"38400|Débitos por saídas|7"}));
+}
+
 TEST_P(AsmModules, StateSuffixIsValidated) {
   EXPECT_EQ(quadro::TabelaTotalICMS("RS"), "TOTALICMSRS");
   EXPECT_EQ(quadro::TabelaTotalICMS("sc"), "TOTALICMSSC");

@@ -113,6 +113,16 @@ String RotuloMes(TDateTime month) {
   return name.substr(0, 3) + "/" + name.substr(3);
 }
 
+// The end of the assessed ICMS period that starts on the day; 0 when none does.
+TDateTime FimPeriodoApurado(int empresa, int estab, TDateTime inicio) {
+  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
+      "select DATAFINAL from PERIODOAPURADOFIS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = "
+      ":pCodigoEstab and TIPOIMPOSTO = 1 and DATAINICIAL = :pDataInicial order by DATAFINAL desc",
+      VarArrayOf({empresa, estab, inicio})));
+  ds->First();
+  return ds->IsEmpty() || ds->Fields(0)->IsNull() ? TDateTime(0) : DateOf(ds->Fields(0)->AsDateTime());
+}
+
 bool EhSigla(const String& uf) {
   if (uf.size() != 2) return false;
   for (char ch : uf)
@@ -280,6 +290,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
 }
 
 void TnFisDPQuadro::Calcular() {
+  const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
   TDateTime ini, fim;
   switch (FDecl.Datas) {
     case Periodo::Datas:
@@ -294,6 +305,14 @@ void TnFisDPQuadro::Calcular() {
       ini = Date("pCompetenciaIni");
       fim = Date("pCompetenciaFim");
       break;
+    case Periodo::PeriodoApurado:
+      ini = DateOf(Date("pDataInicial"));
+      fim = FimPeriodoApurado(empresa, estab, ini);
+      if (fim.Value == 0) {
+        ini = StartOfTheMonth(ini);
+        fim = DateOf(EndOfTheMonth(ini));
+      }
+      break;
   }
   if (fim < ini) throw Exception("A data inicial deve ser menor que a data final!");
   if (IncMonth(ini, 240) < fim) throw Exception("Período longo demais para a apuração: no máximo 240 meses.");
@@ -302,7 +321,6 @@ void TnFisDPQuadro::Calcular() {
   for (const Cursor& c : FDecl.Cursores) totalICMS = totalICMS || c.Origem == Fonte::TotalICMS;
   if (totalICMS && FTabela.empty()) FTabela = TabelaTotalICMS(FDecl.Estado);
 
-  const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
   SetOutput("pExisteApuracao",
             Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, 1, ini, fim) ? String("1") : String("0"));
   for (const Cursor& c : FDecl.Cursores) Carregar(c, ini, fim);

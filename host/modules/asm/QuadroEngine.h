@@ -60,6 +60,9 @@ enum class Periodo {
   Datas,        // pDataInicial, pDataFinal
   MesInicial,   // pDataInicial only: its whole month
   Competencia,  // pCompetenciaIni, pCompetenciaFim
+  // pDataInicial only: the assessed ICMS period (PERIODOAPURADOFIS, tax 1) of the establishment that starts on
+  // that day, whatever its length; that day's month when none starts there.
+  PeriodoApurado,
 };
 
 struct Modulo {
