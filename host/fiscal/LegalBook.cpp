@@ -148,14 +148,14 @@ void LegalBook::FiltrarPeriodosAtividade(TnClientDataSet* periodos, const String
   periodos->SetFiltered(!filtro.empty());
 }
 
-void LegalBook::FimEstabelecimento() {
+void LegalBook::FimEstabelecimento(bool verificarNumeracao) {
   // The last period's page end closes the book only when that period was the table's last: periods skipped
   // after it (a regime, no movement of their own) leave the book open here.
   if (FLivroAberto && !FTermo) {
     ImprimirTermoEncerramento();
     ForcarFimPagina();
   }
-  VerifNumeracaoLivro();
+  if (verificarNumeracao) VerifNumeracaoLivro();
 }
 
 void LegalBook::NumerarPagina() {
@@ -323,8 +323,8 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
   } clip{label, label->Clip()};
   label->SetClip(true);
   const int passo = paisagem ? 4 : 3;
-  const int n = paisagem ? 15 : 24;
-  for (int i = 1; i <= n; ++i) {
+  const int n = FPolicy.BlankSteps > 0 ? FPolicy.BlankSteps : paisagem ? 15 : 24;
+  for (int i = FPolicy.BlankFirstStep; i <= n; ++i) {
     FBook.RepParam(valor, String(static_cast<size_t>(passo * i), ' ') + "**");
     FBook.RepPrintSection(FPolicy.BlankSection);
   }

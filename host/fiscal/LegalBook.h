@@ -48,6 +48,8 @@ struct LegalBookPolicy {
   std::vector<String> BlankShapes = {"LinhaVerticalSemMovimento", "LinhaVertical76"};  // model 1, portrait only
   bool BlankShapesHiddenInPortrait = false;  // the shapes above hidden in portrait, shown in landscape
   bool BlankClosingEveryModel = false;       // the closing section in the text models too
+  int BlankFirstStep = 1;                    // the first diagonal line printed (the lines before it are left out)
+  int BlankSteps = 0;                        // diagonal lines; 0: 24 on portrait pages, 15 on landscape
 };
 
 // One per book instance; it lives as long as the instance so that the configuration table and the terms
@@ -117,8 +119,9 @@ class FISHOST_API LegalBook {
   // Shows only the periods of the table that overlap the establishment's activity (the main data set's row),
   // so that the walk, its look-ahead for book breaks and its last-period test see only periods that print.
   void FiltrarPeriodosAtividade(TnClientDataSet* periodos, const String& campoInicial, const String& campoFinal);
-  // After an establishment's last period: the closing term of a book still open, then the numbering warnings.
-  void FimEstabelecimento();
+  // After an establishment's last period: the closing term of a book still open, then the numbering warnings
+  // (left to the book that gives them after every period).
+  void FimEstabelecimento(bool verificarNumeracao = true);
   // Walks the main data set from its first row, one establishment a row, with the runner's progress after
   // each (before each with progressoAntes, so that a cancel skips the establishment it reports); stops when
   // the progress is cancelled.
