@@ -1,0 +1,541 @@
+// The later-generation assessment books' run, CFOP movement, quadro blocks, state debits and ST and DIFAL/FCP
+// pages, and the profile of each book.
+#include "reports/assessment/common/AssessmentBookLater.h"
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutilform.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/report/CabecalhoRelatorio.h"
+#include "host/report/Report.h"
+#include "host/rtl/DateUtils.h"
+
+namespace assessment {
+
+namespace {
+
+const char* const kEntradasSaidas = "E N T R A D A S / S A Í D A S";
+const char* const kDatasPE = "A data inicial deve ser menor que a data final!";
+
+// The Reference matrix of the later books. Every book installs the before-report handler and checks the
+// dates before the numbering question, whatever its original did; the messages are each book's own.
+const PerfilLivro kPerfis[] = {
+    {.Estado = "DF"},
+    {.Estado = "BA", .LimiteQuebraST = 60},
+    {.Estado = "TO", .Titulos = TituloST::Espacado, .SecReguaTituloST = 12},
+    {.Estado = "MT", .LimiteQuebraST = 60},
+    {.Estado = "MA", .LimiteQuebraST = 60},
+    {.Estado = "ES", .LimiteQuebraST = 0},
+    {.Estado = "SP",
+     .AvisarDiasIniciais = true,
+     .Titulos = TituloST::Espacado,
+     .SecReguaTituloST = 16,
+     .LimiteQuebraST = -1},
+    {.Estado = "PB", .SubstituicaoTributaria = false},
+    {.Estado = "RN", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
+    {.Estado = "CE", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
+    {.Estado = "PE",
+     .MensagemDatas = kDatasPE,
+     .AvisarDiasIniciais = true,
+     .Titulos = TituloST::Espacado,
+     .LimiteQuebraST = -1},
+    {.Estado = "GO",
+     .MensagemDatas = kDatasPE,
+     .AvisarDiasIniciais = true,
+     .Titulos = TituloST::Espacado,
+     .LimiteQuebraST = -1},
+    {.Estado = "AP",
+     .MensagemDatas = "A Data Final deve ser maior que a Data Inicial",
+     .MensagemDataInicialInvalida = "Data inicial inválida!",
+     .MensagemDataFinalInvalida = "Data Final inválida!",
+     .AvisarDiasIniciais = true,
+     .Titulos = TituloST::Espacado,
+     .TitulosPeloEstadoDoLivro = true,
+     .LimiteQuebraST = -1},
+    {.Estado = "PA",
+     .MensagemDatas = kDatasPE,
+     .AvisarDiasIniciais = true,
+     .Titulos = TituloST::Espacado,
+     .TitulosPeloEstadoDoLivro = true,
+     .LimiteQuebraST = 25,
+     .EtiquetaQuebraST = "Memorando1"},
+};
+
+// The kit as the later books use it: no month break, no reserved page, the page of a period without movement
+// drawn on the profile's text section from the second diagonal step on, its closing left to the book.
+LegalBookPolicy PoliticaLater(const PerfilLivro& perfil) {
+  LegalBookPolicy p = PoliticaApuracao(6, true);
+  p.MonthBookBreak = false;
+  p.ReservedPage = false;
+  p.BlankSection = perfil.SecSemMovimento;
+  p.BlankLabel = "etiTexto";
+  p.BlankValue = "pTexto";
+  p.BlankClosingSection = 0;
+  p.BlankFirstStep = 2;
+  p.BlankSteps = perfil.LinhasSemMovimento;
+  return p;
+}
+
+// A report date parameter: the profile's message, or one naming the parameter, for a text that is no date.
+TDateTime LerData(TnrwBaseDll& book, const char* nome, const char* mensagem) {
+  const String texto = Trim(book.RepParam(nome));
+  TDateTime d;
+  if (TryStrToDate(texto, d)) return DateOf(d);
+  throw Exception(mensagem ? String(mensagem) : "Parâmetro " + String(nome) + ": data inválida \"" + texto + "\"");
+}
+
+}  // namespace
+
+const PerfilLivro& Perfil(const String& estado) {
+  for (const PerfilLivro& p : kPerfis)
+    if (SameText(estado, p.Estado)) return p;
+  throw Exception("Livro de apuração do ICMS sem perfil para o estado " + estado);
+}
+
+TAssessmentBookLater::TAssessmentBookLater(TnrwReport* rep, const PerfilLivro& perfil)
+    : TAssessmentBook(rep, PoliticaLater(perfil)), FPerfil(perfil) {
+  // The before-report handler is the family's (TAssessmentBook installs it and removes it when destroyed), so
+  // that every book prints its terms over two passes.
+  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = chNenhum; };
+}
+
+TAssessmentBookLater::~TAssessmentBookLater() { LiberarModulosComuns(); }
+
+void TAssessmentBookLater::LiberarModulosComuns() {
+  for (TnDMPowerParam** m : {&FDMFisco, &FDMSubstTrib, &FDMDifalFCP}) Nutilform::DestruirDMDefinitivo(*m);
+}
+
+// --- Run ---
+
+void TAssessmentBookLater::ImprimirInterno() {
+  TnClientDataSet* main = DataSet();
+  // A refused question ends the whole print: the drawing pass of a print with terms neither asks it again nor
+  // prints.
+  if (!main || main->IsEmpty() || FImpressaoCancelada) return;
+  ValidarParams();
+  if (!FKit.ConfirmarAtualizacaoLivro()) {
+    FImpressaoCancelada = true;
+    return;
+  }
+  InstalarEventos();
+  try {
+    CriarObjetos();
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    DestruirObjetos();
+    throw;
+  }
+  DestruirObjetos();
+}
+
+void TAssessmentBookLater::ValidarParams() {
+  LerParametros();
+  // A date that is no date would print a range from 30/12/1899: the run refuses it by name.
+  FDataInicial = LerData(*this, "pDataInicial", FPerfil.MensagemDataInicialInvalida);
+  FDataFinal = LerData(*this, "pDataFinal", FPerfil.MensagemDataFinalInvalida);
+  FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
+  RepParam("pTipoLivro", IntToStr(FKit.Policy().BookType));
+  FKit.FFolhaAtual = 0;
+  FTipoCabecalho = chNenhum;
+  cdsPeriodo.reset();
+  if (FDataInicial > FDataFinal) throw Exception(FPerfil.MensagemDatas);
+}
+
+void TAssessmentBookLater::CriarObjetos() {
+  FDMFisco = CriarModuloLancamentosICMS();
+  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+  FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+  FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  CriarModulosLivro();
+  FEtqDescrCFOP = Rep()->ObjectNameExists("pDescrCFOP") ? Rep()->LabelByName("pDescrCFOP") : nullptr;
+  FStrLista = std::make_unique<TStringList>();
+  FKit.CriarControleLivro();
+  // Created and run as the other reports do, never printed: the legal books head their pages themselves.
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}), -1,
+                                                      1, 1, Trim(RepParam("pCodigoEstab")), "", false);
+  if (FKit.FImprimirTermos) {
+    FKit.CriarConfigLivro();
+    CriarTermoOuAvisar();
+  }
+  Rep()->MsgConfigurar({"Mensagem"});
+}
+
+void TAssessmentBookLater::DestruirObjetos() {
+  cdsDetalhe = cdsCFOP = cdsSubstTrib = nullptr;
+  LiberarObjetosLivro();
+  FCabecalho.reset();
+  FStrLista.reset();
+  LiberarModulosComuns();
+  cdsPeriodo.reset();
+  curEstado.reset();
+  FKit.FinalizarPassagem();
+  RemoverEventos();
+}
+
+void TAssessmentBookLater::ImprimirEstabelecimento() {
+  TnClientDataSet* main = DataSet();
+  FCodigoEstab = main->FieldByName("CodigoEstab")->AsInteger();
+  FCodigoEmpresa = main->FieldByName("CodigoEmpresa")->AsInteger();
+  FCabecalho->Executar(FCodigoEmpresa);
+  FKit.IniciarEstabelecimento(FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
+  EscreverEstabelecimento();
+  // Each establishment's terms show its own activity within the range.
+  FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
+  CriarCurPeriodoApuradoFis(1);
+  if (cdsPeriodo->IsEmpty()) {
+    AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
+    return;
+  }
+  if (FPerfil.AvisarDiasIniciais && PeriodoDataInicial() > FDataInicial)
+    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
+  FPrimeiroPeriodo = true;
+  while (!cdsPeriodo->Eof()) ImprimirPeriodo();
+  // Only the days after the last period are warned: a gap between periods is not.
+  if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
+  // The numbering warnings were given after each period.
+  FKit.FimEstabelecimento(false);
+}
+
+void TAssessmentBookLater::ImprimirPeriodo() {
+  // A period is chosen by its start: one that ends after the range prints whole.
+  CalcularPeriodo(FPrimeiroPeriodo);
+  FPrimeiroPeriodo = false;
+  ConfigurarPeriodoLivro();
+  ExecutarDMs();
+  GetDMs();
+  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+  VerificarPeriodoSemMovimento();
+  ListarEntradas();
+  ListarSaidas();
+  FimPagina();
+  ImprimirApuracao();
+  if (FPerfil.SubstituicaoTributaria) ImprimirSubTributEDifalFCP();
+  // After every period, as the books always did: an establishment without numbering is warned once a period.
+  FKit.VerifNumeracaoLivro();
+  cdsPeriodo->Next();
+  FimPagina();
+}
+
+void TAssessmentBookLater::ExecutarDMs() {
+  ExecutarDMsLivro();
+  // The modules get the period's own dates, not those clipped to the activity.
+  const String empresa = IntToStr(FCodigoEmpresa), estab = IntToStr(FCodigoEstab);
+  SetParam(FDMFisco, "pCodigoEmpresa", empresa);
+  SetParam(FDMFisco, "pCodigoEstab", estab);
+  SetParam(FDMFisco, "pDataInicial", DateToStr(PeriodoDataInicial()));
+  SetParam(FDMFisco, "pDataFinal", DateToStr(PeriodoDataFinal()));
+  FDMFisco->Executar();
+  for (TnDMPowerParam* m : {FDMSubstTrib, FDMDifalFCP}) {
+    SetParam(m, "pCodigoEmpresa", empresa);
+    SetParam(m, "pCodigoEstab", estab);
+  }
+}
+
+void TAssessmentBookLater::GetDMs() {
+  GetDMsLivro();
+  CarregarMovimento(FDMFisco);
+}
+
+void TAssessmentBookLater::DoAfterSection(TObject*, int Section) {
+  if (Section != 1) return;
+  if (FTipoCabecalho == chMovimento) {
+    RepPrintSection(FPerfil.SecMovimentoCabecalho);
+    RepPrintSection(FPerfil.SecMovimentoTitulos);
+  } else if (FTipoCabecalho == chDebitos) {
+    RepPrintSection(FPerfil.SecDebitoTitulo);
+  }
+}
+
+// --- CFOP movement ---
+
+void TAssessmentBookLater::VerificarPeriodoSemMovimento() {
+  cdsDetalhe->SetFiltered(false);
+  if (cdsDetalhe->IsEmpty()) {
+    if (FImpMovimento == 1) {
+      ImprimirPeriodoSemMovimentacao("E N T R A D A S");
+      ImprimirPeriodoSemMovimentacao("S A Í D A S");
+    } else {
+      ImprimirPeriodoSemMovimentacao(kEntradasSaidas);
+    }
+  }
+  if (FImpMovimento == 2) RepParam("pTipoMovimento", kEntradasSaidas);
+}
+
+void TAssessmentBookLater::ImprimirPeriodoSemMovimentacao(const String& movimento) {
+  FimPagina();
+  RepParam("pTexto", "");
+  RepParam("pTipoMovimento", movimento);
+  RepPrintSection(FPerfil.SecMovimentoCabecalho);
+  RepPrintSection(FPerfil.SecSemMovimento);
+  FTipoCabecalho = chNenhum;
+  FKit.ImprimirPeriodoSemMovimentacao(false);
+  RepPrintSection(FPerfil.SecFechamento);
+  RepEndOfPage(true);
+}
+
+void TAssessmentBookLater::IniciarTotais() {
+  for (TRecTotal* t : {&FDetalhe, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior, &FTotalGeral}) IniciarTotal(*t);
+}
+
+void TAssessmentBookLater::ListarLado(bool entradas) {
+  cdsDetalhe->SetFiltered(false);
+  cdsDetalhe->SetFilter("ORIGEM = " + Nutil::ValorParaFiltro(Variant(String(entradas ? "A" : "B")), ftString));
+  cdsDetalhe->SetFiltered(true);
+  LimparParametros();
+  IniciarTotais();
+  TRecTotal linha;
+  FTipoCabecalho = chMovimento;
+  cdsDetalhe->First();
+  const bool temLinhas = !cdsDetalhe->IsEmpty();
+  (entradas ? FTemMovEntrada : FTemMovSaida) = temLinhas;
+  RepParam("pTipoOp", entradas ? "Crédito" : "Débito");
+  RepParam("pTipoImposto", entradas ? "Creditado" : "Debitado");
+  if (FImpMovimento == 1) {
+    RepParam("pTipoMovimento", entradas ? "E N T R A D A S" : "S A Í D A S");
+    if (!entradas) FimPagina();
+  } else if (!entradas && temLinhas) {
+    // Exits under the entries of the same page: their own heading, or a new page when it would not fit.
+    const PerfilLivro& p = FPerfil;
+    if (!Continuo() &&
+        !Rep()->CanPrintSection({{p.SecMovimentoCabecalho, 1}, {p.SecMovimentoTitulos, 1}, {p.SecMovimentoLinha, 1}})) {
+      FimPagina();
+    } else if (FTemMovEntrada) {
+      RepPrintSection(p.SecMovimentoCabecalho);
+      RepPrintSection(p.SecMovimentoTitulos);
+    }
+  }
+
+  TField* fCFOP = cdsDetalhe->FieldByName("CodigoCFOP");
+  TField* fConta = cdsDetalhe->FieldByName("ContaCtbLivro");
+  TField* fDescr = cdsCFOP ? cdsCFOP->FieldByName("DESCRCFOP") : nullptr;
+  static const char* const kTotalGrupo[] = {"", "", "Total Outro Estado", "Total Exterior"};
+  TRecTotal* grupos[] = {nullptr, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior};
+  auto grupo = [](const String& codigo) {
+    const char c = codigo.empty() ? ' ' : codigo[0];
+    return c == '1' || c == '5' ? 1 : c == '2' || c == '6' ? 2 : c == '3' || c == '7' ? 3 : 0;
+  };
+  while (!cdsDetalhe->Eof()) {
+    const String codigo = fCFOP->AsString();
+    const String g = Copy(codigo, 1, 4);
+    // A code whose first four characters name no CFOP prints without a description.
+    String descricao;
+    if (fDescr && cdsCFOP->FindKey({StrToIntDef(g, -1)})) descricao = fDescr->AsString();
+    const String conta = fConta->AsString();
+    FDetalhe = LerLinhaMovimento(entradas);
+    if (const int n = grupo(codigo)) CalcularTotal(*grupos[n], FDetalhe);
+    CalcularTotal(linha, FDetalhe);
+    CalcularTotal(FTotalGeral, FDetalhe);
+    cdsDetalhe->Next();
+    const bool fim = cdsDetalhe->Eof();
+    const String proximo = fim ? String() : fCFOP->AsString();
+    // The next row joins this line when it cuts to this code; the provider's daily rows of one code with a
+    // complement join it as well, so that a code never prints once a day.
+    if (fim || (Copy(proximo, 1, 4) != codigo && proximo != codigo)) {
+      ImprimirBanda(codigo, descricao, linha, FPerfil.SecMovimentoLinha, conta, false);
+      IniciarTotal(linha);
+    }
+    if (!fim && Copy(proximo, 1, 1) == Copy(g, 1, 1)) continue;
+    // Each group closes once: the cursor is ordered by code.
+    const int n = grupo(g);
+    if (n && ValidarTotal(*grupos[n]))
+      ImprimirBanda("***", n == 1 ? String(FPerfil.TotalNoEstado) : String(kTotalGrupo[n]), *grupos[n],
+                    FPerfil.SecMovimentoLinha, "", true);
+  }
+  if (ValidarTotal(FTotalGeral))
+    ImprimirBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", FTotalGeral,
+                  FPerfil.SecMovimentoLinha, "", true);
+  if (!entradas || FImpMovimento == 1) RepPrintSection(FPerfil.SecFechamento);
+}
+
+void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor,
+                                         int secao, const String& conta, bool negrito) {
+  FStrLista->Clear();
+  FStrLista->Add(descricao);
+  if (Length(FStrLista->Text()) > 38 && FEtqDescrCFOP) Rep()->WrapText(FStrLista.get(), FEtqDescrCFOP, true, true);
+  const int n = FStrLista->Count();
+  for (int i = 0; i < n; ++i) {
+    // A band never leaves part of its lines on the page before.
+    if (i == 0 && !Rep()->CanPrintSection({{secao, n}})) FimPagina();
+    if (i == 0) {
+      RepParam("pContaCtb", conta);
+      RepParam("pCodigoCFOP", codigo);
+    }
+    RepParam("pDescrCFOP", FStrLista->Strings(i));
+    if (i == n - 1) {
+      RepParam("pValorContabil", FormatarValor(valor.ValorContabil));
+      RepParam("pBaseCalculo", FormatarValor(valor.BaseCalculo));
+      RepParam("pValorImposto", FormatarValor(valor.ValorImposto));
+      RepParam("pIsentas", FormatarValor(valor.Isentas));
+      RepParam("pOutras", FormatarValor(valor.Outras));
+    }
+    if (Modelo1())
+      for (const char* nome : {"pDescrCFOP", "pValorContabil", "pBaseCalculo", "pValorImposto", "pIsentas", "pOutras"})
+        if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = negrito ? fsBold : 0;
+    if (!Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
+      RepPrintSection(FPerfil.SecFechamento);
+      RepEndOfPage(true);
+    }
+    RepPrintSection(secao);
+    if (i == 0) LimparParametros();
+  }
+  LimparParametros();
+}
+
+// --- Quadros and state debits ---
+
+void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo) {
+  RepParam("pTipoResumo", titulo);
+  RepParam("pTexto", "Descrição");
+  RepParam("pValor", "Valor");
+  // The heads line shows no amount: not the auxiliary one the last line of the quadro before left.
+  RepParam("pAuxiliar", "");
+  FTipoCabecalho = chNenhum;
+  const PerfilLivro& p = FPerfil;
+  if (!Continuo() && !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, 1}}))
+    FimPagina();
+  auto estilo = [this](TFontStyles s) {
+    for (const char* nome : {"pTexto", "pValor"})
+      if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = s;
+  };
+  if (Modelo1()) estilo(fsBold);
+  RepPrintSection(p.SecQuadroTitulo);
+  RepPrintSection(p.SecQuadroLinha);
+  RepPrintSection(p.SecQuadroRegua);
+  FTipoCabecalho = chQuadro;
+  estilo(0);
+}
+
+void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo, TField* texto, TField* valor) {
+  RepParam("pTipoMovimento", "");
+  // An empty quadro still prints its title block.
+  ImprimirTituloApuracao(titulo);
+  ds->First();
+  if (ds->IsEmpty()) return;
+  for (; !ds->Eof(); ds->Next()) {
+    RepParam("pTexto", texto->AsString());
+    RepParam("pValor", FormatarValor(valor->AsFloat()));
+    RepParam("pAuxiliar", "");
+    RepPrintSection(FPerfil.SecQuadroLinha);
+    DepoisDaLinhaQuadro(ds);
+  }
+  RepPrintSection(FPerfil.SecQuadroRegua);
+}
+
+void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha) {
+  const PerfilLivro& p = FPerfil;
+  ds->First();
+  if (ds->IsEmpty()) {
+    RepPrintSection(p.SecFechamento);
+    return;
+  }
+  if (!Rep()->CanPrintSection({{p.SecDebitoTitulo, 1}, {p.SecDebitoLinha, 1}})) {
+    RepPrintSection(p.SecFechamento);
+    RepEndOfPage(true);
+  }
+  RepPrintSection(p.SecDebitoTitulo);
+  FTipoCabecalho = chDebitos;
+  for (; !ds->Eof(); ds->Next()) {
+    valoresLinha();
+    RepPrintSection(p.SecDebitoLinha);
+  }
+  FTipoCabecalho = chNenhum;
+}
+
+// --- ST and DIFAL/FCP ---
+
+void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
+  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP);
+  std::unique_ptr<TStringList> ufs(
+      Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFCP), FPerfil.Estado));
+  // One page per state of the list, even one with nothing to print (a state listed for a DIFAL/FCP of a
+  // period before the newer rules, or the own state the merge brings in): its page holds the closing rule.
+  for (int i = 0; i < ufs->Count(); ++i) {
+    const String uf = ufs->Strings(i);
+    if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
+    FimPagina();
+    ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
+    ImprimirApuracaoDIFALFCP(FDMDifalFCP, uf);
+  }
+}
+
+void TAssessmentBookLater::ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) {
+  cdsSubstTrib = Cursor(st, "cdsDados");
+  cdsSubstTrib->SetRange({uf}, {uf});
+  cdsSubstTrib->First();
+  if (cdsSubstTrib->IsEmpty()) return;
+  ImprimirNomeQuadro(GetNomeQuadroSTOuDIFAL(uf, 13));
+  TField* descr = cdsSubstTrib->FieldByName("Descr");
+  TField* valor = cdsSubstTrib->Fields(cdsSubstTrib->FieldCount() - 1);
+  int n = 0;
+  for (; !cdsSubstTrib->Eof(); cdsSubstTrib->Next()) {
+    const String texto = FormatFloat("00", ++n) + " - " + descr->AsString();
+    RepParam("pTexto", texto);
+    RepParam("pValor", FormatarValor(valor->AsFloat()));
+    ImprimirTextoQuebrando(texto);
+  }
+  if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
+}
+
+void TAssessmentBookLater::ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf) {
+  if (!Nfissfuncoes_u::EhPeriodoNovaApuracaoDIFALFCP(PeriodoDataInicial())) return;
+  TnClientDataSet* ds = Cursor(difal, "cdsDados");
+  ds->SetRange({uf}, {uf});
+  ds->First();
+  if (ds->IsEmpty()) return;
+  ImprimirNomeQuadro(GetNomeQuadroSTOuDIFAL(uf, 77));
+  TField* tipo = ds->FieldByName("TIPOREGISTRO");
+  TField* descr = ds->FieldByName("DESCR");
+  TField* valor = ds->Fields(ds->FieldCount() - 1);
+  int n = 0;
+  for (; !ds->Eof(); ds->Next()) {
+    // Working rows are neither printed nor numbered.
+    if (tipo->AsInteger() == 1) continue;
+    const String texto = FormatFloat("00", ++n) + " - " + descr->AsString();
+    RepParam("pTextoM", texto);
+    RepParam("pValor", FormatarValor(valor->AsFloat()));
+    ImprimirTextoQuebrando(texto);
+  }
+  if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
+}
+
+String TAssessmentBookLater::GetNomeQuadroSTOuDIFAL(const String& uf, int tipo) {
+  const String proprio = FPerfil.TitulosPeloEstadoDoLivro ? String(FPerfil.Estado) : FEstado;
+  if (FPerfil.Titulos == TituloST::Espacado) {
+    const String estado = FEstado;
+    FEstado = proprio;
+    String titulo = TAssessmentBook::GetNomeQuadroSTOuDIFAL(uf, tipo);
+    FEstado = estado;
+    return titulo;
+  }
+  const String tipoQuadro = tipo == 13 ? "SUBSTITUIÇÃO TRIBUTÁRIA" : "DIFAL/FCP";
+  if (uf == proprio) return "ICMS - " + tipoQuadro + " NO ESTADO";
+  CriarCurEstado();
+  String titulo = "ICMS - " + tipoQuadro + " OUTROS ESTADOS";
+  if (curEstado->FindKey({uf})) titulo += "  -  " + curEstado->FieldByName("NOMEESTADO")->AsString();
+  return titulo;
+}
+
+void TAssessmentBookLater::ImprimirNomeQuadro(const String& titulo) {
+  RepParam("pTipoResumo", titulo);
+  RepPrintSection(FPerfil.SecQuadroTitulo);
+  if (FPerfil.SecReguaTituloST) RepPrintSection(FPerfil.SecReguaTituloST);
+}
+
+void TAssessmentBookLater::ImprimirTextoQuebrando(const String& texto) {
+  TStringList linhas;
+  linhas.Add(texto);
+  const int limite = FPerfil.LimiteQuebraST;
+  if ((limite == 0 || (limite > 0 && Length(linhas.Text()) > limite)) &&
+      Rep()->ObjectNameExists(FPerfil.EtiquetaQuebraST))
+    Rep()->WrapText(&linhas, Rep()->LabelByName(FPerfil.EtiquetaQuebraST), true, true);
+  RepParam("pAuxiliar", "");
+  for (int i = 0; i < linhas.Count(); ++i) {
+    RepParam("pTexto", linhas.Strings(i));
+    if (i > 0) RepParam("pValor", "");
+    RepPrintSection(FPerfil.SecQuadroLinha);
+  }
+}
+
+}  // namespace assessment

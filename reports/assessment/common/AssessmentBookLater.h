@@ -1,0 +1,127 @@
+// What the fourteen later-generation ICMS assessment books share: the run over the establishments and their
+// assessed periods on the legal-book kit, the CFOP movement with its subtotals and the page of a period without
+// movement, the ST and DIFAL/FCP pages of every state involved, a quadro block and a list of state debits.
+// A book is a profile record (what it differs in as data) and the hooks of its own quadros.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "reports/assessment/common/AssessmentBook.h"
+
+class TnCabecalhoRelatorio;
+
+namespace assessment {
+
+enum class TituloST { Simples, Espacado };
+
+// What a later book differs in, one record per book (the defaults are the DF book's).
+struct PerfilLivro {
+  const char* Estado = "";  // the book's state: the own state of the ST and DIFAL/FCP state list
+  // The range check (raised before the numbering question) and, when set, the messages of a date that is no
+  // date (otherwise a message naming the parameter).
+  const char* MensagemDatas = "A data inicial deve ser inferior a data final.";
+  const char* MensagemDataInicialInvalida = nullptr;
+  const char* MensagemDataFinalInvalida = nullptr;
+  bool AvisarDiasIniciais = false;     // the days of the range before the first assessed period are warned
+  bool SubstituicaoTributaria = true;  // the ST and DIFAL/FCP pages are printed
+  TituloST Titulos = TituloST::Simples;
+  bool TitulosPeloEstadoDoLivro = false;  // the titles' own state is Estado, not "pEstado"
+  int SecReguaTituloST = 0;               // a rule printed after each ST or DIFAL/FCP title; 0 none
+  // An ST or DIFAL/FCP line is wrapped to this label when its text with its line break is longer than the
+  // limit; 0 always, -1 never.
+  int LimiteQuebraST = 95;
+  const char* EtiquetaQuebraST = "pTexto";
+  const char* TotalNoEstado = "Total No Estado";
+  // Sections: the movement's heading, column titles and lines; a quadro's title, lines and rule; the page of
+  // a period without movement (its text line and the number of its diagonal steps); the state debits' title and
+  // lines; the closing rule of a block.
+  int SecMovimentoCabecalho = 8, SecMovimentoTitulos = 14, SecMovimentoLinha = 9;
+  int SecQuadroTitulo = 10, SecQuadroLinha = 11, SecQuadroRegua = 12;
+  int SecSemMovimento = 13, LinhasSemMovimento = 24;
+  int SecDebitoTitulo = 19, SecDebitoLinha = 20, SecFechamento = 21;
+};
+
+// The record of the book of a state ("DF", "BA"...); raises for a state without a later-generation book.
+const PerfilLivro& Perfil(const String& estado);
+
+// Which block a new page repeats under its page header.
+enum CabecalhoLater { chNenhum = 0, chMovimento = 1, chDebitos = 7, chQuadro = 8 };
+
+class TAssessmentBookLater : public TAssessmentBook {
+ public:
+  TAssessmentBookLater(TnrwReport* rep, const PerfilLivro& perfil);
+  ~TAssessmentBookLater() override;
+  void ImprimirInterno() override;
+
+ protected:
+  // --- The book's hooks ---
+  // Its own modules, after the shared ones; its cursors and modules freed at the end of every pass.
+  virtual void CriarModulosLivro() {}
+  virtual void LiberarObjetosLivro() {}
+  // Before the modules run for the period (the period already set): option objects, the book's own cursors.
+  virtual void ConfigurarPeriodoLivro() {}
+  // The state's modules run for the period (before the lines provider), and their cursors taken again.
+  virtual void ExecutarDMsLivro() {}
+  virtual void GetDMsLivro() {}
+  // The state's blocks, between the movement and the ST and DIFAL/FCP pages.
+  virtual void ImprimirApuracao() = 0;
+
+  // --- Run ---
+  // The parameters, the pass state and the range check; a date text that is no date is refused by name.
+  void ValidarParams();
+  void CriarObjetos();
+  void DestruirObjetos();
+  void ImprimirEstabelecimento() override;
+  void ImprimirPeriodo() override;
+  void ExecutarDMs();
+  void GetDMs();
+  void DoAfterSection(TObject* Sender, int Section) override;
+
+  // --- CFOP movement ---
+  void VerificarPeriodoSemMovimento();
+  void ImprimirPeriodoSemMovimentacao(const String& movimento);
+  void ListarEntradas() { ListarLado(true); }
+  void ListarSaidas() { ListarLado(false); }
+  void ListarLado(bool entradas);
+  void ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao,
+                     const String& conta, bool negrito);
+  void IniciarTotais();
+
+  // --- Quadros and state debits ---
+  // "Descrição"/"Valor" under the title, the heads bold in the graphic model; a new page repeats nothing.
+  void ImprimirTituloApuracao(const String& titulo);
+  // A quadro of the state's module: the title block (for an empty cursor too), one line per row with the
+  // text and amount given, what the book prints under each line (DepoisDaLinhaQuadro), and the closing rule
+  // after the last row.
+  void ImprimirQuadro(TnClientDataSet* ds, const String& titulo, TField* texto, TField* valor);
+  virtual void DepoisDaLinhaQuadro(TnClientDataSet* ds) {}
+  // The state debits: a closing rule alone when there are none; otherwise the title (again under each page
+  // header while they print) and one line per row, whose values the book writes.
+  void ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha);
+
+  // --- ST and DIFAL/FCP ---
+  void ImprimirSubTributEDifalFCP();
+  void ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) override;
+  void ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf);
+  String GetNomeQuadroSTOuDIFAL(const String& uf, int tipo);
+  void ImprimirNomeQuadro(const String& titulo);
+  void ImprimirTextoQuebrando(const String& texto);
+
+  const PerfilLivro& FPerfil;
+  int FImpMovimento = 0;
+  bool FTemMovEntrada = false, FTemMovSaida = false;
+  TRecTotal FDetalhe, FTotalEstado, FTotalOutroEstado, FTotalExterior, FTotalGeral;
+
+  TnDMPowerParam* FDMFisco = nullptr;
+  TnDMPowerParam* FDMSubstTrib = nullptr;
+  TnDMPowerParam* FDMDifalFCP = nullptr;
+  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
+
+ private:
+  void LiberarModulosComuns();
+  bool FPrimeiroPeriodo = false;
+  bool FImpressaoCancelada = false;
+};
+
+}  // namespace assessment
