@@ -1,4 +1,4 @@
-// The demo office: two companies with eight establishments in SP, RS, SC, GO and AL, their parties, CFOPs,
+// The demo office: two companies with establishments in SP, RS, SC, GO, AL and DF, their parties, CFOPs,
 // options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives from
 // fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
 #include <algorithm>
@@ -118,7 +118,8 @@ struct PartyDef {
   const char* Munic;
   int Flags;
   bool Contribuinte;
-  bool Later = false;  // only the documents booked after the others pick it (see "Later establishments")
+  bool Later = false;   // only the documents booked after the others pick it (see "Later establishments")
+  bool Seeded = false;  // only the establishments booked from a seed of their own pick it
 };
 
 const PartyDef kParties[] = {
@@ -179,6 +180,7 @@ const PartyDef kParties[] = {
     {"Transportes Litoral Alagoano Ltda", 'T', 2, "AL", "Maceió", 0, true, true},
     {"Sítio Riacho Doce - Maria das Dores Albuquerque Cavalcanti", 'R', 1, "AL", "Arapiraca", kFood, true, true},
     {"Supermercado Vale do Itajaí Ltda", 'C', 2, "SC", "Blumenau", kFood, true, true},
+    {"Comercial Candango de Ferragens Ltda", 'C', 2, "DF", "Brasília", kFerragens, true, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -235,6 +237,8 @@ const CfopDef kCfops[] = {
     {6401, "Venda de produção com ST (substituto)", true, "3.1.1.01"},
     {6949, "Outra saída não especificada", false, "1.1.9.99"},
     {7101, "Venda de produção do estabelecimento (exportação)", true, "3.1.1.03"},
+    {3102, "Compra para comercialização (importação)", false, "1.1.4.02"},
+    {6403, "Venda de merc. de terceiros com ST (substituto)", false, "3.1.1.02"},
 };
 
 const CfopDef& CfopOf(int code) {
@@ -318,6 +322,8 @@ struct EstabDef {
   // Nonzero: booked last of all, from a random stream of this seed only, so that an establishment added to the
   // demo changes no row of the others. New establishments are appended with a seed of their own.
   uint64_t Seed = 0;
+  int Unassessed = 0;   // a month of the year whose ICMS was not assessed (no PERIODOAPURADOFIS)
+  bool Extras = false;  // books every month the documents the later assessment books show (see BookAssessmentExtras)
 };
 
 const TDateTime kActive = Day(2100, 12, 31);
@@ -340,6 +346,10 @@ const EstabDef kEstabs[] = {
      "74535-010", Profile::Wholesale, Day(2020, 9, 1), kActive, 1, true},
     {2, 4, "Comercial Catarinense de Alimentos - Filial Maceió", "Filial Maceió", "AL", "Maceió",
      "Avenida Fernandes Lima", "Farol", "57050-000", Profile::Wholesale, Day(2021, 5, 3), kActive, 1, true},
+    // The establishments of the later assessment books (company 1: 5 DF; 6 BA, 7 TO, 8 MT, 9 MA, 10 ES, 11 PB,
+    // 12 RN, 13 CE, 14 and 15 PE, 16 AP, 17 PA to come), each booked from its own seed.
+    {1, 5, "Alvorada Ferragens - Filial Brasília", "Filial BSB", "DF", "Brasília", "SIA Trecho 3", "Zona Industrial",
+     "71200-030", Profile::Wholesale, Day(2022, 2, 1), kActive, 1, false, 20260705, 5, true},
 };
 
 struct CompanyDef {
@@ -495,6 +505,7 @@ class DemoWriter {
   void WriteLaterDocuments();
   void BookOwnStateStSales(const EstabDef& e, int month);
   void WriteGoOtherOperations(const EstabDef& e);
+  void BookAssessmentExtras(const EstabDef& e, int month);
   String DocKey(const Document& d);
 
   TnDMConexao& FConn;
@@ -508,6 +519,7 @@ class DemoWriter {
   std::unique_ptr<Inserter> FEnt, FEntCfop, FEntDet, FEntProd, FEntPisCofins, FEntAnexo;
   std::unique_ptr<Inserter> FSai, FSaiCfop, FSaiProd, FSaiPisCofins;
   bool FLaterParties = false;
+  bool FSeededParties = false;
 };
 
 bool AssessesIpi(const EstabDef& e) { return e.Kind == Profile::Industry; }
@@ -687,6 +699,7 @@ void DemoWriter::WriteCompanies() {
                        : uf == "RS" ? "51"
                        : uf == "GO" ? "62"
                        : uf == "AL" ? "82"
+                       : uf == "DF" ? "61"
                                     : "47";
     const String registry = "Junta Comercial";
     const String nire = Digits(rng, 11);
@@ -837,6 +850,7 @@ void DemoWriter::WriteOptionsAndBooks() {
       if (last > e.End) last = e.End;
       const int ny = m == 12 ? kDemoYear + 1 : kDemoYear, nm = m == 12 ? 1 : m + 1;
       const Variant when = TDateTime(Day(ny, nm, 8) + 0.4375);  // assessed on the 8th at 10:30
+      if (m == e.Unassessed) continue;
       period.Add({e.Company, e.Code, 1, first, last, when});
       period.Add({e.Company, e.Code, 13, first, last, when});
       if (ipiBook) period.Add({e.Company, e.Code, 10, first, last, when});
@@ -886,6 +900,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
       if (p.Kind != kind) continue;
       if (pass < 1 && kind != 'T' && kind != 'F' && kind != 'X' && (p.Flags & flags) == 0) continue;
       if (p.Later && !FLaterParties) continue;
+      if (p.Seeded && !FSeededParties) continue;
       if (pass < 2 && contribuinte >= 0 && p.Contribuinte != (contribuinte == 1)) continue;
       if (internalOnly && String(p.Uf) != e.Uf) continue;
       if (otherState && String(p.Uf) == e.Uf) continue;
@@ -894,7 +909,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
     if (!fits.empty()) return FRng.Pick(fits);
   }
   for (int i = 0; i < kPartyCount; ++i)
-    if (kParties[i].Kind == kind && (!kParties[i].Later || FLaterParties) &&
+    if (kParties[i].Kind == kind && (!kParties[i].Later || FLaterParties) && (!kParties[i].Seeded || FSeededParties) &&
         (!internalOnly || String(kParties[i].Uf) == e.Uf))
       return i;
   throw Exception("Demo: no party of kind " + String(1, kind) + " for " + e.Name);
@@ -1120,7 +1135,8 @@ void DemoWriter::WriteDocument(const Document& d) {
   const CfopDef* lastCfop = nullptr;
   for (const auto& [key, line] : d.Lines) {
     const auto& [cfop, tipo, rate] = key;
-    if (lastCfop == nullptr || lastCfop->Code != cfop) lastCfop = &CfopOf(cfop);
+    // A code with a complement (7 digits) books the account of its four digits.
+    if (lastCfop == nullptr || lastCfop->Code != cfop) lastCfop = &CfopOf(cfop > 9999 ? cfop / 1000 : cfop);
     std::vector<Variant> v = {d.Company,
                               d.Key,
                               cfop,
@@ -1397,9 +1413,12 @@ void DemoWriter::WriteDocuments() {
   for (const EstabDef& e : kEstabs) {
     if (!e.Seed) continue;
     FRng = Rng(e.Seed);
-    FLaterParties = true;
-    for (int month = 1; month <= 12; ++month) BookMonth(e, month);
-    FLaterParties = false;
+    FLaterParties = FSeededParties = true;
+    for (int month = 1; month <= 12; ++month) {
+      BookMonth(e, month);
+      if (e.Extras) BookAssessmentExtras(e, month);
+    }
+    FLaterParties = FSeededParties = false;
   }
   WriteIpiAssessment();
 }
@@ -1483,6 +1502,62 @@ void DemoWriter::WriteGoOtherOperations(const EstabDef& e) {
       const String text = "Cheque nº " + Pad(FRng.Int(1, 999999), 6) + " - " + banks[FRng.Int(0, 4)];
       ins.Add({e.Company, e.Code, 39801, Day(kDemoYear, month, day), ++seq, text, Money(FRng.Int(35000, 1850000))});
     }
+  }
+}
+
+// What every later assessment book prints beside the establishment's ordinary year, booked each month from its
+// own stream: a sale of goods under ST as substitute (within the state or to another, so that both ST pages
+// show), an import (CFOP 3102) and a sale under a CFOP with a complement (5102001, own series 2).
+void DemoWriter::BookAssessmentExtras(const EstabDef& e, int month) {
+  static const Scenario kStSale = {5403, Icms::Taxed, 'C', 'G', false, false, true, 0, 11400, false, 1};
+  static const Scenario kImport = {1102, Icms::Other, 'X', 'G', false, false, false, 0, 0, false, 1};
+  static const Scenario kSale = {5102, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, true, 1};
+  constexpr int kComplemento = 5102001;
+  if (month == 1) {
+    Inserter cfop(
+        FConn, "CFOP",
+        {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO", "FORMAFATURAMENTO"});
+    for (int code : {3102, 5403, 6403}) {
+      const CfopDef& d = CfopOf(code);
+      cfop.Add({e.Company, e.Code, code, d.Descr, 0, d.Account, code >= 5000 ? 1 : 0});
+    }
+    cfop.Add({e.Company, e.Code, kComplemento, "Venda de mercadoria de terceiros - atacado", 0, "3.1.1.02", 1});
+  }
+  const std::vector<int> workDays = WorkDays(e, month);
+  if (workDays.empty()) return;
+  auto day = [&] { return workDays[static_cast<size_t>(FRng.Int(0, static_cast<int>(workDays.size()) - 1))]; };
+  Document doc;
+  MakeDocument(e, kImport, true, Day(kDemoYear, month, day()), doc);
+  doc.Key = ++FNextKeyEnt[e.Company];
+  doc.Issued = doc.Date;
+  doc.Especie = "NFE";
+  doc.Modelo = "55";
+  doc.Serie = "1";
+  doc.Number = FRng.Int(1000, 250000);
+  doc.Emitente = "P";
+  doc.ComplHist = "Importação de mercadorias - DI registrada no mês.";
+  WriteDocument(doc);
+
+  std::vector<Document> sales(2);
+  MakeDocument(e, kStSale, false, Day(kDemoYear, month, day()), sales[0]);
+  sales[0].ComplHist = "ICMS retido por substituição tributária na condição de contribuinte substituto.";
+  MakeDocument(e, kSale, false, Day(kDemoYear, month, day()), sales[1]);
+  // The same sale under the CFOP's complement.
+  Document& sale = sales[1];
+  std::map<std::tuple<int, int, double>, TaxLine> lines;
+  for (const auto& [key, line] : sale.Lines) lines[{kComplemento, std::get<1>(key), std::get<2>(key)}] = line;
+  sale.Lines = std::move(lines);
+  for (Item& it : sale.Items) it.Cfop = kComplemento;
+  std::stable_sort(sales.begin(), sales.end(), [](const Document& a, const Document& b) { return a.Date < b.Date; });
+  for (Document& d : sales) {
+    d.Issued = d.Date;
+    d.Especie = "NFE";
+    d.Modelo = "55";
+    d.Serie = "2";
+    d.Emitente = "P";
+    d.Key = ++FNextKeySai[e.Company];
+    d.Number = ++FNextNumber[{e.Company * 10 + e.Code, 2}];
+    WriteDocument(d);
   }
 }
 
