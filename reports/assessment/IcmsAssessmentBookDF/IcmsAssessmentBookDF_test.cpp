@@ -406,7 +406,9 @@ TEST_P(IcmsAssessmentBookDFTest, StateDebitsRepeatTheirTitleOnANewPage) {
   for (const auto& [p, x] : Paginado(*r)) {
     if (x.Number == 20) paginas.insert(p);
     if (x.Number == 19) {
-      if (!comTitulo.empty()) EXPECT_EQ(anterior, 1);
+      if (!comTitulo.empty()) {
+        EXPECT_EQ(anterior, 1);
+      }
       comTitulo.insert(p);
     }
     anterior = x.Number;
