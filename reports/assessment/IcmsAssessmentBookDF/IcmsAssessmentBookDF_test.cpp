@@ -139,6 +139,14 @@ TEST_P(IcmsAssessmentBookDFTest, WalksTheAssessedPeriodsOfEachEstablishment) {
                                   "Empresa: 0001 ALVORADA FERRAGENS LTDA - Estab.: 0002 TAG : " + String(kNaoApurado) +
                                       "(01/01/2026 a 30/04/2026)"}));
   EXPECT_EQ(r->Terms().size(), 2u);
+
+  // Without a numbering set-up the warning follows every period printed.
+  db->Exec("delete from CONTROLELIVRO");
+  r = Print(Periodo("01/01/2026", "30/04/2026", {{"pCodigoEstab", "1"}}));
+  const String semNumeracao =
+      String(kPrefixo) + "Não foi encontrada a implantação da numeração das páginas para este livro.";
+  EXPECT_EQ(Mensagens(*r),
+            (Lista{semNumeracao, semNumeracao, String(kPrefixo) + kNaoApurado + "(01/04/2026 a 30/04/2026)"}));
 }
 
 TEST_P(IcmsAssessmentBookDFTest, DatesAreCheckedBeforeTheQuestionAndAnyOutput) {
@@ -415,6 +423,22 @@ TEST_P(IcmsAssessmentBookDFTest, StateDebitsRepeatTheirTitleOnANewPage) {
   }
   ASSERT_GE(paginas.size(), 2u);
   EXPECT_EQ(comTitulo, paginas);
+}
+
+// Without terms no signatures; with terms both, and the accountant's code only with his signature.
+TEST(IcmsAssessmentBookDFPanel, SignaturesFollowTheTerms) {
+  booktest::Painel painel("IcmsAssessmentBookDF");
+  EXPECT_EQ(painel.plugin->ClassDll()->Versao(), "[versao: 1.1.101.0]");
+  const struct {
+    const char *Termos, *AssinCont;
+    bool Assinaturas, Contador;
+  } casos[] = {{"0", "1", false, false}, {"1", "1", true, true}, {"1", "0", true, false}, {"2", "1", false, false}};
+  for (const auto& c : casos) {
+    painel.Mudar("pAssinCont", c.AssinCont);
+    painel.Mudar("pImprimirTermos", c.Termos);
+    for (const char* n : {"pAssinCont", "pAssinSocio"}) EXPECT_EQ(painel.Habilitado(n), c.Assinaturas) << n;
+    EXPECT_EQ(painel.Habilitado("pCodigoCont"), c.Contador) << c.Termos << c.AssinCont;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsAssessmentBookDFTest, testing::Values(String("sqlite"), String("pg")),
