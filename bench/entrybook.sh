@@ -32,28 +32,12 @@ for f in "$fisrep" "$provider"; do
 done
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 mkdir -p "$work"
+WORK=$work
+source bench/lib.sh
 
 book=(-p pCodigoEmpresa=1 -p pCodigoEstab=1 -p pDataInicial=01/01/2026 -p pDataFinal=31/12/2026
       -p pImprimirTermos=1 --unattended)
 
-# Runs a command under /usr/bin/time -v; sets SECS (wall clock), CPU (user + system) and MB (peak resident set).
-timed() {
-  local log=$work/time.log
-  if ! /usr/bin/time -v "$@" >"$work/cmd.out" 2>"$log"; then
-    cat "$work/cmd.out" "$log" >&2
-    exit 1
-  fi
-  local wall kb user sys
-  wall=$(sed -n 's/.*Elapsed (wall clock) time.*: //p' "$log")
-  user=$(sed -n 's/.*User time (seconds): //p' "$log")
-  sys=$(sed -n 's/.*System time (seconds): //p' "$log")
-  CPU=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
-  kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
-  SECS=$(awk -v t="$wall" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f", s }')
-  MB=$(awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }')
-}
-
-text_pages() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(d.count(b"\f") + (0 if d.endswith(b"\f") else 1))' "$1"; }
 pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }' || echo "?"; }
 
 # ratio: the run's seconds over the provider's; ms/kd: milliseconds per thousand documents (linearity).

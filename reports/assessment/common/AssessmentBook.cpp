@@ -746,7 +746,7 @@ void TAssessmentBook::ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const S
     RepParam("pValor", FormatarValor(valor->AsFloat()));
     ImprimirLinhaQuadro(FormatFloat("00", ++n) + " - " + descr->AsString(), false);
   }
-  if (Rep()->CanPrintSection(15)) RepPrintSection(15);
+  FecharQuadroST();
 }
 
 void TAssessmentBook::ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf) {
@@ -765,6 +765,10 @@ void TAssessmentBook::ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const Stri
     RepParam("pValor", FormatarValor(valor->AsFloat()));
     ImprimirLinhaQuadro(FormatFloat("00", ++n) + " - " + descr->AsString(), true);
   }
+  FecharQuadroST();
+}
+
+void TAssessmentBook::FecharQuadroST() {
   if (Rep()->CanPrintSection(15)) RepPrintSection(15);
 }
 

@@ -174,8 +174,11 @@ class TAssessmentBook : public TnrwBaseDll {
   // One line of a substitution or DIFAL/FCP quadro, its value already set: the text and the keep-together
   // print.
   virtual void ImprimirLinhaQuadro(const String& texto, bool difal);
-  String GetNomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo);
-  void ImprimirNomeQuadro(const String& nomeQuadro);
+  // The closing line of a substitution or DIFAL/FCP quadro, when it fits.
+  virtual void FecharQuadroST();
+  // The titles letter-spaced, the own state FEstado.
+  virtual String GetNomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo);
+  virtual void ImprimirNomeQuadro(const String& nomeQuadro);
   void CriarCurEstado();
 
   bool Modelo1() const { return FKit.FModeloImpressao == 1; }

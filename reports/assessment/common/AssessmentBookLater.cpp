@@ -460,43 +460,12 @@ void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
   }
 }
 
-void TAssessmentBookLater::ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) {
-  cdsSubstTrib = Cursor(st, "cdsDados");
-  cdsSubstTrib->SetRange({uf}, {uf});
-  cdsSubstTrib->First();
-  if (cdsSubstTrib->IsEmpty()) return;
-  ImprimirNomeQuadro(GetNomeQuadroSTOuDIFAL(uf, 13));
-  TField* descr = cdsSubstTrib->FieldByName("Descr");
-  TField* valor = cdsSubstTrib->Fields(cdsSubstTrib->FieldCount() - 1);
-  int n = 0;
-  for (; !cdsSubstTrib->Eof(); cdsSubstTrib->Next()) {
-    const String texto = FormatFloat("00", ++n) + " - " + descr->AsString();
-    RepParam("pTexto", texto);
-    RepParam("pValor", FormatarValor(valor->AsFloat()));
-    ImprimirTextoQuebrando(texto);
-  }
-  if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
+void TAssessmentBookLater::ImprimirLinhaQuadro(const String& texto, bool difal) {
+  RepParam(difal ? "pTextoM" : "pTexto", texto);
+  ImprimirTextoQuebrando(texto);
 }
 
-void TAssessmentBookLater::ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf) {
-  if (!Nfissfuncoes_u::EhPeriodoNovaApuracaoDIFALFCP(PeriodoDataInicial())) return;
-  TnClientDataSet* ds = Cursor(difal, "cdsDados");
-  ds->SetRange({uf}, {uf});
-  ds->First();
-  if (ds->IsEmpty()) return;
-  ImprimirNomeQuadro(GetNomeQuadroSTOuDIFAL(uf, 77));
-  TField* tipo = ds->FieldByName("TIPOREGISTRO");
-  TField* descr = ds->FieldByName("DESCR");
-  TField* valor = ds->Fields(ds->FieldCount() - 1);
-  int n = 0;
-  for (; !ds->Eof(); ds->Next()) {
-    // Working rows are neither printed nor numbered.
-    if (tipo->AsInteger() == 1) continue;
-    const String texto = FormatFloat("00", ++n) + " - " + descr->AsString();
-    RepParam("pTextoM", texto);
-    RepParam("pValor", FormatarValor(valor->AsFloat()));
-    ImprimirTextoQuebrando(texto);
-  }
+void TAssessmentBookLater::FecharQuadroST() {
   if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
 }
 

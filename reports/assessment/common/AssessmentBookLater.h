@@ -101,11 +101,13 @@ class TAssessmentBookLater : public TAssessmentBook {
   void ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha);
 
   // --- ST and DIFAL/FCP ---
+  // The quadros of each state are the family's (ImprimirSubstituicaoTributaria, ImprimirApuracaoDIFALFCP) on
+  // these sections, titles and line wraps.
   void ImprimirSubTributEDifalFCP();
-  void ImprimirSubstituicaoTributaria(TnDMPowerParam* st, const String& uf) override;
-  void ImprimirApuracaoDIFALFCP(TnDMPowerParam* difal, const String& uf);
-  String GetNomeQuadroSTOuDIFAL(const String& uf, int tipo);
-  void ImprimirNomeQuadro(const String& titulo);
+  void ImprimirLinhaQuadro(const String& texto, bool difal) override;
+  void FecharQuadroST() override;
+  String GetNomeQuadroSTOuDIFAL(const String& uf, int tipo) override;
+  void ImprimirNomeQuadro(const String& titulo) override;
   void ImprimirTextoQuebrando(const String& texto);
 
   const PerfilLivro& FPerfil;
