@@ -1135,8 +1135,7 @@ void DemoWriter::WriteDocument(const Document& d) {
   const CfopDef* lastCfop = nullptr;
   for (const auto& [key, line] : d.Lines) {
     const auto& [cfop, tipo, rate] = key;
-    // A code with a complement (7 digits) books the account of its four digits.
-    if (lastCfop == nullptr || lastCfop->Code != cfop) lastCfop = &CfopOf(cfop > 9999 ? cfop / 1000 : cfop);
+    if (lastCfop == nullptr || lastCfop->Code != cfop) lastCfop = &CfopOf(cfop);
     std::vector<Variant> v = {d.Company,
                               d.Key,
                               cfop,
@@ -1507,12 +1506,10 @@ void DemoWriter::WriteGoOtherOperations(const EstabDef& e) {
 
 // What every later assessment book prints beside the establishment's ordinary year, booked each month from its
 // own stream: a sale of goods under ST as substitute (within the state or to another, so that both ST pages
-// show), an import (CFOP 3102) and a sale under a CFOP with a complement (5102001, own series 2).
+// show) and an import (CFOP 3102). No CFOP with a complement: the registers' CFOP columns cannot show one.
 void DemoWriter::BookAssessmentExtras(const EstabDef& e, int month) {
   static const Scenario kStSale = {5403, Icms::Taxed, 'C', 'G', false, false, true, 0, 11400, false, 1};
   static const Scenario kImport = {1102, Icms::Other, 'X', 'G', false, false, false, 0, 0, false, 1};
-  static const Scenario kSale = {5102, Icms::Taxed, 'C', 'G', false, false, false, 0, 0, true, 1};
-  constexpr int kComplemento = 5102001;
   if (month == 1) {
     Inserter cfop(
         FConn, "CFOP",
@@ -1521,7 +1518,6 @@ void DemoWriter::BookAssessmentExtras(const EstabDef& e, int month) {
       const CfopDef& d = CfopOf(code);
       cfop.Add({e.Company, e.Code, code, d.Descr, 0, d.Account, code >= 5000 ? 1 : 0});
     }
-    cfop.Add({e.Company, e.Code, kComplemento, "Venda de mercadoria de terceiros - atacado", 0, "3.1.1.02", 1});
   }
   const std::vector<int> workDays = WorkDays(e, month);
   if (workDays.empty()) return;
@@ -1538,27 +1534,16 @@ void DemoWriter::BookAssessmentExtras(const EstabDef& e, int month) {
   doc.ComplHist = "Importação de mercadorias - DI registrada no mês.";
   WriteDocument(doc);
 
-  std::vector<Document> sales(2);
-  MakeDocument(e, kStSale, false, Day(kDemoYear, month, day()), sales[0]);
-  sales[0].ComplHist = "ICMS retido por substituição tributária na condição de contribuinte substituto.";
-  MakeDocument(e, kSale, false, Day(kDemoYear, month, day()), sales[1]);
-  // The same sale under the CFOP's complement.
-  Document& sale = sales[1];
-  std::map<std::tuple<int, int, double>, TaxLine> lines;
-  for (const auto& [key, line] : sale.Lines) lines[{kComplemento, std::get<1>(key), std::get<2>(key)}] = line;
-  sale.Lines = std::move(lines);
-  for (Item& it : sale.Items) it.Cfop = kComplemento;
-  std::stable_sort(sales.begin(), sales.end(), [](const Document& a, const Document& b) { return a.Date < b.Date; });
-  for (Document& d : sales) {
-    d.Issued = d.Date;
-    d.Especie = "NFE";
-    d.Modelo = "55";
-    d.Serie = "2";
-    d.Emitente = "P";
-    d.Key = ++FNextKeySai[e.Company];
-    d.Number = ++FNextNumber[{e.Company * 10 + e.Code, 2}];
-    WriteDocument(d);
-  }
+  MakeDocument(e, kStSale, false, Day(kDemoYear, month, day()), doc);
+  doc.ComplHist = "ICMS retido por substituição tributária na condição de contribuinte substituto.";
+  doc.Issued = doc.Date;
+  doc.Especie = "NFE";
+  doc.Modelo = "55";
+  doc.Serie = "2";
+  doc.Emitente = "P";
+  doc.Key = ++FNextKeySai[e.Company];
+  doc.Number = ++FNextNumber[{e.Company * 10 + e.Code, 2}];
+  WriteDocument(doc);
 }
 
 // The monthly IPI assessment of the establishments that assess IPI, from the IPI lines of their documents;

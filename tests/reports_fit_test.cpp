@@ -38,6 +38,7 @@ const RunLine kRuns[] = {
      "pImprimirDadosEmitente=1 pImprimirDadosCliente=1 pImprimirTermos=1"},
     {"IcmsAssessmentBookSC", "pImprimirTermos=1"},
     {"IcmsAssessmentBookAL", "pImprimirTermos=1"},
+    {"IcmsAssessmentBookDF", "pImprimirTermos=1"},
     {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
     {"MonthlyClosingMap", "pCompetInicial=01/02/2026 pCompetFinal=28/02/2026 pImprimirTotalNatureza=1"},
 };
