@@ -153,13 +153,13 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
   const Case cases[] = {
       {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
       {"select count(*) from EMPRESA", 2},
-      {"select count(*) from ESTAB", 8},
-      {"select count(distinct SIGLAESTADO) from ESTAB", 5},  // SP, RS, SC, GO, AL
+      {"select count(*) from ESTAB", 9},
+      {"select count(distinct SIGLAESTADO) from ESTAB", 6},  // SP, RS, SC, GO, AL, DF
       {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
-      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 7},  // all but Pelotas
-      {"select count(*) from VESTABHISTORICOATUAL", 8},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 8},  // all but Pelotas
+      {"select count(*) from VESTABHISTORICOATUAL", 9},
       {"select count(*) from CFGEMPRESAGEM", 2},
-      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1", 8},
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1", 9},
   };
   for (const Case& c : cases) EXPECT_EQ(Scalar(*conn, c.Sql), c.Expected) << c.Sql;
   EXPECT_GE(Scalar(*conn, "select count(*) from PESSOA"), 40);
