@@ -789,10 +789,18 @@ void TAssessmentBook::ImprimirSTEDifalVerificandoQuebraPagina() {
 }
 
 String TAssessmentBook::GetNomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo) {
-  const String bloco = tipo == 13 ? "S U B S T I T U I Ç Ã O   T R I B U T Á R I A" : "D I F A L / F C P";
-  if (siglaEstado == FEstado) return "I C M S  -  " + bloco + "   N O   E S T A D O";
+  return NomeQuadroSTOuDIFAL(siglaEstado, tipo, FEstado, true);
+}
+
+String TAssessmentBook::NomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo, const String& proprio, bool espacado) {
+  const String bloco = tipo == 13
+                           ? (espacado ? "S U B S T I T U I Ç Ã O   T R I B U T Á R I A" : "SUBSTITUIÇÃO TRIBUTÁRIA")
+                           : (espacado ? "D I F A L / F C P" : "DIFAL/FCP");
+  if (siglaEstado == proprio)
+    return espacado ? "I C M S  -  " + bloco + "   N O   E S T A D O" : "ICMS - " + bloco + " NO ESTADO";
   CriarCurEstado();
-  String nome = "I C M S  -   " + bloco + "   O U T R O S   E S T A D O S";
+  String nome =
+      espacado ? "I C M S  -   " + bloco + "   O U T R O S   E S T A D O S" : "ICMS - " + bloco + " OUTROS ESTADOS";
   if (curEstado->FindKey({siglaEstado})) nome += "  -  " + curEstado->FieldByName("NOMEESTADO")->AsString();
   return nome;
 }

@@ -178,6 +178,9 @@ class TAssessmentBook : public TnrwBaseDll {
   virtual void FecharQuadroST();
   // The titles letter-spaced, the own state FEstado.
   virtual String GetNomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo);
+  // "ICMS - <quadro> NO ESTADO" for the own state, else "... OUTROS ESTADOS" and the state's name when ESTADO
+  // has it; letter-spaced or plain.
+  String NomeQuadroSTOuDIFAL(const String& siglaEstado, int tipo, const String& proprio, bool espacado);
   virtual void ImprimirNomeQuadro(const String& nomeQuadro);
   void CriarCurEstado();
 

@@ -470,20 +470,8 @@ void TAssessmentBookLater::FecharQuadroST() {
 }
 
 String TAssessmentBookLater::GetNomeQuadroSTOuDIFAL(const String& uf, int tipo) {
-  const String proprio = FPerfil.TitulosPeloEstadoDoLivro ? String(FPerfil.Estado) : FEstado;
-  if (FPerfil.Titulos == TituloST::Espacado) {
-    const String estado = FEstado;
-    FEstado = proprio;
-    String titulo = TAssessmentBook::GetNomeQuadroSTOuDIFAL(uf, tipo);
-    FEstado = estado;
-    return titulo;
-  }
-  const String tipoQuadro = tipo == 13 ? "SUBSTITUIÇÃO TRIBUTÁRIA" : "DIFAL/FCP";
-  if (uf == proprio) return "ICMS - " + tipoQuadro + " NO ESTADO";
-  CriarCurEstado();
-  String titulo = "ICMS - " + tipoQuadro + " OUTROS ESTADOS";
-  if (curEstado->FindKey({uf})) titulo += "  -  " + curEstado->FieldByName("NOMEESTADO")->AsString();
-  return titulo;
+  return NomeQuadroSTOuDIFAL(uf, tipo, FPerfil.TitulosPeloEstadoDoLivro ? String(FPerfil.Estado) : FEstado,
+                             FPerfil.Titulos == TituloST::Espacado);
 }
 
 void TAssessmentBookLater::ImprimirNomeQuadro(const String& titulo) {
