@@ -47,7 +47,9 @@ class IcmsAssessmentBookDFTest : public booktest::StateBookTest {
   }
 
   void Regime(const char* data, int regime) {
-    db->Exec(String("insert into OPCAOICMSDF values (1, 1, '") + data + "', '1', " + IntToStr(regime) + ")");
+    db->Exec(String("insert into OPCAOICMSDF (CODIGOEMPRESA, CODIGOESTAB, DATAICMSDF, APURAICMSDF, REGIMEAPURACAO) "
+                    "values (1, 1, '") +
+             data + "', '1', " + IntToStr(regime) + ")");
   }
   // A second establishment of DF, with its book and the assessed months given.
   void Estab2(const char* inicioAtividade, std::initializer_list<int> meses) {
