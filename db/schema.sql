@@ -28,7 +28,9 @@ CREATE TABLE MUNICIPIO (
 );
 
 -- Parties of the fiscal documents (suppliers, customers, carriers), shared by every company.
--- TIPOINSCR: 1 CPF, 2 CNPJ, 3 CEI, 4 state registration only, 5 foreign or none.
+-- TIPOINSCR: 1 CPF, 2 CNPJ, 3 CEI, 4 state registration only, 5 foreign or none. The address as the party
+-- registers print it: street kind (LOGRADPESSOA: Rua, Avenida...), street, number, complement, district, and the
+-- postal code as its 8 digits (CEPENDERPESSOA).
 CREATE TABLE PESSOA (
   CODIGOPESSOA INTEGER NOT NULL,
   NOMEPESSOA VARCHAR(100) NOT NULL,
@@ -49,6 +51,12 @@ CREATE TABLE PESSOA (
   DDDFONE VARCHAR(3),
   NUMEROFONE VARCHAR(15),
   EMAIL VARCHAR(100),
+  LOGRADPESSOA VARCHAR(20),
+  ENDERECOPESSOA VARCHAR(100),
+  NUMENDERPESSOA VARCHAR(10),
+  COMPLENDERPESSOA VARCHAR(40),
+  BAIRROENDERPESSOA VARCHAR(60),
+  CEPENDERPESSOA VARCHAR(9),
   PRIMARY KEY (CODIGOPESSOA)
 );
 
@@ -244,7 +252,9 @@ CREATE TABLE CFGESTABFIS (
 
 -- CFOPs an establishment uses, with their description, whether they enter the IPI assessment and the
 -- accounting account of the books. CODIGOCFOP has 4 digits, or 7 with a complement. ENTRABASEVALORADICIONAL:
--- 1 (or NULL) the operations of the CFOP enter the value-added base, 2 they are excluded from it.
+-- 1 (or NULL) the operations of the CFOP enter the value-added base, 2 they are excluded from it. The APURA* flags
+-- (0 or 1) say which taxes the CFOP's documents are assessed or withheld for, ALIQ*RET the withholding rates;
+-- EXVALORADICIONAL is the code (0 to 12, 0 none) of the reason the value added leaves them out, with its base rule.
 CREATE TABLE CFOP (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -254,6 +264,25 @@ CREATE TABLE CFOP (
   CONTACTBLIVRO VARCHAR(20),
   FORMAFATURAMENTO INTEGER,
   ENTRABASEVALORADICIONAL INTEGER,
+  APURAICMS INTEGER,
+  APURAFUNRURAL INTEGER,
+  APURAIRRFRET INTEGER,
+  APURAISSQNRET INTEGER,
+  APURAISS INTEGER,
+  APURASUBTRIBUT INTEGER,
+  APURAIRPJRET INTEGER,
+  APURAPISCOFINSCSLLRET INTEGER,
+  APURAPISCOFINSOUTROS INTEGER,
+  APURAINSSRET INTEGER,
+  ALIQIRRFRET DOUBLE PRECISION,
+  ALIQISSQNRET DOUBLE PRECISION,
+  ALIQIRPJRET DOUBLE PRECISION,
+  ALIQPISRET DOUBLE PRECISION,
+  ALIQINSSRET DOUBLE PRECISION,
+  ALIQCOFINSRET DOUBLE PRECISION,
+  ALIQCSLLRET DOUBLE PRECISION,
+  EXVALORADICIONAL VARCHAR(2),
+  REGRABASEEXVALORADICIONAL VARCHAR(200),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)
 );
 
@@ -773,7 +802,8 @@ CREATE TABLE PERIODOAPURADOFIS (
 
 -- Numbering set-up of a book: months that start a new book (INCLIVROMES, a list like 1,7), sheets printed on
 -- both sides (FRENTEVERSO), every page numbered (TIPOIMPNUMERACAO 0, as the terms read it) or the fronts
--- only (1), sheets per book, the sheet word, and the book and sheet the numbering starts from.
+-- only (1), sheets per book, the sheet word, and the book and sheet the numbering starts from. An annex of a
+-- book (ANEXO other than 0, the issuers list of the entries book) has a set-up of its own.
 CREATE TABLE CONTROLELIVRO (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -785,7 +815,8 @@ CREATE TABLE CONTROLELIVRO (
   DESCRICAOFOLHA VARCHAR(20),
   NUMLIVROINICIAL INTEGER NOT NULL,
   NUMPAGINAINICIAL INTEGER NOT NULL,
-  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO)
+  ANEXO INTEGER DEFAULT 0 NOT NULL,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO)
 );
 
 -- Periods recorded by the printed books: books and sheets taken from the start to the end of the period.

@@ -19,9 +19,6 @@ namespace {
 // Further than any period a book prints: the end of activity of an establishment still active.
 constexpr double kSemFim = 2958465.0;  // 31/12/9999
 
-const char* const kPerguntaNumeracao =
-    "Deseja realmente atualizar a numeração dos livros e páginas no controle dos livros?";
-
 }  // namespace
 
 LegalBook::LegalBook(TnrwBaseDll& book, LegalBookPolicy policy) : FBook(book), FPolicy(std::move(policy)) {}
@@ -53,8 +50,9 @@ bool LegalBook::EhPaisagem() const { return StrToIntDef(Trim(FBook.RepParam("pOr
 bool LegalBook::ConfirmarAtualizacaoLivro() {
   if (!FAtualizarControleLivro || FRelatorioComposto || FSegundaPassagem) return true;
   if (FPolicy.SkipQuestionUnattended && Nutil::EhCloud()) return true;
-  if (Ndialogs::nMessageDlg(kPerguntaNumeracao, Ndialogs::mtConfirmation, {"Sim", "Não"}, 0, 1, 1) == 0) return true;
-  FBook.Rep()->MsgMensagem(0, "A impressão foi cancelada pelo usuário.");
+  if (Ndialogs::nMessageDlg(FPolicy.NumberingQuestion, Ndialogs::mtConfirmation, {"Sim", "Não"}, 0, 1, 1) == 0)
+    return true;
+  FBook.Rep()->MsgMensagem(0, FPolicy.CancelNotice);
   return false;
 }
 
@@ -270,7 +268,7 @@ bool LegalBook::LivroQuebraNoMes(int novoMes) {
   if (!main) return false;
   const String where = Nutil::ValorParaSQL(main->FieldByName("CodigoEmpresa"), "=", true) + " and " +
                        Nutil::ValorParaSQL(main->FieldByName("CodigoEstab"), "=", true) + " and " +
-                       "TIPOLIVRO = " + Nutil::ValorParaSQL(Variant(TipoLivro()), ftInteger);
+                       "TIPOLIVRO = " + Nutil::ValorParaSQL(Variant(TipoLivro()), ftInteger) + " and ANEXO = 0";
   Variant v;
   if (nDMSQLDataSet) {
     v = nDMSQLDataSet->PegarValorCampo("CONTROLELIVRO", "INCLIVROMES", where);

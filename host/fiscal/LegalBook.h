@@ -33,6 +33,9 @@ struct LegalBookPolicy {
   bool MonthBookBreak = true;
   bool ReservedPage = true;
   bool SkipQuestionUnattended = true;
+  // The question before the numbering is recorded, and the notice when the user declines it.
+  String NumberingQuestion = "Deseja realmente atualizar a numeração dos livros e páginas no controle dos livros?";
+  String CancelNotice = "A impressão foi cancelada pelo usuário.";
   bool SendDataEncExercSocial = true;  // the twelfth terms parameter
   bool NumbersInCountingPass = false;  // "pNumLivro"/"pNumFolha" written in both passes
   // Amount format: the first mask up to the limit, the second above it.

@@ -103,8 +103,8 @@ void LoadSetup(NumberingState& st, TnDMConexao* conn) {
   const NumberingKey& k = st.Key;
   std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
       "select * from CONTROLELIVRO where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and "
-      "TIPOLIVRO = :pTipoLivro",
-      VarArrayOf({k.Empresa, k.Estab, k.Tipo}), true, true, -1, "", conn));
+      "TIPOLIVRO = :pTipoLivro and ANEXO = :pAnexo",
+      VarArrayOf({k.Empresa, k.Estab, k.Tipo, k.Anexo}), true, true, -1, "", conn));
   bool qtdeFromSetup = false, descrFromSetup = false;
   if (!ds->IsEmpty()) {
     ds->First();
@@ -413,11 +413,11 @@ void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
       const NumberingKey& k = st->Key;
       BookRecord::Lock(conn, k.Empresa, k.Estab, k.Tipo);
       conn->ExecSQL(
-          "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, INCLIVROMES, FRENTEVERSO, "
+          "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, INCLIVROMES, FRENTEVERSO, "
           "TIPOIMPNUMERACAO, QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (:pCodigoEmpresa, "
-          ":pCodigoEstab, :pTipoLivro, null, :pFrenteVerso, :pTipoImpNumeracao, :pQtdeFolhas, :pLivro, :pFolha) "
-          "on conflict (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO) do nothing",
-          VarArrayOf({k.Empresa, k.Estab, k.Tipo, "0", 0, st->QtdeFolhas, 1, 1}));
+          ":pCodigoEstab, :pTipoLivro, :pAnexo, null, :pFrenteVerso, :pTipoImpNumeracao, :pQtdeFolhas, :pLivro, "
+          ":pFolha) on conflict (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO) do nothing",
+          VarArrayOf({k.Empresa, k.Estab, k.Tipo, k.Anexo, "0", 0, st->QtdeFolhas, 1, 1}));
       if (st->Periodos.empty()) continue;
       double lo = st->Periodos.begin()->first, hi = st->Periodos.rbegin()->first;
       if (st->DataInicial.Value > 0 && st->DataInicial.Value < lo) lo = st->DataInicial.Value;

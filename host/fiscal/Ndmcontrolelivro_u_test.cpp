@@ -273,6 +273,35 @@ TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
   EXPECT_EQ(Recorded(), (std::vector<String>{"1 7 31/05/2026 1/1-1/2"}));
 }
 
+TEST_P(ControleLivro, AnAnnexHasItsOwnSetUpAndHistory) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  // The book's set-up numbers the book, not its annex; the annex's own row sets up the annex alone.
+  db->Exec(Book(1, 1, 1, 500, nullptr, "0", 0, 1, 40) + Book(1, 2, 1) +
+           "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+           "QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 2, 1, 1, '1', 1, 50, 2, 7);" +
+           Recorded(2, 1, "2026-01-31", 1, 1, 1, 30));
+  std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
+  Select(*s, 1, 1, 1, "01/02/2026", "28/02/2026");
+  s->SetLivroAnexo(1);
+  EXPECT_FALSE(s->GetExisteNumeracaoLivro());
+  EXPECT_EQ(Take(*s, 1, "28/02/2026"), (std::vector<Sheet>{{1, 1}}));
+  s->SetCodigoEstab(2);
+  EXPECT_TRUE(s->GetExisteNumeracaoLivro());
+  EXPECT_TRUE(s->GetFrenteVerso());
+  EXPECT_EQ(s->QtdeFolhasLivro, 50);
+  // The book's history (annex 0) is not the annex's.
+  EXPECT_EQ(Take(*s, 2, "28/02/2026"), (std::vector<Sheet>{{2, 7}, {2, 8}}));
+  s->InserirPeriodoBanco(false);
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVRO where CODIGOESTAB = 1 and ANEXO = 1"), 1);
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVRO where CODIGOESTAB = 1 and ANEXO = 0"), 1);
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVROPERIODO where ANEXO = 1"), 2);
+  std::unique_ptr<TnDMControleLivro> again(CriarControleLivro());
+  Select(*again, 1, 2, 1, "01/03/2026", "31/03/2026");
+  again->SetLivroAnexo(1);
+  EXPECT_EQ(Take(*again, 1, "31/03/2026"), (std::vector<Sheet>{{2, 9}}));
+}
+
 TEST_P(ControleLivro, AFailedRecordingChangesNothing) {
   FIXTURE_DB_OR_SKIP(db);
   db->CreateSchema();

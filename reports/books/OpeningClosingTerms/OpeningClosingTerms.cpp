@@ -355,7 +355,8 @@ void TOpeningClosingTerms::ImprimirAssinaturasTermo() {
 void TOpeningClosingTerms::ImprimirVersoAbertura() {
   const int tipoLivro = InteiroDef(RepParam("pTipoLivro"), 1);
   const String where = String(" CODIGOEMPRESA = ") + Literal(FCodigoEmpresa) + " and " +
-                       " CODIGOESTAB = " + Literal(FCodigoEstab) + " and " + " TIPOLIVRO = " + Literal(tipoLivro);
+                       " CODIGOESTAB = " + Literal(FCodigoEstab) + " and " + " TIPOLIVRO = " + Literal(tipoLivro) +
+                       " and ANEXO = 0";
   if (Xorbfuncoes_u::VarToIntDef(nDMSQLDataSet->PegarValorCampo("CONTROLELIVRO", "FRENTEVERSO", where), 0) != 1) return;
   if (!Rep()->CSLContinuo()) RepEndOfPage(true);
   const int tipoNumeracao =
