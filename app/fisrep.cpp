@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +85,40 @@ String GraphicLayoutPath(const PluginInfo& info) {
   return fs::is_regular_file(p, ec) ? p.string() : String();
 }
 
+// The layouts beside a report's own: <Name><Suffix>.json in its folder that no longer plug-in name claims (the
+// graphic model, the templates of a report printed in several forms), by file name without ".json".
+std::vector<String> SiblingLayouts(const PluginInfo& info) {
+  std::vector<String> out;
+  const fs::path dir = fs::path(info.LayoutPath).parent_path();
+  std::error_code ec;
+  std::vector<String> others;
+  for (const PluginInfo& p : PluginLoader::List())
+    if (p.Name.size() > info.Name.size() && p.Name.rfind(info.Name, 0) == 0) others.push_back(p.Name);
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const fs::path& f = entry.path();
+    const String stem = f.stem().string();
+    if (f.extension() != ".json" || stem == info.Name || stem.rfind(info.Name, 0) != 0) continue;
+    if (std::any_of(others.begin(), others.end(), [&](const String& o) { return stem.rfind(o, 0) == 0; })) continue;
+    out.push_back(stem);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// "--layout NAME": one of the report's sibling layouts, by file name with or without ".json".
+String SiblingLayoutPath(const PluginInfo& info, const String& given) {
+  String name = Trim(given);
+  if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+  const std::vector<String> siblings = SiblingLayouts(info);
+  if (std::find(siblings.begin(), siblings.end(), name) == siblings.end()) {
+    String known;
+    for (const String& s : siblings) known += (known.empty() ? "" : ", ") + s;
+    throw BadInput{"report " + info.Name + " has no layout \"" + given + "\"" +
+                   (known.empty() ? String(": it has none beside its own") : " (its layouts: " + known + ")")};
+  }
+  return (fs::path(info.LayoutPath).parent_path() / (name + ".json")).string();
+}
+
 // The value given for "ReportFor" on the command line, "" when none.
 String GivenReportFor(const std::vector<String>& given) {
   String value;
@@ -95,11 +130,15 @@ String GivenReportFor(const std::vector<String>& given) {
 }
 
 // "-p ReportFor=1" asks for the graphic model: when the text layout does not offer that value and the
-// report has a graphic layout that does, the graphic layout is the one loaded.
-Loaded FindReport(const String& name, const std::vector<String>& given = {}) {
+// report has a graphic layout that does, the graphic layout is the one loaded. "--layout" names the layout.
+Loaded FindReport(const String& name, const std::vector<String>& given = {}, const String& sibling = "") {
   PluginInfo info = PluginLoader::Find(name);
   if (info.Name.empty()) throw BadInput{"unknown report \"" + EchoText(name) + "\" (fisrep list shows the reports)"};
   if (info.LayoutPath.empty()) throw BadInput{"report " + info.Name + " has no layout " + info.Name + ".json"};
+  if (!sibling.empty()) {
+    info.LayoutPath = SiblingLayoutPath(info, sibling);
+    return {info, LoadLayout(info.LayoutPath, info.Name)};
+  }
   ReportLayout layout = LoadLayout(info.LayoutPath, info.Name);
   const String model = GivenReportFor(given);
   if (!model.empty() && !OffersChoice(layout, "ReportFor", model)) {
@@ -390,7 +429,7 @@ void CheckRecordingCanWrite(TnrwReport& rep, TnDMConexao& conn) {
 }
 
 struct RunOptions {
-  String Report, Db, Output;
+  String Report, Db, Output, Layout;
   std::vector<String> Params;
   std::vector<String> Answers;
   bool Unattended = false, Continuous = false;
@@ -398,7 +437,7 @@ struct RunOptions {
 };
 
 int Run(const RunOptions& o) {
-  Loaded r = FindReport(o.Report, o.Params);
+  Loaded r = FindReport(o.Report, o.Params, o.Layout);
   auto values = CheckParams(r.Layout, o.Params);
   String ext = LowerCase(fs::path(o.Output).extension().string());
   if (ext != ".txt" && ext != ".pdf")
@@ -528,8 +567,8 @@ int List() {
   return kOk;
 }
 
-int Params(const String& report, const std::vector<String>& given) {
-  Loaded r = FindReport(report, given);
+int Params(const String& report, const std::vector<String>& given, const String& sibling) {
+  Loaded r = FindReport(report, given, sibling);
   auto values = CheckParams(r.Layout, given);
   auto plugin = LoadPlugin(r.Info);
   TnrwReport rep;
@@ -537,6 +576,7 @@ int Params(const String& report, const std::vector<String>& given) {
   auto panel = BuildPanel(rep, plugin.get(), values);
   std::cout << r.Info.Name;
   if (!r.Layout.Title.empty()) std::cout << " - " << r.Layout.Title;
+  if (!sibling.empty()) std::cout << "  (layout " << fs::path(r.Info.LayoutPath).filename().string() << ")";
   std::cout << '\n';
   TnpqPowerParam* params = rep.GetParams();
   for (int i = 0; i < params->Count(); ++i) {
@@ -561,6 +601,9 @@ int Params(const String& report, const std::vector<String>& given) {
       }
     }
   }
+  String siblings;
+  for (const String& s : SiblingLayouts(r.Info)) siblings += (siblings.empty() ? "" : ", ") + s;
+  if (!siblings.empty()) std::cout << "  layouts (--layout): " << siblings << '\n';
   return kOk;
 }
 
@@ -637,6 +680,8 @@ int main(int argc, char** argv) {
   auto* params = app.add_subcommand("params", "Show the parameter panel of a report");
   params->add_option("REPORT", paramsReport, "Report name")->required();
   params->add_option("-p,--param", paramsGiven, "NAME=VALUE applied to the panel first");
+  String paramsLayout;
+  params->add_option("--layout", paramsLayout, "A layout beside the report's own (its file name)");
 
   RunOptions ro;
   auto* run = app.add_subcommand("run", "Print a report");
@@ -644,6 +689,7 @@ int main(int argc, char** argv) {
   run->add_option("--db", ro.Db, "SQLite file or PostgreSQL connection")->required();
   run->add_option("-p,--param", ro.Params, "Parameter NAME=VALUE (repeatable)");
   run->add_option("-o,--output", ro.Output, "Output file (.txt or .pdf)")->required();
+  run->add_option("--layout", ro.Layout, "A layout beside the report's own (its file name)");
   run->add_option("--answer", ro.Answers, "Answer the next dialog (a button: sim, nao, ok...; repeatable)");
   run->add_flag("--unattended", ro.Unattended, "Never ask: dialogs take their default answer");
   run->add_flag("--continuous", ro.Continuous, "One endless page: no automatic page breaks");
@@ -672,7 +718,7 @@ int main(int argc, char** argv) {
 
   try {
     if (*list) return List();
-    if (*params) return Params(paramsReport, paramsGiven);
+    if (*params) return Params(paramsReport, paramsGiven, paramsLayout);
     if (*run) return Run(ro);
     if (*demo) return InitDemo(demoFile, scale);
     if (*schema) return Schema(schemaDb);

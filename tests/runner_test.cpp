@@ -91,6 +91,28 @@ TEST_F(Runner, ReportForOnePicksTheGraphicLayout) {
   EXPECT_NE(params.Out.find("1  Gráfico  (layout SampleReportGrafico.json)"), String::npos) << params.Out;
 }
 
+// "--layout" prints through a layout beside the report's own, named by its file; no other file is reached.
+TEST_F(Runner, LayoutNamesASiblingLayout) {
+  fs::path out = dir / "irmao.txt";
+  const String run = "run SampleReport --db " + Quote(db.string()) + " -o " + Quote(out.string());
+  for (const char* name : {"SampleReportGrafico", "SampleReportGrafico.json"}) {
+    Result r = Fisrep(run + " --layout " + name);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(out).find("APURAÇÃO DAS ENTRADAS - MODELO GRÁFICO"), String::npos) << name;
+  }
+  for (const char* name : {"Grafico", "SampleReport", "../plugins/EntryBook", "TermsProbe", "/etc/passwd"}) {
+    Result r = Fisrep(run + " --layout " + Quote(name));
+    EXPECT_EQ(r.Code, 2) << name;
+    EXPECT_NE(r.Err.find("report SampleReport has no layout \"" + String(name) + "\" (its layouts: SampleReportGrafico)"),
+              String::npos)
+        << r.Err;
+  }
+  Result params = Fisrep("params SampleReport --layout SampleReportGrafico");
+  ASSERT_EQ(params.Code, 0) << params.Err;
+  EXPECT_NE(params.Out.find("(layout SampleReportGrafico.json)"), String::npos) << params.Out;
+  EXPECT_NE(params.Out.find("layouts (--layout): SampleReportGrafico"), String::npos) << params.Out;
+}
+
 TEST_F(Runner, ListParamsAndHelp) {
   Result list = Fisrep("list");
   ASSERT_EQ(list.Code, 0) << list.Err;
