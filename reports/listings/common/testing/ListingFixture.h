@@ -38,12 +38,16 @@ struct ListingRun : booktest::PluginRun<> {
     }
     return out;
   }
-  // The first label of the named ones that a section shows, per printed section n: a compact track.
+  // The named labels of each printed section n, joined by "|".
   Lista Linhas(int numero, std::initializer_list<const char*> nomes) const {
     Lista out;
     for (const RecordedEvent& s : Sections(numero)) {
       String linha;
-      for (const char* n : nomes) linha += String(linha.empty() ? "" : "|") + s.Value(n);
+      bool primeiro = true;
+      for (const char* n : nomes) {
+        linha += String(primeiro ? "" : "|") + s.Value(n);
+        primeiro = false;
+      }
       out.push_back(linha);
     }
     return out;
