@@ -160,7 +160,7 @@ void LegalBook::NumerarPagina() {
   const bool escrever = Drawing() || FPolicy.NumbersInCountingPass;
   if (FDMControleLivro && (FDMControleLivro->GetImpressaoTodasPaginas() || FTotPagina % 2 == 0)) {
     FDMControleLivro->PegarLivroFolha(FLivAtual, FFolhaAtual, FPeriodoFinal);
-    FBook.Rep()->SetPageNo(FFolhaAtual);
+    if (FPolicy.PageNumberIsSheet) FBook.Rep()->SetPageNo(FFolhaAtual);
     if (escrever) {
       FBook.RepParam("pNumLivro", "Livro: " + FormatFloat("0000", FLivAtual));
       FBook.RepParam("pNumFolha", FDMControleLivro->DescricaoFolha + ": " + FormatFloat("0000", FFolhaAtual));

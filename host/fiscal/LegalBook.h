@@ -38,6 +38,7 @@ struct LegalBookPolicy {
   String CancelNotice = "A impressão foi cancelada pelo usuário.";
   bool SendDataEncExercSocial = true;  // the twelfth terms parameter
   bool NumbersInCountingPass = false;  // "pNumLivro"/"pNumFolha" written in both passes
+  bool PageNumberIsSheet = true;       // the engine's page number follows the sheet taken
   // Amount format: the first mask up to the limit, the second above it.
   String AmountMask = "##,###,##0.00";
   String LargeAmountMask = "########0.00";

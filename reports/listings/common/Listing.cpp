@@ -81,7 +81,7 @@ void TListing::PrintSeparator(int section, bool firstGroup) {
   if (!firstGroup && Rep()->CanPrintSection(section)) RepPrintSection(section);
 }
 
-void TListing::ForEachEstablishment(const std::function<bool()>& printEstab) {
+bool TListing::ForEachEstablishment(const std::function<bool()>& printEstab) {
   struct EndOfWalk {
     TListing& l;
     ~EndOfWalk() {
@@ -104,8 +104,9 @@ void TListing::ForEachEstablishment(const std::function<bool()>& printEstab) {
       FCabecalho->Executar(FCodigoEmpresa);
     }
     if (printEstab() && !Continuous()) Rep()->SetCSLIsPageEnd(true);
-    if (Rep()->CSLShowProgress(++done, total)) break;
+    if (Rep()->CSLShowProgress(++done, total)) return false;
   }
+  return true;
 }
 
 }  // namespace listings

@@ -61,8 +61,9 @@ class TListing : public TnrwBaseDll {
   void CreateHeader(const std::vector<int>& sections, bool lastFlag = false);
   // For each row of the main data set: FCodigoEmpresa and FCodigoEstab, the header for that establishment,
   // printEstab (true when it printed lines: a page end follows unless the print is continuous), progress. Stops
-  // when the user asks. Whichever way it ends, the header, the handler and what ReleaseRun frees are gone.
-  void ForEachEstablishment(const std::function<bool()>& printEstab);
+  // when the user asks: false then. Whichever way it ends, the header, the handlers and what ReleaseRun frees are
+  // gone.
+  bool ForEachEstablishment(const std::function<bool()>& printEstab);
   // The separator before a group heading: never before the first of an establishment, and only while it fits.
   void PrintSeparator(int section, bool firstGroup);
   bool Continuous() const;
