@@ -113,7 +113,7 @@ String SiblingLayoutPath(const PluginInfo& info, const String& given) {
   if (std::find(siblings.begin(), siblings.end(), name) == siblings.end()) {
     String known;
     for (const String& s : siblings) known += (known.empty() ? "" : ", ") + s;
-    throw BadInput{"report " + info.Name + " has no layout \"" + given + "\"" +
+    throw BadInput{"report " + info.Name + " has no layout \"" + EchoText(given) + "\"" +
                    (known.empty() ? String(": it has none beside its own") : " (its layouts: " + known + ")")};
   }
   return (fs::path(info.LayoutPath).parent_path() / (name + ".json")).string();

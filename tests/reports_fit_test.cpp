@@ -41,6 +41,12 @@ const RunLine kRuns[] = {
     {"IcmsAssessmentBookDF", "pImprimirTermos=1"},
     {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
     {"MonthlyClosingMap", "pCompetInicial=01/02/2026 pCompetFinal=28/02/2026 pImprimirTotalNatureza=1"},
+    {"CfopList", "pCompleto=1"},
+    {"CfopList", "pCompleto=2"},
+    {"CfopTaxSummary", "pQuebra=1"},
+    {"CfopTaxSummary", "pQuebra=2"},
+    {"CustomerSupplierMovement", "pTipoPessoas=1 pDetalhar=1"},
+    {"PartyList", "pTipoRel=1 pTipoPessoa=3"},
 };
 
 // The month every run prints, where the report asks for dates.
