@@ -159,7 +159,9 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
       {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 8},  // all but Pelotas
       {"select count(*) from VESTABHISTORICOATUAL", 9},
       {"select count(*) from CFGEMPRESAGEM", 2},
-      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1", 9},
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 9},
+      // The issuers list (annex 1 of the entries book) is set up at the headquarters only.
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 1", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(Scalar(*conn, c.Sql), c.Expected) << c.Sql;
   EXPECT_GE(Scalar(*conn, "select count(*) from PESSOA"), 40);
