@@ -52,8 +52,7 @@ void WriteCatalog(TnDMConexao& conn) {
 
   Inserter tax(conn, "IMPOSTO",
                {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "DESCRIMPOSTO", "SIGLAIMPOSTO", "TIPOIMPOSTO", "CODIGORECEITA"});
-  tax.Add({2089, 1, "IRPJ - Lucro Presumido", "IRPJ", 30, "2089"});
-  tax.Add({2372, 1, "CSLL - Lucro Presumido", "CSLL", 31, "2372"});
+  // Codes no option of the office names, so that nothing printed before shows a description it lacked.
   tax.Add({2985, 1, "Contribuição Previdenciária sobre a Receita Bruta", "CPRB", 32, "2985"});
   tax.Add({6106, 1, "Simples Nacional - DAS", "DAS", 33, "6106"});
 
@@ -144,8 +143,6 @@ void WriteCfopRules(TnDMConexao& conn) {
       if (Venda(k)) {
         presumido.Add({e, s, k, 20, 1, 70010, "VALORCONTABIL - VALORIPI", "VALORCONTABIL"});
         presumido.Add({e, s, k, 21, 1, 70010, "VALORCONTABIL - VALORIPI", "VALORCONTABIL"});
-        presumido.Add({e, s, k, 2089, 1, 70001, "VALORCONTABIL * 0,08", "VALORCONTABIL"});
-        presumido.Add({e, s, k, 2372, 1, 70001, "VALORCONTABIL * 0,12", "VALORCONTABIL"});
         presumido.Add({e, s, k, 6106, 1, 70003, "VALORCONTABIL", "VALORCONTABIL"});
         nacional.Add({e, s, k, 6106, 1, 70003, "VALORCONTABIL", 1});
       } else if (Devolucao(k) && !Saida(k)) {
