@@ -103,8 +103,9 @@ TEST_F(Runner, LayoutNamesASiblingLayout) {
   for (const char* name : {"Grafico", "SampleReport", "../plugins/EntryBook", "TermsProbe", "/etc/passwd"}) {
     Result r = Fisrep(run + " --layout " + Quote(name));
     EXPECT_EQ(r.Code, 2) << name;
-    EXPECT_NE(r.Err.find("report SampleReport has no layout \"" + String(name) + "\" (its layouts: SampleReportGrafico)"),
-              String::npos)
+    EXPECT_NE(
+        r.Err.find("report SampleReport has no layout \"" + String(name) + "\" (its layouts: SampleReportGrafico)"),
+        String::npos)
         << r.Err;
   }
   Result params = Fisrep("params SampleReport --layout SampleReportGrafico");

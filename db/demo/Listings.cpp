@@ -103,8 +103,8 @@ void WriteCfopRules(TnDMConexao& conn) {
                   {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "CODIGOOPERACAOFIS", "CODIGOTABCTBFIS"});
   Inserter regra(conn, "CFOPREGRA",
                  {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "CODIGOOPERACAOFIS", "REGRAOPERACAOFIS"});
-  const std::vector<String> imposto = {"CODIGOEMPRESA",     "CODIGOESTAB",      "CODIGOCFOP", "CODIGOIMPOSTO",
-                                       "VARIACAOIMPOSTO",   "CODIGOOPERACAOFIS", "REGRABASECALCULO"};
+  const std::vector<String> imposto = {"CODIGOEMPRESA",   "CODIGOESTAB",       "CODIGOCFOP",      "CODIGOIMPOSTO",
+                                       "VARIACAOIMPOSTO", "CODIGOOPERACAOFIS", "REGRABASECALCULO"};
   auto com = [&](std::vector<String> extra) {
     std::vector<String> c = imposto;
     c.insert(c.end(), extra.begin(), extra.end());
@@ -114,9 +114,9 @@ void WriteCfopRules(TnDMConexao& conn) {
   Inserter real(conn, "CFOPIMPOSTOLR", com({"TIPO"}));
   Inserter nacional(conn, "CFOPIMPOSTOSSIMPLES", com({"TIPO"}));
   Inserter patronal(conn, "CFOPIMPOSTOCONTPATRONAL", com({"REGRARECEITA", "TIPO"}));
-  Inserter lalur(conn, "CFOPIMPOSTOLA",
-                 {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "CODIGOOPERACAOFIS", "TIPO", "OPERACAO",
-                  "REGRABASECALCULO"});
+  Inserter lalur(
+      conn, "CFOPIMPOSTOLA",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "CODIGOOPERACAOFIS", "TIPO", "OPERACAO", "REGRABASECALCULO"});
   for (const Cfop& c : Cfops(conn)) {
     const int e = c.Empresa, s = c.Estab, k = c.Codigo;
     if (Venda(k)) {
@@ -172,9 +172,10 @@ void WriteCfopRules(TnDMConexao& conn) {
 
 // The CFOPs' tax settings, on the columns the CFOP register listing reads.
 void WriteCfopSettings(TnDMConexao& conn) {
-  conn.ExecSQL("update CFOP set APURAICMS = 1, APURAFUNRURAL = 0, APURAIRRFRET = 0, APURAISSQNRET = 0, APURAISS = 0, "
-               "APURASUBTRIBUT = 0, APURAIRPJRET = 0, APURAPISCOFINSCSLLRET = 0, APURAPISCOFINSOUTROS = 0, "
-               "APURAINSSRET = 0, EXVALORADICIONAL = '0'");
+  conn.ExecSQL(
+      "update CFOP set APURAICMS = 1, APURAFUNRURAL = 0, APURAIRRFRET = 0, APURAISSQNRET = 0, APURAISS = 0, "
+      "APURASUBTRIBUT = 0, APURAIRPJRET = 0, APURAPISCOFINSCSLLRET = 0, APURAPISCOFINSOUTROS = 0, "
+      "APURAINSSRET = 0, EXVALORADICIONAL = '0'");
   conn.ExecSQL("update CFOP set APURAPISCOFINSOUTROS = 1 where CODIGOCFOP >= 5000");
   conn.ExecSQL("update CFOP set APURASUBTRIBUT = 1 where CODIGOCFOP in (1403, 2403, 5401, 5403, 5405, 6401)");
   conn.ExecSQL(
@@ -218,13 +219,13 @@ void WriteParties(TnDMConexao& conn) {
                 "ENDERECOPESSOA", "NUMENDERPESSOA", "COMPLENDERPESSOA", "BAIRROENDERPESSOA", "CEPENDERPESSOA"});
   ins.Add({++codigo, "Oficina Mecânica Boa Viagem Ltda", "Oficina", 2, Cnpj("45123987", 1), "ISENTO", Null, "0", "0",
            "SP", 3550308, "11", "91234-5678", "Rua", "Augusta", "1500", "loja 2", "Consolação", "01305100"});
-  ins.Add({++codigo, "Chácara Recanto Verde - Pedro Lima", "Chácara", 1, Cpf("741852963"), Null, "7418529630", "1",
-           "1", "RS", 4305108, Null, Null, "Estrada", "do Recanto", "km 12", Null, "Zona Rural", "95001970"});
-  ins.Add({++codigo, "Associação Comercial de Canoas", "Associação", 2, Cnpj("32165498", 1), Null, Null, "0", "0",
-           "RS", 4304606, Null, Null, "Avenida", "Guilherme Schell", "5340", "sala 10", "Centro", "92310000"});
-  ins.Add({++codigo, "Distribuidora Nordestina de Ferragens Ltda", "Nordestina", 2, Cnpj("65498732", 1),
-           "123456789", Null, "0", "1", "BA", 2927408, Null, "7133221100", "Avenida", "Tancredo Neves", "1632",
-           Null, "Caminho das Árvores", "41820020"});
+  ins.Add({++codigo, "Chácara Recanto Verde - Pedro Lima", "Chácara", 1, Cpf("741852963"), Null, "7418529630", "1", "1",
+           "RS", 4305108, Null, Null, "Estrada", "do Recanto", "km 12", Null, "Zona Rural", "95001970"});
+  ins.Add({++codigo, "Associação Comercial de Canoas", "Associação", 2, Cnpj("32165498", 1), Null, Null, "0", "0", "RS",
+           4304606, Null, Null, "Avenida", "Guilherme Schell", "5340", "sala 10", "Centro", "92310000"});
+  ins.Add({++codigo, "Distribuidora Nordestina de Ferragens Ltda", "Nordestina", 2, Cnpj("65498732", 1), "123456789",
+           Null, "0", "1", "BA", 2927408, Null, "7133221100", "Avenida", "Tancredo Neves", "1632", Null,
+           "Caminho das Árvores", "41820020"});
 }
 
 // The issuers list numbers on a set-up of its own: the headquarters has one, with its sheets printed on both

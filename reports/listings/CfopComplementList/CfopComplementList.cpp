@@ -35,9 +35,9 @@ void TCfopComplementList::TerceiraColuna(const String& codigo) {
     return;
   }
   const bool achou = curTabelaCtbFis->FindKey({StrToInt(codigo)});
-  RepParam("RTabelaContabil", achou ? listings::CodeAndDescription(
-                                          codigo, curTabelaCtbFis->Fields(ixTAB_DescrTabCtbFis)->AsString())
-                                    : codigo);
+  RepParam(
+      "RTabelaContabil",
+      achou ? listings::CodeAndDescription(codigo, curTabelaCtbFis->Fields(ixTAB_DescrTabCtbFis)->AsString()) : codigo);
 }
 
 FISREP_REPORT_CLASS(TCfopComplementList)

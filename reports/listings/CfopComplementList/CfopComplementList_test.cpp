@@ -37,16 +37,17 @@ class CfopComplementList : public listingtest::ListingTest {
 
 TEST_P(CfopComplementList, GroupsByCfopWithEachCompanysTables) {
   auto r = Run();
-  EXPECT_EQ(r->Values(9, "RTexto"),
-            (listingtest::Lista{"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros",
-                                "5.405  Venda de mercadoria com ST (substituído)",
-                                "5.949  Outra saída - 100% bonificação",
-                                "5.102  Venda de mercadoria adquirida de terceiros"}));
+  EXPECT_EQ(
+      r->Values(9, "RTexto"),
+      (listingtest::Lista{"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros",
+                          "5.405  Venda de mercadoria com ST (substituído)", "5.949  Outra saída - 100% bonificação",
+                          "5.102  Venda de mercadoria adquirida de terceiros"}));
   // A code without a table prints nothing, one the company lacks prints alone; company 2 has tables of its own.
   EXPECT_EQ(r->Linhas(10, {"RCodigoOperacao", "RDescrOperacao", "RTabelaContabil"}),
             (listingtest::Lista{"562|Imposto por CFOP|99", "560|Valor contábil por CFOP|1  Vendas",
                                 "561|Base de cálculo por CFOP|", "1400|Receita bruta - 100% da venda|2  Vendas com ST",
-                                "560|Valor contábil por CFOP|1  Vendas", "560|Valor contábil por CFOP|1  Receitas de vendas"}));
+                                "560|Valor contábil por CFOP|1  Vendas",
+                                "560|Valor contábil por CFOP|1  Receitas de vendas"}));
   // No separator before an establishment's first CFOP; the empty establishment 1.2 forces no page end.
   EXPECT_EQ(r->Paginas(), "P1 8 9 10 11 9 10 10 11 9 10 11 9 10 | P2 8 9 10");
   EXPECT_EQ(r->Values(8, "CabEstab"), (listingtest::Lista{"1 - LOJA 1.1", "1 - LOJA 2.1"}));

@@ -23,11 +23,10 @@ class CfopList : public listingtest::ListingTest {
         "update CFOP set APURAIRRFRET = 0, ALIQIRRFRET = 1.5, EXVALORADICIONAL = '13' where CODIGOEMPRESA = 1 and "
         "CODIGOESTAB = 1 and CODIGOCFOP = 1102");
     Exec("update CFOP set EXVALORADICIONAL = '0' where CODIGOCFOP = 5405");
-    for (const auto& [e, s, c, o] : {std::tuple{1, 1, 5102, 562}, std::tuple{1, 1, 5102, 560},
-                                     std::tuple{2, 1, 1102, 561}})
-      Exec(
-          "insert into CFOPCOMPL (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOOPERACAOFIS) values (:e, :s, :c, :o)",
-          {e, s, c, o});
+    for (const auto& [e, s, c, o] :
+         {std::tuple{1, 1, 5102, 562}, std::tuple{1, 1, 5102, 560}, std::tuple{2, 1, 1102, 561}})
+      Exec("insert into CFOPCOMPL (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOOPERACAOFIS) values (:e, :s, :c, :o)",
+           {e, s, c, o});
   }
   std::unique_ptr<ListingRun> Run(Values values, bool continuo = false) {
     return Print("CfopList", values, "", 0, continuo);
@@ -52,21 +51,19 @@ TEST_P(CfopList, CompleteTemplatePrintsTheTaxGridReasonsAndComplements) {
   EXPECT_EQ(r->Linhas(12, {"pCol1", "pCol2", "pCol3", "pCol4"}),
             (Lista{"ICMS: Não|FunRural: Não|Ret. IRRF: Não|Ret. ISSQN: Não",
                    "ISS: Não|Sub. Tribut.: Não|Ret. IRPJ: Não|Ret. PIS: Não",
-                   "IPI: Não|PIS/COFINS/OUTROS: Não|Ret. INSS: Não|Ret. COFINS: Não",
-                   "|||Ret. CSLL: Não",
+                   "IPI: Não|PIS/COFINS/OUTROS: Não|Ret. INSS: Não|Ret. COFINS: Não", "|||Ret. CSLL: Não",
                    "ICMS: Sim|FunRural: Não|Ret. IRRF: Sim (1,50)|Ret. ISSQN: Não",
                    "ISS: Não|Sub. Tribut.: Não|Ret. IRPJ: Não|Ret. PIS: Sim (0,65)",
-                   "IPI: Não|PIS/COFINS/OUTROS: Não|Ret. INSS: Não|Ret. COFINS: Sim (3,00)",
-                   "|||Ret. CSLL: Sim (1,00)",
+                   "IPI: Não|PIS/COFINS/OUTROS: Não|Ret. INSS: Não|Ret. COFINS: Sim (3,00)", "|||Ret. CSLL: Sim (1,00)",
                    "ICMS: Não|FunRural: Não|Ret. IRRF: Não|Ret. ISSQN: Não",
                    "ISS: Não|Sub. Tribut.: Não|Ret. IRPJ: Não|Ret. PIS: Não",
-                   "IPI: Não|PIS/COFINS/OUTROS: Não|Ret. INSS: Não|Ret. COFINS: Não",
-                   "|||Ret. CSLL: Não"}));
+                   "IPI: Não|PIS/COFINS/OUTROS: Não|Ret. INSS: Não|Ret. COFINS: Não", "|||Ret. CSLL: Não"}));
   // Code 13 is no reason: printed as it is; code 0 prints nothing.
-  EXPECT_EQ(r->Values(11, "pRegraBase"),
-            (Lista{"Exclusão do Valor Adicional: 13",
-                   "Exclusão do Valor Adicional: Não considera no quadro \"M\" e nos Anexos",
-                   "Regra Base Exclusão do Valor Adicional: VALORCONTABIL - VALORIPI", "Complementar: Sim (560, 562)"}));
+  EXPECT_EQ(
+      r->Values(11, "pRegraBase"),
+      (Lista{"Exclusão do Valor Adicional: 13",
+             "Exclusão do Valor Adicional: Não considera no quadro \"M\" e nos Anexos",
+             "Regra Base Exclusão do Valor Adicional: VALORCONTABIL - VALORIPI", "Complementar: Sim (560, 562)"}));
 }
 
 TEST_P(CfopList, OtherModelsPrintTheCompleteTemplateWithoutColumnHeading) {

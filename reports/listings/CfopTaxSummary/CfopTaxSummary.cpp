@@ -31,16 +31,16 @@ namespace {
 // What differs between the rule tables: the query's columns and joins, what filters it adds and how it is
 // ordered. Grouping 1 orders and searches by CFOP, the others by tax or operation.
 struct Modelo {
-  const char* Select;     // the base text up to its WHERE, placeholders included
-  const char* Condicao;   // after the base text, before the filters
-  const char* DescrCFOP;  // the description searched with grouping 1
+  const char* Select;      // the base text up to its WHERE, placeholders included
+  const char* Condicao;    // after the base text, before the filters
+  const char* DescrCFOP;   // the description searched with grouping 1
   const char* DescrOutra;  // with the other groupings
   const char* IndiceCFOP;
   const char* IndiceOutro;
   bool TipoReceita;  // "pTipoReceita" filters CI.TIPO
 };
 
-#define FISREP_JOIN_CFOP_CI                                                                              \
+#define FISREP_JOIN_CFOP_CI                                                                             \
   " join OPERACAOFIS O on O.CODIGOOPERACAOFIS = CI.CODIGOOPERACAOFIS join CFOP C on C.CODIGOEMPRESA = " \
   "CI.CODIGOEMPRESA and C.CODIGOESTAB = CI.CODIGOESTAB and C.CODIGOCFOP = CI.CODIGOCFOP "
 #define FISREP_JOIN_IMPOSTO \
@@ -75,8 +75,7 @@ const Modelo kModelos[] = {
      "OP.CODIGOEMPRESA = CI.CODIGOEMPRESA and OP.CODIGOESTAB = CI.CODIGOESTAB and OP.CODIGOCFOP = CI.CODIGOCFOP "
      "join OPERACAOFIS OPF on OPF.CODIGOOPERACAOFIS = CI.CODIGOOPERACAOFIS where CI.CODIGOEMPRESA = "
      ":pCodigoEmpresa and CI.CODIGOESTAB = :pCodigoEstab ",
-     "", "OP.DESCRCFOP", "OPF.DESCROPERACAOFIS", "CODIGOCFOP;CODIGOOPERACAOFIS", "CODIGOOPERACAOFIS;CODIGOCFOP",
-     false},
+     "", "OP.DESCRCFOP", "OPF.DESCROPERACAOFIS", "CODIGOCFOP;CODIGOOPERACAOFIS", "CODIGOOPERACAOFIS;CODIGOCFOP", false},
 };
 
 #undef FISREP_JOIN_CFOP_CI
@@ -109,8 +108,11 @@ void TCfopTaxSummary::ImprimirInterno() {
   CreateHeader(secoes8 ? std::vector<int>{8, 8} : std::vector<int>{12, 12});
 
   // The first table that applies, in this order.
-  FModelo = FLucroReal ? mLucroReal : FSSimples ? mSSimples : FLalur ? mLalur : FContribPatronal ? mContribPatronal
-                                                                                                 : mPresumido;
+  FModelo = FLucroReal         ? mLucroReal
+            : FSSimples        ? mSSimples
+            : FLalur           ? mLalur
+            : FContribPatronal ? mContribPatronal
+                               : mPresumido;
   const Modelo& m = kModelos[FModelo];
   FDescricao = listings::DescriptionFilter(RepParam("pDescricao"));
   FFiltros = m.Condicao ? String(m.Condicao)
@@ -205,25 +207,23 @@ void TCfopTaxSummary::ValoresLalur() {
 
 void TCfopTaxSummary::ImprimirPorCFOP() {
   const TMapImposto& m = *FMap;
-  Imprimir([&] { return Inteiro(m.CODIGOCFOP); },
-           [&] {
-             return listings::CodeAndDescription(Nfissfuncoes_u::FormatarCFOP(Texto(m.CODIGOCFOP)),
-                                                 Texto(m.DESCRCFOP));
-           },
-           [&] {
-             const String operacao =
-                 listings::CodeAndDescription(Texto(m.CODIGOOPERACAOFIS), Texto(m.DESCROPERACAOFIS));
-             if (FLalur) {
-               RepParam("pImpostoouOperacao", operacao);
-             } else {
-               RepParam("RImposto", Texto(m.CODIGOIMPOSTO) + "/" + Texto(m.VARIACAOIMPOSTO) + "  " +
-                                        Texto(m.DESCRIMPOSTO));
-               RepParam("ROperacao", operacao);
-             }
-             RepParam("RRegra", Texto(m.REGRABASECALCULO));
-             ValoresDeTipo();
-             if (FLalur) ValoresLalur();
-           });
+  Imprimir(
+      [&] { return Inteiro(m.CODIGOCFOP); },
+      [&] {
+        return listings::CodeAndDescription(Nfissfuncoes_u::FormatarCFOP(Texto(m.CODIGOCFOP)), Texto(m.DESCRCFOP));
+      },
+      [&] {
+        const String operacao = listings::CodeAndDescription(Texto(m.CODIGOOPERACAOFIS), Texto(m.DESCROPERACAOFIS));
+        if (FLalur) {
+          RepParam("pImpostoouOperacao", operacao);
+        } else {
+          RepParam("RImposto", Texto(m.CODIGOIMPOSTO) + "/" + Texto(m.VARIACAOIMPOSTO) + "  " + Texto(m.DESCRIMPOSTO));
+          RepParam("ROperacao", operacao);
+        }
+        RepParam("RRegra", Texto(m.REGRABASECALCULO));
+        ValoresDeTipo();
+        if (FLalur) ValoresLalur();
+      });
 }
 
 void TCfopTaxSummary::ImprimirPorImposto() {

@@ -58,22 +58,35 @@ TEST_P(CfopTaxSummary, EachTemplateReadsItsTableWithItsSectionsAndTexts) {
     int Cabecalho, Detalhe;
     Lista Grupos, Linhas;
   } casos[] = {
-      {"", 12, 13, {"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros"},
+      {"",
+       12,
+       13,
+       {"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros"},
        {"8109/1  PIS - Faturamento|562  Imposto por CFOP|VALORIMPOSTO|||",
         "2172/1  COFINS - Faturamento|561  Base de cálculo por CFOP|VALORCONTABIL|VALORCONTABIL||",
         "8109/1  PIS - Faturamento|560  Valor contábil por CFOP|VALORCONTABIL|VALORCONTABIL * 0,08||"}},
-      {"Simples", 12, 13, {"5.102  Venda de mercadoria adquirida de terceiros"},
+      {"Simples",
+       12,
+       13,
+       {"5.102  Venda de mercadoria adquirida de terceiros"},
        {"6106/1  Simples - DAS|1400  Receita bruta - 100% da venda|VALORCONTABIL|||"}},
-      {"LucroReal", 8, 10, {"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros",
-                            "5.405  Venda de mercadoria com ST (substituído)"},
+      {"LucroReal",
+       8,
+       10,
+       {"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros",
+        "5.405  Venda de mercadoria com ST (substituído)"},
        {"8109/1  PIS - Faturamento|562  Imposto por CFOP|VALORIMPOSTO||Base de Cálculo|",
         "8109/1  PIS - Faturamento|560  Valor contábil por CFOP|VALORCONTABIL||Receita|",
         "8109/1  PIS - Faturamento|561  Base de cálculo por CFOP|VALORCONTABIL||Automático|"}},
-      {"SimplesNacional", 8, 10,
+      {"SimplesNacional",
+       8,
+       10,
        {"5.102  Venda de mercadoria adquirida de terceiros", "5.405  Venda de mercadoria com ST (substituído)"},
        {"6106/1  Simples - DAS|1400  Receita bruta - 100% da venda|VALORCONTABIL||Receita|",
         "6106/1  Simples - DAS|1400  Receita bruta - 100% da venda|VALORSUBTRIBUT||Dedução|"}},
-      {"ContribPatronal", 8, 10,
+      {"ContribPatronal",
+       8,
+       10,
        {"1.102  Compra para comercialização", "5.102  Venda de mercadoria adquirida de terceiros",
         "5.405  Venda de mercadoria com ST (substituído)"},
        // Type 3 is neither revenue kind: the text stays what the line before left.
@@ -95,7 +108,7 @@ TEST_P(CfopTaxSummary, EachTemplateReadsItsTableWithItsSectionsAndTexts) {
 TEST_P(CfopTaxSummary, LalurPrintsItsKindsAndOperationsByCfopOrByOperation) {
   auto r = Run("Lalur");
   EXPECT_EQ(r->Values(9, "RTexto"), (Lista{"5.102  Venda de mercadoria adquirida de terceiros",
-                                            "5.405  Venda de mercadoria com ST (substituído)"}));
+                                           "5.405  Venda de mercadoria com ST (substituído)"}));
   // Kind 9 and operation 7 are not listed: the texts of the line before stay.
   EXPECT_EQ(r->Linhas(10, {"pImpostoouOperacao", "pTipo", "pOperacao"}),
             (Lista{"560  Valor contábil por CFOP|Total|Somar", "562  Imposto por CFOP|Total|Somar",
@@ -103,9 +116,10 @@ TEST_P(CfopTaxSummary, LalurPrintsItsKindsAndOperationsByCfopOrByOperation) {
   auto porOperacao = Run("Lalur", {{"pQuebra", "3"}});
   EXPECT_EQ(porOperacao->Values(9, "RTexto"),
             (Lista{"560  Valor contábil por CFOP", "561  Base de cálculo por CFOP", "562  Imposto por CFOP"}));
-  EXPECT_EQ(porOperacao->Values(10, "pImpostoouOperacao"),
-            (Lista{"5.102  Venda de mercadoria adquirida de terceiros", "5.405  Venda de mercadoria com ST (substituído)",
-                   "5.102  Venda de mercadoria adquirida de terceiros"}));
+  EXPECT_EQ(
+      porOperacao->Values(10, "pImpostoouOperacao"),
+      (Lista{"5.102  Venda de mercadoria adquirida de terceiros", "5.405  Venda de mercadoria com ST (substituído)",
+             "5.102  Venda de mercadoria adquirida de terceiros"}));
   EXPECT_EQ(porOperacao->Values(8, "pTipoOpev1"), Lista{"Operações"});
 }
 

@@ -108,8 +108,8 @@ void TCustomerSupplierMovement::ImprimirBloco(const char* titulo, bool clientes)
     RepPrintSection(kLinha);
     if (!FDetalhar) continue;
     RepParam("R1", texto(ixLOGRADPESSOA) + " " + texto(ixENDERECOPESSOA) + " " + texto(ixNUMENDERPESSOA) + " " +
-                       texto(ixCOMPLENDERPESSOA) + ", " + texto(ixBAIRROENDERPESSOA) + ", " + texto(ixNOMEMUNIC) +
-                       "/" + texto(ixSIGLAESTADO));
+                       texto(ixCOMPLENDERPESSOA) + ", " + texto(ixBAIRROENDERPESSOA) + ", " + texto(ixNOMEMUNIC) + "/" +
+                       texto(ixSIGLAESTADO));
     RepPrintSection(kEndereco);
   }
 }

@@ -27,18 +27,22 @@ class CustomerSupplierMovement : public listingtest::ListingTest {
         "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, "
         "SIGLAESTADO) values (22, 'GAMA INDUSTRIA SA', 2, '99888777000166', '0', '1', 'SP')");
     int chave = 0;
-    for (const auto& [lado, pessoa, data] :
-         {std::tuple{"SAI", 20, "2026-01-05"}, std::tuple{"SAI", 20, "2026-01-20"}, std::tuple{"SAI", 21, "2026-01-31"},
-          std::tuple{"SAI", 22, "2026-02-01"}, std::tuple{"ENT", 22, "2026-01-01"}, std::tuple{"ENT", 20, "2026-01-09"}})
+    for (const auto& [lado, pessoa, data] : {std::tuple{"SAI", 20, "2026-01-05"}, std::tuple{"SAI", 20, "2026-01-20"},
+                                             std::tuple{"SAI", 21, "2026-01-31"}, std::tuple{"SAI", 22, "2026-02-01"},
+                                             std::tuple{"ENT", 22, "2026-01-01"}, std::tuple{"ENT", 20, "2026-01-09"}})
       Exec(String("insert into LCTOFIS") + lado + " (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
                ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF, ESPECIENF, VALORCONTABIL, "
-               "CANCELADA" + (String(lado) == "SAI" ? ", CONTRIBUINTE" : "") + ") values (1, :k, 1, :p, 'SP', :d, "
-               ":n, 'NF', 10, '0'" + (String(lado) == "SAI" ? ", '1'" : "") + ")",
+               "CANCELADA" +
+               (String(lado) == "SAI" ? ", CONTRIBUINTE" : "") +
+               ") values (1, :k, 1, :p, 'SP', :d, "
+               ":n, 'NF', 10, '0'" +
+               (String(lado) == "SAI" ? ", '1'" : "") + ")",
            {++chave, pessoa, data, chave});
   }
   std::unique_ptr<ListingRun> Run(Values values, bool continuo = false) {
-    values.insert(values.begin(), {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
-                                   {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
+    values.insert(
+        values.begin(),
+        {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
     return Print("CustomerSupplierMovement", values, "", 0, continuo);
   }
 };
@@ -49,10 +53,12 @@ TEST_P(CustomerSupplierMovement, TheKindsAskedEachPartyOnceInNameOrder) {
     Lista Titulos, Nomes;
     const char* Paginas;
   } casos[] = {
-      {"1", {"CLIENTES", "FORNECEDORES"},
+      {"1",
+       {"CLIENTES", "FORNECEDORES"},
        {"ALFA CONSUMIDOR", "BETA COMERCIO LTDA", "BETA COMERCIO LTDA", "GAMA INDUSTRIA SA"},
        "P1 8 11 14 13 9 9 | P2 8 11 14 13 9 9"},
-      {"", {"CLIENTES", "FORNECEDORES"},
+      {"",
+       {"CLIENTES", "FORNECEDORES"},
        {"ALFA CONSUMIDOR", "BETA COMERCIO LTDA", "BETA COMERCIO LTDA", "GAMA INDUSTRIA SA"},
        "P1 8 11 14 13 9 9 | P2 8 11 14 13 9 9"},
       {"2", {"CLIENTES"}, {"ALFA CONSUMIDOR", "BETA COMERCIO LTDA"}, "P1 8 11 14 13 9 9"},
@@ -74,8 +80,8 @@ TEST_P(CustomerSupplierMovement, RegistrationsPhoneAndAddress) {
   EXPECT_EQ(r->Linhas(9, {"R1", "R2", "R3", "R4"}),
             (Lista{"ALFA CONSUMIDOR|123.456.789-09|ISENTO|(51) 99876-5432",
                    "BETA COMERCIO LTDA|11.222.333/0001-81|111.222.333.444|3333-4444"}));
-  EXPECT_EQ(r->Values(10, "lblEndereco"),
-            (Lista{"Avenida Ipiranga 2000 ap 3, Partenon, Porto Alegre/RS", "Rua das Flores 10 , Centro, São Paulo/SP"}));
+  EXPECT_EQ(r->Values(10, "lblEndereco"), (Lista{"Avenida Ipiranga 2000 ap 3, Partenon, Porto Alegre/RS",
+                                                 "Rua das Flores 10 , Centro, São Paulo/SP"}));
   EXPECT_EQ(r->Paginas(), "P1 8 11 14 15 13 9 10 9 10");
   // A party without a municipality is listed all the same.
   EXPECT_EQ(Run({{"pTipoPessoas", "3"}, {"pDetalhar", "1"}})->Values(10, "lblEndereco")[1], "   , , /SP");

@@ -14,8 +14,7 @@ constexpr int kTipoLivro = 1, kAnexo = 1;
 
 // The columns of the reserved page's lines that stop short of its caption, and those of the closing line that the
 // reserved page leaves out.
-const char* const kLinhasReservado[] = {"Linha Vertical21", "Linha Vertical22", "Linha Vertical23",
-                                        "Linha Vertical24"};
+const char* const kLinhasReservado[] = {"Linha Vertical21", "Linha Vertical22", "Linha Vertical23", "Linha Vertical24"};
 const char* const kLinhasFechamento[] = {"Linha Vertical15", "Linha Vertical17", "Linha Vertical18",
                                          "Linha Vertical19"};
 
@@ -79,8 +78,8 @@ bool TIssuerList::ImprimirEstab() {
   TnpqPowerParam* params = Rep()->GetParams();
   params->SetValues("pNomeEstab", main->FieldByName("NomeEstab")->AsString());
   const int tipo = main->FieldByName("TipoInscr")->AsInteger();
-  params->SetValues("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipo - 1, main->FieldByName("InscrFederal")->AsString(),
-                                                                     FCodigoEmpresa, true));
+  params->SetValues("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(
+                                     tipo - 1, main->FieldByName("InscrFederal")->AsString(), FCodigoEmpresa, true));
   params->SetValues("pInscrEstad", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(
                                                                 main->FieldByName("InscrEstad")->AsString()));
 
@@ -122,8 +121,8 @@ void TIssuerList::ImprimirEmitente() {
   const String uf = fldPes_SiglaEstado->AsString();
   RepParam("pSiglaEstadoPessoa", uf);
   const bool produtor = uf == "RS" && fldPes_ProdutRural->AsString() == "1";
-  RepParam("pInscrEstadPessoa", Xorbfuncoes_u::FormatarInscricaoEstadual(
-                                    produtor ? fldPes_InscrProd->AsString() : fldPes_InscrEstad->AsString()));
+  RepParam("pInscrEstadPessoa", Xorbfuncoes_u::FormatarInscricaoEstadual(produtor ? fldPes_InscrProd->AsString()
+                                                                                  : fldPes_InscrEstad->AsString()));
   if (fldPes_TipoInscr->AsInteger() == 4) {
     RepParam("pInscrFederalPessoa", "");
     RepParam("pSiglaEstadoPessoa", "EX");

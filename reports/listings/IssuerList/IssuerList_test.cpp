@@ -62,12 +62,12 @@ class IssuerList : public listingtest::ListingTest {
 
 TEST_P(IssuerList, EachIssuerOnceWithItsRegistrations) {
   auto r = Run({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
-  EXPECT_EQ(r->Linhas(12, {"pCodigoPessoa", "pNomePessoa", "pSiglaEstadoPessoa", "pInscrEstadPessoa",
-                           "pInscrFederalPessoa"}),
-            (Lista{"3|SITIO GAUCHO|RS|456/1237890|12345678909", "4|IMPORTADORA DO EXTERIOR|EX||",
-                   "5|PRODUTOR CATARINENSE|SC|251.234.567|98765432100",
-                   "7|FORNECEDOR PAULISTA|SP|111.222.333.444|11222333000181",
-                   "9|GAUCHO SEM PRODUCAO|RS|096/1111111|11144477735"}));
+  EXPECT_EQ(
+      r->Linhas(12, {"pCodigoPessoa", "pNomePessoa", "pSiglaEstadoPessoa", "pInscrEstadPessoa", "pInscrFederalPessoa"}),
+      (Lista{"3|SITIO GAUCHO|RS|456/1237890|12345678909", "4|IMPORTADORA DO EXTERIOR|EX||",
+             "5|PRODUTOR CATARINENSE|SC|251.234.567|98765432100",
+             "7|FORNECEDOR PAULISTA|SP|111.222.333.444|11222333000181",
+             "9|GAUCHO SEM PRODUCAO|RS|096/1111111|11144477735"}));
   EXPECT_EQ(r->Values(8, "pNomeEstab"), Lista{"LOJA 1.1"});
   EXPECT_EQ(r->Values(8, "pInscrFed"), Lista{"12.345.678/0001-11"});
   EXPECT_EQ(r->Values(8, "pInscrEstad"), Lista{"Inscrição Estadual: 123.456.789"});
@@ -100,9 +100,10 @@ TEST_P(IssuerList, ASheetPrintedOnBothSidesGetsItsReservedBack) {
   EXPECT_EQ(r->Values(8, "pNumFolha"), (Lista{"Folha: 0013", ""}));
   EXPECT_EQ(r->Paginas().substr(0, 26), "P1 8 9 12 12 12 12 12 | P2");
   // In continuous printing the reserved page follows without a page of its own.
-  auto c = Print("IssuerList", {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"},
-                                {"pCodigoEmpresa", "1"}},
-                 "", 0, true);
+  auto c = Print(
+      "IssuerList",
+      {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEstab", "1"}, {"pCodigoEmpresa", "1"}},
+      "", 0, true);
   EXPECT_EQ(c->Paginas().find('|'), String::npos);
   EXPECT_EQ(c->Sections(13).size(), 47u);
 }

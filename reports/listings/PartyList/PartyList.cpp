@@ -19,7 +19,9 @@ String InscricaoEstadual(const String& tipoInscr, const String& produtRural, con
                          const String& inscrEstad) {
   // Only a registration without a digit other than zero is "ISENTO": a 12 or 13 digit one is not read as a
   // number, which it would not fit.
-  auto regraEstadual = [&] { return Nutil::LimparStrToInteger(inscrEstad, "0") == "0" ? String("ISENTO") : inscrEstad; };
+  auto regraEstadual = [&] {
+    return Nutil::LimparStrToInteger(inscrEstad, "0") == "0" ? String("ISENTO") : inscrEstad;
+  };
   if (tipoInscr == "1") {
     if (produtRural == "1") return inscrProd;
     if (produtRural == "0") return regraEstadual();
@@ -78,7 +80,7 @@ void TPartyList::ImprimirInterno() {
   for (; !main->Eof(); main->Next()) {
     params->SetValues("pInscrEstadual", "");
     params->SetValues("pInscrEstadual", InscricaoEstadual(tipoInscr->AsString(), produtRural->AsString(),
-                                                                     inscrProd->AsString(), inscrEstad->AsString()));
+                                                          inscrProd->AsString(), inscrEstad->AsString()));
     if (tipoPessoa != tipoInscr->AsString() && tipoPessoa != "3" &&
         !(tipoPessoa == "5" && produtRural->AsString() == "1"))
       continue;
@@ -86,8 +88,7 @@ void TPartyList::ImprimirInterno() {
       RepPrintSection(10);
     } else {
       RepObjCaption("Step_1.CependerPessoa", FormatarCep(cep->AsString()));
-      RepObjCaption("Telefone",
-                    FormatarDdd(ddd->AsString()) + " " + FormatarFone(fone->AsString()));
+      RepObjCaption("Telefone", FormatarDdd(ddd->AsString()) + " " + FormatarFone(fone->AsString()));
       RepPrintSection(10);
       RepPrintSection(11);
     }

@@ -71,8 +71,7 @@ TEST_P(PartyList, TheKindAskedChoosesTheParties) {
 }
 
 TEST_P(PartyList, ModelsAndBlankLines) {
-  EXPECT_EQ(Run({{"pTipoPessoa", "2"}, {"pTipoRel", "2"}, {"pPularLinha", "1"}})->Paginas(),
-            "P1 9 10 12 10 12 10 12");
+  EXPECT_EQ(Run({{"pTipoPessoa", "2"}, {"pTipoRel", "2"}, {"pPularLinha", "1"}})->Paginas(), "P1 9 10 12 10 12 10 12");
   EXPECT_EQ(Run({{"pTipoPessoa", "5"}, {"pTipoRel", "3"}})->Paginas(), "P1 9 10 11 10 11");
   EXPECT_THROW(Run({{"pTipoRel", "um"}}), Exception);
   EXPECT_TRUE(Run({{"pCodigoPessoa", "99"}})->rec.Sections().empty());

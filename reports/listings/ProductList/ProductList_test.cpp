@@ -11,7 +11,8 @@ class ProductList : public listingtest::ListingTest {
   void SetUp() override {
     ListingTest::SetUp();
     if (IsSkipped()) return;
-    for (const auto& [e, p, d] : {std::tuple{1, 10, "Parafuso"}, std::tuple{1, 11, "Porca"}, std::tuple{2, 10, "Arroz"}})
+    for (const auto& [e, p, d] :
+         {std::tuple{1, 10, "Parafuso"}, std::tuple{1, 11, "Porca"}, std::tuple{2, 10, "Arroz"}})
       Exec(
           "insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM, UNIDADE, ALIQIPI) values (:e, "
           ":p, :d, '7318.15.00', 'UN', 7.5)",

@@ -27,12 +27,12 @@ void TCfopOperationList::ReleaseRun() { curOperacoes.reset(); }
 
 void TCfopOperationList::Carregar() {
   const String a = String(FTable.Alias) + ".";
-  const String sql = "select cast(" + a + "CODIGOCFOP as varchar(7)) CODIGOCFOP, " + a + "CODIGOOPERACAOFIS, " + a +
-                     FTable.Column + ", O.DESCROPERACAOFIS, C.DESCRCFOP from " + FTable.Table + " " + FTable.Alias +
-                     " join OPERACAOFIS O on O.CODIGOOPERACAOFIS = " + a +
-                     "CODIGOOPERACAOFIS join CFOP C on C.CODIGOEMPRESA = " + a + "CODIGOEMPRESA and C.CODIGOESTAB = " +
-                     a + "CODIGOESTAB and C.CODIGOCFOP = " + a + "CODIGOCFOP where " + a +
-                     "CODIGOEMPRESA = :CodigoEmpresa and " + a + "CODIGOESTAB = :CodigoEstab " + FFiltros;
+  const String sql =
+      "select cast(" + a + "CODIGOCFOP as varchar(7)) CODIGOCFOP, " + a + "CODIGOOPERACAOFIS, " + a + FTable.Column +
+      ", O.DESCROPERACAOFIS, C.DESCRCFOP from " + FTable.Table + " " + FTable.Alias +
+      " join OPERACAOFIS O on O.CODIGOOPERACAOFIS = " + a + "CODIGOOPERACAOFIS join CFOP C on C.CODIGOEMPRESA = " + a +
+      "CODIGOEMPRESA and C.CODIGOESTAB = " + a + "CODIGOESTAB and C.CODIGOCFOP = " + a + "CODIGOCFOP where " + a +
+      "CODIGOEMPRESA = :CodigoEmpresa and " + a + "CODIGOESTAB = :CodigoEstab " + FFiltros;
   if (!OpenOrRefresh(curOperacoes, sql, EstablishmentValues(FCodigoEmpresa, FCodigoEstab, FDescricao),
                      "CODIGOCFOP;CODIGOOPERACAOFIS"))
     return;

@@ -19,9 +19,9 @@ TEST(DescriptionFilter, InMemoryContainmentIgnoresCaseButKeepsTheBlanksGiven) {
     const char* Filtro;
     const char* Descricao;
     bool Passa;
-  } casos[] = {{"venda", "VENDA DE MERCADORIA", true},    {"ção", "DEVOLUÇÃO DE COMPRA", true},
-               {"merc", "Venda de mercadoria", true},      {" venda", "Venda de mercadoria", false},
-               {"de merc", "Venda de mercadoria", true},   {"compra", "Venda de mercadoria", false},
+  } casos[] = {{"venda", "VENDA DE MERCADORIA", true},         {"ção", "DEVOLUÇÃO DE COMPRA", true},
+               {"merc", "Venda de mercadoria", true},          {" venda", "Venda de mercadoria", false},
+               {"de merc", "Venda de mercadoria", true},       {"compra", "Venda de mercadoria", false},
                {"100%", "Receita bruta - 100% da venda", true}};
   for (const auto& c : casos) EXPECT_EQ(DescriptionFilter(c.Filtro).Matches(c.Descricao), c.Passa) << c.Filtro;
 }

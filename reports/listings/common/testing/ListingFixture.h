@@ -100,13 +100,11 @@ class ListingTest : public booktest::DatabaseTest {
         "DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (:e, :s, :n, :a, 2, :f, '123456789', :i, "
         ":t, :uf, :m)",
         {empresa, estab, "LOJA " + IntToStr(empresa) + "." + IntToStr(estab), "L" + IntToStr(estab),
-         "123456780001" + IntToStr(empresa * 10 + estab), EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31), uf,
-         munic});
+         "123456780001" + IntToStr(empresa * 10 + estab), EncodeDate(2020, 1, 1), EncodeDate(2100, 12, 31), uf, munic});
   }
   void Cfop(int empresa, int estab, int codigo, const String& descr) {
-    Exec(
-        "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (:e, :s, :c, :d, 0)",
-        {empresa, estab, codigo, descr});
+    Exec("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (:e, :s, :c, :d, 0)",
+         {empresa, estab, codigo, descr});
   }
   void Operacao(int codigo, const String& descr) {
     Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (:c, :d)", {codigo, descr});
