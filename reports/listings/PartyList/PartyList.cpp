@@ -20,7 +20,8 @@ String InscricaoEstadual(const String& tipoInscr, const String& produtRural, con
   // Only a registration without a digit other than zero is "ISENTO": a 12 or 13 digit one is not read as a
   // number, which it would not fit.
   auto regraEstadual = [&] {
-    return Nutil::LimparStrToInteger(inscrEstad, "0") == "0" ? String("ISENTO") : inscrEstad;
+    const String digitos = Nutil::LimparStrToInteger(inscrEstad, "0");
+    return digitos.find_first_not_of('0') == String::npos ? String("ISENTO") : inscrEstad;
   };
   if (tipoInscr == "1") {
     if (produtRural == "1") return inscrProd;
