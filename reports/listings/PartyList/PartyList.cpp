@@ -7,12 +7,8 @@
 
 namespace {
 
-String Digitos(const String& s) {
-  String d;
-  for (char c : s)
-    if (c >= '0' && c <= '9') d += c;
-  return d;
-}
+// The digits of a text, in order ("" for none).
+String Digitos(const String& s) { return Nutil::LimparStrToInteger(s, ""); }
 
 // The state registration shown for a party of registration kind tipoInscr.
 String InscricaoEstadual(const String& tipoInscr, const String& produtRural, const String& inscrProd,
