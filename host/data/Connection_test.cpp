@@ -245,6 +245,11 @@ TEST_P(EngineTest, DialectRulesRun) {
   EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB not containing 'SÃO'"), 2);
   EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB starting with 'Fil'"), 1);
   EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB like {CONCAT('Fil', '%')}"), 1);
+  // Each side of STARTING WITH and CONTAINING whole, a parameter in the right one written twice; an escape's
+  // minus kept apart from the one before it.
+  EXPECT_EQ(Count("select * from ESTAB where NOMEESTAB starting with 'Fil' || :p", VarArrayOf({String("ial C")})), 1);
+  EXPECT_EQ(Count("select * from ESTAB where :p || NOMEESTAB containing 'xfilial'", VarArrayOf({String("x")})), 1);
+  EXPECT_EQ(Run("select 5 -{-1} as X, ':p' as Y from ESTAB where CODIGOEMPRESA = 2")->FieldByName("X")->AsInteger(), 6);
   auto r = Run("select cast(VALOR as numeric(15,2)) as V, cast(2.675 as numeric(15,2)) as W from TOTAL");
   EXPECT_DOUBLE_EQ(r->FieldByName("V")->AsFloat(), 12.35);
   EXPECT_DOUBLE_EQ(r->FieldByName("W")->AsFloat(), 2.68);

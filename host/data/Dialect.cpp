@@ -1,18 +1,71 @@
 // The dialect adapter for SQLite and PostgreSQL.
 #include "host/data/Dialect.h"
 
+#include <cctype>
+
 #include "host/data/Binder.h"
 #include "host/data/SchemaCatalog.h"
 
 namespace {
 
-enum class UnitKind { Blank, Column, Number, Compare, Other };
+// Other is any other term (a literal, a parameter, a call, a parenthesised group); Operator joins two terms
+// into one operand (arithmetic, concatenation, a qualifier's dot, a cast's ::); Predicate is a rewritten
+// CONTAINING or STARTING WITH; Punct is every other symbol.
+enum class UnitKind { Blank, Column, Number, Compare, Operator, Predicate, Punct, Other };
 
 struct Unit {
   UnitKind Kind;
   String Text;
   String Column;  // for a column reference: the unqualified name
 };
+
+// Words that end an operand: an expression never has them as a term.
+bool EndsOperand(const SqlToken& w) {
+  static const char* const words[] = {"AND",     "OR",     "NOT",    "SELECT", "FROM",     "WHERE",      "GROUP",
+                                      "ORDER",   "BY",     "HAVING", "UNION",  "ALL",      "DISTINCT",   "AS",
+                                      "ON",      "JOIN",   "INNER",  "OUTER",  "FULL",     "CROSS",      "CASE",
+                                      "WHEN",    "THEN",   "ELSE",   "END",    "IS",       "IN",         "LIKE",
+                                      "BETWEEN", "EXISTS", "ESCAPE", "WITH",   "STARTING", "CONTAINING", "COLLATE",
+                                      "ASC",     "DESC",   "LIMIT",  "OFFSET", "EXCEPT",   "INTERSECT",  "SIMILAR"};
+  if (w.Kind != SqlTokenKind::Word) return false;
+  for (const char* k : words)
+    if (w.Is(k)) return true;
+  return false;
+}
+
+bool IsTerm(const Unit& u) {
+  if (u.Kind == UnitKind::Column) return !EndsOperand({SqlTokenKind::Word, u.Text});
+  return u.Kind == UnitKind::Number || u.Kind == UnitKind::Other;
+}
+
+bool IsOperator(const SqlToken& tk) {
+  static const char* const ops[] = {"||", "+", "-", "*", "/", "%", ".", "::"};
+  for (const char* o : ops)
+    if (tk.Is(o)) return true;
+  return false;
+}
+
+bool IsWordChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u == '_' || u == '$' || u >= 0x80;
+}
+
+// Whether writing b right after a would lex differently from a and b apart: "-" then "-1" is a comment,
+// "'a'" then "'b'" one literal, "?1" then "2" another parameter, "E" then "'x'" an escaped literal.
+bool WouldJoin(const String& a, const String& b) {
+  if (a.empty() || b.empty()) return false;
+  char x = a.back(), y = b.front();
+  if (IsWordChar(x) && (IsWordChar(y) || y == '\'' || y == '"')) return true;
+  // a ending in a quote ends a literal or a quoted name, which only the same quote would extend
+  if (x == '\'' || x == '"') return y == x;
+  return !std::isspace(static_cast<unsigned char>(x)) && TokenizeSql(String{x, y}).size() == 1;
+}
+
+// Appends text, with a space where the two would otherwise run together into other tokens.
+void Append(String& s, const String& text) {
+  if (WouldJoin(s, text)) s += ' ';
+  s += text;
+}
 
 class Translator {
  public:
@@ -62,7 +115,13 @@ class Translator {
     return parts;
   }
 
-  String Trimmed(size_t b, size_t e) { return Trim(Range(b, e)); }
+  // [b, e) without the blanks and comments at its ends: a line comment left at the end of an operand would
+  // swallow whatever the rewrite writes after it.
+  String Trimmed(size_t b, size_t e) {
+    b = NextSolid(b, e);
+    while (e > b && t[e - 1].Blank()) --e;
+    return Range(b, e);
+  }
 
   // One primary starting at i (a name, a call, a parenthesised group, a literal, a parameter, a symbol).
   Unit ParseUnit(size_t& i, size_t e) {
@@ -98,13 +157,13 @@ class Translator {
     static const char* const cmp[] = {"=", "<>", "!=", "<", ">", "<=", ">="};
     for (const char* c : cmp)
       if (tk.Text == c) return {UnitKind::Compare, tk.Text, ""};
-    return {UnitKind::Other, tk.Text, ""};
+    return {IsOperator(tk) ? UnitKind::Operator : UnitKind::Punct, tk.Text, ""};
   }
 
   Unit ParseWord(size_t& i, size_t e) {
     const SqlToken& w = t[i];
     size_t p = NextSolid(i + 1, e);
-    if (p < e && t[p].Is("(")) {
+    if (p < e && t[p].Is("(") && !EndsOperand(w)) {
       size_t m = Match(p, e);
       if (m < e) {
         String s;
@@ -200,7 +259,7 @@ class Translator {
         for (auto [x, y] : SplitAt(p + 1, m, ",")) joined += (joined.empty() ? "" : " || ") + Trimmed(x, y);
         s = "(" + joined + ")";
         size_t rest = m < close ? m + 1 : close;
-        s += Range(rest, close);
+        Append(s, Range(rest, close));
         i = close < e ? close + 1 : e;
         return {UnitKind::Other, s, ""};
       }
@@ -210,14 +269,79 @@ class Translator {
     return {UnitKind::Other, s, ""};
   }
 
-  static size_t LastSolid(const std::vector<Unit>& u) {
-    size_t k = u.size();
+  // One past the last solid unit before k; 0 when none.
+  static size_t SolidBefore(const std::vector<Unit>& u, size_t k) {
     while (k > 0 && u[k - 1].Kind == UnitKind::Blank) --k;
-    return k;  // one past the last solid unit; 0 when none
+    return k;
+  }
+  static size_t LastSolid(const std::vector<Unit>& u) { return SolidBefore(u, u.size()); }
+
+  static String Joined(const std::vector<Unit>& u, size_t b, size_t e) {
+    String s;
+    for (size_t k = b; k < e; ++k) Append(s, u[k].Text);
+    return s;
   }
 
   bool TextColumn(const Unit& u) const {
     return cat && u.Kind == UnitKind::Column && !u.Column.empty() && cat->IsTextColumn(u.Column);
+  }
+
+  // The operand left of CONTAINING or STARTING WITH: the terms and operators before it back to anything else
+  // (a comparison, a boolean word, a comma, the start of the group). Its units are taken out of u.
+  String TakeLeftOperand(std::vector<Unit>& u, const SqlToken& at) {
+    size_t end = LastSolid(u);
+    size_t start = end;
+    bool wantTerm = true;
+    for (size_t k = end; (k = SolidBefore(u, k)) > 0; --k) {
+      const Unit& x = u[k - 1];
+      if (wantTerm ? !IsTerm(x) : x.Kind != UnitKind::Operator) break;
+      start = k - 1;
+      wantTerm = !wantTerm;
+    }
+    // An operator with no term before it is a sign, or a fault.
+    if (start == end || (wantTerm && u[start].Text != "-" && u[start].Text != "+"))
+      throw EDatabaseError("SQL inválido perto de " + at.Text + ": o operando à esquerda não é uma expressão");
+    String a = Joined(u, start, end);
+    u.resize(start);
+    return a;
+  }
+
+  // The operand right of CONTAINING or STARTING WITH from token j: signs, terms and operators up to anything
+  // else, which must be able to follow a condition. j moves past it.
+  String TakeRightOperand(size_t& j, size_t e, const SqlToken& at) {
+    std::vector<Unit> u;
+    bool wantTerm = true;
+    j = NextSolid(j, e);
+    auto refuse = [&](const char* why) { throw EDatabaseError("SQL inválido perto de " + at.Text + ": " + why); };
+    for (;;) {
+      size_t p = NextSolid(j, e);
+      if (p >= e) break;
+      if (wantTerm && (t[p].Is("-") || t[p].Is("+"))) {
+        while (j <= p) u.push_back(ParseUnit(j, e));
+        continue;
+      }
+      if (wantTerm) {
+        if (EndsOperand(t[p])) break;
+        while (j < p) u.push_back(ParseUnit(j, e));
+        Unit x = ParseUnit(j, e);
+        if (!IsTerm(x)) refuse("o operando à direita não é uma expressão");
+        u.push_back(std::move(x));
+        wantTerm = false;
+        continue;
+      }
+      if (!IsOperator(t[p])) break;
+      while (j <= p) u.push_back(ParseUnit(j, e));
+      wantTerm = true;
+    }
+    if (wantTerm) refuse("falta o operando à direita");
+    // What follows is a word (a boolean operator, a clause, an alias) or closes the list or the group. A
+    // collation would apply to the condition's result instead of its operand.
+    size_t p = NextSolid(j, e);
+    bool follows = p >= e || (t[p].Kind == SqlTokenKind::Word && !t[p].Is("COLLATE")) ||
+                   t[p].Kind == SqlTokenKind::QuotedIdent || t[p].Is(",") || t[p].Is(")") || t[p].Is("}") ||
+                   t[p].Is(";");
+    if (!follows) refuse("o operando à direita não é uma expressão");
+    return Joined(u, 0, u.size());
   }
 
   String Range(size_t b, size_t e) {
@@ -238,20 +362,18 @@ class Translator {
         if (k > 0 && u[k - 1].Kind == UnitKind::Column && SameText(u[k - 1].Text, "NOT")) {
           negate = true;
           u.resize(k - 1);
-          k = LastSolid(u);
         }
-        j = NextSolid(j, e);
-        if (k == 0 || j >= e) throw EDatabaseError("SQL inválido perto de " + tk.Text);
-        String a = u[k - 1].Text;
-        u.resize(k - 1);
-        String rb = ParseUnit(j, e).Text;
+        // Both operands whole: the right one is written twice for STARTING WITH, which is sound for its named
+        // parameters (numbered placeholders bind by number).
+        String a = TakeLeftOperand(u, tk);
+        String rb = TakeRightOperand(j, e, tk);
         String expr;
         if (containing)
           expr = Sqlite() ? "instr(upper(" + a + "), upper(" + rb + ")) > 0"
                           : "position(upper(" + rb + ") in upper(" + a + ")) > 0";
         else
           expr = "substr(" + a + ", 1, " + (Sqlite() ? "length(" : "char_length(") + rb + ")) = " + rb;
-        u.push_back({UnitKind::Other, (negate ? "NOT (" : "(") + expr + ")", ""});
+        u.push_back({UnitKind::Predicate, (negate ? "NOT (" : "(") + expr + ")", ""});
         i = j;
         continue;
       }
@@ -259,16 +381,14 @@ class Translator {
       if (!Sqlite() && cat) QuoteNumberAgainstText(u, next);
       u.push_back(std::move(next));
     }
-    String s;
-    for (const Unit& x : u) s += x.Text;
-    return s;
+    return Joined(u, 0, u.size());
   }
 
   // PostgreSQL refuses text = integer: a number compared with a text column becomes a text literal.
   void QuoteNumberAgainstText(std::vector<Unit>& u, Unit& next) {
     size_t k = LastSolid(u);
     if (k < 2 || u[k - 1].Kind != UnitKind::Compare) return;
-    size_t k2 = LastSolid(std::vector<Unit>(u.begin(), u.begin() + static_cast<long>(k - 1)));
+    size_t k2 = SolidBefore(u, k - 1);
     if (k2 == 0) return;
     Unit& left = u[k2 - 1];
     if (next.Kind == UnitKind::Number && TextColumn(left)) next.Text = "'" + next.Text + "'";

@@ -2,7 +2,13 @@
 #include "host/data/Dialect.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Connection.h"
+#include "host/data/Nutildb.h"
 #include "host/data/SchemaCatalog.h"
 
 namespace {
@@ -92,6 +98,94 @@ TEST(SqlDialect, PlaceholdersOtherThanNamedParametersAreRefused) {
     for (SqlEngine engine : {SqlEngine::SQLite, SqlEngine::PostgreSQL})
       EXPECT_NO_THROW(TranslateSql(sql, engine)) << sql;
   }
+}
+
+// CONTAINING and STARTING WITH take the whole expression on each side, up to the next boolean word,
+// comparison, comma or parenthesis; a form whose operand is not an expression is refused.
+TEST(SqlDialect, ContainingAndStartingWithTakeWholeOperands) {
+  const Rewrite cases[] = {
+      {"where A || B starting with :p || 'x' and C = 1",
+       "where (substr(A || B, 1, length(?1 || 'x')) = ?1 || 'x') and C = 1",
+       "where (substr(A || B, 1, char_length($1 || 'x')) = $1 || 'x') and C = 1"},
+      {"where (T.A containing 'b' /* c */ || upper(:q)) or X = 1",
+       "where ((instr(upper(T.A), upper('b' /* c */ || upper(?1))) > 0)) or X = 1",
+       "where ((position(upper('b' /* c */ || upper($1)) in upper(T.A)) > 0)) or X = 1"},
+      {"select -A not starting with - 1, B from T", "select NOT (substr(-A, 1, length(- 1)) = - 1), B from T",
+       "select NOT (substr(-A, 1, char_length(- 1)) = - 1), B from T"},
+      {"where X = 1 and \"T\".A starting with B then", "where X = 1 and (substr(\"T\".A, 1, length(B)) = B) then",
+       "where X = 1 and (substr(\"T\".A, 1, char_length(B)) = B) then"},
+  };
+  for (const Rewrite& c : cases) {
+    EXPECT_EQ(TranslateSql(c.in, SqlEngine::SQLite).Text, c.sqlite) << c.in;
+    EXPECT_EQ(TranslateSql(c.in, SqlEngine::PostgreSQL).Text, c.postgres) << c.in;
+  }
+  for (const char* sql :
+       {"where starting with 'x'", "where A starting with", "where A starting with 'x' = 1",
+        "where A containing 'x' 'y'", "where A starting with 'x' collate NOCASE", "where || A starting with 'x'",
+        "where A containing 'x' ||", "where case when A = 1 then 'x' end starting with 'x'",
+        "where A containing case when B = 1 then 'x' end", "where A starting with 'x' containing 'y'"}) {
+    for (SqlEngine engine : {SqlEngine::SQLite, SqlEngine::PostgreSQL})
+      EXPECT_THROW(TranslateSql(sql, engine), EDatabaseError) << sql;
+  }
+}
+
+// Removing an escape's braces, a rewrite or a quoted number never runs two tokens into one: a comment, a
+// longer literal, another parameter or number.
+TEST(SqlDialect, RewrittenTextKeepsTokensApart) {
+  const Rewrite cases[] = {
+      {"select 5 -{-1} as x, ':p' from t", "select 5 - -1 as x, ':p' from t", "select 5 - -1 as x, ':p' from t"},
+      {"select 'a'{'b'}, 2/{*x}, :p{2}, {A}{B}", "select 'a' 'b', 2/ *x, ?1 2, A B",
+       "select 'a' 'b', 2/ *x, $1 2, A B"},
+      {"select {CONCAT(A, B)}{C}", "select (A || B)C", "select (A || B)C"},
+      {"select extract(month from D -- c\n) from T", "select CAST(strftime('%m', D) AS INTEGER) from T",
+       "select CAST(EXTRACT(MONTH FROM D) AS INTEGER) from T"},
+  };
+  for (const Rewrite& c : cases) {
+    EXPECT_EQ(TranslateSql(c.in, SqlEngine::SQLite).Text, c.sqlite) << c.in;
+    EXPECT_EQ(TranslateSql(c.in, SqlEngine::PostgreSQL).Text, c.postgres) << c.in;
+  }
+  SchemaCatalog cat;
+  cat.AddColumn("LCTOFIS", "ESPECIENF", "VARCHAR(5)");
+  EXPECT_EQ(TranslateSql("where ESPECIENF = 5'a'", SqlEngine::PostgreSQL, &cat).Text, "where ESPECIENF = '5' 'a'");
+}
+
+// What the rewrites mean, run on SQLite: the results the report's engine gave.
+TEST(SqlDialect, RewritesKeepTheirMeaningOnSqlite) {
+  auto path = std::filesystem::temp_directory_path() / ("fisrep_dialect_" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(path);
+  {
+    auto conn = TnDMConexao::Open(path.string(), true);
+    conn->ExecScript(
+        "create table T (NOME VARCHAR(10), D DATE);"
+        "insert into T values ('aa', '2024-03-01'); insert into T values ('ab', '2024-03-02');"
+        "insert into T values ('abc', '2024-04-01'); insert into T values ('abz', '2024-04-02');"
+        "insert into T values ('x', '2024-05-01');");
+    auto count = [&](const String& where, const Variant& values) {
+      std::unique_ptr<TnClientDataSet> ds(
+          Nutildb::ExecutarSQL("select * from T where " + where, values, true, true, 0, "", conn.get()));
+      return ds->RecordCount();
+    };
+    struct Case {
+      const char* where;
+      Variant values;
+      int rows;
+    };
+    const Case cases[] = {
+        {"NOME starting with 'a' || :p", VarArrayOf({String("bc")}), 1},
+        {"NOME starting with :p || :p", VarArrayOf({String("a")}), 1},  // one parameter, written four times
+        {":p || NOME starting with 'xab'", VarArrayOf({String("x")}), 3},
+        {"NOME containing 'b' || 'c'", Null, 1},
+        {"NOME not containing 'b' || :p and NOME <> 'x'", VarArrayOf({String("z")}), 3},
+        {"extract(month from D -- the month\n) = 4", Null, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(count(c.where, c.values), c.rows) << c.where;
+    std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL("select 5 -{-1} as X, ':p' as Y from T where NOME = 'x'",
+                                                             Null, true, true, 0, "", conn.get()));
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName("X")->AsInteger(), 6);
+    EXPECT_EQ(ds->FieldByName("Y")->AsString(), ":p");
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(SqlDialect, ScriptSplitsAtTopLevelSemicolons) {
