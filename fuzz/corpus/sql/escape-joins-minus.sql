@@ -1,0 +1,1 @@
+select 5 -{-1} as x, ':p' from t

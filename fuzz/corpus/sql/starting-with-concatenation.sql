@@ -1,0 +1,1 @@
+select a STARTING WITH 'x' || :p from t
