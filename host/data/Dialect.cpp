@@ -237,7 +237,15 @@ class Translator {
       if (ty >= m || !(t[ty].Is("NUMERIC") || t[ty].Is("DECIMAL"))) return false;
       size_t p = NextSolid(ty + 1, m);
       if (p >= m || !t[p].Is("(")) return false;
-      auto args = SplitAt(p + 1, Match(p, m), ",");
+      // Only the plain type is rewritten, NUMERIC(p) or NUMERIC(p,s): nothing of another form is dropped.
+      size_t close = Match(p, m);
+      if (close >= m || NextSolid(close + 1, m) < m) return false;
+      auto args = SplitAt(p + 1, close, ",");
+      if (args.size() > 2) return false;
+      for (auto [x, y] : args) {
+        size_t n = NextSolid(x, y);
+        if (n >= y || t[n].Kind != SqlTokenKind::Number || NextSolid(n + 1, y) < y) return false;
+      }
       String scale = args.size() == 2 ? Trimmed(args[1].first, args[1].second) : "0";
       out = "ROUND(CAST(" + Trimmed(parts[0].first, parts[0].second) + " AS REAL), " + scale + ")";
       return true;

@@ -43,6 +43,10 @@ TEST(SqlDialect, RewritesPerEngine) {
       {"select A from T ORDER BY MES;  ", "select A from T ORDER BY MES  ", "select A from T ORDER BY MES  "},
       {"select cast(sum(V) as numeric(15,2)) from T", "select ROUND(CAST(sum(V) AS REAL), 2) from T",
        "select cast(sum(V) as numeric(15,2)) from T"},
+      // another form of the type is left to the engine rather than losing what the rewrite would not write
+      {"select cast(V as numeric(:p, 2)), cast(V as numeric(15,2) :q) from T",
+       "select cast(V as numeric(?1, 2)), cast(V as numeric(15,2) ?2) from T",
+       "select cast(V as numeric($1, 2)), cast(V as numeric(15,2) $2) from T"},
       {"select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
        "select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
        "select cast(X as varchar(10)), cast(Null as varchar(60)) from T"},

@@ -1,0 +1,1 @@
+select cast(x as numeric(:p, 2)), cast(x as numeric(15, 2) :q) from t
