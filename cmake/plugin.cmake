@@ -31,5 +31,16 @@ function(add_fisrep_test name)
     FISREP_PLUGIN_DIR="${FISREP_PLUGIN_DIR}"
     FISREP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FISREP_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+  fisrep_discover_tests(${name})
+endfunction()
+
+# fisrep_discover_tests(TARGET [gtest_discover_tests options]): the target's GoogleTest cases as CTest tests,
+# run in FISREP_TEST_ENV. gtest_discover_tests would keep only the first item of a list-valued ENVIRONMENT,
+# so the environment is set by a script CTest reads after the list of cases.
+function(fisrep_discover_tests target)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${ARGN})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${script} "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT "
+                       "[==[${FISREP_TEST_ENV}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

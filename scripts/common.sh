@@ -1,4 +1,8 @@
 # Shared by test.sh, run.sh and .ci/run.
+# FISREP_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer, in build-san by default.
+SANITIZE=OFF
+[ "${FISREP_SANITIZE:-0}" = 0 ] || SANITIZE=ON
+if [ "$SANITIZE" = ON ]; then BUILD_DIR=${BUILD_DIR:-build-san}; fi
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev postgresql libcairo2-dev
   fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev qpdf poppler-utils libbenchmark-dev"
@@ -17,7 +21,8 @@ install_deps() {
 }
 
 build_all() {
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DFISREP_SANITIZE="$SANITIZE" >/dev/null
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 

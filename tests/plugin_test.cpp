@@ -219,7 +219,8 @@ TEST_F(SamplePlugin, CompanyHeaderPrintsItsSectionsOnceWithTheCompanyData) {
   }
 }
 
-// Plug-ins are built with hidden visibility: the frame's two entry points are all they export.
+// Plug-ins are built with hidden visibility: the frame's two entry points are all they export. The
+// undefined-behaviour checker adds the type information of polymorphic classes (_ZTI, _ZTS) it compares.
 TEST(PluginExports, OnlyClassDllAndImprimir) {
   for (const char* name : {"SampleReport", "NoClassReport"}) {
     String cmd = String("nm -D --defined-only ") + FISREP_TEST_PLUGIN_DIR + "/" + name + ".so";
@@ -230,7 +231,12 @@ TEST(PluginExports, OnlyClassDllAndImprimir) {
     while (fgets(line, sizeof line, pipe)) {
       String s = Trim(line);
       size_t sp = s.rfind(' ');
-      if (sp != String::npos) symbols.insert(s.substr(sp + 1));
+      if (sp == String::npos) continue;
+      String symbol = s.substr(sp + 1);
+#ifdef FISREP_SANITIZE
+      if (symbol.rfind("_ZTI", 0) == 0 || symbol.rfind("_ZTS", 0) == 0) continue;
+#endif
+      symbols.insert(symbol);
     }
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(symbols, (std::set<String>{"ClassDll", "Imprimir"})) << name;
