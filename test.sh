@@ -10,4 +10,6 @@ start_throwaway_postgres   # sets FISREP_TEST_PG when a server could be started
 trap stop_throwaway_postgres EXIT
 
 jobs=$(nproc)
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" "$@"
+only=()
+[ "$BUILD_TARGET" = host_tests ] && only=(-L host)
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" "${only[@]}" "$@"

@@ -1,7 +1,13 @@
 # Shared by test.sh, run.sh and .ci/run.
-# FISREP_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer, in build-san by default.
+# FISREP_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer, in build-san by default;
+# FISREP_SANITIZE=host builds only the host's unit tests that way (test.sh then runs only those).
 SANITIZE=OFF
-[ "${FISREP_SANITIZE:-0}" = 0 ] || SANITIZE=ON
+BUILD_TARGET=all
+case "${FISREP_SANITIZE:-0}" in
+  0) ;;
+  host) SANITIZE=ON BUILD_TARGET=host_tests ;;
+  *) SANITIZE=ON ;;
+esac
 if [ "$SANITIZE" = ON ]; then BUILD_DIR=${BUILD_DIR:-build-san}; fi
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev postgresql libcairo2-dev
@@ -23,7 +29,7 @@ install_deps() {
 build_all() {
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     -DFISREP_SANITIZE="$SANITIZE" >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$BUILD_TARGET"
 }
 
 PG_DIR=""
