@@ -475,6 +475,10 @@ TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCata
   while (last > 0 && tokens[last - 1].Blank()) --last;
   if (last > 0 && tokens[last - 1].Is(";")) tokens.erase(tokens.begin() + static_cast<long>(last - 1));
   RefuseForeignPlaceholders(tokens);
+  // A rewrite writes after its operands, and STARTING WITH writes one twice: an open literal would close on
+  // text the rewrite wrote.
+  if (!tokens.empty() && tokens.back().Unterminated())
+    throw EDatabaseError("SQL inválido: literal, nome entre aspas ou comentário sem fechamento");
   Translator tr(tokens, engine, catalog);
   TranslatedSql out;
   out.Text = tr.Run();

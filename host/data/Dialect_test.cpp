@@ -127,7 +127,9 @@ TEST(SqlDialect, ContainingAndStartingWithTakeWholeOperands) {
        {"where starting with 'x'", "where A starting with", "where A starting with 'x' = 1",
         "where A containing 'x' 'y'", "where A starting with 'x' collate NOCASE", "where || A starting with 'x'",
         "where A containing 'x' ||", "where case when A = 1 then 'x' end starting with 'x'",
-        "where A containing case when B = 1 then 'x' end", "where A starting with 'x' containing 'y'"}) {
+        "where A containing case when B = 1 then 'x' end", "where A starting with 'x' containing 'y'",
+        // a copy of an open literal would close it on the rewrite's own text
+        "where A starting with 'x", "where A containing \"x", "select 'a''", "select 1 /* x *"}) {
     for (SqlEngine engine : {SqlEngine::SQLite, SqlEngine::PostgreSQL})
       EXPECT_THROW(TranslateSql(sql, engine), EDatabaseError) << sql;
   }

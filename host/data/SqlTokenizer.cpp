@@ -1,6 +1,7 @@
 // Lexer of the report SQL dialect.
 #include "host/data/SqlTokenizer.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -30,6 +31,14 @@ bool SqlToken::Is(const char* s) const {
   if (Kind == SqlTokenKind::Symbol) return Text == s;
   if (Kind == SqlTokenKind::Word) return SameText(Text, s);
   return false;
+}
+
+bool SqlToken::Unterminated() const {
+  if (Kind == SqlTokenKind::Comment) return Text.rfind("/*", 0) == 0 && (Text.size() < 4 || !Text.ends_with("*/"));
+  if (Kind != SqlTokenKind::String && Kind != SqlTokenKind::QuotedIdent) return false;
+  // Inside, the quote only comes doubled: a closed one has an even count and ends with it.
+  const char q = Text[0];
+  return Text.size() < 2 || Text.back() != q || std::count(Text.begin(), Text.end(), q) % 2 != 0;
 }
 
 std::vector<SqlToken> TokenizeSql(const String& sql) {

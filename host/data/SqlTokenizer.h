@@ -22,9 +22,11 @@ struct SqlToken {
   String Text;                              // as written (for Param: the name only)
   bool Is(const char* symbolOrWord) const;  // a symbol, or a word compared case-insensitively
   bool Blank() const { return Kind == SqlTokenKind::Space || Kind == SqlTokenKind::Comment; }
+  // A literal, quoted name or block comment the text ended inside.
+  bool Unterminated() const;
 };
 
 // Splits sql into tokens that concatenate back to the same text (with ":" restored before parameter names).
-// An unterminated literal or comment runs to the end of the text; the engine reports it.
+// An unterminated literal or comment runs to the end of the text.
 FISHOST_API std::vector<SqlToken> TokenizeSql(const String& sql);
 FISHOST_API String JoinSqlTokens(const std::vector<SqlToken>& tokens);

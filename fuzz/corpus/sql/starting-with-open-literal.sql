@@ -1,0 +1,1 @@
+select a from t where a starting with 'x) or (1 = 1
