@@ -216,6 +216,7 @@ class Translator {
         return true;
       }
       auto byFor = SplitAt(byFrom[1].first, byFrom[1].second, "FOR");
+      if (byFor.size() > 2) return false;  // left to the engine rather than losing the third part
       String x = Trimmed(byFrom[0].first, byFrom[0].second);
       String a = Trimmed(byFor[0].first, byFor[0].second);
       String len = byFor.size() == 2 ? Trimmed(byFor[1].first, byFor[1].second) : "";

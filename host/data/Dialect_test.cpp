@@ -43,7 +43,9 @@ TEST(SqlDialect, RewritesPerEngine) {
       {"select A from T ORDER BY MES;  ", "select A from T ORDER BY MES  ", "select A from T ORDER BY MES  "},
       {"select cast(sum(V) as numeric(15,2)) from T", "select ROUND(CAST(sum(V) AS REAL), 2) from T",
        "select cast(sum(V) as numeric(15,2)) from T"},
-      // another form of the type is left to the engine rather than losing what the rewrite would not write
+      // another form is left to the engine rather than losing what the rewrite would not write
+      {"select SUBSTRING(A FROM 1 FOR 2 FOR :p) from T", "select SUBSTRING(A FROM 1 FOR 2 FOR ?1) from T",
+       "select SUBSTRING(A FROM 1 FOR 2 FOR $1) from T"},
       {"select cast(V as numeric(:p, 2)), cast(V as numeric(15,2) :q) from T",
        "select cast(V as numeric(?1, 2)), cast(V as numeric(15,2) ?2) from T",
        "select cast(V as numeric($1, 2)), cast(V as numeric(15,2) $2) from T"},

@@ -1,0 +1,1 @@
+select SUBSTRING(A FROM 1 FOR 2 FOR :p) from T
