@@ -480,6 +480,9 @@ TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCata
   // text the rewrite wrote.
   if (!tokens.empty() && tokens.back().Unterminated())
     throw EDatabaseError("SQL inválido: literal, nome entre aspas ou comentário sem fechamento");
+  // Nor may a line comment that ends the text take in what a rewrite writes after it (in an open group).
+  if (!tokens.empty() && tokens.back().Kind == SqlTokenKind::Comment && tokens.back().Text.starts_with("--"))
+    tokens.push_back({SqlTokenKind::Space, "\n"});
   Translator tr(tokens, engine, catalog);
   TranslatedSql out;
   out.Text = tr.Run();

@@ -145,6 +145,8 @@ TEST(SqlDialect, RewrittenTextKeepsTokensApart) {
       {"select 'a'{'b'}, 2/{*x}, :p{2}, {A}{B}", "select 'a' 'b', 2/ *x, ?1 2, A B",
        "select 'a' 'b', 2/ *x, $1 2, A B"},
       {"select {CONCAT(A, B)}{C}", "select (A || B)C", "select (A || B)C"},
+      {"where B starting with (A -- c", "where (substr(B, 1, length((A -- c\n)) = (A -- c\n)",
+       "where (substr(B, 1, char_length((A -- c\n)) = (A -- c\n)"},
       {"select extract(month from D -- c\n) from T", "select CAST(strftime('%m', D) AS INTEGER) from T",
        "select CAST(EXTRACT(MONTH FROM D) AS INTEGER) from T"},
   };
