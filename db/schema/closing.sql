@@ -500,9 +500,10 @@ CREATE TABLE OPCAOICMSSE (
 -- Fixed assets whose ICMS credit is taken month by month (CIAP)
 -- ===================================================================================================
 
--- An asset: its entry, the ICMS credit it carries (VALORCREDITOICMS, in CODIGOMOEDA when the asset is kept in an
--- index currency), the appropriation rule (REGRACALCULO: the number of monthly instalments, see the CIAP
--- reports), whether it is a component (IDENTIFICACAOMERCADORIA 2), and its sale or loss (DATAVENDA and the note).
+-- An asset: its entry, the ICMS credit it carries (VALORCREDITOICMS in reais; VALORCREDITOICMSIND in CODIGOMOEDA when
+-- the asset is kept in an index currency), the appropriation rule (REGRACALCULO: the number of monthly instalments,
+-- see the CIAP reports), whether it is a component (IDENTIFICACAOMERCADORIA 2), and its sale (TIPOVENDA 1) or loss
+-- (DATAVENDA and the note).
 CREATE TABLE LCTOBEM (
   CODIGOEMPRESA INTEGER NOT NULL,
   CHAVELCTOBEM INTEGER NOT NULL,
@@ -517,6 +518,7 @@ CREATE TABLE LCTOBEM (
   IDENTIFICACAOMERCADORIA INTEGER,
   TIPOVENDA INTEGER,
   NUMERONF INTEGER,
+  ESPECIENF VARCHAR(5),
   NUMERONFVENDA INTEGER,
   SERIENFVENDA VARCHAR(3),
   SUBSERIENFVENDA VARCHAR(3),
@@ -542,3 +544,4 @@ CREATE TABLE LCTOBEMCREDITO (
   VALORCREDITO DOUBLE PRECISION NOT NULL,
   PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOBEM, SEQ)
 );
+CREATE INDEX LCTOBEMCREDITO_ESTAB ON LCTOBEMCREDITO (CODIGOEMPRESA, CODIGOESTAB, DATAAPURACAO);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/data/Binder.h"
+#include "host/rtl/DateUtils.h"
 
 namespace {
 
@@ -135,6 +136,12 @@ String LimparStrToInteger(const String& text, const String& padrao) {
   for (char c : text)
     if (c >= '0' && c <= '9') digits += c;
   return digits.empty() ? padrao : digits;
+}
+
+TDateTime RetornaDataValidaCotacao(int quoteType, TDateTime date) {
+  if (quoteType == 2) return StartOfTheMonth(date);
+  if (quoteType == 3) return StartOfTheYear(date);
+  return DateOf(date);
 }
 
 bool EhCloud() { return gUnattended; }

@@ -30,6 +30,9 @@ FISHOST_API double TruncDecimal(double x, int decimals = 2);
 // with punctuation compare as the numbers they stand for.
 FISHOST_API String LimparStrToInteger(const String& text, const String& padrao = "0");
 
+// The day whose quotation is valid on date for a currency of the quote type (MOEDA.TIPOCOTACAO): 2 (monthly) the
+// first day of its month, 3 (yearly) the first day of its year, any other type (daily) the date itself.
+FISHOST_API TDateTime RetornaDataValidaCotacao(int quoteType, TDateTime date);
 // True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
 // reports then ask nothing and take the default path. Set by the runner.
 FISHOST_API bool EhCloud();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/data/Nutilinclusao.h"
 #include "host/rtl/DateUtils.h"
 
@@ -101,6 +103,15 @@ TEST(NutilFlags, UnattendedMakesBothTrue) {
   Nutil::SetUnattended(false);
   EXPECT_FALSE(Nutil::EhCloud());
   EXPECT_FALSE(Nutil::EhHttpExe());
+}
+
+TEST(NutilQuotes, ValidDayByQuoteType) {
+  const TDateTime dia = StrToDateTime("17/03/2026 14:30:00");
+  EXPECT_EQ(DateToStr(Nutil::RetornaDataValidaCotacao(1, dia)), "17/03/2026");
+  EXPECT_EQ(DateToStr(Nutil::RetornaDataValidaCotacao(0, dia)), "17/03/2026");
+  EXPECT_EQ(DateToStr(Nutil::RetornaDataValidaCotacao(2, dia)), "01/03/2026");
+  EXPECT_EQ(DateToStr(Nutil::RetornaDataValidaCotacao(3, dia)), "01/01/2026");
+  EXPECT_EQ(Nutil::RetornaDataValidaCotacao(7, dia).Value, std::floor(dia.Value));
 }
 
 using Nutilinclusao::CheckInInclusion;

@@ -2,8 +2,11 @@
 #include "host/util/Xorbfuncoes_u.h"
 
 #include <cmath>
+#include <memory>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
 #include "host/rtl/DateUtils.h"
 
 namespace Xorbfuncoes_u {
@@ -221,6 +224,19 @@ int QtdNiveis(const String& code) {
   int n = 1;
   for (char c : code) n += (c == '.');
   return n;
+}
+
+double PegarValorMoeda(int currency, TDateTime date) {
+  std::unique_ptr<TnClientDataSet> moeda(
+      Nutildb::ExecutarSQL("select TIPOCOTACAO from MOEDA where CODIGOMOEDA = :pCodigoMoeda", Variant(currency)));
+  moeda->First();
+  const int tipo = moeda->IsEmpty() ? 0 : VarToIntDef(moeda->Fields(0)->AsVariant(), 0);
+  std::unique_ptr<TnClientDataSet> cotacao(Nutildb::ExecutarSQL(
+      "select VALORCOTACAO from COTACAO where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO <= :pData order by "
+      "DATACOTACAO desc",
+      VarArrayOf({currency, Nutil::RetornaDataValidaCotacao(tipo, date)})));
+  cotacao->First();
+  return cotacao->IsEmpty() ? 0 : cotacao->Fields(0)->AsFloat();
 }
 
 }  // namespace Xorbfuncoes_u

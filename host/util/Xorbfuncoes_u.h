@@ -65,6 +65,9 @@ template <class T>
 void DestruirDMDefinitivo(T*& m) {
   Nutilform::DestruirDMDefinitivo(m);
 }
+// The quotation in reais of a currency (MOEDA, COTACAO) valid on date: the newest quotation dated on or before the
+// day Nutil::RetornaDataValidaCotacao gives for the currency's quote type; 0 when there is none.
+FISHOST_API double PegarValorMoeda(int currency, TDateTime date);
 // Count of "." plus one: "1" -> 1, "1.2" -> 2; "" -> 0.
 FISHOST_API int QtdNiveis(const String& code);
 

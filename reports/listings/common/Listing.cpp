@@ -64,10 +64,10 @@ TListing::TListing(TnrwReport* rep) : TnrwBaseDll(rep) {}
 
 TListing::~TListing() = default;
 
-void TListing::CreateHeader(const std::vector<int>& sections, bool lastFlag) {
+void TListing::CreateHeader(const std::vector<int>& sections, bool lastFlag, int titleSection) {
   std::vector<Variant> items(sections.begin(), sections.end());
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf(items), -1,
-                                                      1, 1, Trim(RepParam("pCodigoEstab")), "", lastFlag);
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf(items),
+                                                      titleSection, 1, 1, Trim(RepParam("pCodigoEstab")), "", lastFlag);
   Rep()->OnAfterSection.Bind(this, &TListing::DoAfterSection);
 }
 

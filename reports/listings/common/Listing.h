@@ -56,9 +56,9 @@ class TListing : public TnrwBaseDll {
   ~TListing() override;
 
  protected:
-  // The standard header of the run: five False flags, the header sections, -1, 1, 1, "pCodigoEstab" trimmed, an
-  // empty text and lastFlag, printed below every page header until the walk ends.
-  void CreateHeader(const std::vector<int>& sections, bool lastFlag = false);
+  // The standard header of the run: five False flags, the header sections, the title section (-1 none), 1, 1,
+  // "pCodigoEstab" trimmed, an empty text and lastFlag, printed below every page header until the walk ends.
+  void CreateHeader(const std::vector<int>& sections, bool lastFlag = false, int titleSection = -1);
   // For each row of the main data set: FCodigoEmpresa and FCodigoEstab, the header for that establishment,
   // printEstab (true when it printed lines: a page end follows unless the print is continuous), progress. Stops
   // when the user asks: false then. Whichever way it ends, the header, the handlers and what ReleaseRun frees are

@@ -1,0 +1,11 @@
+# How a CIAP report is built: its plug-in on the family library with its layouts (<Name>.json and every
+# <Name>*.json beside it, the graphic model among them), and its tests, which load the plug-in as the runner does.
+include_guard(GLOBAL)
+
+function(add_asset_credit_report name)
+  file(GLOB layouts RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}*.json)
+  add_fisrep_plugin(${name} SOURCES ${name}.cpp ${ARGN} LAYOUTS ${layouts} LIBS assetcredit_common)
+  string(TOLOWER "${name}_tests" tests)
+  add_fisrep_test(${tests} SOURCES ${name}_test.cpp LIBS fisdb)
+  add_dependencies(${tests} ${name})
+endfunction()
