@@ -47,6 +47,13 @@ const RunLine kRuns[] = {
     {"CfopTaxSummary", "pQuebra=2"},
     {"CustomerSupplierMovement", "pTipoPessoas=1 pDetalhar=1"},
     {"PartyList", "pTipoRel=1 pTipoPessoa=3"},
+    {"AssetCreditEntryCheck", "pTipoSituacao=3 pDataInicial=01/03/2026 pDataFinal=31/05/2026"},
+    {"AssetCreditCardModelC", "pDataInicial=01/01/2026 pDataFinal=31/12/2026"},
+    {"AssetCreditCardModelD", "pDataInicial=01/01/2023 pDataFinal=31/12/2026"},
+    {"AssetEntryCheck", "pTipoSituacao=0"},
+    {"AssetShortLongTermStatement", "pMesAnoBase=01/03/2026"},
+    {"CiapBlockGCheck", "pDataInicialPer=01/02/2026 pDataFinalPer=31/03/2026"},
+    {"FixedAssetCreditCheckIndividual", "pDataAnterior=01/02/2026 pDataAtual=01/03/2026"},
 };
 
 // The month every run prints, where the report asks for dates.
