@@ -53,23 +53,14 @@ void TAssetShortLongTermStatement::CarregarCreditos() {
   }
 }
 
-void TAssetShortLongTermStatement::ImprimirTexto(const String& texto) {
-  RepParam("RTexto", texto);
-  RepPrintSection(kTexto);
-}
-
 void TAssetShortLongTermStatement::ImprimirLinhaEmBranco() {
-  RepParam("RTexto", "");
-  if (Rep()->CanPrintSection(kTexto)) RepPrintSection(kTexto);
+  assetcredit::ImprimirLinhaEmBranco(*this, "RTexto", kTexto);
 }
 
 void TAssetShortLongTermStatement::ImprimirDemonstracao() {
   TnClientDataSet* cur = curLctoBemCredito;
   if (cur->IsEmpty()) return;
-  if (FMultiplaSelecaoFilial) {
-    ImprimirTexto("Filial: " + DataSet()->FieldByName("APELIDOESTAB")->AsString());
-    ImprimirLinhaEmBranco();
-  }
+  if (FMultiplaSelecaoFilial) ImprimirFilial(*this, "RTexto", kTexto);
   TotaisPorPrazo totais(*this, {"RTexto",
                                 {"RValorCredito", "RValorUsado", "RCurtoPrazo", "RLongoPrazo"},
                                 kTotais,

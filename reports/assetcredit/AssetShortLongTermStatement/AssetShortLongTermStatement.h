@@ -15,7 +15,6 @@ class TAssetShortLongTermStatement : public assetcredit::TAssetCreditReport {
  private:
   void CarregarCreditos();
   void ImprimirDemonstracao();
-  void ImprimirTexto(const String& texto);
   void ImprimirLinhaEmBranco();
 
   TnClientDataSet* curLctoBemCredito = nullptr;  // the module's

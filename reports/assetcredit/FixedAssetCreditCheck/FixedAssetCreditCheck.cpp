@@ -77,17 +77,12 @@ void TFixedAssetCreditCheck::CarregarCreditos() {
 }
 
 void TFixedAssetCreditCheck::ImprimirLinhaEmBranco() {
-  RepParam("pDescricao", "");
-  if (Rep()->CanPrintSection(kDescricao)) RepPrintSection(kDescricao);
+  assetcredit::ImprimirLinhaEmBranco(*this, "pDescricao", kDescricao);
 }
 
 void TFixedAssetCreditCheck::ImprimirCreditos() {
   if (curLctoBem->IsEmpty()) return;
-  if (FMultiplaSelecaoFilial) {
-    RepParam("pDescricao", "Filial: " + DataSet()->FieldByName("APELIDOESTAB")->AsString());
-    RepPrintSection(kDescricao);
-    ImprimirLinhaEmBranco();
-  }
+  if (FMultiplaSelecaoFilial) ImprimirFilial(*this, "pDescricao", kDescricao);
   TotaisPorPrazo totais(
       *this, {"pDescricao",
               {"pTotalCredito", "", "pSaldoCreditado", "pCreditosNaoUsados", "", "pSaldoCreditar", "pTotalPeriodo"},

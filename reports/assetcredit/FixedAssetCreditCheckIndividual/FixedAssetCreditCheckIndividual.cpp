@@ -50,17 +50,12 @@ double TFixedAssetCreditCheckIndividual::GetValorMoeda(int moeda, TDateTime data
 }
 
 void TFixedAssetCreditCheckIndividual::ImprimirLinhaEmBranco() {
-  RepParam("pDescricao", "");
-  if (Rep()->CanPrintSection(kDescricao)) RepPrintSection(kDescricao);
+  assetcredit::ImprimirLinhaEmBranco(*this, "pDescricao", kDescricao);
 }
 
 void TFixedAssetCreditCheckIndividual::ImprimirCreditos() {
   if (curLctoBem->IsEmpty()) return;
-  if (FMultiplaSelecaoFilial) {
-    RepParam("pDescricao", "Filial: " + DataSet()->FieldByName("APELIDOESTAB")->AsString());
-    RepPrintSection(kDescricao);
-    ImprimirLinhaEmBranco();
-  }
+  if (FMultiplaSelecaoFilial) ImprimirFilial(*this, "pDescricao", kDescricao);
   TotaisPorPrazo totais(
       *this, {"pDescricao",
               {"pTotalCredito", "", "pSaldoCreditado", "", "pSaldoCreditar", "pCreditoMensal", "pValorVariacao"},

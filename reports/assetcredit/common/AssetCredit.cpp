@@ -46,6 +46,17 @@ String Data(TDateTime d) { return d.Value == 0 ? String() : DateToStr(d); }
 
 CamposCreditos::CamposCreditos(TnClientDataSet* c) { Nfieldmapper_u::FieldMapper()->MapearFields(c, this); }
 
+void ImprimirLinhaEmBranco(TnrwBaseDll& report, const String& valor, int secao) {
+  report.RepParam(valor, "");
+  if (report.Rep()->CanPrintSection(secao)) report.RepPrintSection(secao);
+}
+
+void ImprimirFilial(TnrwBaseDll& report, const String& valor, int secao) {
+  report.RepParam(valor, "Filial: " + report.DataSet()->FieldByName("APELIDOESTAB")->AsString());
+  report.RepPrintSection(secao);
+  ImprimirLinhaEmBranco(report, valor, secao);
+}
+
 void EscreverBem(TnrwBaseDll& r, const CamposCreditos& c) {
   r.RepParam("pDescricao", c.DescrLctoBem->AsString());
   r.RepParam("pChaveLctoBem", IntToStr(c.ChaveLctoBem->AsInteger()));

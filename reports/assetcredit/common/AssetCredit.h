@@ -58,6 +58,11 @@ struct CamposCreditos : nFieldMap {
   NFIELD(RegraCalculo);
 };
 
+// The description lines of the CIAP checks (value `valor` of section `secao`): a blank one only while it fits, and
+// the branch line, "Filial: " and the short name of the main data set's establishment, followed by a blank one.
+void ImprimirLinhaEmBranco(TnrwBaseDll& report, const String& valor, int secao);
+void ImprimirFilial(TnrwBaseDll& report, const String& valor, int secao);
+
 // The asset line both fixed-asset credit checks print: description, key, document, entry, credit and the
 // instalments credited and to credit with their amounts.
 void EscreverBem(TnrwBaseDll& report, const CamposCreditos& c);
