@@ -73,6 +73,19 @@ TEST_P(AssetCreditCardModelD, MonthByYearMatrixAveragedFactorsAndSaleData) {
   EXPECT_EQ(r->Paginas(), "P1 10 14 11 12 12 12 12 12 12 12 12 12 12 12 12 | P2 10 14 14 11 12 12 | P3 10 14 11 12");
 }
 
+TEST_P(AssetCreditCardModelD, MatrixBrokenAcrossPagesRepeatsItsOwnAssetsHeader) {
+  auto r = std::make_unique<ListingRun>("AssetCreditCardModelD");
+  ReportLayout curta = booktest::CarregarLayout(*r->plugin);
+  curta.Page.Landscape.Lines = 24;
+  booktest::ImprimirLayout(
+      *r, curta,
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2026"}});
+  // The lathe's twelve lines go over two pages; the second repeats the lathe's header, not the press's.
+  EXPECT_EQ(r->Paginas().substr(0, r->Paginas().find(" | P3")),
+            "P1 10 14 11 12 12 12 12 12 12 12 12 12 12 9 | P2 10 14 11 12 12");
+  EXPECT_EQ(r->Values(14, "etiDescrBem")[1], "Torno");
+}
+
 TEST_P(AssetCreditCardModelD, GraphicSheetFilledAndClosed) {
   auto r = Run({{"ReportFor", "1"}, {"pDataInicial", "01/01/2026"}}, "AssetCreditCardModelDGrafico.json");
   EXPECT_EQ(Matriz(*r),
