@@ -1,6 +1,7 @@
 // The control sheet of model C: a sold and a lost asset with their sale lines, an asset sold before the year left
 // out, the grid by month and rule with the rule texts 1/24 and 1/30 and February spelled out, a month without exits,
-// a credit kept in an index currency, and a sheet per establishment numbered from 1, in the text and graphic models.
+// a credit kept in an index currency, a sheet per establishment numbered from 1, and the grid's titles again after a
+// page break, in the text and graphic models.
 #include "reports/assetcredit/common/testing/AssetCreditFixture.h"
 
 namespace {
@@ -75,6 +76,24 @@ TEST_P(AssetCreditCardModelC, CurrencyCreditInTheBalanceAndASheetPerEstablishmen
                               "Fevereiro/2026|1/48|2.000,00|2.000,00|1,00000000|940,00|20,00",
                               "Março/2026|1/48|0,00|0,00|0,00000000|960,00|0,00"}));
   EXPECT_THROW(Run({{"pDataFinal", "dezembro"}}), Exception);
+}
+
+TEST_P(AssetCreditCardModelC, ColumnTitlesRepeatedOnTheNextPage) {
+  auto r = Print(
+      "AssetCreditCardModelC",
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"}},
+      "", 24);
+  // The grid breaks after its first line: the text model closes it with the movement's line, the next page starts
+  // with the grid's titles; the graphic model closes it with its own line.
+  EXPECT_EQ(r->Paginas(), "P1 8 15 9 9 9 9 9 10 11 12 10 | P2 11 12 12 12 12 12 12 12 13");
+  r = Print("AssetCreditCardModelC",
+            {{"pCodigoEmpresa", "1"},
+             {"pCodigoEstab", "1"},
+             {"pDataInicial", "01/01/2026"},
+             {"pDataFinal", "31/12/2026"},
+             {"ReportFor", "1"}},
+            "AssetCreditCardModelCGrafico.json", 24);
+  EXPECT_EQ(r->Paginas(), "P1 8 15 9 9 9 9 9 10 11 12 13 | P2 11 12 12 12 12 12 12 12 13");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AssetCreditCardModelC, testing::Values(String("sqlite"), String("pg")),
