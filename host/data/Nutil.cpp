@@ -144,6 +144,19 @@ TDateTime RetornaDataValidaCotacao(int quoteType, TDateTime date) {
   return DateOf(date);
 }
 
+std::unique_ptr<TStringList> PegarDefinicao(const TField* field) {
+  auto list = std::make_unique<TStringList>();
+  if (field) list->SetText(field->Definicao());
+  return list;
+}
+
+String PreencherEsquerda(const String& text, int width, char fill) {
+  // Width in characters: the bytes that continue a UTF-8 character do not count.
+  int chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  return chars >= width ? text : String(static_cast<size_t>(width - chars), fill) + text;
+}
+
 bool EhCloud() { return gUnattended; }
 bool EhHttpExe() { return gUnattended; }
 void SetUnattended(bool unattended) { gUnattended = unattended; }

@@ -2,7 +2,10 @@
 // money rounding, and the run-mode flags the reports test before asking a question.
 #pragma once
 
+#include <memory>
+
 #include "host/data/Field.h"
+#include "host/rtl/Classes.h"
 
 namespace Nutil {
 
@@ -33,6 +36,14 @@ FISHOST_API String LimparStrToInteger(const String& text, const String& padrao =
 // The day whose quotation is valid on date for a currency of the quote type (MOEDA.TIPOCOTACAO): 2 (monthly) the
 // first day of its month, 3 (yearly) the first day of its year, any other type (daily) the date itself.
 FISHOST_API TDateTime RetornaDataValidaCotacao(int quoteType, TDateTime date);
+
+// The code list of a coded field as "code=description" lines, in the order the field declares them (empty when the
+// field has none): Names(i) is a code, Values(code) its description.
+FISHOST_API std::unique_ptr<TStringList> PegarDefinicao(const TField* field);
+
+// The text with fill characters put before it up to width characters (a longer text stays whole).
+FISHOST_API String PreencherEsquerda(const String& text, int width, char fill);
+
 // True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
 // reports then ask nothing and take the default path. Set by the runner.
 FISHOST_API bool EhCloud();

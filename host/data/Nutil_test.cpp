@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "host/data/ClientDataSet.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/rtl/DateUtils.h"
 
@@ -226,3 +227,27 @@ TEST(CheckInInclusion, LongCodesAndBigIntegersKeepEveryDigit) {
 }
 
 }  // namespace
+
+// A coded field's list keeps the declared order and reads by code; a field without a list gives an empty one.
+TEST(NutilDefinicao, CodeListOfAField) {
+  TnClientDataSetMem ds;
+  TFieldDef def("IndNatRet", ftString, 2, false);
+  def.SetDefinicao("01=Retenção por Órgãos Federais\r\n99=Outras Retenções");
+  ds.FieldDefs().Add(def);
+  ds.FieldDefs().Add("Valor", ftFloat);
+  ds.CreateDataSet();
+  auto lista = Nutil::PegarDefinicao(ds.FieldByName("IndNatRet"));
+  ASSERT_EQ(lista->Count(), 2);
+  EXPECT_EQ(lista->Names(0), "01");
+  EXPECT_EQ(lista->Names(1), "99");
+  EXPECT_EQ(lista->Values("99"), "Outras Retenções");
+  EXPECT_EQ(Nutil::PegarDefinicao(ds.FieldByName("Valor"))->Count(), 0);
+  EXPECT_EQ(Nutil::PegarDefinicao(nullptr)->Count(), 0);
+}
+
+TEST(NutilPreencher, FillsOnTheLeftUpToTheWidthInCharacters) {
+  EXPECT_EQ(Nutil::PreencherEsquerda("1", 2, '0'), "01");
+  EXPECT_EQ(Nutil::PreencherEsquerda("", 2, '0'), "00");
+  EXPECT_EQ(Nutil::PreencherEsquerda("123", 2, '0'), "123");
+  EXPECT_EQ(Nutil::PreencherEsquerda("ção", 5, ' '), "  ção");
+}

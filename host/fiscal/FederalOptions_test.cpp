@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/fiscal/Nautocodcontroleicmsfactory_u.h"
+#include "host/fiscal/Nutilcontpatronal_u.h"
+#include "host/fiscal/Nutillalur_u.h"
 #include "host/fiscal/Nutillucropresumido_u.h"
 #include "host/fiscal/Nutillucroreal_u.h"
 #include "host/fiscal/Nutilopcaoecf_u.h"
@@ -99,6 +101,32 @@ TEST_P(FederalOptions, EfdAndEcf) {
             (std::vector<int>{2430, 2, 6773, 5}));
   Nutilopcaoefd_u::ControleOpcaoEFDDestroy();
   Nutilopcaoecf_u::ControleOpcaoECFDestroy();
+}
+
+// The LALUR regime of the option in force: quarterly in 2014, monthly from 2025; none before the first option.
+TEST_P(FederalOptions, LalurRegimeAndContributionColumns) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(
+      "insert into OPCAOLALUR (CODIGOEMPRESA, DATALALUR, APURALALUR, REGIMEAPURACAO) values (1, '2014-01-01', '1', "
+      "2), (1, '2025-01-01', '1', 1);");
+  TnUtilLALUR* l = Nutillalur_u::ControleLALUR();
+  EXPECT_EQ(Nutillalur_u::ControleLALUR(), l);
+  l->SetCodigoEmpresa(1);
+  l->SetDataInicial(D("01/01/2014"));
+  l->SetDataFinal(D("31/12/2014"));
+  const TDateTime opcao = l->ProcurarDataOpcao(D("01/03/2014"));
+  EXPECT_EQ(opcao, D("01/01/2014"));
+  EXPECT_EQ(l->GetRegimeApuracao(opcao), 2);
+  EXPECT_EQ(l->GetRegimeApuracao(l->ProcurarDataOpcao(D("01/03/2026"))), 1);
+  EXPECT_EQ(l->ProcurarDataOpcao(D("31/12/2013")), TDateTime());
+  EXPECT_EQ(l->GetRegimeApuracao(TDateTime()), 0);
+  Nutillalur_u::ControleLALURDestroy();
+
+  EXPECT_EQ(TnUtilContPatronal::NomeFieldMes("Receita", D("15/03/2026")), "ReceitaMar2026");
+  EXPECT_EQ(Nutilcontpatronal_u::UtilControlePatronal()->NomeFieldMes("ValorImposto", D("01/12/2025")),
+            "ValorImpostoDez2025");
+  Nutilcontpatronal_u::UtilControlePatronalDestroy();
 }
 
 // The state's ICMS option table answers, for the establishment and the date; a state without a table of its own

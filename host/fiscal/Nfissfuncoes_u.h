@@ -47,6 +47,9 @@ FISHOST_API String MontarFiltroOperacao(const std::vector<int>& codes);
 FISHOST_API String NomeFieldMesAno(TDateTime date);
 // "1Tri2014".
 FISHOST_API String NomeFieldTrimestreAno(TDateTime date);
+// The column of an IPI sub-period: the month's name with the prefix of its part of the month, "1ª Qui. " (1 to 15),
+// "2ª Qui. " (from 16), "1º Dec. " (1 to 10), "2º Dec. " (from 11), "3º Dec. " (from 21); a whole month has none.
+FISHOST_API String NomeFieldPeriodoIPI(TDateTime start, TDateTime end);
 // number + "/" + instalment.
 FISHOST_API String FormatarDuplicataParcela(const String& number, const String& instalment);
 

@@ -108,6 +108,9 @@ TEST(ColumnStems, MonthAndQuarter) {
   EXPECT_EQ(NomeFieldMesAno(D("31/12/2026")), "Dez2026");
   EXPECT_EQ(NomeFieldTrimestreAno(D("15/03/2014")), "1Tri2014");
   EXPECT_EQ(NomeFieldTrimestreAno(D("01/10/2014")), "4Tri2014");
+  EXPECT_EQ(NomeFieldPeriodoIPI(D("16/01/2026"), D("31/01/2026")), "2ª Qui. Jan2026");
+  EXPECT_EQ(NomeFieldPeriodoIPI(D("21/02/2026"), D("28/02/2026")), "3º Dec. Fev2026");
+  EXPECT_EQ(NomeFieldPeriodoIPI(D("01/12/2015"), D("31/12/2015")), "Dez2015");
   EXPECT_EQ(FormatarDuplicataParcela("123", "2"), "123/2");
   EXPECT_EQ(DescricaoTipoEstabelecimento(3), "Centralizador");
   EXPECT_EQ(DescricaoTipoEstabelecimento(4), "");

@@ -160,19 +160,7 @@ String TMonthlyClosingMap::DescricaoImposto(int codigo, int variacao) {
 }
 
 String TMonthlyClosingMap::DescricaoPeriodoIPI(TDateTime dataInicial, TDateTime dataFinal) {
-  const int inicio = DayOf(dataInicial), fim = DayOf(dataFinal);
-  String prefixo;
-  if (inicio == 1 && fim == 15)
-    prefixo = "1ª Qui. ";
-  else if (inicio == 16)
-    prefixo = "2ª Qui. ";
-  else if (inicio == 1 && fim == 10)
-    prefixo = "1º Dec. ";
-  else if (inicio == 11)
-    prefixo = "2º Dec. ";
-  else if (inicio == 21)
-    prefixo = "3º Dec. ";
-  return prefixo + Nfissfuncoes_u::NomeFieldMesAno(dataInicial);
+  return Nfissfuncoes_u::NomeFieldPeriodoIPI(dataInicial, dataFinal);
 }
 
 void TMonthlyClosingMap::ImprimirIPIPorPeriodo(TnClientDataSet* cursor) {

@@ -1,0 +1,128 @@
+// The federal quadro engine: the federal calculation modules declared as tables (the sheets of the stored federal
+// totals, or another source, with their columns and their amounts laid out over the periods of the range) and run
+// by one implementation. A later statement that needs another cursor, parameter or column adds a declaration.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "host/modules/DMPowerParam.h"
+
+namespace federal {
+
+// Where the rows come from. Every source is aliased T; its date places a row in the periods.
+enum class Fonte {
+  TotalFederal,       // TOTALFEDERAL of the sheet's tax kind and name
+  TotalIPI,           // TOTALIPI, O = the line's OPERACAOFIS (left)
+  PisCofinsSaidas,    // LCTOFISSAIPISCOFINS
+  PisCofinsEntradas,  // LCTOFISENTPISCOFINS
+  RetencaoFonte,      // RETENCAOFONTEEFD of the sheet's tax kind (the company's, without establishment)
+};
+
+// The establishments a module reads.
+enum class Escopo {
+  Empresa,  // every establishment of the company
+  Estab,    // "pCodigoEstab"
+  SCP,      // "pCodigoEstabSCP": that establishment; empty, every establishment that is no SCP
+};
+
+// The sheet a cursor reads in a pass: the tax kind and the sheet (FICHA of TOTALFEDERAL).
+struct Ficha {
+  const char* Passo;  // the value of the module's pass parameter; nullptr: every pass
+  int Tipo;
+  const char* Nome;
+};
+
+// A column of the cursor: its name and type and its SQL over the source (a constant of the declaration).
+struct Coluna {
+  const char* Nome;
+  TFieldType Tipo;
+  int Tamanho;
+  const char* Expr;
+  const char* Formato = nullptr;    // an amount delivered as its text in this mask
+  const char* Definicao = nullptr;  // the code list of a coded column, "01=...\r\n02=..."
+};
+
+// An amount laid out over the periods: its name within the period ("" the period's own column) and its SQL.
+struct Valor {
+  const char* Nome;
+  const char* Expr;
+};
+
+// The periods the amounts are laid out over, after the columns and in this order.
+enum Periodos : unsigned {
+  Total = 1,       // the whole range, one column per amount named by the amount
+  Mes = 2,         // per month: "Mar2026"
+  Trimestre = 4,   // per quarter: "1Tri2026"
+  PeriodoIPI = 8,  // per IPI sub-period of the establishment's option in the month: "1º Dec. Mar2026"
+};
+
+// Several amounts of a period: object columns ("Mar2026.Base") or prefixed months ("ReceitaMar2026").
+enum class Nomes { Objeto, Prefixo };
+
+struct Cursor {
+  const char* Nome;
+  Fonte Origem;
+  std::vector<Ficha> Fichas = {};  // TotalFederal and RetencaoFonte: without a sheet for the pass the cursor is empty
+  std::vector<Coluna> Colunas;
+  std::vector<Valor> Valores = {};  // none: one row per source row; otherwise rows summed by their columns
+  unsigned Por = 0;
+  Nomes Nomear = Nomes::Objeto;
+  const char* Ordem = "";   // over the source (qualified names)
+  const char* Indice = "";  // the index the cursor is delivered with
+  const char* Numerar = nullptr;  // a column numbered 1, 2, 3... in the final order
+  bool PorEstab = false;  // one cursor per establishment of the company: Nome + its nickname without blanks
+};
+
+struct Parametro {
+  const char* Nome;
+  ParamKind Tipo;
+  const char* Padrao;
+};
+
+struct Modulo {
+  const char* Classe;
+  const char* Inicio;  // the parameters of the range; without Fim, the month of Inicio
+  const char* Fim;
+  Escopo Estabs;
+  std::vector<Cursor> Cursores;
+  // Further inputs the callers set: the pass parameter and those that only tune a printed statement.
+  std::vector<Parametro> Parametros = {};
+  const char* Passo = nullptr;  // the parameter whose value picks each cursor's sheet
+};
+
+}  // namespace federal
+
+// A module run from a federal declaration.
+class FISHOST_API TnFisDPFederal : public TnDMPowerParam {
+ public:
+  TnFisDPFederal(TComponent* owner, const federal::Modulo& decl);
+  ~TnFisDPFederal() override;
+  const federal::Modulo& Declaracao() const { return FDecl; }
+
+ protected:
+  void Calcular() override;
+
+ private:
+  struct Faixa {
+    TDateTime Inicio, Fim;
+  };
+  void Carregar(const federal::Cursor& c, const String& resultado, const federal::Ficha* ficha, int estab,
+                const Faixa& faixa);
+
+  const federal::Modulo& FDecl;
+  std::set<String> FPorEstab;  // the per-establishment cursors made so far
+};
+
+namespace federal {
+
+template <const Modulo& (*Decl)()>
+TComponent* Criar(TComponent* owner) {
+  return new TnFisDPFederal(owner, Decl());
+}
+
+}  // namespace federal
+
+// Registers the module a declaration function returns under its class name.
+#define FEDERAL_REGISTRAR(DeclFunc) \
+  const bool kRegistrado_##DeclFunc = (Nutilform::RegisterModule(DeclFunc().Classe, &federal::Criar<&DeclFunc>), true)
