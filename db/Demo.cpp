@@ -1,6 +1,6 @@
-// The demo office: two companies with establishments in SP, RS, SC, GO, AL and DF, their parties, CFOPs,
-// options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives from
-// fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
+// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL and DF, their parties,
+// CFOPs, options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives
+// from fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -290,6 +290,12 @@ const ProductDef kProducts[] = {
     {2, 112, "Sabonete perfumado 90g", "3401.11.90", "CX", 'G', 0, 199, 399, false, 25},
     {2, 401, "Sacola plástica personalizada", "3923.21.90", "MI", 'U', 0, 9800, 14900, false, 0},
     {2, 402, "Material de limpeza diverso", "3402.20.00", "UN", 'U', 0, 1200, 8900, false, 0},
+    {4, 101, "Café especial torrado 250g", "0901.21.00", "UN", 'G', 0, 1890, 3290, false, 0},
+    {4, 102, "Azeite extra virgem 500ml", "1509.20.00", "UN", 'G', 0, 2490, 4590, false, 0},
+    {4, 103, "Queijo canastra kg", "0406.90.10", "KG", 'G', 0, 6900, 9800, false, 0},
+    {4, 104, "Vinho tinto reserva 750ml", "2204.21.00", "UN", 'G', 10, 4890, 12900, true, 25},
+    {4, 105, "Chocolate amargo 70% 100g", "1806.32.10", "UN", 'G', 5, 990, 1890, true, 0},
+    {4, 401, "Sacola de papel personalizada", "4819.40.00", "MI", 'U', 0, 18000, 26000, false, 0},
 };
 
 std::vector<const ProductDef*> ProductsOf(int company, char category) {
@@ -350,6 +356,9 @@ const EstabDef kEstabs[] = {
     // 12 RN, 13 CE, 14 and 15 PE, 16 AP, 17 PA to come), each booked from its own seed.
     {1, 5, "Alvorada Ferragens - Filial Brasília", "Filial BSB", "DF", "Brasília", "SIA Trecho 3", "Zona Industrial",
      "71200-030", Profile::Wholesale, Day(2022, 2, 1), kActive, 1, false, 20260705, 5, true},
+    // The small delicatessen of company 4, under the Simples Nacional.
+    {4, 1, "Empório Vila Mariana - Loja", "Loja Vila Mariana", "SP", "São Paulo", "Rua Domingos de Morais",
+     "Vila Mariana", "04010-100", Profile::Retail, Day(2016, 4, 4), kActive, 1, false, 20260433},
 };
 
 struct CompanyDef {
@@ -357,14 +366,22 @@ struct CompanyDef {
   const char* Name;
   const char* Nick;
   const char* CnpjBase;
-  int Regime;  // 1 lucro real, 2 lucro presumido
+  int Regime;  // 1 lucro real, 2 lucro presumido, 3 Simples Nacional
   const char* SheetWord;
 };
 
 const CompanyDef kCompanies[] = {
     {1, "Alvorada Indústria e Comércio de Ferragens Ltda", "Alvorada Ferragens", "61432198", 1, "Folha"},
     {2, "Comercial Catarinense de Alimentos Ltda", "Catarinense Alimentos", "83571246", 2, "Páginas"},
+    // Company 3 is kept for the services office of the municipal ISSQN statements.
+    {4, "Empório Vila Mariana Comércio de Alimentos Ltda - ME", "Empório Vila Mariana", "27450913", 3, "Folha"},
 };
+
+const CompanyDef& CompanyOf(int code) {
+  for (const CompanyDef& c : kCompanies)
+    if (c.Code == code) return c;
+  throw Exception("Demo: company " + IntToStr(code) + " not in the catalog");
+}
 
 enum class Icms { Taxed, Exempt, Other, StSubstituted };
 
@@ -629,17 +646,15 @@ void DemoWriter::WriteCatalog() {
   tax.Add({13, 1, "ICMS Substituição Tributária", "ICMS ST", 13, 1, "063-2"});
   tax.Add({20, 1, "PIS - Programa de Integração Social", "PIS", 20, 2, "6912"});
   tax.Add({21, 1, "COFINS - Contribuição para o Financiamento da Seguridade Social", "COFINS", 21, 2, "5856"});
-  Inserter due(
-      FConn, "IMPOSTOVENCIMENTO",
-      {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "PERIODOAPURACAOINICIAL", "PERIODOAPURACAOFINAL", "DATAVENCIMENTO"});
+  Inserter due(FConn, "IMPOSTOVENCIMENTO",
+               {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "PERIODOAPURACAOINICIAL", "PERIODOAPURACAOFINAL",
+                "DATAVENCIMENTO", "VENCIMENTOQUOTA1"});
   for (int m = 1; m <= 12; ++m) {
     const int ny = m == 12 ? kDemoYear + 1 : kDemoYear, nm = m == 12 ? 1 : m + 1;
     const TDateTime first = Day(kDemoYear, m, 1), last = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
-    due.Add({1, 1, first, last, Day(ny, nm, 20)});
-    due.Add({13, 1, first, last, Day(ny, nm, 9)});
-    due.Add({10, 1, first, last, Day(ny, nm, 25)});
-    due.Add({20, 1, first, last, Day(ny, nm, 25)});
-    due.Add({21, 1, first, last, Day(ny, nm, 25)});
+    for (const auto& [tax, day] : {std::pair{1, 20}, std::pair{13, 9}, std::pair{10, 25}, std::pair{20, 25},
+                                   std::pair{21, 25}})
+      due.Add({tax, 1, first, last, Day(ny, nm, day), Day(ny, nm, day)});
   }
 
   Inserter cont(FConn, "CONTADOR",
@@ -665,7 +680,8 @@ void DemoWriter::WriteCompanies() {
                {"CODIGOEMPRESA", "CODIGOSOCIO", "NOMESOCIO", "INSCRFEDERAL", "CARGOSOCIO", "PERCCAPITAL"});
   for (const CompanyDef& c : kCompanies) {
     const TDateTime start = c.Code == 1 ? Day(2008, 3, 10) : Day(2015, 2, 2);
-    emp.Add({c.Code, c.Name, c.Nick, 2, Cnpj(c.CnpjBase, 1), "206-2", c.Code == 1 ? 1500000.0 : 800000.0, start,
+    const double capital = c.Code == 1 ? 1500000.0 : c.Code == 2 ? 800000.0 : 60000.0;
+    emp.Add({c.Code, c.Name, c.Nick, 2, Cnpj(c.CnpjBase, 1), "206-2", capital, start,
              kActive, Day(kDemoYear, 12, 31)});
     gem.Add({c.Code, c.SheetWord, 500, 1});
     fis.Add({c.Code, 2, 0, c.Regime});
@@ -689,13 +705,16 @@ void DemoWriter::WriteCompanies() {
                {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL", "CODIGOTABFERIADO", "QTDECASADECIMAL"});
   Rng rng(4242);
   for (const EstabDef& e : kEstabs) {
-    const CompanyDef& c = kCompanies[e.Company - 1];
+    const CompanyDef& c = CompanyOf(e.Company);
     const String cnpj = Cnpj(c.CnpjBase, e.Code);
     const String ie = Digits(rng, StateRegistrationLength(e.Uf));
     const String im = Digits(rng, 8);
-    const String cnae = e.Kind == Profile::Industry ? "2543-8/00" : (e.Company == 1 ? "4672-9/00" : "4639-7/01");
+    const String cnae = e.Kind == Profile::Industry ? "2543-8/00"
+                        : e.Company == 1         ? "4672-9/00"
+                        : e.Company == 4         ? "4729-6/99"
+                                                 : "4639-7/01";
     const String uf = e.Uf;
-    const String ddd = uf == "SP"   ? (e.Company == 1 ? "11" : "19")
+    const String ddd = uf == "SP"   ? (String(e.Munic) == "São Paulo" ? "11" : "19")
                        : uf == "RS" ? "51"
                        : uf == "GO" ? "62"
                        : uf == "AL" ? "82"
@@ -725,7 +744,11 @@ void DemoWriter::WriteCompanies() {
              e.Cep,
              ddd,
              Digits(rng, 4) + "-" + Digits(rng, 4),
-             "fiscal@" + String(e.Company == 1 ? "alvoradaferragens" : "catarinensealimentos") + ".com.br",
+             "fiscal@" +
+                 String(e.Company == 1   ? "alvoradaferragens"
+                        : e.Company == 4 ? "emporiovilamariana"
+                                         : "catarinensealimentos") +
+                 ".com.br",
              registry,
              nire,
              e.Start});
@@ -1061,7 +1084,7 @@ String DemoWriter::DocKey(const Document& d) {
     if (e.Company == d.Company && e.Code == d.Estab) own = &e;
   const bool ownIssue = d.Emitente == "P";
   const String uf = ownIssue ? own->Uf : kParties[d.Party].Uf;
-  const String cnpj = ownIssue ? Cnpj(kCompanies[d.Company - 1].CnpjBase, d.Estab) : FPartyFederal[d.Party];
+  const String cnpj = ownIssue ? Cnpj(CompanyOf(d.Company).CnpjBase, d.Estab) : FPartyFederal[d.Party];
   int y, m, dd;
   CivilFromSerial(d.Issued, y, m, dd);
   String key = Pad(StateOf(uf).Ibge, 2) + Pad(y % 100, 2) + Pad(m, 2) +
@@ -1199,8 +1222,9 @@ void DemoWriter::WriteDocument(const Document& d) {
   std::map<int, Cents> bases;
   for (const auto& [key, line] : d.Lines)
     if (std::get<1>(key) == 1 && line.Base != 0) bases[std::get<0>(key)] += line.Base;
-  const bool real = kCompanies[d.Company - 1].Regime == 1;
-  if (!d.Entry || real) {
+  const bool real = CompanyOf(d.Company).Regime == 1;
+  // The Simples Nacional pays PIS and COFINS within its single tax: no lines of their own.
+  if ((!d.Entry || real) && CompanyOf(d.Company).Regime != 3) {
     const double pis = real ? 1.65 : 0.65, cofins = real ? 7.6 : 3.0;
     for (const auto& [cfop, base] : bases) {
       std::vector<Variant> v = {d.Company,

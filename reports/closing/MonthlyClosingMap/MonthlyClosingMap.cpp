@@ -10,6 +10,7 @@
 #include "host/data/Nutilform.h"
 #include "host/data/SQLDataSet.h"
 #include "host/fiscal/Nautocodcontroleicmsfactory_u.h"
+#include "host/fiscal/Nutillalur_u.h"
 #include "host/fiscal/Nutillucropresumido_u.h"
 #include "host/fiscal/Nutillucroreal_u.h"
 #include "host/fiscal/Nutilopcaoefd_u.h"
@@ -150,16 +151,27 @@ void TMonthlyClosingMap::InicializarObjetos() {
   FDetalheCabecalho = 0;
 }
 
-// Frees what the run created, whatever way it ends; module cursors stay the modules'.
+// Frees what the run created, whatever way it ends; module cursors stay the modules', the withheld-at-source
+// copies are the map's own.
 void TMonthlyClosingMap::LiberarObjetos() {
   if (Rep()->OnAfterSection.Object() == this) Rep()->OnAfterSection.Clear();
   FCabecalho.reset();
   cdsPeriodo.reset();
   cdsOpcaoTributaria.reset();
   curCreditosCIAP = nullptr;
+  cdsImpostoRetido = nullptr;
+  curContribPatronal = nullptr;
+  FCdsRetencaoPIS.reset();
+  FCdsRetencaoCOFINS.reset();
   ADM.reset();
   FDMExcVlrAdic.reset();
   FDMTotalNatureza.reset();
+  for (auto* m : {&FDMSimples, &FDMSuperSimples, &FDMLucroReal, &FDMEFD, &FDMECFLucroReal, &FDMECFLucroPres,
+                  &FDMECFImuneIsent, &FDMLucroPresumido, &FDMLalur, &FDMPis, &FDMCofins, &FDMIRPJ, &FDMCSLL, &FDMIPI,
+                  &FDMImpostoRetido, &FDMContribPatronal})
+    m->reset();
+  for (auto* c : {&curImpostoVcto, &curTotalIPI, &curEntRetidaApuDARF, &curREFISPAES, &curSaiRetidaNaoCred}) c->reset();
+  Nutillalur_u::ControleLALURDestroy();
   for (CursorTotalCFOP* c : {&curFaturamento, &curCompras, &curFaturamentoCIAP}) c->Cursor.reset();
   curEstab.reset();
   curOutraOperacaoFis.reset();
@@ -176,6 +188,18 @@ std::unique_ptr<TnDMPowerParam> TMonthlyClosingMap::CriarModulo(const String& cl
   c.release();
   return std::unique_ptr<TnDMPowerParam>(m);
 }
+
+TnClientDataSet* TMonthlyClosingMap::Resultado(TnDMPowerParam& modulo, const String& nome) {
+  auto* c = dynamic_cast<TnClientDataSet*>(modulo.FindComponent(nome));
+  if (!c) throw Exception("Conjunto de dados " + nome + " não encontrado no módulo " + modulo.Name());
+  return c;
+}
+
+bool TMonthlyClosingMap::LocalizarOpcao(int codigo) {
+  return cdsOpcaoTributaria && cdsOpcaoTributaria->FindKey({codigo});
+}
+
+bool TMonthlyClosingMap::MesDeTrimestre(TDateTime data) { return ((1 << MonthOf(data)) & 0x1248) != 0; }
 
 void TMonthlyClosingMap::CriarTabelaPeriodos() {
   if (cdsPeriodo) return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -66,13 +67,17 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   String CodigoEstabSCP(int codigoEstab);
   bool ApuraPisCofinsNoPeriodo();
   void ImprimirMes();
-  // Steps of the month the federal and state blocks fill.
-  void ImprimirImpostosFederais() {}
+  // Steps of the month the state blocks fill.
   void ImprimirImpostosEstaduais() {}
   void ImprimirISSQN() {}
-  void ImprimirRetencoesEFD() {}
   // A module created by its registered name, owned by the map.
   static std::unique_ptr<TnDMPowerParam> CriarModulo(const String& classe);
+  // A result cursor of a module; one the module has not ends the run.
+  static TnClientDataSet* Resultado(TnDMPowerParam& modulo, const String& nome);
+  // The option row of the code in the register, made current; false when the month has none.
+  bool LocalizarOpcao(int codigo);
+  // March, June, September or December.
+  static bool MesDeTrimestre(TDateTime data);
 
   // --- Assessment gates (MonthlyClosingMap.cpp) ---
   // An assessed period of the tax kind starts within the dates (the month in progress when either is 0).
@@ -154,6 +159,73 @@ class TMonthlyClosingMap : public TnrwBaseDll {
                                const String& tabela, const String& colunasExtras);
   void ImprimirOperacoesComplementares(int codInicial, int codFinal);
 
+  // --- Federal blocks (MonthlyClosingMapFederal.cpp) ---
+  void ImprimirImpostosFederais();
+  void ImprimirSimples();
+  void ImprimirSuperSimples();
+  void ImprimirECF();
+  void ImprimirECFLucroReal();
+  void ImprimirECFLucroPresumido();
+  void ImprimirECFImunesIsentas();
+  // Runs the ECF module of a form of taxation and prints its registers (cursor and title pairs).
+  void ImprimirRegistrosECF(std::unique_ptr<TnDMPowerParam>& modulo, const char* classe,
+                            std::initializer_list<std::pair<const char*, const char*>> registros);
+  TDateTime InicioPeriodoECF();
+  void ImprimirRegistroECF(TnClientDataSet* cursor, const String& titulo);
+  void ImprimirLucroPresumido(int tipoImposto, const String& titulo, std::unique_ptr<TnDMPowerParam>& modulo);
+  void ImprimirIPI();
+  void AbrirVencimentosImposto(int codigoImposto, int variacaoImposto);
+  void AbrirTotaisDiarios(int codInicial, int codFinal, std::unique_ptr<TnClientDataSet>& cursor,
+                          const String& tabela);
+  void ImprimirContribuicaoPrevidenciaria();
+  void ImprimirLinhasContribuicao();
+  // The cursor a module hands over as a data-set handle in an output ("0": none); an unknown handle ends the run.
+  static TnClientDataSet* CursorDoHandle(const String& texto);
+  // A copy of a module's withheld-at-source cursor, owned by the map until the EFD withholdings print it.
+  static std::unique_ptr<TnClientDataSet> CopiarRetencoes(TnDMPowerParam& modulo);
+
+  // --- DACON, LALUR and DIPJ sheets (MonthlyClosingMapSheets.cpp) ---
+  void ImprimirLucroRealDACON();
+  void ImprimirSubtituloLucroReal();
+  static String NomeColunaMes(TDateTime data);
+  void ObterRegimeLALUR();
+  void ImprimirLALUR();
+  void ImprimirSubtituloLALUR();
+  void ImprimirFichaDIPJ(TnClientDataSet* cursor, int ficha);
+  // The five-column labels in place for a sheet with a sequence column (true) or back (false).
+  void PosicionarColunaSequencia(bool sequencia);
+  // A sheet's heading section, or a page end whose header repeats the block's heading when it no longer fits.
+  void ImprimirCabecalhoFicha(int secao, int secaoAjuste = 11);
+
+  // --- EFD-Contribuições (MonthlyClosingMapEfd.cpp) ---
+  void ImprimirEFDContribuicoes();
+  void IniciarBlocoEFD(const String& titulo);
+  void ImprimirConsolidacaoEFD();
+  void ImprimirProporcaoCredito();
+  void ImprimirCreditoApuradoPeriodo();
+  void ImprimirOperacoesCSTEFD();
+  void ImprimirTotaisCST(TnClientDataSet* cursor, const String& rotulo);
+  void FormatarLinhaCST(int alinhamento, bool negrito);
+
+  // --- Withholdings, REFIS and the EFD withholdings (MonthlyClosingMapRetentions.cpp) ---
+  // Column indexes of a federal debits cursor.
+  struct IndicesDebito {
+    int DataLctoCtr = -1, DataFinal = -1, CodigoImposto = -1, VariacaoImposto = -1, DataVencimento = -1,
+        ValorDebito = -1;
+  };
+  void AbrirImpostoRetido(bool lctoFisRetido);
+  void ImprimirEntradasRetidasNaoApuradas();
+  void ImprimirRetencoesApuradasEntradas();
+  void ImprimirSaidasRetidasNaoCreditadas();
+  void ImprimirREFISPAES();
+  void AbrirRetencoesApuradasEntradas();
+  void AbrirDebitosREFIS();
+  void AbrirDebitoFederal(std::unique_ptr<TnClientDataSet>& cursor, const String& sql, IndicesDebito& ix);
+  void ImprimirDebitosFederais(TnClientDataSet* cursor, const IndicesDebito& ix, const String& subtitulo);
+  void AbrirSaidasRetidasNaoCreditadas();
+  void ImprimirRetencoesEFD();
+  static void CarregarNaturezasRetencao(TnClientDataSet* cursor, std::map<String, String>& dicionario);
+
   // --- Fields ---
   std::unique_ptr<TnDMPowerParam> ADM;  // the CIAP credits module
   std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
@@ -180,6 +252,18 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   std::unique_ptr<TnClientDataSet> curEstab, curImposto, curPeriodoIPI;
   std::unique_ptr<TnDMPowerParam> FDMExcVlrAdic;
   std::unique_ptr<TnFisDPListarLctoFisTotal> FDMTotalNatureza;
+  std::unique_ptr<TnDMPowerParam> FDMSimples, FDMSuperSimples, FDMLucroReal, FDMEFD, FDMECFLucroReal, FDMECFLucroPres,
+      FDMECFImuneIsent, FDMLucroPresumido, FDMLalur, FDMPis, FDMCofins, FDMIRPJ, FDMCSLL, FDMIPI, FDMImpostoRetido,
+      FDMContribPatronal;
+  std::unique_ptr<TnClientDataSet> curImpostoVcto, curTotalIPI, curEntRetidaApuDARF, curREFISPAES, curSaiRetidaNaoCred;
+  TnClientDataSet* cdsImpostoRetido = nullptr;    // the withheld-tax module's
+  TnClientDataSet* curContribPatronal = nullptr;  // the contribution module's
+  // The withheld-at-source copies the DACON and presumed-profit blocks keep for the EFD withholdings.
+  std::unique_ptr<TnClientDataSet> FCdsRetencaoPIS, FCdsRetencaoCOFINS;
+  bool FSubtituloImpresso = false;   // the DACON or LALUR pass printed its subtitle
+  bool FPassoCOFINS = false;         // the DACON block is in its COFINS pass
+  int FPassoLALUR = 0;               // the LALUR block's pass
+  bool FFichaLALURImpressa = false;  // the LALUR block printed a sheet
   String FSiglaEstado;       // of the first row: the state blocks follow it
   String FSiglaEstadoEstab;  // of the row in progress: its ICMS option
   // Column indexes, taken once per cursor.
@@ -190,4 +274,7 @@ class TMonthlyClosingMap : public TnrwBaseDll {
       ixCre_ValorCreditoPeriodo = -1;
   int ixOO_CodigoOperacaoFis = -1, ixOO_ValorOutraOperacaoFis = -1, ixOO_ObservOutraOperacaoFis = -1;
   int ixCpl_CodigoOperacaoFis = -1, ixCpl_ValorTotal = -1;
+  int ixIV_PeriodoApuracaoInicial = -1, ixIV_PeriodoApuracaoFinal = -1, ixIV_VencimentoQuota1 = -1;
+  int ixTI_DataTotal = -1, ixTI_ValorTotal = -1;
+  IndicesDebito ixERA, ixREFIS;
 };

@@ -13,13 +13,23 @@ namespace closingtest {
 using booktest::Lista;
 using booktest::Values;
 
-// The printed values of the map's sections, by section number and value name (labels are named <value>_<section>).
+// The label of the map's layout that shows a value in a section (most are named <value>_<section>; the columns some
+// blocks move or relabel keep the names the blocks know them by).
+inline String Rotulo(int secao, const String& valor) {
+  static const ReportLayout layout = ReportLayout::Load(String(FISREP_PLUGIN_DIR) + "/MonthlyClosingMap.json");
+  for (const LayoutObjectDef& o : layout.Objects)
+    if (o.Section == secao && o.Caption.empty() && o.Field.empty() && (o.Value.empty() ? o.Name : o.Value) == valor)
+      return o.Name;
+  return valor + "_" + IntToStr(secao);
+}
+
+// The printed values of the map's sections, by section number and value name.
 struct Impressao {
   std::vector<RecordedEvent> Secoes;
   Lista Valores(int secao, const String& nome) const {
     Lista out;
     for (const RecordedEvent& s : Secoes)
-      if (s.Number == secao) out.push_back(s.Value(s.Has(nome) ? nome : nome + "_" + IntToStr(secao)));
+      if (s.Number == secao) out.push_back(s.Value(s.Has(nome) ? nome : Rotulo(secao, nome)));
     return out;
   }
   // The sections' lines "R1|R2|..." of one section, its values from R1 to the last given.
@@ -28,7 +38,7 @@ struct Impressao {
     for (const RecordedEvent& s : Secoes) {
       if (s.Number != secao) continue;
       String l;
-      for (int i = 1; i <= ultimo; ++i) l += (i > 1 ? "|" : "") + s.Value("R" + IntToStr(i) + "_" + IntToStr(secao));
+      for (int i = 1; i <= ultimo; ++i) l += (i > 1 ? "|" : "") + s.Value(Rotulo(secao, "R" + IntToStr(i)));
       out.push_back(l);
     }
     return out;
