@@ -292,7 +292,7 @@ const ProductDef kProducts[] = {
     {2, 402, "Material de limpeza diverso", "3402.20.00", "UN", 'U', 0, 1200, 8900, false, 0},
     {4, 101, "Café especial torrado 250g", "0901.21.00", "UN", 'G', 0, 1890, 3290, false, 0},
     {4, 102, "Azeite extra virgem 500ml", "1509.20.00", "UN", 'G', 0, 2490, 4590, false, 0},
-    {4, 103, "Queijo canastra kg", "0406.90.10", "KG", 'G', 0, 6900, 9800, false, 0},
+    {4, 103, "Queijo canastra meia cura 1kg", "0406.90.10", "UN", 'G', 0, 6900, 9800, false, 0},
     {4, 104, "Vinho tinto reserva 750ml", "2204.21.00", "UN", 'G', 10, 4890, 12900, true, 25},
     {4, 105, "Chocolate amargo 70% 100g", "1806.32.10", "UN", 'G', 5, 990, 1890, true, 0},
     {4, 401, "Sacola de papel personalizada", "4819.40.00", "MI", 'U', 0, 18000, 26000, false, 0},

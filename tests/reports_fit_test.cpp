@@ -41,6 +41,12 @@ const RunLine kRuns[] = {
     {"IcmsAssessmentBookDF", "pImprimirTermos=1"},
     {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
     {"MonthlyClosingMap", "pCompetInicial=01/02/2026 pCompetFinal=28/02/2026 pImprimirTotalNatureza=1"},
+    {"MonthlyClosingMap",
+     "pCompetInicial=01/03/2026 pCompetFinal=31/03/2026 pTipoApuracaoPisCofins=1 pTipoApuracaoIRPJCSLL=1 "
+     "pDetalhaRetencao=1 pEFDOperCSTCons=1 pEFDCredApuPer=1"},
+    {"MonthlyClosingMap",
+     "pCodigoEmpresa=1 pCompetInicial=01/01/2014 pCompetFinal=31/03/2014 pTipoApuracaoPisCofins=0 "
+     "pTipoApuracaoIRPJCSLL=0 pDetalhaRetencao=1"},
     {"CfopList", "pCompleto=1"},
     {"CfopList", "pCompleto=2"},
     {"CfopTaxSummary", "pQuebra=1"},

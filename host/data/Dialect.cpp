@@ -452,6 +452,48 @@ std::vector<String> ExtractOrderBy(const std::vector<SqlToken>& t) {
   return out;
 }
 
+std::vector<String> ExtractTextCasts(const std::vector<SqlToken>& all) {
+  std::vector<const SqlToken*> t;
+  for (const SqlToken& tk : all)
+    if (!tk.Blank()) t.push_back(&tk);
+  size_t i = 0;
+  while (i < t.size() && !t[i]->Is("SELECT")) ++i;
+  if (i + 1 < t.size() && (t[i + 1]->Is("DISTINCT") || t[i + 1]->Is("ALL"))) ++i;
+  // The items of the first select list, up to its top-level FROM.
+  std::vector<std::vector<const SqlToken*>> items(1);
+  int depth = 0;
+  for (++i; i < t.size(); ++i) {
+    if (depth == 0 && t[i]->Is("FROM")) break;
+    if (t[i]->Is("(")) ++depth;
+    if (t[i]->Is(")")) --depth;
+    if (depth == 0 && t[i]->Is(",")) {
+      items.emplace_back();
+      continue;
+    }
+    items.back().push_back(t[i]);
+  }
+  std::vector<String> out;
+  for (const auto& item : items) {
+    if (item.size() < 4 || !item[0]->Is("CAST") || !item[1]->Is("(")) continue;
+    size_t k = 1, type = 0;
+    for (depth = 0; k < item.size(); ++k) {
+      if (item[k]->Is("(")) ++depth;
+      if (item[k]->Is(")") && --depth == 0) break;
+      if (depth == 1 && item[k]->Is("AS") && k + 1 < item.size()) type = k + 1;
+    }
+    if (!type || k >= item.size()) continue;
+    if (!item[type]->Is("VARCHAR") && !item[type]->Is("CHAR") && !item[type]->Is("CHARACTER")) continue;
+    size_t alias = k + 1;
+    if (alias < item.size() && item[alias]->Is("AS")) ++alias;
+    if (alias + 1 != item.size()) continue;
+    const SqlToken& a = *item[alias];
+    if (a.Kind == SqlTokenKind::Word) out.push_back(UpperCase(a.Text));
+    if (a.Kind == SqlTokenKind::QuotedIdent && a.Text.size() >= 2)
+      out.push_back(UpperCase(a.Text.substr(1, a.Text.size() - 2)));
+  }
+  return out;
+}
+
 // Only ":name" parameters are counted and bound. Anything else an engine takes for a placeholder ("?", "?2",
 // "@x", "$x", "$1", ":2", or ":x" once an escape's braces go) would reach it unbound or bound to another name.
 void RefuseForeignPlaceholders(const std::vector<SqlToken>& t) {
@@ -488,6 +530,7 @@ TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCata
   out.Text = tr.Run();
   out.Params = tr.Names();
   out.OrderBy = ExtractOrderBy(tokens);
+  out.TextCasts = ExtractTextCasts(tokens);
   return out;
 }
 

@@ -17,6 +17,9 @@ struct TranslatedSql {
   // Top-level ORDER BY items up to the first expression item: a column name, or "#n" for a position in the
   // select list, followed by " DESC" when descending.
   std::vector<String> OrderBy;
+  // The first select list's columns that are a CAST to a character type, by their names (upper case): text
+  // whatever their names say elsewhere ("cast('IRRF' as varchar(10)) TIPOIMPOSTO").
+  std::vector<String> TextCasts;
 };
 
 // catalog may be null; with it, PostgreSQL gets quoted literals where a text column meets a number.

@@ -89,6 +89,21 @@ TEST(SqlDialect, NaturalOrderFromTheTopLevelOrderBy) {
   for (const Case& c : cases) EXPECT_EQ(TranslateSql(c.sql, SqlEngine::SQLite).OrderBy, c.order) << c.sql;
 }
 
+TEST(SqlDialect, TextCastsOfTheFirstSelectList) {
+  struct Case {
+    const char* sql;
+    std::vector<String> casts;
+  };
+  const Case cases[] = {
+      {"select cast('IRRF' as varchar(10)) TIPOIMPOSTO, cast(X as numeric(14,2)) as VALOR from T", {"TIPOIMPOSTO"}},
+      {"select distinct A, CAST(B || 'x' AS CHAR(3)) as \"Nome\" from T", {"NOME"}},
+      {"select cast(A as varchar(5)) from T", {}},
+      {"select (select cast(A as varchar(5)) X from U) Y, cast(B as varchar(2)) || 'z' Z from T", {}},
+      {"select A from T union select cast(B as varchar(9)) A from U", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateSql(c.sql, SqlEngine::SQLite).TextCasts, c.casts) << c.sql;
+}
+
 // Only ":name" parameters are bound; any other placeholder form either engine knows is refused, including
 // the ":x" that removing an escape's braces would leave.
 TEST(SqlDialect, PlaceholdersOtherThanNamedParametersAreRefused) {

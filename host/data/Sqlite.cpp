@@ -283,6 +283,13 @@ std::vector<SqlColumn> SqliteStatement::Describe(std::vector<bool>& unknown) {
     c.Name = name ? name : "";
     const char* decl = sqlite3_column_decltype(FStmt, i);
     if (decl && SchemaCatalog::TypeFromDecl(decl, c)) continue;
+    // An expression cast to text is text, named like a numeric column or not.
+    if (!decl &&
+        std::find(FTr.TextCasts.begin(), FTr.TextCasts.end(), UpperCase(c.Name)) != FTr.TextCasts.end()) {
+      c.Type = ftString;
+      c.Size = 0;
+      continue;
+    }
     if (cat.ColumnType(c.Name, c)) {
       // An expression named like a table column takes its type, not its width: as on PostgreSQL, where an
       // expression has none, its text is never cut.

@@ -9,104 +9,15 @@
 #include "host/rtl/DateUtils.h"
 #include "reports/closing/MonthlyClosingMap/MonthlyClosingMap.h"
 #include "reports/closing/MonthlyClosingMap/MonthlyClosingMapFixture.h"
+#include "reports/closing/MonthlyClosingMap/MonthlyClosingMapTestMap.h"
 
 namespace {
 
 using closingtest::Desenhadas;
 using closingtest::Lista;
-
-// The map with its blocks in reach; ImprimirInterno runs the test's body when one is given.
-class TestMap : public TMonthlyClosingMap {
- public:
-  using TMonthlyClosingMap::TMonthlyClosingMap;
-  std::function<void(TestMap&)> Corpo;
-  void ImprimirInterno() override {
-    if (Corpo)
-      Corpo(*this);
-    else
-      TMonthlyClosingMap::ImprimirInterno();
-  }
-  // The page header of a run, without a company.
-  void ComCabecalho() {
-    FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, true, false, true, VarArrayOf({8, 8}), -1,
-                                                        1, 1, "", "", false);
-    Rep()->OnAfterSection.Set(this, [this](TObject* s, int n) { DoAfterSection(s, n); });
-  }
-  void Bloco(const String& titulo, int cabecalho = 12) {
-    FCabecalhoImpresso = false;
-    FDetalheCabecalho = cabecalho;
-    RepParam("RSubTitulo", titulo);
-    IniciarBloco();
-  }
-  void Mes(int empresa, int estab, const char* uf, TDateTime inicio) {
-    FCodigoEmpresa = empresa;
-    FCodigoEstab = estab;
-    FSiglaEstado = FSiglaEstadoEstab = uf;
-    FDataInicial = inicio;
-    FDataFinal = EndOfTheMonth(inicio);
-  }
-  using TMonthlyClosingMap::CalcularFator;
-  using TMonthlyClosingMap::CarregarOpcoesTributarias;
-  using TMonthlyClosingMap::cdsOpcaoTributaria;
-  using TMonthlyClosingMap::cdsPeriodo;
-  using TMonthlyClosingMap::CompletarCFOP;
-  using TMonthlyClosingMap::curComplementar;
-  using TMonthlyClosingMap::curOutraOperacaoFis;
-  using TMonthlyClosingMap::DescricaoImposto;
-  using TMonthlyClosingMap::DescricaoPeriodoIPI;
-  using TMonthlyClosingMap::DetalheOpcao;
-  using TMonthlyClosingMap::EhApuracaoICMSAutomatica;
-  using TMonthlyClosingMap::ExistePeriodoApurado;
-  using TMonthlyClosingMap::FCabecalho;
-  using TMonthlyClosingMap::FCabecalhoImpresso;
-  using TMonthlyClosingMap::FinalizarBloco;
-  using TMonthlyClosingMap::ImprimirDadosProvedor;
-  using TMonthlyClosingMap::ImprimirIPIPorPeriodo;
-  using TMonthlyClosingMap::ImprimirLinhaTotais;
-  using TMonthlyClosingMap::ImprimirLinhaTotaisBase;
-  using TMonthlyClosingMap::ImprimirLinhaTotaisImposto;
-  using TMonthlyClosingMap::ImprimirLinhaValor;
-  using TMonthlyClosingMap::ImprimirOpcaoTributaria;
-  using TMonthlyClosingMap::ImprimirOperacoesComplementares;
-  using TMonthlyClosingMap::ImprimirOutrasOperacoes;
-  using TMonthlyClosingMap::ImprimirTituloVazio;
-  using TMonthlyClosingMap::ImprimirTotalGeral;
-  using TMonthlyClosingMap::IniciarBloco;
-  using TMonthlyClosingMap::IniciarBlocoColunas38;
-  using TMonthlyClosingMap::VerificarPeriodoICMS;
-};
-
-// The map printing on its own layout into a recorder (a page of the given lines when given).
-struct Mapa {
-  explicit Mapa(int linhas = 0) {
-    ReportLayout l = ReportLayout::Load(String(FISREP_PLUGIN_DIR) + "/MonthlyClosingMap.json");
-    if (linhas > 0) l.Page.Landscape.Lines = linhas;
-    rep.SetLayout(l);
-    rep.SetSink(&rec);
-    map = std::make_unique<TestMap>(&rep);
-  }
-  void Rodar(std::function<void(TestMap&)> corpo) {
-    map->Corpo = std::move(corpo);
-    rep.PrintReport(*map);
-  }
-  closingtest::Impressao Impresso() const { return Desenhadas(rec); }
-
-  TnrwReport rep;
-  RecorderSink rec;
-  std::unique_ptr<TestMap> map;
-};
-
-// A module cursor: SEQ (null for a heading), DESCRICAO and VALOR.
-std::unique_ptr<TnClientDataSet> Provedor(std::initializer_list<std::tuple<int, const char*, double>> linhas) {
-  auto c = std::make_unique<TnClientDataSetMem>();
-  c->FieldDefs().Add("SEQ", ftInteger);
-  c->FieldDefs().Add("DESCRICAO", ftString, 100);
-  c->FieldDefs().Add("VALOR", ftFloat);
-  c->CreateDataSet();
-  for (const auto& [seq, descricao, valor] : linhas)
-    c->AppendRecord({seq < 0 ? Variant(Null) : Variant(seq), descricao, valor});
-  return c;
-}
+using closingtest::Mapa;
+using closingtest::Provedor;
+using closingtest::TestMap;
 
 // --- Line protocol ---
 
