@@ -647,13 +647,13 @@ void DemoWriter::WriteCatalog() {
   tax.Add({20, 1, "PIS - Programa de Integração Social", "PIS", 20, 2, "6912"});
   tax.Add({21, 1, "COFINS - Contribuição para o Financiamento da Seguridade Social", "COFINS", 21, 2, "5856"});
   Inserter due(FConn, "IMPOSTOVENCIMENTO",
-               {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "PERIODOAPURACAOINICIAL", "PERIODOAPURACAOFINAL",
-                "DATAVENCIMENTO", "VENCIMENTOQUOTA1"});
+               {"CODIGOIMPOSTO", "VARIACAOIMPOSTO", "PERIODOAPURACAOINICIAL", "PERIODOAPURACAOFINAL", "DATAVENCIMENTO",
+                "VENCIMENTOQUOTA1"});
   for (int m = 1; m <= 12; ++m) {
     const int ny = m == 12 ? kDemoYear + 1 : kDemoYear, nm = m == 12 ? 1 : m + 1;
     const TDateTime first = Day(kDemoYear, m, 1), last = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
-    for (const auto& [tax, day] : {std::pair{1, 20}, std::pair{13, 9}, std::pair{10, 25}, std::pair{20, 25},
-                                   std::pair{21, 25}})
+    for (const auto& [tax, day] :
+         {std::pair{1, 20}, std::pair{13, 9}, std::pair{10, 25}, std::pair{20, 25}, std::pair{21, 25}})
       due.Add({tax, 1, first, last, Day(ny, nm, day), Day(ny, nm, day)});
   }
 
@@ -681,8 +681,7 @@ void DemoWriter::WriteCompanies() {
   for (const CompanyDef& c : kCompanies) {
     const TDateTime start = c.Code == 1 ? Day(2008, 3, 10) : Day(2015, 2, 2);
     const double capital = c.Code == 1 ? 1500000.0 : c.Code == 2 ? 800000.0 : 60000.0;
-    emp.Add({c.Code, c.Name, c.Nick, 2, Cnpj(c.CnpjBase, 1), "206-2", capital, start,
-             kActive, Day(kDemoYear, 12, 31)});
+    emp.Add({c.Code, c.Name, c.Nick, 2, Cnpj(c.CnpjBase, 1), "206-2", capital, start, kActive, Day(kDemoYear, 12, 31)});
     gem.Add({c.Code, c.SheetWord, 500, 1});
     fis.Add({c.Code, 2, 0, c.Regime});
   }
@@ -710,9 +709,9 @@ void DemoWriter::WriteCompanies() {
     const String ie = Digits(rng, StateRegistrationLength(e.Uf));
     const String im = Digits(rng, 8);
     const String cnae = e.Kind == Profile::Industry ? "2543-8/00"
-                        : e.Company == 1         ? "4672-9/00"
-                        : e.Company == 4         ? "4729-6/99"
-                                                 : "4639-7/01";
+                        : e.Company == 1            ? "4672-9/00"
+                        : e.Company == 4            ? "4729-6/99"
+                                                    : "4639-7/01";
     const String uf = e.Uf;
     const String ddd = uf == "SP"   ? (String(e.Munic) == "São Paulo" ? "11" : "19")
                        : uf == "RS" ? "51"

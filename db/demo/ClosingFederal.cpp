@@ -43,8 +43,8 @@ class Totais {
   void Linha(const char* descricao, Variant v1 = Null, Variant v2 = Null, Variant v3 = Null, Variant v4 = Null,
              int tipo = 0, Variant texto = Null, int codigo = 0) {
     ++FSeq;
-    FIns.Add({FEmpresa, FEstab, FTipo, FFicha, FData, FSeq, codigo ? codigo : FSeq, descricao, v1, v2, v3, v4, texto,
-              tipo});
+    FIns.Add(
+        {FEmpresa, FEstab, FTipo, FFicha, FData, FSeq, codigo ? codigo : FSeq, descricao, v1, v2, v3, v4, texto, tipo});
   }
   // A line whose sequence the caller gives (groups of a sheet).
   void LinhaSeq(int seq, const char* descricao, Variant v1, int tipo = 0) {
@@ -63,8 +63,8 @@ class Totais {
 using Chave = std::pair<int, int>;
 std::map<Chave, std::vector<Cents>> Somas(TnDMConexao& conn, const String& sql, int colunas) {
   std::map<Chave, std::vector<Cents>> out;
-  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
-      sql, VarArrayOf({Day(kDemoYear, 1, 1), Fim(kDemoYear, 3)}), true, true, -1, "", &conn));
+  std::unique_ptr<TnClientDataSet> ds(
+      Nutildb::ExecutarSQL(sql, VarArrayOf({Day(kDemoYear, 1, 1), Fim(kDemoYear, 3)}), true, true, -1, "", &conn));
   for (ds->First(); !ds->Eof(); ds->Next()) {
     int y, m, d;
     CivilFromSerial(ds->Fields(1)->AsDateTime(), y, m, d);
@@ -107,8 +107,8 @@ void Cadastros(TnDMConexao& conn) {
                    "SIGLAESTADO", "CODIGOMUNIC"});
   pessoa.Add({901, "Conservadora Paulista de Limpeza Ltda", 2, Cnpj("48213657", 1), "0", "0", "SP", 3550308});
   pessoa.Add({902, "Tecnoserv Manutenção Industrial Ltda", 2, Cnpj("51902384", 1), "0", "0", "SP", 3550308});
-  pessoa.Add({903, "Ribeiro & Associados Consultoria Empresarial S/S", 2, Cnpj("60347129", 1), "0", "0", "SP",
-              3550308});
+  pessoa.Add(
+      {903, "Ribeiro & Associados Consultoria Empresarial S/S", 2, Cnpj("60347129", 1), "0", "0", "SP", 3550308});
 }
 
 void Opcoes(TnDMConexao& conn) {
@@ -157,7 +157,7 @@ std::map<Chave, Mes> Documentos(TnDMConexao& conn) {
   std::map<Chave, Mes> out;
   for (int empresa : {1, 2, 4})
     for (int m = 1; m <= 3; ++m)
-      out[{empresa, m}] = {De(saidas, empresa, m, 0), De(saidas, empresa, m, 1),   De(debitos, empresa, m, 0),
+      out[{empresa, m}] = {De(saidas, empresa, m, 0),  De(saidas, empresa, m, 1),   De(debitos, empresa, m, 0),
                            De(debitos, empresa, m, 1), De(creditos, empresa, m, 0), De(creditos, empresa, m, 1)};
   return out;
 }
@@ -184,7 +184,8 @@ void Empresa1(TnDMConexao& conn, Totais& t, const std::map<Chave, Mes>& docs,
     const auto [retPIS, retCOFINS] = retidas.count(m) ? retidas.at(m) : std::pair<Cents, Cents>{0, 0};
     // The withholdings are deducted first, the credits then up to what is left.
     const Cents dedPIS = std::min(retPIS, d.DebPIS), dedCOFINS = std::min(retCOFINS, d.DebCOFINS);
-    const Cents descPIS = std::min(d.CredPIS, d.DebPIS - dedPIS), descCOFINS = std::min(d.CredCOFINS, d.DebCOFINS - dedCOFINS);
+    const Cents descPIS = std::min(d.CredPIS, d.DebPIS - dedPIS),
+                descCOFINS = std::min(d.CredCOFINS, d.DebCOFINS - dedCOFINS);
     t.Ficha(1, 1, 51, "CONSOLIDACAO", mes);
     t.Linha("Contribuição não cumulativa", Null, Null, Null, Null, 2);
     t.Linha("Contribuição apurada sobre as receitas do período", Valor(d.DebPIS), Valor(d.DebCOFINS), Null, Null, 1);
@@ -229,8 +230,8 @@ void Empresa1(TnDMConexao& conn, Totais& t, const std::map<Chave, Mes>& docs,
     // The contribution on revenue: the manufacturing sales at 1%; the resale of goods is no part of its base.
     const Cents fabricacao = Pct(d.Receita, 85), revenda = d.Receita - fabricacao;
     t.Ficha(1, 1, 45, "APURACAO", mes);
-    t.Linha("Receita bruta da empresa", Valor(d.Receita), Valor(fabricacao), Valor(Pct(fabricacao, 1)), Null, 2,
-            Null, 0);
+    t.Linha("Receita bruta da empresa", Valor(d.Receita), Valor(fabricacao), Valor(Pct(fabricacao, 1)), Null, 2, Null,
+            0);
     t.Linha("Fabricação de artefatos de serralheria - NCM 8302", Valor(fabricacao), Valor(fabricacao),
             Valor(Pct(fabricacao, 1)), Null, 0, Null, 1001);
     t.Linha("Revenda de mercadorias", Valor(revenda), Valor(0), Valor(0), Null, 0, Null, 1002);
@@ -271,16 +272,18 @@ std::map<int, std::pair<Cents, Cents>> Retencoes(TnDMConexao& conn) {
     Cents Valor;
     bool ISS;
   };
-  const Servico servicos[] = {{1, 12, 901, 4512, 1845000, false}, {1, 20, 903, 877, 950000, false},
-                              {2, 10, 901, 4598, 1845000, true},  {2, 24, 902, 1203, 623000, false},
+  const Servico servicos[] = {{1, 12, 901, 4512, 1845000, false},
+                              {1, 20, 903, 877, 950000, false},
+                              {2, 10, 901, 4598, 1845000, true},
+                              {2, 24, 902, 1203, 623000, false},
                               {3, 11, 901, 4671, 1845000, true}};
   Cents irrfJan = 0, csrfJan = 0;
   int64_t chave = 0;
   for (const Servico& s : servicos) {
     const Cents irrf = Pct(s.Valor, 1.5), pis = Pct(s.Valor, 0.65), cofins = Pct(s.Valor, 3), csll = Pct(s.Valor, 1);
     const Cents iss = s.ISS ? Pct(s.Valor, 5) : 0;
-    entrada.Add({1, Variant(++chave), 1, Day(kDemoYear, s.Mes, s.Dia), Day(kDemoYear, s.Mes, s.Dia - 2), s.Nota,
-                 "NFS", "1", 1933, s.Pessoa, Valor(s.Valor), s.ISS ? Valor(s.Valor) : Null, s.ISS ? Variant(5.0) : Null,
+    entrada.Add({1, Variant(++chave), 1, Day(kDemoYear, s.Mes, s.Dia), Day(kDemoYear, s.Mes, s.Dia - 2), s.Nota, "NFS",
+                 "1", 1933, s.Pessoa, Valor(s.Valor), s.ISS ? Valor(s.Valor) : Null, s.ISS ? Variant(5.0) : Null,
                  s.ISS ? Valor(iss) : Null, Valor(irrf), Valor(pis), Valor(cofins), Valor(csll)});
     if (s.Mes != 1) continue;
     irrfJan += irrf;
@@ -291,26 +294,26 @@ std::map<int, std::pair<Cents, Cents>> Retencoes(TnDMConexao& conn) {
   debito.Add({1, 1, 1, 1708, 1, Day(kDemoYear, 1, 1), Fim(kDemoYear, 1), Day(kDemoYear, 2, 20), Valor(irrfJan), 2});
   debito.Add({1, 2, 1, 5952, 1, Day(kDemoYear, 1, 16), Fim(kDemoYear, 1), Day(kDemoYear, 2, 20), Valor(csrfJan), 2});
   for (int m = 1; m <= 3; ++m)
-    debito.Add({1, 10 + m, 1, 7001, 1, Day(kDemoYear, m, 1), Fim(kDemoYear, m), Fim(kDemoYear, m), Valor(185000 + m * 37),
-                2});
+    debito.Add(
+        {1, 10 + m, 1, 7001, 1, Day(kDemoYear, m, 1), Fim(kDemoYear, m), Fim(kDemoYear, m), Valor(185000 + m * 37), 2});
 
   Inserter saida(conn, "LCTOFISSAIRETIDO",
                  {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOESTAB", "DATALCTOFIS", "VALORIRRF", "VALORPIS",
                   "VALORCOFINS", "VALORCSLL", "SITUACAOIRRF", "SITUACAOPIS", "SITUACAOCOFINS", "SITUACAOCSLL"});
-  Inserter pagamento(conn, "LCTOFISSAIRETIDOPAGAMENTO",
-                     {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "TIPOIMPOSTO", "SEQ", "VALOR", "BASECALCULO",
-                      "DATAPAGAMENTO"});
+  Inserter pagamento(
+      conn, "LCTOFISSAIRETIDOPAGAMENTO",
+      {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "TIPOIMPOSTO", "SEQ", "VALOR", "BASECALCULO", "DATAPAGAMENTO"});
   std::map<int, std::pair<Cents, Cents>> efd;
   for (int m = 1; m <= 3; ++m) {
     const auto [chaveSaida, valor] = PrimeiraSaida(conn, 1, 1, m);
     if (!chaveSaida) continue;
-    std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
-        "select DATALCTOFIS from LCTOFISSAI where CODIGOEMPRESA = 1 and CHAVELCTOFISSAI = :k",
-        VarArrayOf({Variant(chaveSaida)}), true, true, -1, "", &conn));
+    std::unique_ptr<TnClientDataSet> ds(
+        Nutildb::ExecutarSQL("select DATALCTOFIS from LCTOFISSAI where CODIGOEMPRESA = 1 and CHAVELCTOFISSAI = :k",
+                             VarArrayOf({Variant(chaveSaida)}), true, true, -1, "", &conn));
     const Cents pis = Pct(valor, 0.65), cofins = Pct(valor, 3);
     // January's CSLL is settled already; its PIS was credited and half of its COFINS.
-    saida.Add({1, Variant(chaveSaida), 1, ds->Fields(0)->AsVariant(), Valor(Pct(valor, 1.2)), Valor(pis),
-               Valor(cofins), Valor(Pct(valor, 1)), 1, m == 1 ? 2 : 1, 1, m == 1 ? 3 : 1});
+    saida.Add({1, Variant(chaveSaida), 1, ds->Fields(0)->AsVariant(), Valor(Pct(valor, 1.2)), Valor(pis), Valor(cofins),
+               Valor(Pct(valor, 1)), 1, m == 1 ? 2 : 1, 1, m == 1 ? 3 : 1});
     if (m == 1) {
       pagamento.Add({1, Variant(chaveSaida), 24, 1, Valor(pis), Valor(valor), Day(kDemoYear, 2, 25)});
       pagamento.Add({1, Variant(chaveSaida), 25, 1, Valor(cofins / 2), Valor(valor), Day(kDemoYear, 2, 25)});
@@ -347,8 +350,8 @@ void Empresa2(Totais& t, const std::map<Chave, Mes>& docs, std::map<int, std::pa
     trimestre += d.Receita;
     const Cents retPIS = Pct(d.DebPIS, 4), retCOFINS = Pct(d.DebCOFINS, 4);
     retidas[m] = {retPIS, retCOFINS};
-    for (const auto& [ficha, taxa, debito, retido] : {std::tuple{"PIS", 0.65, d.DebPIS, retPIS},
-                                                       std::tuple{"COFINS", 3.0, d.DebCOFINS, retCOFINS}}) {
+    for (const auto& [ficha, taxa, debito, retido] :
+         {std::tuple{"PIS", 0.65, d.DebPIS, retPIS}, std::tuple{"COFINS", 3.0, d.DebCOFINS, retCOFINS}}) {
       t.Ficha(2, 1, 39, ficha, mes);
       t.Linha(String(ficha) == "PIS" ? "Apuração do PIS - regime cumulativo" : "Apuração da COFINS - regime cumulativo",
               Null, Null, Null, Null, 1);
@@ -445,20 +448,35 @@ void Dacon2014(Totais& t) {
       const double diesel = p.Aliq > 2 ? 23.44 : 5.08;
       t.Linha("Óleo diesel para revenda", Valor(1250000), Valor(1250000), diesel, Valor(Pct(1250000, diesel)));
       t.Ficha(1, 1, 32, p.Descontados, mes);
-      t.Linha("Aquisições no mercado interno - tributadas", Valor(credito), Null, Null, Null, 0,
-              Pad(m, 2) + "/2014");
+      t.Linha("Aquisições no mercado interno - tributadas", Valor(credito), Null, Null, Null, 0, Pad(m, 2) + "/2014");
       t.Linha("Insumos importados", Valor(Pct(Pct(receita, 3), p.Aliq)), Null, Null, Null, 2, Pad(m, 2) + "/2014");
       // Sheet 14: groups of 12 lines and the row that closes each; the second group has no amount of the month.
       t.Ficha(1, 1, 32, p.Utilizacao, mes);
-      const char* const grupo[] = {"Saldo de créditos de períodos anteriores", "Créditos apurados no mês",
-                                   "Mercado interno", "Importação", "Créditos utilizados no mês",
-                                   "Desconto da contribuição", "Compensação com outros tributos",
-                                   "Ressarcimento pedido", "Saldo de créditos a utilizar", "Mercado interno",
-                                   "Importação", "Total"};
+      const char* const grupo[] = {"Saldo de créditos de períodos anteriores",
+                                   "Créditos apurados no mês",
+                                   "Mercado interno",
+                                   "Importação",
+                                   "Créditos utilizados no mês",
+                                   "Desconto da contribuição",
+                                   "Compensação com outros tributos",
+                                   "Ressarcimento pedido",
+                                   "Saldo de créditos a utilizar",
+                                   "Mercado interno",
+                                   "Importação",
+                                   "Total"};
       const Cents utilizado = std::min(Pct(credito, 90), debito);
-      const Variant valores[] = {Valor(0),     Valor(credito), Valor(credito), Valor(0), Valor(utilizado),
-                                 Valor(utilizado), Valor(0), Valor(0), Valor(credito - utilizado),
-                                 Valor(credito - utilizado), Valor(0), Valor(credito - utilizado)};
+      const Variant valores[] = {Valor(0),
+                                 Valor(credito),
+                                 Valor(credito),
+                                 Valor(0),
+                                 Valor(utilizado),
+                                 Valor(utilizado),
+                                 Valor(0),
+                                 Valor(0),
+                                 Valor(credito - utilizado),
+                                 Valor(credito - utilizado),
+                                 Valor(0),
+                                 Valor(credito - utilizado)};
       for (int i = 0; i < 12; ++i)
         t.LinhaSeq(i + 1, grupo[i], valores[i], i == 2 || i == 3 || i == 5 || i == 6 || i == 9 || i == 10 ? 2 : 0);
       t.LinhaSeq(13, "", Null);

@@ -284,8 +284,7 @@ std::vector<SqlColumn> SqliteStatement::Describe(std::vector<bool>& unknown) {
     const char* decl = sqlite3_column_decltype(FStmt, i);
     if (decl && SchemaCatalog::TypeFromDecl(decl, c)) continue;
     // An expression cast to text is text, named like a numeric column or not.
-    if (!decl &&
-        std::find(FTr.TextCasts.begin(), FTr.TextCasts.end(), UpperCase(c.Name)) != FTr.TextCasts.end()) {
+    if (!decl && std::find(FTr.TextCasts.begin(), FTr.TextCasts.end(), UpperCase(c.Name)) != FTr.TextCasts.end()) {
       c.Type = ftString;
       c.Size = 0;
       continue;

@@ -129,10 +129,10 @@ TEST_F(SqliteFixture, ExpressionColumnsTypedByAllTheirValues) {
 // An expression cast to text stays text though its name is an integer column's; other expressions named like a
 // column keep that column's type.
 TEST_F(SqliteFixture, TextCastNamedLikeANumericColumn) {
-  auto ds = Run(
-      "select cast('IRRF' as varchar(10)) CODIGOESTAB, VALORCONTABIL * 2 as CODIGOEMPRESA from LCTOFISENT where "
-      "CHAVELCTOFISENT = 1 union select cast('PIS' as varchar(10)) CODIGOESTAB, 3 from LCTOFISENT where "
-      "CHAVELCTOFISENT = 2");
+  auto ds =
+      Run("select cast('IRRF' as varchar(10)) CODIGOESTAB, VALORCONTABIL * 2 as CODIGOEMPRESA from LCTOFISENT where "
+          "CHAVELCTOFISENT = 1 union select cast('PIS' as varchar(10)) CODIGOESTAB, 3 from LCTOFISENT where "
+          "CHAVELCTOFISENT = 2");
   EXPECT_EQ(ds->FieldByName("CODIGOESTAB")->DataType(), ftString);
   EXPECT_EQ(ds->FieldByName("CODIGOEMPRESA")->DataType(), ftInteger);
   std::vector<String> textos;

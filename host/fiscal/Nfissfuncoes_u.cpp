@@ -162,12 +162,12 @@ String NomeFieldTrimestreAno(TDateTime date) {
 
 String NomeFieldPeriodoIPI(TDateTime start, TDateTime end) {
   const int first = DayOf(start), last = DayOf(end);
-  const char* prefix = first == 1 && last == 15 ? "1ª Qui. "
-                       : first == 16            ? "2ª Qui. "
+  const char* prefix = first == 1 && last == 15   ? "1ª Qui. "
+                       : first == 16              ? "2ª Qui. "
                        : first == 1 && last == 10 ? "1º Dec. "
-                       : first == 11            ? "2º Dec. "
-                       : first == 21            ? "3º Dec. "
-                                                : "";
+                       : first == 11              ? "2º Dec. "
+                       : first == 21              ? "3º Dec. "
+                                                  : "";
   return prefix + NomeFieldMesAno(start);
 }
 

@@ -126,48 +126,49 @@ const Modulo& LRDACON() {
       .Inicio = "pCompetenciaIni",
       .Fim = "pCompetenciaFim",
       .Estabs = Escopo::Empresa,
-      .Cursores =
-          {Linhas("cdsFicha04A", Fichas(32, "04A", nullptr),
-                  {{"Descricao", ftString, 200, "T.DESCRICAO"},
-                   {"AliqPIS", ftFloat, 0, "T.VALOR1"},
-                   {"AliqCOFINS", ftFloat, 0, "T.VALOR2"}}),
-           Linhas("cdsFicha05A", Fichas(32, "05A", nullptr),
-                  {{"Descricao", ftString, 200, "T.DESCRICAO"},
-                   {"AliqPIS", ftFloat, 0, "T.VALOR1"},
-                   {"AliqCOFINS", ftFloat, 0, "T.VALOR2"},
-                   {"UnidadeMedida", ftString, 20, "T.VALORTEXTO"}}),
-           Mensal("cdsFicha06A", Fichas(32, "06A", "16A"), comSeq, creditos),
-           Mensal("cdsFicha06B", Fichas(32, "06B", "16B"), comSeq, creditos),
-           Mensal("cdsFicha08A", Fichas(32, "08A", nullptr), {kDiscriminacao}, calculo),
-           Mensal("cdsFicha18A", Fichas(32, nullptr, "18A"), {kDiscriminacao}, calculo),
-           Mensal("cdsFicha15A", Fichas(32, "15A", nullptr), {kDiscriminacao}, {{"", "T.VALOR1"}}),
-           Mensal("cdsFicha25A", Fichas(32, nullptr, "25A"), {kDiscriminacao}, {{"", "T.VALOR1"}}),
-           Mensal("cdsFicha07B", Fichas(32, "07B", "17B"), comSeq,
-                  {{"Receita", "T.VALOR1"}, {"Base", "T.VALOR2"}, {"Contribuicao", "T.VALOR3"}}),
-           Mensal("cdsFicha09A", Fichas(32, "09A", "19A"), {kDiscriminacao}, aliquotas),
-           Mensal("cdsFicha10A", Fichas(32, "10A", "20A"), {kDiscriminacao}, aliquotas),
-           // Credits discounted: the period of origin, the origin (TIPO 2 an import) and the kind of credit.
-           Linhas("cdsFicha13", Fichas(32, "13", "23"),
-                  {{"PERIODO", ftString, 20, "T.VALORTEXTO"},
-                   {"ORIGEM", ftString, 20, "case when T.TIPO = 2 then 'Importação' else 'Mercado Interno' end"},
-                   {"TIPOCRED", ftString, 200, "T.DESCRICAO"},
-                   {"VALORCRED", ftFloat, 0, "T.VALOR1"}}),
-           [] {
-             Cursor c = Mensal("cdsFicha14", Fichas(32, "14", "24"),
-                               {{"SEQ", ftInteger, 0, "T.SEQ"}, kDiscriminacao, {"TIPO", ftInteger, 0, "T.TIPO"}},
-                               {{"", "T.VALOR1"}});
-             c.Indice = "SEQ";
-             return c;
-           }(),
-           Mensal("cdsFicha15B", Fichas(32, "15B", "25B"), comSeq,
-                  {{"NaoCumulativo", "T.VALOR1"}, {"Cumulativo", "T.VALOR2"}}),
-           Linhas("cdsCreditosDisponiveis", Fichas(32, "CREDITOSPIS", "CREDITOSCOFINS"),
-                  {{"TIPO", ftString, 200, "T.DESCRICAO"},
-                   {"DATACREDITO", ftString, 20, "T.VALORTEXTO"},
-                   {"VALORCREDITO", ftFloat, 0, "T.VALOR1"}}),
-           Linhas("cdsProporcao", {{nullptr, 32, "PROPORCAO"}},
-                  {{"DESCRICAO", ftString, 200, "T.DESCRICAO"}, {"VALOR", ftFloat, 0, "T.VALOR1"}}),
-           RetidosNaFonte()},
+      .Cursores = {Linhas("cdsFicha04A", Fichas(32, "04A", nullptr),
+                          {{"Descricao", ftString, 200, "T.DESCRICAO"},
+                           {"AliqPIS", ftFloat, 0, "T.VALOR1"},
+                           {"AliqCOFINS", ftFloat, 0, "T.VALOR2"}}),
+                   Linhas("cdsFicha05A", Fichas(32, "05A", nullptr),
+                          {{"Descricao", ftString, 200, "T.DESCRICAO"},
+                           {"AliqPIS", ftFloat, 0, "T.VALOR1"},
+                           {"AliqCOFINS", ftFloat, 0, "T.VALOR2"},
+                           {"UnidadeMedida", ftString, 20, "T.VALORTEXTO"}}),
+                   Mensal("cdsFicha06A", Fichas(32, "06A", "16A"), comSeq, creditos),
+                   Mensal("cdsFicha06B", Fichas(32, "06B", "16B"), comSeq, creditos),
+                   Mensal("cdsFicha08A", Fichas(32, "08A", nullptr), {kDiscriminacao}, calculo),
+                   Mensal("cdsFicha18A", Fichas(32, nullptr, "18A"), {kDiscriminacao}, calculo),
+                   Mensal("cdsFicha15A", Fichas(32, "15A", nullptr), {kDiscriminacao}, {{"", "T.VALOR1"}}),
+                   Mensal("cdsFicha25A", Fichas(32, nullptr, "25A"), {kDiscriminacao}, {{"", "T.VALOR1"}}),
+                   Mensal("cdsFicha07B", Fichas(32, "07B", "17B"), comSeq,
+                          {{"Receita", "T.VALOR1"}, {"Base", "T.VALOR2"}, {"Contribuicao", "T.VALOR3"}}),
+                   Mensal("cdsFicha09A", Fichas(32, "09A", "19A"), {kDiscriminacao}, aliquotas),
+                   Mensal("cdsFicha10A", Fichas(32, "10A", "20A"), {kDiscriminacao}, aliquotas),
+                   // Credits discounted: the period of origin, the origin (TIPO 2 an import) and the kind of credit.
+                   Linhas(
+                       "cdsFicha13", Fichas(32, "13", "23"),
+                       {{"PERIODO", ftString, 20, "T.VALORTEXTO"},
+                        {"ORIGEM", ftString, 20, "case when T.TIPO = 2 then 'Importação' else 'Mercado Interno' end"},
+                        {"TIPOCRED", ftString, 200, "T.DESCRICAO"},
+                        {"VALORCRED", ftFloat, 0, "T.VALOR1"}}),
+                   [] {
+                     Cursor c =
+                         Mensal("cdsFicha14", Fichas(32, "14", "24"),
+                                {{"SEQ", ftInteger, 0, "T.SEQ"}, kDiscriminacao, {"TIPO", ftInteger, 0, "T.TIPO"}},
+                                {{"", "T.VALOR1"}});
+                     c.Indice = "SEQ";
+                     return c;
+                   }(),
+                   Mensal("cdsFicha15B", Fichas(32, "15B", "25B"), comSeq,
+                          {{"NaoCumulativo", "T.VALOR1"}, {"Cumulativo", "T.VALOR2"}}),
+                   Linhas("cdsCreditosDisponiveis", Fichas(32, "CREDITOSPIS", "CREDITOSCOFINS"),
+                          {{"TIPO", ftString, 200, "T.DESCRICAO"},
+                           {"DATACREDITO", ftString, 20, "T.VALORTEXTO"},
+                           {"VALORCREDITO", ftFloat, 0, "T.VALOR1"}}),
+                   Linhas("cdsProporcao", {{nullptr, 32, "PROPORCAO"}},
+                          {{"DESCRICAO", ftString, 200, "T.DESCRICAO"}, {"VALOR", ftFloat, 0, "T.VALOR1"}}),
+                   RetidosNaFonte()},
       .Parametros = ComPasso(ParamKind::Text),
       .Passo = "pTipoImposto"};
   return m;
@@ -175,15 +176,14 @@ const Modulo& LRDACON() {
 
 // The ECF registers of one form of taxation (50): the amount per month and per quarter.
 Cursor Registro(const char* nome, const char* ficha) {
-  return {.Nome = nome,
-          .Origem = Fonte::TotalFederal,
-          .Fichas = {{nullptr, 50, ficha}},
-          .Colunas = {{"CODIGOLANCAMENTO", ftString, 20, "T.VALORTEXTO"},
-                      kDescricao,
-                      {"TipoReg", ftInteger, 0, "T.TIPO"}},
-          .Valores = {{"", "T.VALOR1"}},
-          .Por = Mes | Trimestre,
-          .Ordem = kOrdem};
+  return {
+      .Nome = nome,
+      .Origem = Fonte::TotalFederal,
+      .Fichas = {{nullptr, 50, ficha}},
+      .Colunas = {{"CODIGOLANCAMENTO", ftString, 20, "T.VALORTEXTO"}, kDescricao, {"TipoReg", ftInteger, 0, "T.TIPO"}},
+      .Valores = {{"", "T.VALOR1"}},
+      .Por = Mes | Trimestre,
+      .Ordem = kOrdem};
 }
 
 Modulo ECF(const char* classe, std::vector<Cursor> registros) {
@@ -265,8 +265,7 @@ const Modulo& EFDContribuicoes() {
                            {"Descricao", ftString, 200, "T.DESCRICAO"},
                            {"ValorPis", ftString, 20, "T.VALOR1", "#,##0.00"},
                            {"ValorCofins", ftString, 20, "T.VALOR2", "#,##0.00"}}),
-                   TotalCST("cdsTotalCSTSaiPIS", kSaidas, kPIS),
-                   TotalCST("cdsTotalCSTEntPIS", kEntradas, kPIS),
+                   TotalCST("cdsTotalCSTSaiPIS", kSaidas, kPIS), TotalCST("cdsTotalCSTEntPIS", kEntradas, kPIS),
                    TotalCST("cdsTotalCSTSaiCOFINS", kSaidas, kCOFINS),
                    TotalCST("cdsTotalCSTEntCOFINS", kEntradas, kCOFINS)},
       .Parametros = {{"pDetalhar", ParamKind::Integer, "0"}}};
@@ -296,8 +295,7 @@ const Modulo& LADIPJ() {
                                      Mensal("cdsFicha11", {{"1", 34, "11"}}, linha, {{"", "T.VALOR1"}}),
                                      Mensal("cdsFicha12A", {{"1", 34, "12A"}}, linha, {{"", "T.VALOR1"}}),
                                      Mensal("cdsFicha16", {{"2", 34, "16"}}, linha, {{"", "T.VALOR1"}}),
-                                     Mensal("cdsFicha17", {{"2", 34, "17"}}, linha, dois),
-                                     ipi("cdsFicha21", "21"),
+                                     Mensal("cdsFicha17", {{"2", 34, "17"}}, linha, dois), ipi("cdsFicha21", "21"),
                                      ipi("cdsFicha22", "22")},
                         .Parametros = ComPasso(ParamKind::Text),
                         .Passo = "pTipoImposto"};
@@ -396,7 +394,6 @@ FEDERAL_REGISTRAR(LADIPJ);
 FEDERAL_REGISTRAR(LucroPresumido);
 FEDERAL_REGISTRAR(LPDACON);
 FEDERAL_REGISTRAR(IPI);
-const bool kRegistradoContPatronal =
-    (Nutilform::RegisterModule(ContPatronal().Classe, &CriarContPatronal), true);
+const bool kRegistradoContPatronal = (Nutilform::RegisterModule(ContPatronal().Classe, &CriarContPatronal), true);
 
 }  // namespace

@@ -132,8 +132,9 @@ TEST_P(FedModules, DaconSheetsByPassAndMonth) {
                 {"pCompetenciaFim", "28/02/2026"},
                 {"pTipoImposto", "1"}});
   TnClientDataSet* ds = Cursor(*m, "cdsFicha06A");
-  EXPECT_EQ(Nomes(ds), (Lista{"DISCRIMINACAO", "SEQUENCIA", "Jan2026.Tributada", "Jan2026.NaoTributada",
-                              "Jan2026.Exportacao", "Fev2026.Tributada", "Fev2026.NaoTributada", "Fev2026.Exportacao"}));
+  EXPECT_EQ(Nomes(ds),
+            (Lista{"DISCRIMINACAO", "SEQUENCIA", "Jan2026.Tributada", "Jan2026.NaoTributada", "Jan2026.Exportacao",
+                   "Fev2026.Tributada", "Fev2026.NaoTributada", "Fev2026.Exportacao"}));
   EXPECT_EQ(Linhas(ds), (Lista{"Bens para revenda|1|100|10|1|200||2", "Energia elétrica|2||||50|0|0"}));
   EXPECT_EQ(ds->FieldByName("Fev2026")->DataType(), ftADT);
   EXPECT_EQ(Linhas(Cursor(*m, "cdsFicha09A")), (Lista{"Combustíveis|||||500|400|5,08|20,32"}));
@@ -210,8 +211,7 @@ TEST_P(FedModules, EcfRegistersMonthQuarterAndScp) {
 TEST_P(FedModules, EfdContributionsTextAmountsAndCstTotals) {
   auto m = Modulo("TnFisDPGerarEFDContribuicoes");
   Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/02/2026"}, {"pCodigoEstabSCP", ""}});
-  EXPECT_EQ(Linhas(Cursor(*m, "cdsConsContrib")),
-            (Lista{"1|Contribuição apurada|1.234,50|5.686,00", "0|Retenções||"}));
+  EXPECT_EQ(Linhas(Cursor(*m, "cdsConsContrib")), (Lista{"1|Contribuição apurada|1.234,50|5.686,00", "0|Retenções||"}));
   EXPECT_EQ(Linhas(Cursor(*m, "cdsTotalCSTSaiPIS")), (Lista{"1|5102|2000|2000|33"}));
   EXPECT_EQ(Linhas(Cursor(*m, "cdsTotalCSTSaiCOFINS")), (Lista{"1|5102|2000|2000|152"}));
   EXPECT_TRUE(Cursor(*m, "cdsTotalCSTEntPIS")->IsEmpty());
@@ -246,8 +246,8 @@ TEST_P(FedModules, IpiSubPeriodsOfTheOption) {
                 {"pCompetenciaIni", "01/01/2026"},
                 {"pCompetenciaFim", "28/02/2026"}});
   TnClientDataSet* ds = Cursor(*m, "cdsDados");
-  EXPECT_EQ(Nomes(ds), (Lista{"CODIGO", "SEQ", "DESCRICAO", "Jan2026", "1º Dec. Fev2026", "2º Dec. Fev2026",
-                              "3º Dec. Fev2026"}));
+  EXPECT_EQ(Nomes(ds),
+            (Lista{"CODIGO", "SEQ", "DESCRICAO", "Jan2026", "1º Dec. Fev2026", "2º Dec. Fev2026", "3º Dec. Fev2026"}));
   EXPECT_EQ(Linhas(ds), (Lista{"420|1|Por saídas|5|100|110|", "432|2|Saldo devedor||||40"}));
 }
 

@@ -27,9 +27,9 @@ struct FonteSql {
 };
 
 const FonteSql& SqlDe(Fonte f) {
-  static const FonteSql kTotal{"TOTALFEDERAL T",
-                               "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
-                               "T.DATATOTAL", "T.CODIGOESTAB", "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha"};
+  static const FonteSql kTotal{
+      "TOTALFEDERAL T", "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
+      "T.DATATOTAL", "T.CODIGOESTAB", "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha"};
   static const FonteSql kIPI{"TOTALIPI T left join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS",
                              "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
                              "T.DATATOTAL", "T.CODIGOESTAB", nullptr};
@@ -42,9 +42,8 @@ const FonteSql& SqlDe(Fonte f) {
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal", "T.DATALCTOFIS",
       "T.CODIGOESTAB", nullptr};
   static const FonteSql kRetencao{
-      "RETENCAOFONTEEFD T",
-      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal", "T.DATALCTOFIS",
-      nullptr, "T.TIPOIMPOSTO = :pTipo"};
+      "RETENCAOFONTEEFD T", "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal",
+      "T.DATALCTOFIS", nullptr, "T.TIPOIMPOSTO = :pTipo"};
   switch (f) {
     case Fonte::TotalFederal:
       return kTotal;

@@ -68,10 +68,10 @@ struct Cursor {
   std::vector<Valor> Valores = {};  // none: one row per source row; otherwise rows summed by their columns
   unsigned Por = 0;
   Nomes Nomear = Nomes::Objeto;
-  const char* Ordem = "";   // over the source (qualified names)
-  const char* Indice = "";  // the index the cursor is delivered with
+  const char* Ordem = "";         // over the source (qualified names)
+  const char* Indice = "";        // the index the cursor is delivered with
   const char* Numerar = nullptr;  // a column numbered 1, 2, 3... in the final order
-  bool PorEstab = false;  // one cursor per establishment of the company: Nome + its nickname without blanks
+  bool PorEstab = false;          // one cursor per establishment of the company: Nome + its nickname without blanks
 };
 
 struct Parametro {

@@ -79,12 +79,13 @@ class TnFisDPListarImpostoRetido : public TnDMPowerParam {
       pessoas += String(pessoas.empty() ? "" : " union ") + "select " + lado->Colunas + onde;
     }
     if (sql.empty()) return;
-    const Variant valores = VarArrayOf(
-        {Integer("pCodigoEmpresa"), Integer("pCodigoEstab"), Date("pDataInicial"), Date("pDataFinal")});
+    const Variant valores =
+        VarArrayOf({Integer("pCodigoEmpresa"), Integer("pCodigoEstab"), Date("pDataInicial"), Date("pDataFinal")});
     LoadQuery("cdsDados", "select * from (" + sql + ") D order by DATA, CHAVELCTOFIS, TIPOIMPOSTO", valores);
     LoadQuery("cdsPessoa",
               "select P.CODIGOPESSOA, P.NOMEPESSOA from PESSOA P where P.CODIGOPESSOA in (select D.CODIGOPESSOA "
-              "from (" + pessoas + ") D)",
+              "from (" +
+                  pessoas + ") D)",
               valores);
   }
 };

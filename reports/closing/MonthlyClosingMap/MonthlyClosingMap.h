@@ -175,8 +175,7 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   void ImprimirLucroPresumido(int tipoImposto, const String& titulo, std::unique_ptr<TnDMPowerParam>& modulo);
   void ImprimirIPI();
   void AbrirVencimentosImposto(int codigoImposto, int variacaoImposto);
-  void AbrirTotaisDiarios(int codInicial, int codFinal, std::unique_ptr<TnClientDataSet>& cursor,
-                          const String& tabela);
+  void AbrirTotaisDiarios(int codInicial, int codFinal, std::unique_ptr<TnClientDataSet>& cursor, const String& tabela);
   void ImprimirContribuicaoPrevidenciaria();
   void ImprimirLinhasContribuicao();
   // The cursor a module hands over as a data-set handle in an output ("0": none); an unknown handle ends the run.
@@ -264,8 +263,8 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   bool FPassoCOFINS = false;         // the DACON block is in its COFINS pass
   int FPassoLALUR = 0;               // the LALUR block's pass
   bool FFichaLALURImpressa = false;  // the LALUR block printed a sheet
-  String FSiglaEstado;       // of the first row: the state blocks follow it
-  String FSiglaEstadoEstab;  // of the row in progress: its ICMS option
+  String FSiglaEstado;               // of the first row: the state blocks follow it
+  String FSiglaEstadoEstab;          // of the row in progress: its ICMS option
   // Column indexes, taken once per cursor.
   int ixCodigoEstab = -1, ixCodigoEmpresa = -1, ixInscrEstad = -1, ixInscrMunic = -1, ixSiglaEstado = -1;
   int ixFil_CodigoEstab = -1, ixFil_ApelidoEstab = -1, ixFil_SCP = -1;

@@ -94,8 +94,8 @@ void TMonthlyClosingMap::IniciarBlocoEFD(const String& titulo) {
 void TMonthlyClosingMap::ImprimirConsolidacaoEFD() {
   TnClientDataSet* c = Resultado(*FDMEFD, "cdsConsContrib");
   if (c->IsEmpty() || c->FieldCount() <= 1) return;
-  EtiquetasGuardadas guardadas(Rep(), {"Etiqueta114", "Etiqueta137", "Etiqueta72", "Etiqueta73", "Etiqueta152",
-                                       "Etiqueta36"});
+  EtiquetasGuardadas guardadas(Rep(),
+                               {"Etiqueta114", "Etiqueta137", "Etiqueta72", "Etiqueta73", "Etiqueta152", "Etiqueta36"});
   Rep()->SetObjCaption("Etiqueta114", "");
   Rep()->SetObjCaption("Etiqueta137", "PIS/PASEP R$");
   Rep()->SetObjCaption("Etiqueta72", "COFINS R$");
@@ -173,16 +173,17 @@ void TMonthlyClosingMap::FormatarLinhaCST(int alinhamento, bool negrito) {
 
 void TMonthlyClosingMap::ImprimirOperacoesCSTEFD() {
   TnClientDataSet* cursores[] = {Resultado(*FDMEFD, "cdsTotalCSTSaiPIS"), Resultado(*FDMEFD, "cdsTotalCSTEntPIS"),
-                                 Resultado(*FDMEFD, "cdsTotalCSTSaiCOFINS"), Resultado(*FDMEFD, "cdsTotalCSTEntCOFINS")};
+                                 Resultado(*FDMEFD, "cdsTotalCSTSaiCOFINS"),
+                                 Resultado(*FDMEFD, "cdsTotalCSTEntCOFINS")};
   bool algum = false;
   for (TnClientDataSet* c : cursores) algum = algum || !c->IsEmpty();
   if (!algum) return;
-  EtiquetasGuardadas guardadas(Rep(), {"Etiqueta18", "Etiqueta15", "Etiqueta16", "Etiqueta17", "Etiqueta19",
-                                       "Etiqueta20", "Etiqueta142", "Etiqueta93", "Etiqueta92", "Etiqueta91",
-                                       "Etiqueta90", "Etiqueta138"});
+  EtiquetasGuardadas guardadas(
+      Rep(), {"Etiqueta18", "Etiqueta15", "Etiqueta16", "Etiqueta17", "Etiqueta19", "Etiqueta20", "Etiqueta142",
+              "Etiqueta93", "Etiqueta92", "Etiqueta91", "Etiqueta90", "Etiqueta138"});
   auto cabecalho = [&](const char* imposto) {
-    const String legendas[] = {"CST", "", "", "Valor Total do Item", String("Base Cálculo ") + imposto,
-                               String("Valor ") + imposto};
+    const String legendas[] = {
+        "CST", "", "", "Valor Total do Item", String("Base Cálculo ") + imposto, String("Valor ") + imposto};
     const char* const nomes[] = {"Etiqueta18", "Etiqueta15", "Etiqueta16", "Etiqueta17", "Etiqueta19", "Etiqueta20"};
     for (int i = 0; i < 6; ++i) Rep()->SetObjCaption(nomes[i], legendas[i]);
     Rep()->LabelByName("Etiqueta18")->SetAlignment(taCenter);

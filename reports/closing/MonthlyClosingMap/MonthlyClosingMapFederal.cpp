@@ -297,9 +297,7 @@ void TMonthlyClosingMap::ImprimirIPI() {
   const int ultima = dados->FieldCount() - 1;
   const String nome = UpperCase(dados->Fields(ultima)->FieldName());
   int coluna = nome.find("DEC") != String::npos ? ultima - 2 : nome.find("QUI") != String::npos ? ultima - 1 : ultima;
-  auto montante = [&](int linha) {
-    return dados->FindKey({linha}) ? dados->Fields(coluna)->AsFloat() : 0.0;
-  };
+  auto montante = [&](int linha) { return dados->FindKey({linha}) ? dados->Fields(coluna)->AsFloat() : 0.0; };
   for (curTotalIPI->First(); !curTotalIPI->Eof(); curTotalIPI->Next()) {
     if (!curImpostoVcto->FindKey({curTotalIPI->Fields(ixTI_DataTotal)->AsDateTime()})) continue;
     const String rotulo =

@@ -143,10 +143,12 @@ TEST_P(FederalTest, DispatcherCallsTheBlocksInTheirOrder) {
       "insert into RETENCAOFONTEEFD (CODIGOEMPRESA, TIPOIMPOSTO, DATALCTOFIS, SEQ, INDNATRET, VLRETAPU) values (1, 24, "
       "'2026-01-20', 1, '01', 13)");
 
-  const Lista empresa = {"IMPOSTOS FEDERAIS - IPI", "IMPOSTOS FEDERAIS - ENTRADAS RETIDAS NÃO APURADAS NO PERÍODO",
+  const Lista empresa = {"IMPOSTOS FEDERAIS - IPI",
+                         "IMPOSTOS FEDERAIS - ENTRADAS RETIDAS NÃO APURADAS NO PERÍODO",
                          "IMPOSTOS FEDERAIS - RETENÇÕES APURADAS PELAS ENTRADAS",
                          "IMPOSTOS FEDERAIS - SAÍDAS RETIDAS NÃO CREDITADAS NO PERÍODO",
-                         "IMPOSTOS FEDERAIS - REFIS/PAES", "CONTRIBUIÇÃO PREVIDENCIÁRIA"};
+                         "IMPOSTOS FEDERAIS - REFIS/PAES",
+                         "CONTRIBUIÇÃO PREVIDENCIÁRIA"};
   auto imprimir = [&](const char* pisCofins, const char* irpjCsll, const char* estab = "1") {
     return Desenhadas(Imprimir(Meses("01/01/2026", "31/01/2026",
                                      {{"pCodigoEmpresa", "1"},
@@ -154,7 +156,7 @@ TEST_P(FederalTest, DispatcherCallsTheBlocksInTheirOrder) {
                                       {"pTipoApuracaoPisCofins", pisCofins},
                                       {"pTipoApuracaoIRPJCSLL", irpjCsll},
                                       {"pDetalhaRetencao", "1"}}))
-                                ->rec);
+                          ->rec);
   };
   const Impressao dipj = imprimir("0", "0");
   Lista esperado = {"OPÇÃO TRIBUTÁRIA",
@@ -174,17 +176,15 @@ TEST_P(FederalTest, DispatcherCallsTheBlocksInTheirOrder) {
   auto contribuicao = std::find_if(s.begin(), s.end(), [](const RecordedEvent& e) {
     return e.Number == 10 && e.Value("RSubTitulo") == "CONTRIBUIÇÃO PREVIDENCIÁRIA";
   });
-  auto retencoes = std::find_if(s.begin(), s.end(), [](const RecordedEvent& e) {
-    return e.Number == 13 && e.Value("R1_13") == "Retenções EFD";
-  });
+  auto retencoes = std::find_if(
+      s.begin(), s.end(), [](const RecordedEvent& e) { return e.Number == 13 && e.Value("R1_13") == "Retenções EFD"; });
   EXPECT_LT(contribuicao - s.begin(), retencoes - s.begin());
   EXPECT_NE(retencoes, s.end());
 
   Exec(
       "insert into OPCAOECF (CODIGOEMPRESA, DATAECF, APURAECF, FORMATRIBLUCRO, PERIODICIDADE) values (1, "
       "'2025-01-01', '1', 1, 1)");
-  Exec(
-      "insert into OPCAOEFD (CODIGOEMPRESA, DATAEFD, APURAEFD, INCTRIBUTARIA) values (1, '2025-01-01', '1', 1)");
+  Exec("insert into OPCAOEFD (CODIGOEMPRESA, DATAEFD, APURAEFD, INCTRIBUTARIA) values (1, '2025-01-01', '1', 1)");
   Total(1, 50, "N620", "2026-01-01", 1, "IRPJ por estimativa", 300, Null, Null, 0, "26");
   Total(1, 51, "CONSOLIDACAO", "2026-01-01", 1, "Contribuição apurada", 10, 46, Null, 1);
   esperado = {"OPÇÃO TRIBUTÁRIA",
@@ -292,7 +292,7 @@ TEST_P(FederalTest, DaconSheetsOfBothPasses) {
   EXPECT_EQ(std::count(linhas13.begin(), linhas13.end(), "Linha sem valor|"), 0);
   // The month's amounts, the sequence in its column; 15B of a non-cumulative option in its last column alone.
   EXPECT_EQ(p.Linhas(17, 5), (Lista{"Bens para revenda|1|100,00|10,00|0,00", "Contribuição apurada|1|||70,00",
-                                     "Bens para revenda|1|400,00|40,00|0,00"}));
+                                    "Bens para revenda|1|400,00|40,00|0,00"}));
   EXPECT_EQ(p.Linhas(31, 6), (Lista{"Receita cumulativa|||1.000,00|1.000,00|", "Contribuição cumulativa|||||30,00"}));
   const Lista c3 = p.Valores(16, "C3"), c4 = p.Valores(16, "C4");
   const auto regime = std::find(c4.begin(), c4.end(), "Não-Cumulativo");
@@ -387,12 +387,13 @@ TEST_P(FederalTest, EfdContributionsSubBlocks) {
     return m.Impresso();
   };
   const Impressao p = imprimir(true);
-  EXPECT_EQ(Titulos(p), (Lista{"OPERAÇÕES CST CONSOLIDADO - EFD - PIS/PASEP", "OPERAÇÕES CST CONSOLIDADO - EFD - COFINS",
-                               "CONSOLIDAÇÃO DA CONTRIBUIÇÃO NO PERÍODO - EFD", "PROPORÇÕES DE CRÉDITO",
-                               "CRÉDITO APURADO PERÍODO - EFD"}));
-  EXPECT_EQ(p.Linhas(23, 6), (Lista{"01|||2.000,00|2.000,00|33,00", "TOTAL RECEITAS/SAÍDAS|||2.000,00|2.000,00|33,00",
-                                    "01|||2.000,00|2.000,00|152,00",
-                                    "TOTAL RECEITAS/SAÍDAS|||2.000,00|2.000,00|152,00"}));
+  EXPECT_EQ(Titulos(p),
+            (Lista{"OPERAÇÕES CST CONSOLIDADO - EFD - PIS/PASEP", "OPERAÇÕES CST CONSOLIDADO - EFD - COFINS",
+                   "CONSOLIDAÇÃO DA CONTRIBUIÇÃO NO PERÍODO - EFD", "PROPORÇÕES DE CRÉDITO",
+                   "CRÉDITO APURADO PERÍODO - EFD"}));
+  EXPECT_EQ(p.Linhas(23, 6),
+            (Lista{"01|||2.000,00|2.000,00|33,00", "TOTAL RECEITAS/SAÍDAS|||2.000,00|2.000,00|33,00",
+                   "01|||2.000,00|2.000,00|152,00", "TOTAL RECEITAS/SAÍDAS|||2.000,00|2.000,00|152,00"}));
   EXPECT_EQ(p.Valores(22, "Etiqueta19"), (Lista{"Base Cálculo PIS/PASEP", "Base Cálculo COFINS"}));
   // R1, R3 (COFINS), R4 (PIS).
   EXPECT_EQ(p.Linhas(43, 4), (Lista{"Contribuição apurada||5.686,00|1.234,50", "||2,00|1,00",
@@ -425,7 +426,8 @@ TEST_P(FederalTest, LalurRegimeOfTheMonthAndItsSheets) {
     for (int mes = 1; mes <= 3; ++mes) {
       t.Preparar(1, 1, "SP", EncodeDate(2026, mes, 1));
       t.ImprimirLALUR();
-      meses.push_back({t.FRegimeApuracao, t.FDMLalur ? t.FDMLalur->Params()->Param("pCompetenciaIni")->GetAsDate() : TDateTime(),
+      meses.push_back({t.FRegimeApuracao,
+                       t.FDMLalur ? t.FDMLalur->Params()->Param("pCompetenciaIni")->GetAsDate() : TDateTime(),
                        t.FDMLalur ? t.FDMLalur->Params()->Param("pCompetenciaFim")->GetAsDate() : TDateTime()});
       for (const char* e : {"Etiqueta77", "Etiqueta160"}) EXPECT_EQ(t.Rep()->LabelByName(e)->Left(), 30);
       for (const char* e : {"Etiqueta4", "Etiqueta136"}) EXPECT_EQ(t.Rep()->LabelByName(e)->Left(), 438);
@@ -502,11 +504,10 @@ TEST_P(FederalTest, IpiLinesPerAssessmentPeriod) {
     t.Preparar(1, 1, "SP", Mes(3));
     t.ImprimirIPI();
   });
-  EXPECT_EQ(m.Impresso().Linhas(25, 6),
-            (Lista{"1º Dec. Mar2026|10/1 - IPI|20/03/2026|10,00|0,00|0,00",
-                   "2º Dec. Mar2026|10/1 - IPI|30/03/2026|20,00|0,00|0,00",
-                   "3º Dec. Mar2026|10/1 - IPI|10/04/2026|30,00|0,00|0,00",
-                   "3º Dec. Mar2026|10/1 - IPI|15/04/2026|30,00|0,00|0,00"}));
+  EXPECT_EQ(m.Impresso().Linhas(25, 6), (Lista{"1º Dec. Mar2026|10/1 - IPI|20/03/2026|10,00|0,00|0,00",
+                                               "2º Dec. Mar2026|10/1 - IPI|30/03/2026|20,00|0,00|0,00",
+                                               "3º Dec. Mar2026|10/1 - IPI|10/04/2026|30,00|0,00|0,00",
+                                               "3º Dec. Mar2026|10/1 - IPI|15/04/2026|30,00|0,00|0,00"}));
 }
 
 // --- Contribution on revenue ---
@@ -613,10 +614,12 @@ TEST_P(FederalTest, EfdWithholdings) {
     bool Real, Detalha;
     Lista Linhas;
   } cases[] = {
-      {false, true,
-       {"10/02/2026|Retenção por Órgãos, Autarquias e Fundações Federais|022026||6,50",
-        "10/02/2026|77|022026||3,00", "10/02/2026|Outras Retenções|022026||30,00"}},
-      {true, true,
+      {false,
+       true,
+       {"10/02/2026|Retenção por Órgãos, Autarquias e Fundações Federais|022026||6,50", "10/02/2026|77|022026||3,00",
+        "10/02/2026|Outras Retenções|022026||30,00"}},
+      {true,
+       true,
        {"10/02/2026|Retenção por Órgãos, Autarquias e Fundações Federais|022026|Cumulativo|6,50",
         "10/02/2026|77|022026|Cumulativo|3,00", "10/02/2026|Outras Retenções|022026|Cumulativo|30,00"}},
       {true, false, {}},

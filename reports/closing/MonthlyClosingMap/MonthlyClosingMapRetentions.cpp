@@ -93,9 +93,8 @@ void TMonthlyClosingMap::ImprimirEntradasRetidasNaoApuradas() {
     if (sigla.empty()) continue;
     const int codigo = d->FieldByName("CODIGOPESSOA")->AsInteger();
     RepParam("R1", d->FieldByName("CHAVELCTOFIS")->AsString());
-    RepParam("R2", pessoa->FindKey({codigo})
-                       ? IntToStr(codigo) + "  " + pessoa->FieldByName("NOMEPESSOA")->AsString()
-                       : String());
+    RepParam("R2", pessoa->FindKey({codigo}) ? IntToStr(codigo) + "  " + pessoa->FieldByName("NOMEPESSOA")->AsString()
+                                             : String());
     RepParam("R3", d->FieldByName("DATA")->AsString());
     RepParam("R4", FormatFloat("000000", d->FieldByName("NUMERONF")->AsFloat()));
     RepParam("R5", d->FieldByName("ESPECIENF")->AsString());

@@ -329,9 +329,9 @@ void TMonthlyClosingMap::ImprimirLucroRealDACON() {
             break;
           case Linhas::Calculo:
             if (texto("DISCRIMINACAO").empty()) break;
-            linha({texto("DISCRIMINACAO"), "", "", valor(campo("Receita")), valor(campo("Base")),
-                   valor(campo("Valor"))},
-                  31);
+            linha(
+                {texto("DISCRIMINACAO"), "", "", valor(campo("Receita")), valor(campo("Base")), valor(campo("Valor"))},
+                31);
             break;
           case Linhas::Resumo:
             if (texto("DISCRIMINACAO").empty()) break;
@@ -345,8 +345,8 @@ void TMonthlyClosingMap::ImprimirLucroRealDACON() {
             break;
           case Linhas::Aliquotas:
             if (texto("DISCRIMINACAO").empty()) break;
-            linha({texto("DISCRIMINACAO"), "", valor(campo("Receita")), valor(campo("BaseQuant")),
-                   valor(campo("Aliq")), valor(campo("Valor"))},
+            linha({texto("DISCRIMINACAO"), "", valor(campo("Receita")), valor(campo("BaseQuant")), valor(campo("Aliq")),
+                   valor(campo("Valor"))},
                   31);
             break;
           case Linhas::Ficha13:
@@ -435,7 +435,7 @@ void TMonthlyClosingMap::ImprimirLALUR() {
     };
     if (FPassoLALUR == 1) {
       const std::pair<const char*, int> fichas[] = {{"cdsFicha04A", 4}, {"cdsFicha05A", 5}, {"cdsFicha06A", 6},
-                                                    {"cdsFicha09A", 9}, {"cdsFicha11", 11},  {"cdsFicha12A", 12}};
+                                                    {"cdsFicha09A", 9}, {"cdsFicha11", 11}, {"cdsFicha12A", 12}};
       for (const auto& [cursor, numero] : fichas) ficha(cursor, numero);
     } else if (FPassoLALUR == 2) {
       ficha("cdsFicha16", 16);

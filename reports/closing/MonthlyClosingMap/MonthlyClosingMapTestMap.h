@@ -76,12 +76,12 @@ class TestMap : public TMonthlyClosingMap {
   using TMonthlyClosingMap::AbrirSaidasRetidasNaoCreditadas;
   using TMonthlyClosingMap::CarregarFiliais;
   using TMonthlyClosingMap::CarregarNaturezasRetencao;
-  using TMonthlyClosingMap::CursorDoHandle;
   using TMonthlyClosingMap::curSaiRetidaNaoCred;
+  using TMonthlyClosingMap::CursorDoHandle;
   using TMonthlyClosingMap::FCdsRetencaoCOFINS;
+  using TMonthlyClosingMap::FCdsRetencaoPIS;
   using TMonthlyClosingMap::FCompetFinal;
   using TMonthlyClosingMap::FCompetInicial;
-  using TMonthlyClosingMap::FCdsRetencaoPIS;
   using TMonthlyClosingMap::FDetalhaRetencao;
   using TMonthlyClosingMap::FDMLalur;
   using TMonthlyClosingMap::FEmpresaMatriz;
