@@ -11,6 +11,7 @@
 #include "host/data/Nutildb.h"
 #include "host/data/SchemaCatalog.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
+#include "host/modules/internal/QuadroRows.h"
 #include "host/rtl/DateUtils.h"
 
 namespace quadro {
@@ -74,38 +75,6 @@ const FonteSql& SqlDe(Fonte f) {
 String Replace(String s, const String& from, const String& to) {
   for (size_t p = s.find(from); p != String::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
   return s;
-}
-
-bool IsIdent(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
-}
-
-// The values of the distinct :names of the text, in the order they first appear.
-Variant Valores(const String& sql, const std::map<String, Variant>& values) {
-  std::vector<String> seen;
-  std::vector<Variant> out;
-  for (size_t i = 0; i < sql.size(); ++i) {
-    if (sql[i] != ':' || i + 1 >= sql.size() || !IsIdent(sql[i + 1])) continue;
-    size_t j = i + 1;
-    while (j < sql.size() && IsIdent(sql[j])) ++j;
-    String name = sql.substr(i + 1, j - i - 1);
-    bool dup = false;
-    for (const String& s : seen) dup = dup || SameText(s, name);
-    if (!dup) {
-      seen.push_back(name);
-      auto it = values.find(UpperCase(name));
-      out.push_back(it == values.end() ? Variant(Null) : it->second);
-    }
-    i = j - 1;
-  }
-  return out.empty() ? Variant(Null) : VarArrayOf(out);
-}
-
-// The identity of a row over its declared columns, for the month pivot.
-String Chave(const std::vector<Variant>& row, size_t n) {
-  String k;
-  for (size_t i = 0; i < n; ++i) k += (row[i].IsNull() ? String("\x01") : row[i].AsString()) + "\x02";
-  return k;
 }
 
 String RotuloMes(TDateTime month) {
@@ -215,7 +184,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
                                    {"PDATAINICIAL", Variant(ini)},
                                    {"PDATAFINAL", Variant(fim)}};
   const String sql = Consulta(c, c.PorMes);
-  std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, Valores(sql, values)));
+  std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, quadro_internal::ValoresPorNome(sql, values)));
 
   const size_t n = c.Colunas.size();
   std::vector<TField*> from;
@@ -238,7 +207,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
       rows.push_back(std::move(row));
       continue;
     }
-    const String key = Chave(row, n);
+    const String key = quadro_internal::ChaveLinha(row, n);
     auto it = byKey.find(key);
     if (it == byKey.end()) {
       row.resize(n + months.size(), Variant(Null));

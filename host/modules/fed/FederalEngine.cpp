@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 
-#include "host/data/Binder.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/fiscal/Nutilcontpatronal_u.h"
 #include "host/fiscal/Nutilipi_u.h"
+#include "host/modules/internal/QuadroRows.h"
 #include "host/rtl/DateUtils.h"
 
 namespace federal {
@@ -57,23 +57,6 @@ const FonteSql& SqlDe(Fonte f) {
       break;
   }
   return kRetencao;
-}
-
-// The values of the distinct :names of the text, in the order they first appear.
-Variant Valores(const String& sql, const std::map<String, Variant>& values) {
-  std::vector<Variant> out;
-  for (const String& name : ScanSqlParams(sql).Names) {
-    auto it = values.find(UpperCase(name));
-    out.push_back(it == values.end() ? Variant(Null) : it->second);
-  }
-  return out.empty() ? Variant(Null) : VarArrayOf(out);
-}
-
-// The identity of a row over its columns, for the sums.
-String Chave(const std::vector<Variant>& row, size_t n) {
-  String k;
-  for (size_t i = 0; i < n; ++i) k += (row[i].IsNull() ? String("\x01") : row[i].AsString()) + "\x02";
-  return k;
 }
 
 struct Periodo {
@@ -216,7 +199,7 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
                                            {"PDATAFINAL", Variant(faixa.Fim)},
                                            {"PTIPO", ficha ? Variant(ficha->Tipo) : Variant(Null)},
                                            {"PFICHA", ficha ? Variant(String(ficha->Nome)) : Variant(Null)}};
-  std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, Valores(sql, nomeados)));
+  std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, quadro_internal::ValoresPorNome(sql, nomeados)));
 
   const size_t n = c.Colunas.size();
   std::vector<TField*> from;
@@ -244,7 +227,7 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
       rows.push_back(std::move(row));
       continue;
     }
-    const String key = Chave(row, n);
+    const String key = quadro_internal::ChaveLinha(row, n);
     auto it = porChave.find(key);
     if (it == porChave.end()) {
       row.resize(largura, Variant(Null));

@@ -201,6 +201,16 @@ bool TMonthlyClosingMap::LocalizarOpcao(int codigo) {
 
 bool TMonthlyClosingMap::MesDeTrimestre(TDateTime data) { return ((1 << MonthOf(data)) & 0x1248) != 0; }
 
+void TMonthlyClosingMap::DefinirParametros(TnDMPowerParam& modulo, const char* inicio, const char* fim,
+                                           TDateTime dataInicial, TDateTime dataFinal) {
+  TnpqPowerParam* p = modulo.Params();
+  p->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
+  p->Param("pOcultar")->SetAsInteger(1);
+  p->Param(inicio)->SetAsDate(dataInicial);
+  p->Param(fim)->SetAsDate(dataFinal);
+  p->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
+}
+
 void TMonthlyClosingMap::CriarTabelaPeriodos() {
   if (cdsPeriodo) return;
   cdsPeriodo = std::make_unique<TnClientDataSetMem>();

@@ -78,6 +78,10 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   bool LocalizarOpcao(int codigo);
   // March, June, September or December.
   static bool MesDeTrimestre(TDateTime data);
+  // What most federal modules take before a run: the detail level, "pOcultar" 1, the range under the module's
+  // names for it and the company as text.
+  void DefinirParametros(TnDMPowerParam& modulo, const char* inicio, const char* fim, TDateTime dataInicial,
+                         TDateTime dataFinal);
 
   // --- Assessment gates (MonthlyClosingMap.cpp) ---
   // An assessed period of the tax kind starts within the dates (the month in progress when either is 0).
@@ -92,6 +96,8 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   void ImprimirLinhaSeparadora(bool tracejada);
   void ImprimirTituloVazio();
   void IniciarBlocoColunas38();
+  // A block titled, its column captions cleared.
+  void IniciarBlocoTitulo(const String& titulo);
   void ImprimirLinhaValor(const String& texto, double valor, bool formatar);
   void ImprimirLinhaTotais(const String& texto, int secao, const TRecTotalMapa& total);
   void ImprimirLinhaTotaisImposto(const String& texto, int secao, const TRecTotalMapa& total);

@@ -3,13 +3,14 @@
 // presumed-profit option). Each sub-block relabels the heading it prints and puts the layout back when it ends.
 #include <vector>
 
-#include "host/data/ClientDataSet.h"
-#include "host/data/FieldMapper.h"
 #include "host/data/Nutil.h"
 #include "host/modules/DMPowerParam.h"
 #include "reports/closing/MonthlyClosingMap/MonthlyClosingMap.h"
+#include "reports/closing/MonthlyClosingMap/MonthlyClosingMapFieldMaps.h"
 
 namespace {
+
+using closingmap::Mapear;
 
 struct TMapConsContrib : nFieldMap {
   NFIELD(TIPOREG);
@@ -22,15 +23,6 @@ struct TMapProporcaoCredito : nFieldMap {
   NFIELD(DESCRICAO);
   NFIELD(VALOR);
 };
-
-// A map object bound to the cursor; a column the cursor lacks ends the run as a missing field does.
-template <class T>
-std::unique_ptr<T> Mapear(TnClientDataSet* cursor) {
-  auto map = std::make_unique<T>();
-  Nfieldmapper_u::FieldMapper()->MapearFields(cursor, map.get());
-  for (const nFieldMap::Slot& s : map->FieldSlots()) cursor->FieldByName(s.column);
-  return map;
-}
 
 // Captions, alignment and font of labels, put back as they were when the sub-block ends.
 class EtiquetasGuardadas {
@@ -83,13 +75,7 @@ void TMonthlyClosingMap::ImprimirEFDContribuicoes() {
   if (creditoPorPeriodo) ImprimirCreditoApuradoPeriodo();
 }
 
-void TMonthlyClosingMap::IniciarBlocoEFD(const String& titulo) {
-  RepParam("RSubTitulo", titulo);
-  FCabecalhoImpresso = false;
-  LimparParametros();
-  for (int i = 1; i <= 5; ++i) RepParam("C" + IntToStr(i), "");
-  IniciarBloco();
-}
+void TMonthlyClosingMap::IniciarBlocoEFD(const String& titulo) { IniciarBlocoTitulo(titulo); }
 
 void TMonthlyClosingMap::ImprimirConsolidacaoEFD() {
   TnClientDataSet* c = Resultado(*FDMEFD, "cdsConsContrib");

@@ -39,12 +39,7 @@ void TMonthlyClosingMap::ImprimirImpostosFederais() {
 void TMonthlyClosingMap::ImprimirSimples() {
   if (!LocalizarOpcao(30) || !ExistePeriodoApurado(30) || !FEmpresaMatriz) return;
   if (!FDMSimples) FDMSimples = CriarModulo("TnFisDPGerarSimplesFederal");
-  TnpqPowerParam* p = FDMSimples->Params();
-  p->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
-  p->Param("pOcultar")->SetAsInteger(1);
-  p->Param("pCompetenciaIni")->SetAsDate(FDataInicial);
-  p->Param("pCompetenciaFim")->SetAsDate(FDataFinal);
-  p->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
+  DefinirParametros(*FDMSimples, "pCompetenciaIni", "pCompetenciaFim", FDataInicial, FDataFinal);
   FDMSimples->Executar();
   FCabecalhoImpresso = false;
   ImprimirDadosProvedor("Impostos Federais - Simples", "", Resultado(*FDMSimples, "cdsDados"), false, true, "", 0);
@@ -53,12 +48,7 @@ void TMonthlyClosingMap::ImprimirSimples() {
 void TMonthlyClosingMap::ImprimirSuperSimples() {
   if (!LocalizarOpcao(33) || !ExistePeriodoApurado(33) || !FEmpresaMatriz) return;
   if (!FDMSuperSimples) FDMSuperSimples = CriarModulo("TnFisDPGerarSSimplesFederal");
-  TnpqPowerParam* p = FDMSuperSimples->Params();
-  p->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
-  p->Param("pOcultar")->SetAsInteger(1);
-  p->Param("pCompetInicial")->SetAsDate(FDataInicial);
-  p->Param("pCompetFinal")->SetAsDate(FDataFinal);
-  p->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
+  DefinirParametros(*FDMSuperSimples, "pCompetInicial", "pCompetFinal", FDataInicial, FDataFinal);
   FDMSuperSimples->Executar();
   TnClientDataSet* c = Resultado(*FDMSuperSimples, "cdsDados");
   if (c->IsEmpty()) return;
@@ -192,12 +182,7 @@ void TMonthlyClosingMap::ImprimirLucroPresumido(int tipoImposto, const String& t
     for (const auto& [tipo, parametro] : tipos)
       if (tipo == tipoImposto) modulo->Params()->Param("pTipoImposto")->SetAsInteger(parametro);
   }
-  TnpqPowerParam* p = modulo->Params();
-  p->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
-  p->Param("pOcultar")->SetAsInteger(1);
-  p->Param("pCompetenciaIni")->SetAsDate(FDataInicial);
-  p->Param("pCompetenciaFim")->SetAsDate(FDataFinal);
-  p->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
+  DefinirParametros(*modulo, "pCompetenciaIni", "pCompetenciaFim", FDataInicial, FDataFinal);
   modulo->Executar();
   TnClientDataSet* dados = Resultado(*modulo, "cdsDados");
 
@@ -208,13 +193,8 @@ void TMonthlyClosingMap::ImprimirLucroPresumido(int tipoImposto, const String& t
   }
   if (!pisCofins || !FDetalhaRetencao) return;
   if (!FDMLucroPresumido) FDMLucroPresumido = CriarModulo("TnFisDPGerarLPDACON");
-  TnpqPowerParam* r = FDMLucroPresumido->Params();
-  r->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
-  r->Param("pOcultar")->SetAsInteger(1);
-  r->Param("pCompetenciaIni")->SetAsDate(FDataInicial);
-  r->Param("pCompetenciaFim")->SetAsDate(FDataFinal);
-  r->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
-  r->Param("pTipoImposto")->SetAsString(tipoImposto == 15 ? "1" : "2");
+  DefinirParametros(*FDMLucroPresumido, "pCompetenciaIni", "pCompetenciaFim", FDataInicial, FDataFinal);
+  FDMLucroPresumido->Params()->Param("pTipoImposto")->SetAsString(tipoImposto == 15 ? "1" : "2");
   FDMLucroPresumido->Executar();
   (tipoImposto == 15 ? FCdsRetencaoPIS : FCdsRetencaoCOFINS) = CopiarRetencoes(*FDMLucroPresumido);
 }
@@ -330,12 +310,7 @@ TnClientDataSet* TMonthlyClosingMap::CursorDoHandle(const String& texto) {
 void TMonthlyClosingMap::ImprimirContribuicaoPrevidenciaria() {
   if (!ExistePeriodoApurado(45) || !LocalizarOpcao(45)) return;
   if (!FDMContribPatronal) FDMContribPatronal = CriarModulo("TnFisDPGerarContPatronal");
-  TnpqPowerParam* p = FDMContribPatronal->Params();
-  p->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
-  p->Param("pOcultar")->SetAsInteger(1);
-  p->Param("pCompetenciaIni")->SetAsDate(FCompetInicial);
-  p->Param("pCompetenciaFim")->SetAsDate(FCompetFinal);
-  p->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
+  DefinirParametros(*FDMContribPatronal, "pCompetenciaIni", "pCompetenciaFim", FCompetInicial, FCompetFinal);
   FDMContribPatronal->Executar();
   curContribPatronal = CursorDoHandle(FDMContribPatronal->Param("pcdsContPatronal"));
   if (!curContribPatronal) return;

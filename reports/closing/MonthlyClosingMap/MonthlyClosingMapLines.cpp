@@ -72,6 +72,14 @@ void TMonthlyClosingMap::IniciarBlocoColunas38() {
   }
 }
 
+void TMonthlyClosingMap::IniciarBlocoTitulo(const String& titulo) {
+  RepParam("RSubTitulo", titulo);
+  FCabecalhoImpresso = false;
+  LimparParametros();
+  for (int i = 1; i <= 5; ++i) RepParam("C" + IntToStr(i), "");
+  IniciarBloco();
+}
+
 void TMonthlyClosingMap::ImprimirLinhaValor(const String& texto, double valor, bool formatar) {
   RepParam("R1", texto);
   RepParam("R2", formatar && valor != 0 ? Valor(valor) : !formatar && valor > 0 ? FloatToStr(valor) : String());

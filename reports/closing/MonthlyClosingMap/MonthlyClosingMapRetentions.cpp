@@ -2,12 +2,11 @@
 // assessed yet, the debits assessed through the entries' withholdings, the exits whose withheld taxes were not
 // credited up to the month's end, the REFIS/PAES instalments, and the PIS and COFINS withheld at source that the
 // DACON and presumed-profit blocks kept for the EFD withholdings.
-#include "host/data/ClientDataSet.h"
-#include "host/data/FieldMapper.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/modules/DMPowerParam.h"
 #include "reports/closing/MonthlyClosingMap/MonthlyClosingMap.h"
+#include "reports/closing/MonthlyClosingMap/MonthlyClosingMapFieldMaps.h"
 
 namespace {
 
@@ -205,9 +204,8 @@ void TMonthlyClosingMap::ImprimirSaidasRetidasNaoCreditadas() {
   RepParam("pValorCtb", "Valor Contábil");
   FDetalheCabecalho = 26;
   IniciarBloco();
-  TMapRetidoNaoCreditado m;
-  Nfieldmapper_u::FieldMapper()->MapearFields(c, &m);
-  for (const nFieldMap::Slot& s : m.FieldSlots()) c->FieldByName(s.column);
+  const auto mapa = closingmap::Mapear<TMapRetidoNaoCreditado>(c);
+  const TMapRetidoNaoCreditado& m = *mapa;
   for (c->First(); !c->Eof(); c->Next()) {
     RepParam("R1", m.CHAVELCTOFISSAI->AsString());
     RepParam("R2", m.CODIGOPESSOA->AsString() + "  " + m.NOMEPESSOA->AsString());

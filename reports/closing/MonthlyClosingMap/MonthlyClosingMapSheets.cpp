@@ -200,11 +200,7 @@ void TMonthlyClosingMap::ImprimirCabecalhoFicha(int secao, int secaoAjuste) {
 void TMonthlyClosingMap::ImprimirSubtituloLucroReal() {
   if (FSubtituloImpresso) return;
   if (FPassoCOFINS) ImprimirTituloVazio();
-  RepParam("RSubTitulo", FPassoCOFINS ? "LUCRO REAL  - COFINS" : "LUCRO REAL - PIS");
-  FCabecalhoImpresso = false;
-  LimparParametros();
-  for (int i = 1; i <= 5; ++i) RepParam("C" + IntToStr(i), "");
-  IniciarBloco();
+  IniciarBlocoTitulo(FPassoCOFINS ? "LUCRO REAL  - COFINS" : "LUCRO REAL - PIS");
   FSubtituloImpresso = true;
 }
 
@@ -219,13 +215,8 @@ void TMonthlyClosingMap::ImprimirLucroRealDACON() {
   for (int passo = 1; passo <= 2; ++passo) {
     FSubtituloImpresso = false;
     FPassoCOFINS = passo == 2;
-    TnpqPowerParam* p = FDMLucroReal->Params();
-    p->Param("pDetalhar")->SetAsInteger(FImprimirDetalhamento);
-    p->Param("pOcultar")->SetAsInteger(1);
-    p->Param("pCompetenciaIni")->SetAsDate(FDataInicial);
-    p->Param("pCompetenciaFim")->SetAsDate(FDataFinal);
-    p->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
-    p->Param("pTipoImposto")->SetAsString(IntToStr(passo));
+    DefinirParametros(*FDMLucroReal, "pCompetenciaIni", "pCompetenciaFim", FDataInicial, FDataFinal);
+    FDMLucroReal->Params()->Param("pTipoImposto")->SetAsString(IntToStr(passo));
     FDMLucroReal->Executar();
     if (FDetalhaRetencao) (FPassoCOFINS ? FCdsRetencaoCOFINS : FCdsRetencaoPIS) = CopiarRetencoes(*FDMLucroReal);
     FDetalheCabecalho = 16;
@@ -395,11 +386,7 @@ void TMonthlyClosingMap::ObterRegimeLALUR() {
 
 void TMonthlyClosingMap::ImprimirSubtituloLALUR() {
   if (FSubtituloImpresso) return;
-  RepParam("RSubTitulo", FPassoLALUR == 1 ? "LALUR - IRPJ" : FPassoLALUR == 2 ? "LALUR - CSLL" : "LALUR - IPI");
-  FCabecalhoImpresso = false;
-  LimparParametros();
-  for (int i = 1; i <= 5; ++i) RepParam("C" + IntToStr(i), "");
-  IniciarBloco();
+  IniciarBlocoTitulo(FPassoLALUR == 1 ? "LALUR - IRPJ" : FPassoLALUR == 2 ? "LALUR - CSLL" : "LALUR - IPI");
   FSubtituloImpresso = true;
 }
 
