@@ -102,13 +102,6 @@ void Cadastros(TnDMConexao& conn) {
   imposto.Add({1708, 1, "IRRF - Remuneração de serviços prestados por pessoa jurídica", "IRRF", 20, "1.10", "1708"});
   imposto.Add({5952, 1, "CSRF - PIS, COFINS e CSLL retidos de pessoa jurídica", "CSRF", 24, "1.10", "5952"});
   imposto.Add({7001, 1, "REFIS - Parcelamento de débitos federais", "REFIS", 0, "1.92", "7001"});
-  Inserter pessoa(conn, "PESSOA",
-                  {"CODIGOPESSOA", "NOMEPESSOA", "TIPOINSCR", "INSCRFEDERAL", "PRODUTRURAL", "CONTRIBUINTE",
-                   "SIGLAESTADO", "CODIGOMUNIC"});
-  pessoa.Add({901, "Conservadora Paulista de Limpeza Ltda", 2, Cnpj("48213657", 1), "0", "0", "SP", 3550308});
-  pessoa.Add({902, "Tecnoserv Manutenção Industrial Ltda", 2, Cnpj("51902384", 1), "0", "0", "SP", 3550308});
-  pessoa.Add(
-      {903, "Ribeiro & Associados Consultoria Empresarial S/S", 2, Cnpj("60347129", 1), "0", "0", "SP", 3550308});
 }
 
 void Opcoes(TnDMConexao& conn) {
@@ -272,11 +265,12 @@ std::map<int, std::pair<Cents, Cents>> Retencoes(TnDMConexao& conn) {
     Cents Valor;
     bool ISS;
   };
-  const Servico servicos[] = {{1, 12, 901, 4512, 1845000, false},
-                              {1, 20, 903, 877, 950000, false},
-                              {2, 10, 901, 4598, 1845000, true},
-                              {2, 24, 902, 1203, 623000, false},
-                              {3, 11, 901, 4671, 1845000, true}};
+  // Services of the office's own carriers (parties 25, 26 and 10): no party of its own, the party list stays.
+  const Servico servicos[] = {{1, 12, 25, 4512, 1845000, false},
+                              {1, 20, 10, 877, 950000, false},
+                              {2, 10, 25, 4598, 1845000, true},
+                              {2, 24, 26, 1203, 623000, false},
+                              {3, 11, 25, 4671, 1845000, true}};
   Cents irrfJan = 0, csrfJan = 0;
   int64_t chave = 0;
   for (const Servico& s : servicos) {

@@ -17,11 +17,13 @@ class Vencimento : public testing::TestWithParam<String> {};
 void Preparar(fixture::TestDatabase& db) {
   db.CreateSchema();
   db.Exec(
-      "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-01-01', '2026-01-31', '2026-02-21');"
-      "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-02-01', '2026-02-28', '2026-04-03');"
-      "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-03-01', '2026-03-31', '2026-04-20');"
-      "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-04-01', null, '2026-05-21');"
-      "insert into IMPOSTOVENCIMENTO values (2, 1, '2026-01-01', '2026-01-31', '2026-02-14');"
+      "insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, "
+      "PERIODOAPURACAOFINAL, DATAVENCIMENTO) values "
+      "(1, 1, '2026-01-01', '2026-01-31', '2026-02-21'), "
+      "(1, 1, '2026-02-01', '2026-02-28', '2026-04-03'), "
+      "(1, 1, '2026-03-01', '2026-03-31', '2026-04-20'), "
+      "(1, 1, '2026-04-01', null, '2026-05-21'), "
+      "(2, 1, '2026-01-01', '2026-01-31', '2026-02-14');"
       "insert into TABFERIADO values (7, 'Teste');"
       "insert into FERIADO values (7, '2026-04-03', 'Paixão de Cristo');"
       "insert into FERIADO values (7, '2026-02-16', 'Carnaval');"

@@ -32,9 +32,11 @@ class IcmsAssessmentBookRSTest : public booktest::StateBookTest {
         "insert into CFGESTABFIS (CODIGOEMPRESA, CODIGOESTAB, CODIGOTABFERIADO) values (1, 1, 7);"
         "insert into FERIADO (CODIGOTABFERIADO, DATAFERIADO, DESCRFERIADO) values (7, '2026-02-23', 'Teste');"
         // January due on Saturday 21/02: Monday 23/02 is a holiday of table 7, so Tuesday 24/02.
-        "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-01-01', '2026-01-31', '2026-02-21');"
-        "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-02-01', '2026-02-28', '2026-03-20');"
-        "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-03-01', '2026-03-31', '2026-04-20');");
+        "insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, "
+        "PERIODOAPURACAOFINAL, DATAVENCIMENTO) values "
+        "(1, 1, '2026-01-01', '2026-01-31', '2026-02-21'), "
+        "(1, 1, '2026-02-01', '2026-02-28', '2026-03-20'), "
+        "(1, 1, '2026-03-01', '2026-03-31', '2026-04-20');");
     Operacoes({{1501, "Por entradas com crédito do imposto", nullptr},
                {1507, "(=) Total dos créditos", nullptr},
                {1508, "Por saídas com débito do imposto", nullptr},

@@ -64,9 +64,11 @@ class IcmsAssessmentBookRSSimplifiedTest : public regtest::RegisterTest {
         "(1, 1, 1102, 'Compra para comercialização', 0, '1.1.4');"
         "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values "
         "(1, 1, 5102, 'Venda de mercadoria', 0, '3.1.1');"
-        "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-01-01', '2026-01-31', '2026-02-20');"
-        "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-02-01', '2026-02-28', '2026-03-20');"
-        "insert into IMPOSTOVENCIMENTO values (1, 1, '2026-03-01', '2026-03-31', '2026-04-20');");
+        "insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, "
+        "PERIODOAPURACAOFINAL, DATAVENCIMENTO) values "
+        "(1, 1, '2026-01-01', '2026-01-31', '2026-02-20'), "
+        "(1, 1, '2026-02-01', '2026-02-28', '2026-03-20'), "
+        "(1, 1, '2026-03-01', '2026-03-31', '2026-04-20');");
     const struct {
       int Codigo;
       const char* Descr;
