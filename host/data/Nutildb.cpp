@@ -140,6 +140,11 @@ void RefreshSQL(TnClientDataSet* ds, const Variant& values, bool) {
 
 void RefreshSQLMem(TnClientDataSetMem* ds, const Variant& values, bool b) { RefreshSQL(ds, values, b); }
 
+TnClientDataSet* CloneCDS(const TnClientDataSet* ds, bool shared) { return ds ? ds->CloneCursor(shared) : nullptr; }
+TnClientDataSetMem* CloneCDS(const TnClientDataSetMem* ds, bool shared) {
+  return ds ? static_cast<TnClientDataSetMem*>(ds->CloneCursor(shared)) : nullptr;
+}
+
 TnClientDataSet* CDS(TObject* c) { return As<TnClientDataSet>(c); }
 TnClientDataSetMem* CDSM(TObject* c) { return As<TnClientDataSetMem>(c); }
 

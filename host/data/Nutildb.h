@@ -34,6 +34,12 @@ void DestruirSQL(T*& ds) {
   FreeAndNil(ds);
 }
 
+// A caller-owned copy of the cursor (nil gives nil), of its dynamic class and with its index. shared: a second
+// cursor on the same rows, moved, ranged and filtered on its own. Otherwise a deep copy whose rows are its own: it
+// outlives the source and the module that owns it, and a re-run of that module leaves it as it was.
+FISHOST_API TnClientDataSet* CloneCDS(const TnClientDataSet* ds, bool shared = true);
+FISHOST_API TnClientDataSetMem* CloneCDS(const TnClientDataSetMem* ds, bool shared = true);
+
 // Type-tested casts; nil gives nil, another class raises EInvalidCast.
 FISHOST_API TnClientDataSet* CDS(TObject* c);
 FISHOST_API TnClientDataSetMem* CDSM(TObject* c);
