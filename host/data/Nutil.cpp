@@ -131,6 +131,17 @@ double TruncDecimal(double x, int decimals) {
   return std::trunc(r) / p;
 }
 
+std::vector<String> StrToStrArray(const String& text, const String& separator) {
+  std::vector<String> out;
+  if (text.empty()) return out;
+  if (separator.empty()) return {text};
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != String::npos; start = at + separator.size())
+    out.push_back(text.substr(start, at - start));
+  out.push_back(text.substr(start));
+  return out;
+}
+
 String LimparStrToInteger(const String& text, const String& padrao) {
   String digits;
   for (char c : text)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "host/data/Field.h"
 #include "host/rtl/Classes.h"
@@ -43,6 +44,9 @@ FISHOST_API std::unique_ptr<TStringList> PegarDefinicao(const TField* field);
 
 // The text with fill characters put before it up to width characters (a longer text stays whole).
 FISHOST_API String PreencherEsquerda(const String& text, int width, char fill);
+
+// The parts of the text between separators, empty ones kept: "a;;b;" -> {"a", "", "b", ""}; "" -> {}.
+FISHOST_API std::vector<String> StrToStrArray(const String& text, const String& separator);
 
 // True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
 // reports then ask nothing and take the default path. Set by the runner.

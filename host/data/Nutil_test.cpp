@@ -97,6 +97,14 @@ TEST(NutilCodes, LimparStrToIntegerKeepsTheDigitsOrTheDefault) {
   EXPECT_EQ(Nutil::LimparStrToInteger("x", ""), "");
 }
 
+TEST(NutilCodes, StrToStrArrayKeepsEmptyParts) {
+  using V = std::vector<String>;
+  EXPECT_EQ(Nutil::StrToStrArray("05-ICMS ST;17;12,5;", ";"), (V{"05-ICMS ST", "17", "12,5", ""}));
+  EXPECT_EQ(Nutil::StrToStrArray("a;;b", ";"), (V{"a", "", "b"}));
+  EXPECT_EQ(Nutil::StrToStrArray("a - b", " - "), (V{"a", "b"}));
+  EXPECT_TRUE(Nutil::StrToStrArray("", ";").empty());
+}
+
 TEST(NutilFlags, UnattendedMakesBothTrue) {
   Nutil::SetUnattended(true);
   EXPECT_TRUE(Nutil::EhCloud());

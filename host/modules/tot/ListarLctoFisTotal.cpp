@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
 #include "host/data/Nutilform.h"
 #include "host/data/Nutilinclusao.h"
+#include "host/modules/tot/internal/Consulta.h"
 #include "host/modules/tot/internal/Sides.h"
+#include "host/modules/tot/internal/WorkFile.h"
 
 namespace lctofistotal {
 
@@ -17,8 +20,14 @@ const std::vector<Chave>& Chaves() {
        .Resultado = "cdsTotal",
        .Antes = {{"CODIGOCFOP", ftInteger, 0, "LC.CODIGOCFOP"}},
        .Depois = {{"CodigoOperacaoFis", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
-                  {"TIPOIMPOSTO", ftInteger, 0, "LC.TIPOIMPOSTO"}},
-       .Ordem = "ORIGEM, CODIGOCFOP, CODIGOOPERACAOFIS, TIPOIMPOSTO"},
+                  {"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
+       .Ordem = "ORIGEM, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0), TIPOIMPOSTO"},
+      // "7": per day and tax kind.
+      {.Codigo = "7",
+       .Resultado = "cdsTotal",
+       .Antes = {{"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
+       .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
+       .Ordem = "ORIGEM, DATALCTOFIS, TIPOIMPOSTO"},
   };
   return chaves;
 }
@@ -30,12 +39,6 @@ namespace {
 using lctofistotal::Chave;
 using lctofistotal::Coluna;
 using lctofistotal_internal::Side;
-
-// Tax kinds of the document lines and the switch that lists each.
-const struct {
-  const char* Switch;
-  int Tipo;
-} kImpostos[] = {{"pListarICMS", 1}, {"pListarISS", 3}, {"pListarIPI", 10}, {"pListarSubTribut", 13}};
 
 // The amounts of every key, from the CFOP line.
 const char* const kMontantes[] = {"VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO"};
@@ -78,7 +81,7 @@ const Chave& ChaveDe(const String& codigo) {
 TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPowerParam(owner) {
   for (const char* p : {"pEntrada", "pSaida", "pListarICMS", "pListarISS", "pListarIPI", "pListarSubTribut"})
     DeclareParam(p, ParamKind::Flag, "0");
-  // "1" keeps the results in memory, the only mode built.
+  // "1" keeps the results in memory; the module keeps large lists in a work file all the same.
   DeclareParam("pControleDados", ParamKind::Text, "1");
   DeclareParam("pTipoTotal", ParamKind::Text, "4");
   DeclareParam("pCodigoEmpresa", ParamKind::Integer);
@@ -97,6 +100,7 @@ TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPo
   }
   for (auto& [nome, colunas] : resultados) DeclareResult(nome, std::move(colunas));
   DeclareResult("cdsCFOP", {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}}, "CODIGOCFOP");
+  DeclararListas();
 }
 
 TnFisDPListarLctoFisTotal::~TnFisDPListarLctoFisTotal() = default;
@@ -105,12 +109,17 @@ TnClientDataSet* TnFisDPListarLctoFisTotal::cdsTotal() { return Result("cdsTotal
 TnClientDataSet* TnFisDPListarLctoFisTotal::cdsCFOP() { return Result("cdsCFOP"); }
 
 void TnFisDPListarLctoFisTotal::AtualizarIndice(TnClientDataSet* ds, const String& fields) {
-  if (ds) ds->SetIndexFieldNames(fields);
+  if (!ds) return;
+  String lista;
+  for (const String& campo : Nutil::StrToStrArray(fields, ";"))
+    if (!Trim(campo).empty()) lista += (lista.empty() ? "" : ";") + Trim(campo);
+  ds->SetIndexFieldNames(lista);
 }
 
 void TnFisDPListarLctoFisTotal::Calcular() {
-  const Chave& chave = ChaveDe(Param("pTipoTotal"));
-  const Variant valores = VarArrayOf({Integer("pCodigoEmpresa"), Date("pDataInicial"), Date("pDataFinal")});
+  FWorkFile.reset();
+  // "0" lists the documents without totalling them.
+  const Chave* chave = Trim(Param("pTipoTotal")) == "0" ? nullptr : &ChaveDe(Param("pTipoTotal"));
   // The establishment list is validated into numbers before it reaches SQL.
   const String estab = Param("pCodigoEstab");
   const String estabLinhas =
@@ -123,22 +132,31 @@ void TnFisDPListarLctoFisTotal::Calcular() {
                 estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
             VarArrayOf({Integer("pCodigoEmpresa")}));
 
-  String tipos;
-  for (const auto& i : kImpostos)
-    if (Flag(i.Switch)) tipos += (tipos.empty() ? "" : ", ") + IntToStr(i.Tipo);
+  if (!Flag("pSomenteTotais")) Listar();
+  const String tipos = TiposPedidos();
   std::vector<const Side*> lados;
   if (Flag("pEntrada")) lados.push_back(&lctofistotal_internal::kEntradas);
   if (Flag("pSaida")) lados.push_back(&lctofistotal_internal::kSaidas);
-  if (tipos.empty() || lados.empty()) return;
+  if (!chave || tipos.empty() || lados.empty()) return;
 
+  lctofistotal_internal::Valores valores;
   String sql;
   for (const Side* lado : lados) {
     if (!sql.empty()) sql += " union all ";
-    sql += Selecao(chave, *lado) + " from " + lado->Lines +
-           " LC where LC.CODIGOEMPRESA = :pCodigoEmpresa and LC.DATALCTOFIS between :pDataInicial and :pDataFinal" +
-           estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" + Agrupamento(chave);
+    sql += Selecao(*chave, *lado) + " from " + lado->Lines +
+           " LC where LC.CODIGOEMPRESA = " + valores("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
+           " and LC.DATALCTOFIS between " + valores("pDataInicial", Date("pDataInicial")) + " and " +
+           valores("pDataFinal", Date("pDataFinal")) + estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
+           // The totals of the documents the lists keep.
+           lctofistotal_internal::FiltroCodigos("LC.CODIGOCFOP", Param("pCodigoCFOP")) +
+           (FiltraDocumento() ? " and exists (select L.CODIGOEMPRESA from " + String(lado->Documents) +
+                                    " L where L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + lado->Key + " = LC." +
+                                    lado->Key + CondicoesDocumento(valores) + ")"
+                              : String()) +
+           Agrupamento(*chave);
   }
-  LoadQuery(chave.Resultado, "select * from (" + sql + ") T order by " + chave.Ordem, valores);
+  sql = "select * from (" + sql + ") T order by " + chave->Ordem;
+  LoadQuery(chave->Resultado, sql, valores.Array(sql));
 }
 
 namespace {

@@ -2,11 +2,20 @@
 // "pTipoTotal" names, for the tax kinds switched on. Each key is a declaration (its columns with their SQL over the
 // CFOP line LC and, when it needs it, the document L, its grouping and its order) run by one set of SQL texts, so a
 // report that needs another key adds a declaration. Results are memory tables the report may edit.
+//
+// Beside the key's totals a run lists the documents it totals (see the lists below), unless "pSomenteTotais" is 1.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/modules/DMPowerParam.h"
+
+class TnFDTableSQLite;
+
+namespace lctofistotal_internal {
+class Valores;
+}  // namespace lctofistotal_internal
 
 namespace lctofistotal {
 
@@ -41,11 +50,59 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   TnClientDataSet* cdsTotal();
   // The CFOPs of the company (of the establishments asked for): CODIGOCFOP, DESCRCFOP.
   TnClientDataSet* cdsCFOP();
-  // The results are memory tables; no key built so far keeps them in a work file.
-  bool UsaSQLite() const { return false; }
-  // Orders one of the module's results by the fields given.
+  // Orders one of the module's results by the fields given (empty items of the list, as in ";A;B;", are skipped).
   void AtualizarIndice(TnClientDataSet* ds, const String& fields);
+
+  // The lists of a run, over the documents of the period (dates, or dates and hours with "pTipoPeriodo" other
+  // than 1) of the sides asked for, narrowed by "pCodigoEstab", "pCodigoPessoa", "pCodigoCFOP" (lists) and
+  // "pEspecie" (the species, case ignored), that carry a line of the taxes asked for or no line at all:
+  // - cdsDocFiscal: one row per document: ORIGEM ("A" entries, "B" exits), CODIGOESTAB, CHAVELCTOFIS, DATALCTOFIS,
+  //   DATAHORALCTOFIS, DATAEMISSAO, NUMERONF, NUMERONFFINAL (the number when the document has no range), SERIENF,
+  //   SUBSERIENF, ESPECIENF, CODIGOPESSOA, SIGLAESTADOORIGEM and CODIGOMUNICORIGEM (the party's, as the document
+  //   records them), COMPLHIST (with "pListarHistorico" 1), CODIGOTIPODCTOSINTEGRA and CDMODELO (the model),
+  //   CANCELADA (0 or 1), VALORCONTABIL;
+  // - cdsImposto: the documents' tax lines, one per document, tax, CFOP and rate as recorded: ORIGEM, CHAVELCTOFIS,
+  //   CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13 ST; 12 the complementary amounts of the
+  //   document by fiscal operation, without CFOP), ALIQIMPOSTO, the five amounts, VALOREXVALORADICIONAL,
+  //   CODIGOOPERACAOFIS, DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2, NOMEPESSOA;
+  // - cdsPisCofins (with "pListarPISCOFINS" 1): ORIGEM, CHAVELCTOFIS, CODIGOPRODUTO, SEQ, CODIGOCFOP, VALORCONTABIL,
+  //   BASEPISCOFINS, ALIQPIS, VALORPIS, ALIQCOFINS, VALORCOFINS: the item lines that record their own PIS and
+  //   COFINS; for a CFOP of a document whose items record none, the document's PIS and COFINS of that CFOP as two
+  //   rows without item (one with the PIS, one with the COFINS, each with its own base), the contábil value being
+  //   that of the CFOP's ICMS lines.
+  // and the components "cdsPessoa" (the documents' parties), "cdsFilial" (the establishments asked for, with
+  // their address and phone) and "cdsMunicipio" (the municipalities of both), memory tables.
+  // The three lists are the tables of a work file when UsaSQLite.
+  TnClientDataSet* cdsDocFiscal();
+  TnClientDataSet* cdsImposto();
+  TnClientDataSet* cdsPisCofins();
+  // The last run keeps its lists in a work file (TnFDTableSQLite tables of a file from WorkFiles::NewFile, the
+  // same rows as in memory): the host chooses so when the tax lines reach WorkFileThreshold.
+  bool UsaSQLite() const;
+  // Tax lines from which the lists go to a work file (default 200 000, or FISREP_WORKFILE_ROWS when set); tests
+  // set it low (0 puts every run in a file).
+  static int WorkFileThreshold();
+  static void SetWorkFileThreshold(int rows);
+
+  void Reiniciar() override;
 
  protected:
   void Calcular() override;
+
+ private:
+  struct WorkFile;
+  void DeclararListas();
+  // The line types of the tax switches set, "1, 10, 13"; empty when none is.
+  String TiposPedidos();
+  // The documents L of the run: company, period (dates, or dates and hours) and establishments, and what
+  // CondicoesDocumento adds.
+  String DocumentosDoPeriodo(lctofistotal_internal::Valores& v);
+  // What the run asks of a document L beyond its company, dates and establishment, each condition with its " and ":
+  // the date-hour range, the parties, the species. FiltraDocumento: any of them.
+  String CondicoesDocumento(lctofistotal_internal::Valores& v);
+  bool FiltraDocumento();
+  bool PorHora();
+  void Listar();
+  void MoveToWorkFile();
+  std::unique_ptr<WorkFile> FWorkFile;
 };

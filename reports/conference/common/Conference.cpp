@@ -1,0 +1,96 @@
+// The conference reports' captions, filters, provider and list copies.
+#include "reports/conference/common/Conference.h"
+
+#include <filesystem>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutilform.h"
+#include "host/data/SqliteWorkTable.h"
+#include "host/modules/tot/ListarLctoFisTotal.h"
+
+namespace conference {
+
+String DescricaoImposto(int tipo) {
+  switch (tipo) {
+    case 1:
+      return "ICMS";
+    case 2:
+      return "ISS";
+    case 10:
+      return "IPI";
+    case 11:
+      return "FunRural";
+    case 12:
+      return "Complementar";
+    case 13:
+      return "Subst. Trib.";
+    case 15:
+      return "PIS/Outro";
+    case 16:
+      return "COFINS/Outro";
+    case -1:
+      return "Vr Adicional";
+    default:
+      return "";
+  }
+}
+
+int64_t ChaveLancamento(const String& text, const String& nome) {
+  const String t = Trim(text);
+  if (t.empty()) return 0;
+  int64_t chave = 0;
+  const bool digitos = t.size() <= 18 && t.find_first_not_of("0123456789") == String::npos;
+  if (!digitos || !TryStrToInt64(t, chave))
+    throw Exception("Número de lançamento inválido em " + nome + ": '" + text + "'.");
+  return chave;
+}
+
+String Especie(const String& text) { return AnsiUpperCase(Trim(text)); }
+
+String FiltroChaves(int64_t inicial, int64_t final) {
+  String out;
+  if (inicial > 0) out = "CHAVELCTOFIS >= " + Nutil::ValorParaFiltro(Variant(inicial), ftLargeint);
+  if (final > 0)
+    out += String(out.empty() ? "" : " and") + " CHAVELCTOFIS <= " + Nutil::ValorParaFiltro(Variant(final), ftLargeint);
+  return out;
+}
+
+String FiltroEspecie(const String& especie) {
+  return "Upper(ESPECIENF) = " + Nutil::ValorParaFiltro(Variant(especie), ftString);
+}
+
+std::unique_ptr<TnFisDPListarLctoFisTotal> CriarProvedor() {
+  std::unique_ptr<TComponent> c(Nutilform::CriarDMNovo("TnFisDPListarLctoFisTotal", nullptr));
+  auto* m = dynamic_cast<TnFisDPListarLctoFisTotal*>(c.get());
+  if (!m) throw Exception("Módulo TnFisDPListarLctoFisTotal não encontrado");
+  c.release();
+  return std::unique_ptr<TnFisDPListarLctoFisTotal>(m);
+}
+
+CopiaLista::CopiaLista(TnClientDataSet* origem) {
+  auto* tabela = dynamic_cast<TnFDTableSQLite*>(origem);
+  if (!tabela || tabela->Connection().Params().Database().empty()) {
+    FTabela.reset(origem->CloneCursor(false));
+    FTabela->SetIndexFieldNames(origem->GetIndexFieldNames());
+    return;
+  }
+  // A new file of the work directory: emptying the copy can never reach the provider's rows.
+  FArquivo = WorkFiles::NewFile();
+  Nutilarquivo::CopyFile(tabela->Connection().Params().Database(), FArquivo, true);
+  auto copia = std::make_unique<TnFDTableSQLite>();
+  copia->Connection().Params().SetDatabase(FArquivo);
+  copia->SetTableName(tabela->TableName());
+  copia->SetIndexFieldNames(tabela->GetIndexFieldNames());
+  copia->Open();
+  FTabela = std::move(copia);
+}
+
+CopiaLista::~CopiaLista() {
+  FTabela.reset();
+  if (FArquivo.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(FArquivo, ec);
+}
+
+}  // namespace conference
