@@ -60,6 +60,11 @@ const RunLine kRuns[] = {
     {"AssetShortLongTermStatement", "pMesAnoBase=01/03/2026"},
     {"CiapBlockGCheck", "pDataInicialPer=01/02/2026 pDataFinalPer=31/03/2026"},
     {"FixedAssetCreditCheckIndividual", "pDataAnterior=01/02/2026 pDataAtual=01/03/2026"},
+    {"FiscalEntryCheckSummary",
+     "pTipoMovimento=2 pTotalizar=4 pListarTotalImposto=1 pListarOutrasInfo=1 pExibirDadosPessoa=1 "
+     "pExibirDadosNatureza=1 pExibirDadosProduto=1 pLinhaHorizontal=1"},
+    {"FiscalEntryCheckSummary", "pTipoMovimento=1 pTotalizar=7 pExibirDadosPessoa=1 pListarOutrasInfo=1"},
+    {"ExitFreightList", "pOrdenar=2"},
 };
 
 // The month every run prints, where the report asks for dates.
