@@ -38,10 +38,8 @@ void TExitFreightList::ReleaseRun() {
 
 void TExitFreightList::ImprimirInterno() {
   if (DataSet()->IsEmpty()) return;
-  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
-  if (FDataInicial.Value == 0) throw Exception("Data inicial inválida.");
-  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
-  if (FDataFinal.Value == 0) throw Exception("Data final inválida.");
+  FDataInicial = conference::DataObrigatoria(RepParam("pDataInicial"), "Data inicial inválida.");
+  FDataFinal = conference::DataObrigatoria(RepParam("pDataFinal"), "Data final inválida.");
   if (FDataFinal < FDataInicial) throw Exception("Data inicial deve ser inferior a data final.");
   FOrdenar = StrToIntDef(Trim(RepParam("pOrdenar")), 0);
   if (FOrdenar == 0) throw Exception("Nenhuma ordem foi definida.");

@@ -88,12 +88,7 @@ TEST_P(ExitFreightList, ParameterChecksInTheirOrder) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Mensagem);
-    try {
-      Run(c.Valores);
-      ADD_FAILURE() << "printed";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.Mensagem);
-    }
+    EXPECT_EQ(conferencetest::Recusa([&] { Run(c.Valores); }), String(c.Mensagem));
   }
 }
 

@@ -34,10 +34,8 @@ String TFiscalDocumentProtocol::DescricaoMes(int mes) {
 void TFiscalDocumentProtocol::ImprimirInterno() {
   if (DataSet()->IsEmpty()) return;
   // A zero or unreadable date would list every document since 1899 or none at all: both are refused.
-  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
-  if (FDataInicial.Value == 0) throw Exception("Data inicial inválida.");
-  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
-  if (FDataFinal.Value == 0) throw Exception("Data final inválida.");
+  FDataInicial = conference::DataObrigatoria(RepParam("pDataInicial"), "Data inicial inválida.");
+  FDataFinal = conference::DataObrigatoria(RepParam("pDataFinal"), "Data final inválida.");
   if (FDataInicial > FDataFinal) throw Exception("A data inicial deve ser inferior a data final.");
   CreateHeader({8, 8}, false, 9);
   GerarPeriodos();

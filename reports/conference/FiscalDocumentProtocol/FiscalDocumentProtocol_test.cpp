@@ -76,12 +76,7 @@ TEST_P(FiscalDocumentProtocol, DatesAreChecked) {
         {{{"pDataFinal", "xx"}}, "Data final inválida."},
         {{{"pDataFinal", "14/01/2026"}}, "A data inicial deve ser inferior a data final."}}) {
     SCOPED_TRACE(mensagem);
-    try {
-      Run(valores);
-      ADD_FAILURE() << "printed";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), mensagem);
-    }
+    EXPECT_EQ(conferencetest::Recusa([&] { Run(valores); }), String(mensagem));
   }
   // An establishment without documents prints no recipient block.
   EXPECT_EQ(Run({{"pCodigoEstab", "2"}, {"pDataFinal", "28/02/2026"}})->Paginas(), "");

@@ -252,42 +252,40 @@ String TFiscalEntryCheckSummary::FiltrosProduto(const char* alias, const char* c
   return where;
 }
 
-void TFiscalEntryCheckSummary::CarregarTotalProduto() {
-  const bool entradas = FTipoMovimento == 1;
-  const char* chave = entradas ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI";
+void TFiscalEntryCheckSummary::CarregarLinhas(std::unique_ptr<TnClientDataSet>& cursor, const char* alias,
+                                              const String& tabela, const char* chave, const String& colunas,
+                                              bool agrupar, const String& indice) {
   std::vector<Variant> valores;
   String juncoes;
-  const String where = FiltrosProduto("P", chave, valores, juncoes);
-  const String sql = String("select P.") + chave +
-                     " CHAVELCTOFIS ,cast(sum(P.QUANTIDADE) as numeric(15,6)) as QTDETOTAL ,cast(sum(P.VALORTOTAL) "
-                     "as numeric(14,2)) as VALORTOTAL from " +
-                     (entradas ? "LCTOFISENTPRODUTO" : "LCTOFISSAIPRODUTO") + " P " + juncoes + where + " group by P." +
-                     chave + " ";
+  const String where = FiltrosProduto(alias, chave, valores, juncoes);
+  const String a = alias;
+  const String sql = "select " + a + "." + chave + " CHAVELCTOFIS " + colunas + " from " + tabela + " " + a + " " +
+                     juncoes + where + (agrupar ? " group by " + a + "." + chave + " " : String());
   // The text changes with the run's options only, so the cursor made once is refreshed for each establishment.
-  listings::OpenOrRefresh(curTotalProduto, sql, VarArrayOf(valores), "CHAVELCTOFIS");
+  listings::OpenOrRefresh(cursor, sql, VarArrayOf(valores), indice);
+}
+
+void TFiscalEntryCheckSummary::CarregarTotalProduto() {
+  const bool entradas = FTipoMovimento == 1;
+  CarregarLinhas(curTotalProduto, "P", entradas ? "LCTOFISENTPRODUTO" : "LCTOFISSAIPRODUTO",
+                 entradas ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI",
+                 ",cast(sum(P.QUANTIDADE) as numeric(15,6)) as QTDETOTAL ,cast(sum(P.VALORTOTAL) as numeric(14,2)) as "
+                 "VALORTOTAL",
+                 true, "CHAVELCTOFIS");
 }
 
 void TFiscalEntryCheckSummary::CarregarLctoProduto() {
   const bool entradas = FTipoMovimento == 1;
-  const char* chave = entradas ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI";
-  std::vector<Variant> valores;
-  String juncoes;
-  const String where = FiltrosProduto("P", chave, valores, juncoes);
-  const String sql = String("select P.") + chave +
-                     " CHAVELCTOFIS ,P.CODIGOPRODUTO ,P.QUANTIDADE ,P.VALORUNITARIO ,P.VALORTOTAL ,P.SEQ from " +
-                     (entradas ? "LCTOFISENTPRODUTO" : "LCTOFISSAIPRODUTO") + " P " + juncoes + where;
-  listings::OpenOrRefresh(curLctoProduto, sql, VarArrayOf(valores), "CHAVELCTOFIS;CODIGOPRODUTO");
+  CarregarLinhas(curLctoProduto, "P", entradas ? "LCTOFISENTPRODUTO" : "LCTOFISSAIPRODUTO",
+                 entradas ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI",
+                 ",P.CODIGOPRODUTO ,P.QUANTIDADE ,P.VALORUNITARIO ,P.VALORTOTAL ,P.SEQ", false,
+                 "CHAVELCTOFIS;CODIGOPRODUTO");
 }
 
 void TFiscalEntryCheckSummary::CarregarTotalFrete() {
-  std::vector<Variant> valores;
-  String juncoes;
-  const String where = FiltrosProduto("F", "CHAVELCTOFISSAI", valores, juncoes);
-  const String sql =
-      "select F.CHAVELCTOFISSAI CHAVELCTOFIS ,count(F.SEQ) QTDENOTAS ,cast(sum(F.VALORTOTALNF) as numeric(14,2)) as "
-      "VALORTOTAL from LCTOFISSAICONFRETE F " +
-      juncoes + where + " group by F.CHAVELCTOFISSAI ";
-  listings::OpenOrRefresh(curTotalFrete, sql, VarArrayOf(valores), "CHAVELCTOFIS");
+  CarregarLinhas(curTotalFrete, "F", "LCTOFISSAICONFRETE", "CHAVELCTOFISSAI",
+                 ",count(F.SEQ) QTDENOTAS ,cast(sum(F.VALORTOTALNF) as numeric(14,2)) as VALORTOTAL", true,
+                 "CHAVELCTOFIS");
 }
 
 // ---- Work tables ----

@@ -50,6 +50,10 @@ class TFiscalEntryCheckSummary : public listings::TListing {
   void CarregarTotalProduto();
   void CarregarLctoProduto();
   void CarregarTotalFrete();
+  // A cursor over the product lines P (or the freight documents F) of the establishment's documents:
+  // "select <alias>.<chave> CHAVELCTOFIS <colunas> from <tabela> <alias>", grouped by the key when asked.
+  void CarregarLinhas(std::unique_ptr<TnClientDataSet>& cursor, const char* alias, const String& tabela,
+                      const char* chave, const String& colunas, bool agrupar, const String& indice);
   String FiltrosProduto(const char* alias, const char* chave, std::vector<Variant>& valores, String& juncoes) const;
   void AdicionarPISCOFINS();
   void ControleOpFis();

@@ -243,12 +243,7 @@ TEST_P(FiscalEntryCheckSummary, ParameterChecksInTheirOrder) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Mensagem);
-    try {
-      Run(c.Valores);
-      ADD_FAILURE() << "printed";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.Mensagem);
-    }
+    EXPECT_EQ(conferencetest::Recusa([&] { Run(c.Valores); }), String(c.Mensagem));
   }
   // Dates and hours checked only for a period of dates and hours; the end key 0 leaves the range open.
   EXPECT_NO_THROW(Run({{"pDataFinal", "01/01/2026"}, {"pHoraInicial", "600"}, {"pHoraFinal", "480"}}));

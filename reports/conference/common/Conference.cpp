@@ -60,6 +60,12 @@ String FiltroEspecie(const String& especie) {
   return "Upper(ESPECIENF) = " + Nutil::ValorParaFiltro(Variant(especie), ftString);
 }
 
+TDateTime DataObrigatoria(const String& text, const String& mensagem) {
+  const TDateTime data = StrToDateDef(Trim(text), TDateTime(0));
+  if (data.Value == 0) throw Exception(mensagem);
+  return data;
+}
+
 std::unique_ptr<TnFisDPListarLctoFisTotal> CriarProvedor() {
   std::unique_ptr<TComponent> c(Nutilform::CriarDMNovo("TnFisDPListarLctoFisTotal", nullptr));
   auto* m = dynamic_cast<TnFisDPListarLctoFisTotal*>(c.get());

@@ -34,6 +34,9 @@ String FiltroChaves(int64_t inicial, int64_t final);
 // The filter of a species over ESPECIENF, case ignored, the species a quoted literal.
 String FiltroEspecie(const String& especie);
 
+// A date the run cannot do without: a zero or unreadable text raises the message given.
+TDateTime DataObrigatoria(const String& text, const String& mensagem);
+
 // The totals provider, made by its class name as the module registry makes it.
 std::unique_ptr<TnFisDPListarLctoFisTotal> CriarProvedor();
 

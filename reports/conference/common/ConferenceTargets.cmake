@@ -1,12 +1,9 @@
-# How a conference report is built: its plug-in on the family library with its layouts (<Name>.json and every
-# <Name>*.json beside it, the graphic model among them), and its tests, which load the plug-in as the runner does.
-# Extra arguments are more sources of the plug-in.
+# How a conference report is built: a listing (its plug-in with its layouts, the graphic model among them, and its
+# tests; see ListingTargets.cmake) linked to the conference library as well. Extra arguments are more sources.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/../../listings/common/ListingTargets.cmake)
 
 function(add_conference_report name)
-  file(GLOB layouts RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}*.json)
-  add_fisrep_plugin(${name} SOURCES ${name}.cpp ${ARGN} LAYOUTS ${layouts} LIBS conference_common)
-  string(TOLOWER "${name}_tests" tests)
-  add_fisrep_test(${tests} SOURCES ${name}_test.cpp LIBS fisdb)
-  add_dependencies(${tests} ${name})
+  add_listing(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE conference_common)
 endfunction()

@@ -10,6 +10,17 @@ using listingtest::Lista;
 using listingtest::ListingRun;
 using listingtest::Values;
 
+// The message a print raises; "" when it printed.
+template <class Print>
+String Recusa(Print&& print) {
+  try {
+    print();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
+
 class ConferenceTest : public listingtest::ListingTest {
  protected:
   // A party: its state and municipality, registrations.
