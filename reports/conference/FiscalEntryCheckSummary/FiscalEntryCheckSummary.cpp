@@ -32,6 +32,7 @@ void TFiscalEntryCheckSummary::ReleaseRun() {
     c->reset();
   cdsPis.reset();
   cdsCofins.reset();
+  FMunicipios.clear();
   cdsImposto = cdsDocFiscal = cdsPisCofins = cdsNatureza = cdsPessoa = cdsTotal = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // from five cursors of the report's own (products, fiscal operations, product totals and lines, freight totals).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -77,5 +78,7 @@ class TFiscalEntryCheckSummary : public listings::TListing {
        FExibirDadosNatureza = false, FListarTotalImposto = false, FListarResumoCFOP = false, FListarResumoDia = false,
        FListarOutrasInfo = false;
   int64_t FChaveInicial = 0, FChaveFinal = 0;
+  // The municipalities looked up so far (code and state), with their names.
+  std::map<std::pair<int, String>, String> FMunicipios;
   String FEspecie;
 };

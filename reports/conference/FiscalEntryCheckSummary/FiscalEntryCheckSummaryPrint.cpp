@@ -1,6 +1,8 @@
 // The conference summary's printing: each document with its lines, the establishment's totals per tax type and
 // the summary per CFOP or per day.
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
@@ -36,9 +38,17 @@ struct TFiscalEntryCheckSummary::Conferencia {
   std::vector<String> naturezas, outras;
   String textoPessoa, textoObservacao;
 
+  // The columns of the tax lines and of the documents, found once by name (the walk reads them on every row).
+  std::unordered_map<const char*, TField*> camposImposto, camposDoc;
+
   TnClientDataSet* imp() const { return r.cdsImposto; }
-  TField* I(const char* c) const { return r.cdsImposto->FieldByName(c); }
-  TField* D(const char* c) const { return r.cdsDocFiscal->FieldByName(c); }
+  TField* I(const char* c) { return Campo(camposImposto, r.cdsImposto, c); }
+  TField* D(const char* c) { return Campo(camposDoc, r.cdsDocFiscal, c); }
+  static TField* Campo(std::unordered_map<const char*, TField*>& campos, TnClientDataSet* ds, const char* c) {
+    TField*& f = campos[c];
+    if (!f) f = ds->FieldByName(c);
+    return f;
+  }
 
   void ChecarPagina() {
     if (!r.Continuous() && !r.Rep()->CanPrintSection(kEspaco)) r.Rep()->SetCSLIsPageEnd(true);
@@ -79,18 +89,18 @@ struct TFiscalEntryCheckSummary::Conferencia {
                D("DATAEMISSAO")->IsNull() ? String() : FormatDateTime("dd/mm", D("DATAEMISSAO")->AsDateTime()));
   }
 
-  // The municipality's name, looked up once per municipality; "" when it is not registered.
+  // The municipality's name, looked up once per municipality and run; "" when it is not registered.
   String NomeMunicipio(int codigo, const String& uf) {
-    auto& m = r.curMunicipio;
-    const bool mesmo = m && !m->IsEmpty() && m->FieldByName("CODIGOMUNIC")->AsInteger() == codigo &&
-                       m->FieldByName("SIGLAESTADO")->AsString() == uf;
-    if (!mesmo) {
-      m.reset(
-          Nutildb::ExecutarSQL("select nomemunic, codigomunic, siglaestado from municipio where codigomunic = "
-                               ":c and siglaestado = :uf order by codigomunic, siglaestado ",
-                               VarArrayOf({codigo, uf}), true, true, -1, "", nullptr, true));
-    }
-    return m->IsEmpty() ? String() : m->Fields(0)->AsString();
+    const auto chave = std::make_pair(codigo, uf);
+    auto it = r.FMunicipios.find(chave);
+    if (it != r.FMunicipios.end()) return it->second;
+    r.curMunicipio.reset(Nutildb::ExecutarSQL(
+        "select nomemunic, codigomunic, siglaestado from municipio where codigomunic = :c and siglaestado = :uf "
+        "order by codigomunic, siglaestado ",
+        VarArrayOf({codigo, uf}), true, true, -1, "", nullptr, true));
+    const String nome = r.curMunicipio->IsEmpty() ? String() : r.curMunicipio->Fields(0)->AsString();
+    r.FMunicipios.emplace(chave, nome);
+    return nome;
   }
 
   void Valores(const TRecTotal& t) {
