@@ -1,6 +1,9 @@
 // Fiscal entry check summary: the parameter checks in their order, the documents with their tax, PIS/COFINS,
 // nature, person, observation, product and other-information lines, the totals per tax type and the summaries per
 // CFOP and per day, with the provider's lists in memory and in a work file.
+#include <filesystem>
+
+#include "host/data/SqliteWorkTable.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
 #include "reports/conference/common/testing/ConferenceFixture.h"
 
@@ -153,6 +156,11 @@ TEST_P(FiscalEntryCheckSummary, ExitsInFullInBothProviderModes) {
                      "|PIS/Outro|1.800,00|1.800,00|29,70|0,00", "|COFINS/Outro|1.800,00|1.800,00|136,80|0,00",
                      "|Vr Adicional|300,00|300,00|54,00|0,00"}));
     EXPECT_EQ(r->Values(10, "CTexto"), (Lista{"Total Tipo"}));
+    // The copies of the provider's work file went with the run, and the provider's file with the provider.
+    int arquivos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(WorkFiles::Dir()))
+      arquivos += e.path().filename().string().find("fis-temp-") == 0;
+    EXPECT_EQ(arquivos, 0);
   }
 }
 
@@ -253,9 +261,16 @@ TEST_P(FiscalEntryCheckSummary, ParameterChecksInTheirOrder) {
   EXPECT_EQ(r->rep.RepParam("pTipoImposto"), ";1;10;");
 }
 
-TEST_P(FiscalEntryCheckSummary, StripedSectionsOfTheGraphicModel) {
-  auto r = Run({{"ReportFor", "1"}}, 0);
-  EXPECT_EQ(r->Sections(13).size(), 9u);
+// The graphic model names the party beside its code when the person line is off.
+TEST_P(FiscalEntryCheckSummary, GraphicModelNamesTheParty) {
+  Values valores = {
+      {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"},
+      {"pTipoMovimento", "2"},        {"pTipoImposto", "1;10"},     {"ReportFor", "1"}};
+  auto r = Print("FiscalEntryCheckSummary", valores, "FiscalEntryCheckSummaryGrafico.json");
+  EXPECT_EQ(r->Values(13, "RPessoa"), (Lista{"21 ALFA CONSUMIDOR", "", "", "", "20 BETA COMERCIO LTDA"}));
+  valores.push_back({"pExibirDadosPessoa", "1"});
+  EXPECT_EQ(Print("FiscalEntryCheckSummary", valores, "FiscalEntryCheckSummaryGrafico.json")->Values(13, "RPessoa"),
+            (Lista{"21", "", "", "", "20"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FiscalEntryCheckSummary, ::testing::Values("sqlite", "pg"));
