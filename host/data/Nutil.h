@@ -30,6 +30,9 @@ FISHOST_API double RoundValor(double x, int decimals = 2);
 // Drops the digits after `decimals` places, toward zero (0.29 stays 0.29).
 FISHOST_API double TruncDecimal(double x, int decimals = 2);
 
+// The parts of the text between separators, empty ones kept: "a;;b;" -> {"a", "", "b", ""}; "" -> {}.
+FISHOST_API std::vector<String> StrToStrArray(const String& text, const String& separator);
+
 // The digits of the text in their order ("5.102-01" -> "510201"); the default when it has none. Codes typed
 // with punctuation compare as the numbers they stand for.
 FISHOST_API String LimparStrToInteger(const String& text, const String& padrao = "0");
@@ -44,9 +47,6 @@ FISHOST_API std::unique_ptr<TStringList> PegarDefinicao(const TField* field);
 
 // The text with fill characters put before it up to width characters (a longer text stays whole).
 FISHOST_API String PreencherEsquerda(const String& text, int width, char fill);
-
-// The parts of the text between separators, empty ones kept: "a;;b;" -> {"a", "", "b", ""}; "" -> {}.
-FISHOST_API std::vector<String> StrToStrArray(const String& text, const String& separator);
 
 // True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
 // reports then ask nothing and take the default path. Set by the runner.
