@@ -234,6 +234,20 @@ TEST_P(FiscalEntryCheckSummary, KeyRangeSpeciesAndContinuation) {
             "P3 8 10 11 14 14 14 14 14 14 14");
 }
 
+// Each line's value-added exclusion stays in its document's other information, and a substitution line whose
+// operation has no description is in the substitution total all the same.
+TEST_P(FiscalEntryCheckSummary, EveryExclusionOfADocumentAndEverySubstitutionLine) {
+  Documento({.Lado = "SAI", .Chave = 3, .Estab = 1, .Pessoa = 20, .Data = "2026-01-25", .Numero = 704});
+  Linha("SAI", 3, 1, "2026-01-25", 5102, 1, 7, 100, 100, 7, 0, 0, 10);
+  Linha("SAI", 3, 1, "2026-01-25", 5102, 1, 12, 200, 200, 24, 0, 0, 20);
+  Linha("SAI", 3, 1, "2026-01-25", 5405, 13, 18, 50, 50, 5);
+  auto r = Run({{"pChaveInicial", "3"}});
+  EXPECT_EQ(r->Linhas(16, {"RTexto", "lblInfoValor", "RTexto2", "RValor2"}),
+            (Lista{"Exclusão do Valor Adicional|10,00|Exclusão do Valor Adicional|20,00"}));
+  EXPECT_EQ(r->Linhas(14, {"lblTotalTipo", "lblTotalRValor"}),
+            (Lista{"ICMS|31,00", "Subst. Trib.|5,00", "Vr Adicional|31,00"}));
+}
+
 TEST_P(FiscalEntryCheckSummary, ParameterChecksInTheirOrder) {
   const struct {
     Values Valores;
