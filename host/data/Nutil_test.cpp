@@ -48,6 +48,12 @@ TEST(NutilLiterals, ByFieldTypeAndByValue) {
       {ValorParaSQL(EncodeDate(2024, 3, 1)), " '2024-03-01' "},
       {ValorParaFiltro(EncodeDate(2024, 3, 1), ftDate), " '2024-03-01' "},
       {ValorParaFiltro(String("A"), 1), " 'A' "},
+      // The kinds the statements render codes and texts with.
+      {ValorParaSQL(7, ftSmallint), " 7 "},
+      {ValorParaSQL(String("12"), ftSmallint), " 12 "},
+      {ValorParaFiltro(3.0, ftSmallint), " 3 "},
+      {ValorParaFiltro(17025.0, ftFloat), " 17025 "},
+      {ValorParaFiltro(String("D'Ávila"), ftString), " 'D''Ávila' "},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
   // Self-delimiting: pasted next to keywords they still stand apart.
@@ -103,6 +109,19 @@ TEST(NutilCodes, StrToStrArrayKeepsEmptyParts) {
   EXPECT_EQ(Nutil::StrToStrArray("a;;b", ";"), (V{"a", "", "b"}));
   EXPECT_EQ(Nutil::StrToStrArray("a - b", " - "), (V{"a", "b"}));
   EXPECT_TRUE(Nutil::StrToStrArray("", ";").empty());
+}
+
+TEST(NutilCodes, PreencherEsquerdaPadsToTheWidthAndKeepsLongerText) {
+  struct Caso {
+    const char* texto;
+    int n;
+    char ch;
+    const char* esperado;
+  };
+  const Caso casos[] = {{"7", 3, '0', "007"},   {"", 2, '0', "00"},        {"123", 3, '0', "123"},
+                        {"12345", 3, '0', "12345"}, {"ab", 4, ' ', "  ab"}, {"9", 0, '0', "9"},
+                        {"9", -2, '0', "9"}};
+  for (const Caso& c : casos) EXPECT_EQ(Nutil::PreencherEsquerda(c.texto, c.n, c.ch), c.esperado) << c.texto;
 }
 
 TEST(NutilFlags, UnattendedMakesBothTrue) {

@@ -39,7 +39,19 @@ namespace Nutilform {
 
 void RegisterModule(const String& className, ModuleFactory factory) {
   if (className.empty() || !factory) throw Exception("Registro de módulo inválido: " + className);
-  Reg().factories[FoldCase(className)] = {className, factory};
+  // Two families declaring the same module would silently replace each other's cursors.
+  if (!Reg().factories.emplace(FoldCase(className), std::make_pair(className, factory)).second)
+    throw Exception("Módulo registrado duas vezes: " + className);
+}
+
+ModuleFactory SubstituirModulo(const String& className, ModuleFactory factory) {
+  auto& slot = Reg().factories[FoldCase(className)];
+  ModuleFactory before = slot.second;
+  if (factory)
+    slot = {className, factory};
+  else
+    Reg().factories.erase(FoldCase(className));
+  return before;
 }
 
 bool ModuleRegistered(const String& className) { return Reg().factories.count(FoldCase(className)) != 0; }

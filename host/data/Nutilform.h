@@ -8,7 +8,11 @@ namespace Nutilform {
 
 using ModuleFactory = TComponent* (*)(TComponent* owner);
 
+// A name registered twice raises "Módulo registrado duas vezes: <name>" (at start-up, for the static
+// registrations), so that no module is ever declared by two families.
 FISHOST_API void RegisterModule(const String& className, ModuleFactory factory);
+// Tests: puts another factory under the name (nullptr removes it) and gives back the one it replaced.
+FISHOST_API ModuleFactory SubstituirModulo(const String& className, ModuleFactory factory);
 FISHOST_API bool ModuleRegistered(const String& className);
 // A new module owned by the caller (or by owner); unknown name: Exception "Módulo não registrado: <name>".
 FISHOST_API TComponent* CriarDMNovo(const String& className, TComponent* owner = nullptr);

@@ -38,6 +38,31 @@ TEST(Nutilform, UnknownNamesRaiseAndNothingLoadsByName) {
   }
 }
 
+TEST(Nutilform, ANameRegisteredTwiceRaisesAndTestsMaySubstituteIt) {
+  Nutilform::RegisterModule("TnModuloUnico", MakeTestModule);
+  for (const char* name : {"TnModuloUnico", "tnmodulounico"}) {
+    try {
+      Nutilform::RegisterModule(name, MakeTestModule);
+      ADD_FAILURE() << name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), String("Módulo registrado duas vezes: ") + name);
+    }
+  }
+  // The first registration stands; a test swaps it for a while and puts it back.
+  Nutilform::ModuleFactory before =
+      Nutilform::SubstituirModulo("TnModuloUnico", [](TComponent*) -> TComponent* { return nullptr; });
+  EXPECT_EQ(before, &MakeTestModule);
+  EXPECT_THROW(Nutilform::CriarDMNovo("TnModuloUnico"), Exception);
+  Nutilform::SubstituirModulo("TnModuloUnico", before);
+  TComponent* m = Nutilform::CriarDMNovo("TnModuloUnico");
+  EXPECT_EQ(gAlive, 1);
+  Nutilform::DestruirDMDefinitivo(m);
+  // Removed, the name is free again.
+  Nutilform::SubstituirModulo("TnModuloUnico", nullptr);
+  EXPECT_FALSE(Nutilform::ModuleRegistered("TnModuloUnico"));
+  Nutilform::RegisterModule("TnModuloUnico", MakeTestModule);
+}
+
 TEST(Nutilform, NamedInstances) {
   Nutilform::RegisterModule("TnModuloInstancia", MakeTestModule);
   TComponent* a = Nutilform::CriarDM("TnModuloInstancia", nullptr, "DIMECtb");

@@ -1,6 +1,6 @@
 // The quadro engine: builds each declared cursor's SQL from constant fragments and the validated totals
-// table, loads it into the module's persistent cursor (pivoting amounts into month columns when asked) and
-// writes the outputs every assessment module shares.
+// table, loads it into the module's persistent cursor (pivoting amounts into month columns when asked, adding
+// the declared total rows, dropping zero rows on request) and writes the outputs every assessment module shares.
 #include "host/modules/asm/QuadroEngine.h"
 
 #include <map>
@@ -13,6 +13,7 @@
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/internal/QuadroRows.h"
 #include "host/rtl/DateUtils.h"
+#include "host/rtl/SysUtils.h"
 
 namespace quadro {
 
@@ -57,9 +58,25 @@ const FonteSql& SqlDe(Fonte f) {
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATALCTOCTR between "
       ":pDataInicial and :pDataFinal",
       "T.CODIGOIMPOSTO", "T.DATALCTOCTR"};
+  static const FonteSql kEntradas{
+      "LCTOFISENTCFOP L join LCTOFISENT N on N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFISENT = "
+      "L.CHAVELCTOFISENT join PESSOA P on P.CODIGOPESSOA = N.CODIGOPESSOA left join CFOP C on C.CODIGOEMPRESA = "
+      "L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = L.CODIGOCFOP",
+      "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between "
+      ":pDataInicial and :pDataFinal and N.CANCELADA <> '1'",
+      "L.CODIGOCFOP", "L.DATALCTOFIS"};
+  static const FonteSql kSaidas{
+      "LCTOFISSAICFOP L join LCTOFISSAI N on N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFISSAI = "
+      "L.CHAVELCTOFISSAI join PESSOA P on P.CODIGOPESSOA = N.CODIGOPESSOA left join CFOP C on C.CODIGOEMPRESA = "
+      "L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = L.CODIGOCFOP",
+      kEntradas.Onde, kEntradas.Codigo, kEntradas.Data};
   switch (f) {
     case Fonte::TotalICMS:
       return kTotal;
+    case Fonte::Entradas:
+      return kEntradas;
+    case Fonte::Saidas:
+      return kSaidas;
     case Fonte::SubTribut:
       return kSubTribut;
     case Fonte::DifalFCP:
@@ -92,6 +109,86 @@ TDateTime FimPeriodoApurado(int empresa, int estab, TDateTime inicio) {
   return ds->IsEmpty() || ds->Fields(0)->IsNull() ? TDateTime(0) : DateOf(ds->Fields(0)->AsDateTime());
 }
 
+bool EhValor(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
+
+// Rows whose float columns are all 0; a row without any amount (a heading, all null) is kept.
+void OcultarZerados(const Cursor& c, std::vector<std::vector<Variant>>& rows) {
+  std::vector<std::vector<Variant>> kept;
+  for (std::vector<Variant>& row : rows) {
+    bool algum = false, zerado = true;
+    for (size_t i = 0; i < c.Colunas.size(); ++i) {
+      if (!EhValor(c.Colunas[i].Tipo) || row[i].IsNull()) continue;
+      algum = true;
+      zerado = zerado && row[i].AsFloat() == 0;
+    }
+    if (!(algum && zerado)) kept.push_back(std::move(row));
+  }
+  rows = std::move(kept);
+}
+
+int Indice(const Cursor& c, const char* nome) {
+  for (size_t i = 0; i < c.Colunas.size(); ++i)
+    if (SameText(c.Colunas[i].Nome, nome)) return static_cast<int>(i);
+  throw Exception(String("Coluna ") + nome + " não declarada no cursor " + c.Nome);
+}
+
+// The declared total rows, each summing the cursor's own rows of its group (or all of them): the rows that open
+// a group go before its first row (the overall ones first), those that close it after its last (the overall ones
+// last), each kind in the order declared.
+void Totalizar(const Cursor& c, std::vector<std::vector<Variant>>& rows) {
+  if (rows.empty() || c.Totais.empty()) return;
+  const size_t n = c.Colunas.size();
+  auto linha = [&](const Total& t, size_t de, size_t ate) {
+    std::vector<Variant> row(n, Variant(Null));
+    for (size_t i = 0; i < n; ++i) {
+      if (!EhValor(c.Colunas[i].Tipo) || c.Colunas[i].Mascara) continue;
+      double soma = 0;
+      for (size_t r = de; r < ate; ++r)
+        if (!rows[r][i].IsNull()) soma += rows[r][i].AsFloat();
+      row[i] = Variant(soma);
+    }
+    if (*t.Chave) {
+      const size_t k = static_cast<size_t>(Indice(c, t.Chave));
+      row[k] = rows[de][k];
+    }
+    row[static_cast<size_t>(Indice(c, t.Tipo))] = Variant(t.Codigo);
+    if (t.Legenda) row[static_cast<size_t>(Indice(c, t.Legenda))] = Variant(String(t.Texto));
+    return row;
+  };
+  // Per source row, the rows to put before and after it.
+  std::vector<std::vector<std::vector<Variant>>> antes(rows.size()), depois(rows.size());
+  auto grupos = [&](bool comChave) {
+    for (const Total& t : c.Totais) {
+      if (static_cast<bool>(*t.Chave) != comChave) continue;
+      const int k = comChave ? Indice(c, t.Chave) : -1;
+      for (size_t r = 0; r < rows.size();) {
+        size_t e = r + 1;
+        while (k >= 0 && e < rows.size() && rows[e][static_cast<size_t>(k)] == rows[r][static_cast<size_t>(k)]) ++e;
+        if (k < 0) e = rows.size();
+        (t.Antes ? antes[r] : depois[e - 1]).push_back(linha(t, r, e));
+        r = e;
+      }
+    }
+  };
+  // Overall opening rows first, then the groups' own; groups' closing rows first, then the overall ones.
+  std::vector<std::vector<std::vector<Variant>>> antesGerais(rows.size()), depoisGerais(rows.size());
+  grupos(false);
+  antesGerais.swap(antes);
+  depoisGerais.swap(depois);
+  antes.assign(rows.size(), {});
+  depois.assign(rows.size(), {});
+  grupos(true);
+  std::vector<std::vector<Variant>> out;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (auto& x : antesGerais[r]) out.push_back(std::move(x));
+    for (auto& x : antes[r]) out.push_back(std::move(x));
+    out.push_back(std::move(rows[r]));
+    for (auto& x : depois[r]) out.push_back(std::move(x));
+    for (auto& x : depoisGerais[r]) out.push_back(std::move(x));
+  }
+  rows = std::move(out);
+}
+
 bool EhSigla(const String& uf) {
   if (uf.size() != 2) return false;
   for (char ch : uf)
@@ -100,6 +197,24 @@ bool EhSigla(const String& uf) {
 }
 
 }  // namespace
+
+String SomaImposto(int tipoImposto, const char* coluna, const char* condicao) {
+  String quando = "L.TIPOIMPOSTO = " + IntToStr(tipoImposto);
+  if (condicao) quando += String(" and (") + condicao + ")";
+  return "sum(case when " + quando + " then L." + coluna + " else 0 end)";
+}
+
+String ValorItem(std::initializer_list<int> codigos) {
+  String lista;
+  for (int c : codigos) lista += (lista.empty() ? "" : ", ") + IntToStr(c);
+  return "sum(case when T.CODIGOOPERACAOFIS in (" + lista + ") then T.VALORTOTAL end)";
+}
+
+std::vector<Cursor> Juntar(std::initializer_list<std::vector<Cursor>> grupos) {
+  std::vector<Cursor> out;
+  for (const std::vector<Cursor>& g : grupos) out.insert(out.end(), g.begin(), g.end());
+  return out;
+}
 
 bool ExisteTabela(const String& name) {
   if (!nDMConexao) throw Exception("Sem conexão com o banco de dados");
@@ -131,12 +246,18 @@ TnFisDPQuadro::TnFisDPQuadro(TComponent* owner, const Modulo& decl) : TnDMPowerP
   SetName(decl.Classe);
   DeclareParam("pCodigoEmpresa", ParamKind::Integer);
   DeclareParam("pCodigoEstab", ParamKind::Integer);
-  if (decl.Datas == Periodo::Competencia) {
+  const bool qualquer = decl.Datas == Periodo::Qualquer;
+  if (decl.Datas == Periodo::Competencia || qualquer) {
     DeclareParam("pCompetenciaIni", ParamKind::Date);
     DeclareParam("pCompetenciaFim", ParamKind::Date);
-  } else {
+  }
+  if (decl.Datas != Periodo::Competencia) {
     DeclareParam("pDataInicial", ParamKind::Date);
-    if (decl.Datas == Periodo::Datas) DeclareParam("pDataFinal", ParamKind::Date);
+    if (decl.Datas == Periodo::Datas || qualquer) DeclareParam("pDataFinal", ParamKind::Date);
+  }
+  if (qualquer) {
+    DeclareParam("pDetalhar", ParamKind::Text, "0");
+    DeclareParam("pOcultarZerados", ParamKind::Text, "0");
   }
   for (const auto& [name, def] : decl.Parametros) DeclareParam(name, ParamKind::Text, def);
   DeclareParam("pExisteApuracao", ParamKind::Text, "0");
@@ -202,7 +323,8 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
   for (src->First(); !src->Eof(); src->Next()) {
     std::vector<Variant> row;
     row.reserve(n + months.size());
-    for (size_t i = 0; i < n; ++i) row.push_back(FieldValueAs(from[i], c.Colunas[i].Tipo));
+    for (size_t i = 0; i < n; ++i)
+      row.push_back(FieldValueAs(from[i], c.Colunas[i].Mascara ? ftFloat : c.Colunas[i].Tipo));
     if (!c.PorMes) {
       rows.push_back(std::move(row));
       continue;
@@ -222,6 +344,9 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
       cell = Variant((cell.IsNull() ? 0.0 : cell.AsFloat()) + valor->AsFloat());
     }
   }
+  if (Params()->ParamUnCheck("pOcultarZerados") && Flag("pOcultarZerados"))
+    OcultarZerados(c, rows);
+  Totalizar(c, rows);
   if (!rows.empty())
     for (const std::vector<Variant>& fixa : c.Fixas) {
       std::vector<Variant> row = fixa;
@@ -233,6 +358,12 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
     for (size_t i = 0; i < n; ++i)
       if (SameText(c.Colunas[i].Nome, c.Numerar))
         for (size_t r = 0; r < rows.size(); ++r) rows[r][i] = Variant(static_cast<int>(r + 1));
+
+  for (size_t i = 0; i < n; ++i) {
+    if (!c.Colunas[i].Mascara) continue;
+    for (std::vector<Variant>& row : rows)
+      if (row[i].IsNumeric()) row[i] = Variant(FormatFloat(c.Colunas[i].Mascara, row[i].AsFloat()));
+  }
 
   TnClientDataSet* ds = Result(c.Nome);
   std::vector<TFieldDef> defs;
@@ -258,10 +389,15 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
   }
 }
 
-void TnFisDPQuadro::Calcular() {
+void TnFisDPQuadro::CalcularPeriodo(TDateTime& ini, TDateTime& fim, bool& faixa) {
   const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
-  TDateTime ini, fim;
-  switch (FDecl.Datas) {
+  quadro::Periodo tipo = FDecl.Datas;
+  if (tipo == quadro::Periodo::Qualquer)
+    tipo = HasValue("pCompetenciaIni") ? quadro::Periodo::Competencia
+           : HasValue("pDataFinal")    ? quadro::Periodo::Datas
+                                       : quadro::Periodo::PeriodoApurado;
+  faixa = tipo == quadro::Periodo::Competencia;
+  switch (tipo) {
     case Periodo::Datas:
       ini = Date("pDataInicial");
       fim = Date("pDataFinal");
@@ -282,17 +418,30 @@ void TnFisDPQuadro::Calcular() {
         fim = DateOf(EndOfTheMonth(ini));
       }
       break;
+    case quadro::Periodo::Qualquer:
+      break;
   }
+}
+
+void TnFisDPQuadro::Calcular() {
+  const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
+  TDateTime ini, fim;
+  bool faixa = false;
+  CalcularPeriodo(ini, fim, faixa);
   if (fim < ini) throw Exception("A data inicial deve ser menor que a data final!");
   if (IncMonth(ini, 240) < fim) throw Exception("Período longo demais para a apuração: no máximo 240 meses.");
 
   bool totalICMS = false;
-  for (const Cursor& c : FDecl.Cursores) totalICMS = totalICMS || c.Origem == Fonte::TotalICMS;
+  auto carrega = [faixa](const Cursor& c) {
+    return c.Contrato == Carga::Sempre || (c.Contrato == Carga::Faixa) == faixa;
+  };
+  for (const Cursor& c : FDecl.Cursores) totalICMS = totalICMS || (c.Origem == Fonte::TotalICMS && carrega(c));
   if (totalICMS && FTabela.empty()) FTabela = TabelaTotalICMS(FDecl.Estado);
 
   SetOutput("pExisteApuracao",
             Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, 1, ini, fim) ? String("1") : String("0"));
-  for (const Cursor& c : FDecl.Cursores) Carregar(c, ini, fim);
+  for (const Cursor& c : FDecl.Cursores)
+    if (carrega(c)) Carregar(c, ini, fim);
 
   FListaUF.Clear();
   if (*FDecl.ListaUF) {

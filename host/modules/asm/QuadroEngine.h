@@ -1,8 +1,11 @@
 // The quadro engine: the ICMS assessment modules declared as tables (cursor name -> item codes over a totals
-// table joined to OPERACAOFIS, columns, order, delivered index, optional month columns) and run by one
-// implementation, with the state suffix of the totals tables validated before it reaches any SQL.
+// table joined to OPERACAOFIS or over the period's document lines, columns, order, delivered index, optional
+// month columns, total rows) and run by one implementation, with the state suffix of the totals tables
+// validated before it reaches any SQL. A state's module is one declaration that every family reading it
+// (books, statements, closing map) adds its own group of cursors to.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "host/modules/DMPowerParam.h"
@@ -16,6 +19,11 @@ enum class Fonte {
   DifalFCP,        // T = TOTALDIFALFCP, O = OPERACAOFIS
   DimeRegra,       // R = DIMESCREGRA, T = TOTALICMSSC item of the period (left)
   DebitoEstadual,  // T = DEBITOESTADUAL, I = IMPOSTO (left), V = IMPOSTOVENCIMENTO of the period (left)
+  // The lines of the period's documents that are not cancelled: L = LCTOFISENTCFOP or LCTOFISSAICFOP, N = the
+  // document (LCTOFISENT, LCTOFISSAI), P = its party (PESSOA), C = the CFOP of the establishment (left). The
+  // item codes filter the CFOP; the amounts of one tax are summed with SomaImposto.
+  Entradas,
+  Saidas,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
@@ -26,13 +34,36 @@ struct Faixa {
 
 // A result column: its name and type, the SQL expression over the source aliases (a constant of the
 // declaration, never outside text) and an optional display label.
+// A mask delivers the number of a column of type ftString as text formatted with FormatFloat ("#,##0.00" for
+// the lists that expect "1.234,56"; kMascaraCFOP for a CFOP code); such a column is not summed by a total.
 struct Coluna {
   const char* Nome;
   TFieldType Tipo;
   int Tamanho;
-  const char* Expr;
+  String Expr;
   const char* Rotulo = nullptr;
+  const char* Mascara = nullptr;
 };
+
+// "5102" as "5.102".
+inline constexpr const char* kMascaraCFOP = "0\".\"000";
+
+// A row added to a cursor's rows: after all of them, or after (Antes: before) each group of rows with the same
+// value in the column Chave (the rows come ordered by it). The row-kind column Tipo is set to Codigo, the column
+// Legenda to Texto, the group's column Chave keeps its value, every float column holds the sum of the group and
+// the other columns are null.
+struct Total {
+  const char* Tipo;
+  int Codigo;
+  const char* Chave = "";
+  const char* Legenda = nullptr;
+  const char* Texto = "";
+  bool Antes = false;
+};
+
+// Which runs load a cursor: a run for a month or a period, a run over a range of competences, or both. On the
+// other runs the cursor is delivered empty.
+enum class Carga { Sempre, Mensal, Faixa };
 
 struct Cursor {
   const char* Nome;
@@ -53,7 +84,18 @@ struct Cursor {
   const char* Numerar = nullptr;
   // Rows given by the declaration (titles), over the declared columns, added when the source has rows.
   std::vector<std::vector<Variant>> Fixas = {};
+  std::vector<Total> Totais = {};
+  Carga Contrato = Carga::Sempre;
 };
+
+// The sum of a line column (L.<coluna>) over the lines of one tax of a movement source (1 ICMS, 10 IPI, 13 ICMS
+// ST), and of those that also meet the condition when one is given; 0 when none.
+FISHOST_API String SomaImposto(int tipoImposto, const char* coluna, const char* condicao = nullptr);
+// The amount of the items in a row per detail line of a totals table (grouped by T.SEQ): a column per item
+// code, or per set of codes; null without them.
+FISHOST_API String ValorItem(std::initializer_list<int> codigos);
+// A module's cursor groups (the book's, the statement's...) as one list.
+FISHOST_API std::vector<Cursor> Juntar(std::initializer_list<std::vector<Cursor>> grupos);
 
 // How the period is given.
 enum class Periodo {
@@ -63,6 +105,11 @@ enum class Periodo {
   // pDataInicial only: the assessed ICMS period (PERIODOAPURADOFIS, tax 1) of the establishment that starts on
   // that day, whatever its length; that day's month when none starts there.
   PeriodoApurado,
+  // Whatever its callers give: pCompetenciaIni..pCompetenciaFim when pCompetenciaIni is given (a range run);
+  // else pDataInicial..pDataFinal when pDataFinal is given; else as PeriodoApurado. Declares every parameter
+  // any caller sets: the three dates and the range pair, "pDetalhar" and "pOcultarZerados" ("1": rows whose
+  // float columns are all 0 are dropped; rows whose amounts are all null, headings, stay).
+  Qualquer,
 };
 
 struct Modulo {
@@ -102,6 +149,7 @@ class FISHOST_API TnFisDPQuadro : public TnDMPowerParam {
 
  private:
   void Carregar(const quadro::Cursor& c, TDateTime ini, TDateTime fim);
+  void CalcularPeriodo(TDateTime& ini, TDateTime& fim, bool& faixa);
   String Consulta(const quadro::Cursor& c, bool porMes);
 
   const quadro::Modulo& FDecl;

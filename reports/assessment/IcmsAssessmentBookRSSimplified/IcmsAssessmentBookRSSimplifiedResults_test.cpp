@@ -86,8 +86,8 @@ class TFakeICMSRSSimples : public TnDMPowerParam {
 class ResultsTest : public regtest::RegisterTest {
  protected:
   void SetUp() override {
-    Nutilform::RegisterModule("TnFisDPGerarICMSRSSimples",
-                              [](TComponent* owner) -> TComponent* { return new TFakeICMSRSSimples(owner); });
+    FModulo = Nutilform::SubstituirModulo(
+        "TnFisDPGerarICMSRSSimples", [](TComponent* owner) -> TComponent* { return new TFakeICMSRSSimples(owner); });
     Atual() = Cenario{};
     RegisterTest::SetUp();
     if (IsSkipped()) return;
@@ -98,6 +98,12 @@ class ResultsTest : public regtest::RegisterTest {
         "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values "
         "(1, 1, 33, '2024-03-01', '2024-03-31');");
   }
+
+  void TearDown() override {
+    Nutilform::SubstituirModulo("TnFisDPGerarICMSRSSimples", FModulo);
+    RegisterTest::TearDown();
+  }
+  Nutilform::ModuleFactory FModulo = nullptr;
 
   void TipoEstabelecimento(int tipo) {
     db->Exec(
