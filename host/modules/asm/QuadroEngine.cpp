@@ -143,9 +143,13 @@ void Totalizar(const Cursor& c, std::vector<std::vector<Variant>>& rows) {
     for (size_t i = 0; i < n; ++i) {
       if (!EhValor(c.Colunas[i].Tipo) || c.Colunas[i].Mascara) continue;
       double soma = 0;
+      bool algum = false;
       for (size_t r = de; r < ate; ++r)
-        if (!rows[r][i].IsNull()) soma += rows[r][i].AsFloat();
-      row[i] = Variant(soma);
+        if (!rows[r][i].IsNull()) {
+          soma += rows[r][i].AsFloat();
+          algum = true;
+        }
+      if (algum) row[i] = Variant(soma);
     }
     if (*t.Chave) {
       const size_t k = static_cast<size_t>(Indice(c, t.Chave));

@@ -50,8 +50,8 @@ inline constexpr const char* kMascaraCFOP = "0\".\"000";
 
 // A row added to a cursor's rows: after all of them, or after (Antes: before) each group of rows with the same
 // value in the column Chave (the rows come ordered by it). The row-kind column Tipo is set to Codigo, the column
-// Legenda to Texto, the group's column Chave keeps its value, every float column holds the sum of the group and
-// the other columns are null.
+// Legenda to Texto, the group's column Chave keeps its value, every float column holds the sum of the group (null
+// when all its values are) and the other columns are null.
 struct Total {
   const char* Tipo;
   int Codigo;

@@ -1,0 +1,326 @@
+// The state modules as the statements read them: SP, DF and GO over a month of documents and totals (rows,
+// total rows, masks, the run contract), every component delivered after every run, the period of any caller,
+// zero rows dropped on request, and the registry refusing a second declaration.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutilform.h"
+#include "host/modules/asm/QuadroEngine.h"
+#include "host/util/internal/TestDatabase.h"
+
+namespace {
+
+const char* const kData = R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São Paulo', '1'), ('DF', 'Distrito Federal', '1'),
+  ('GO', 'Goiás', '1'), ('AM', 'Amazonas', '1'), ('RJ', 'Rio de Janeiro', '1'), ('MG', 'Minas Gerais', '1');
+insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC) values ('SP', 3550308, 'São Paulo'),
+  ('SP', 3509502, 'Campinas'), ('AM', 1302603, 'Manaus');
+insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO) values
+  (1, 'FORNECEDOR SP', 2, '11111111000101', '0', '1', 'SP'), (2, 'FORNECEDOR MG', 2, '22222222000102', '0', '1', 'MG'),
+  (3, 'CLIENTE RJ', 2, '33333333000103', '0', '1', 'RJ'), (4, 'CONSUMIDOR RJ', 1, '12345678909', '0', '0', 'RJ'),
+  (5, 'DISTRIBUIDORA MANAUS', 2, '55555555000105', '0', '1', 'AM');
+insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values
+  (1, 1, 1102, 'Compra para comercialização', 0), (1, 1, 2102, 'Compra de outro estado', 0),
+  (1, 1, 5102, 'Venda de mercadoria', 0), (1, 1, 6102, 'Venda a outro estado', 0),
+  (1, 1, 6108, 'Venda a não contribuinte', 0), (1, 1, 6109, 'Venda para a ZFM', 0),
+  (1, 4, 1102, 'Compra para comercialização', 0), (1, 4, 5102, 'Venda de mercadoria', 0),
+  (1, 5, 5102, 'Venda de mercadoria', 0);
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CLASSIFOPERACAOFIS) values
+  (17000, 'DÉBITO DO IMPOSTO', null), (17005, 'Por saídas com débito do imposto', '051'),
+  (17010, 'Outros débitos', '052'), (17600, 'SUBSTITUIÇÃO TRIBUTÁRIA', null), (17605, 'ICMS retido', '051'),
+  (17700, 'Compras de produtores rurais', '1.1'), (17740, 'Serviços de transporte', '2.1'),
+  (17780, 'Vendas fora do estabelecimento', '3.1'), (17800, 'Registro de exportação', null),
+  (38400, 'Débitos por saídas', null), (38550, 'ICMS ST retido', null), (38600, 'Contábil', null),
+  (38601, 'Base', null), (38602, 'Imposto', null), (38610, 'Contábil', null);
+)";
+
+// A line of a document: CFOP, tax kind, amounts (contábil, base, tax, exempt, other).
+struct Linha {
+  int Cfop, Tipo;
+  double Contabil, Base, Imposto, Isentas, Outras;
+};
+
+class StateModules : public testing::TestWithParam<String> {
+ protected:
+  void SetUp() override {
+    db = fixture::TestDatabase::Create(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
+    db->CreateSchema();
+  }
+
+  void Documento(bool entrada, int estab, int chave, int pessoa, const char* uf, const char* data,
+                 std::initializer_list<Linha> linhas, const char* contribuinte = "1", const char* cancelada = "0",
+                 int munic = 0) {
+    const String lado = entrada ? "ENT" : "SAI";
+    double total = 0;
+    for (const Linha& l : linhas)
+      if (l.Tipo == 1) total += l.Contabil;
+    db->Conn().ExecSQL("insert into LCTOFIS" + lado + " (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
+                           ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, "
+                           "NUMERONF, ESPECIENF, VALORCONTABIL, CANCELADA" +
+                           (entrada ? String() : String(", CONTRIBUINTE")) + ") values (1, :k, :e, :p, :uf, :m, :d, "
+                           ":d2, :nf, 'NFE', :v, :c" + (entrada ? String() : String(", :ct")) + ")",
+                       entrada ? VarArrayOf({chave, estab, pessoa, uf, munic ? Variant(munic) : Variant(Null),
+                                             StrToDate(data), StrToDate(data), chave, total, cancelada})
+                               : VarArrayOf({chave, estab, pessoa, uf, munic ? Variant(munic) : Variant(Null),
+                                             StrToDate(data), StrToDate(data), chave, total, cancelada,
+                                             contribuinte}));
+    for (const Linha& l : linhas)
+      db->Conn().ExecSQL("insert into LCTOFIS" + lado + "CFOP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
+                             ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, "
+                             "BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values "
+                             "(1, :k, :c, :t, 12, :e, :d, :v, :b, :i, :is, :o, 0)",
+                         VarArrayOf({chave, l.Cfop, l.Tipo, estab, StrToDate(data), l.Contabil, l.Base, l.Imposto,
+                                     l.Isentas, l.Outras}));
+  }
+
+  std::unique_ptr<fixture::TestDatabase> db;
+};
+
+std::unique_ptr<TnDMPowerParam> Module(const char* name) {
+  return std::unique_ptr<TnDMPowerParam>(As<TnDMPowerParam>(Nutilform::CriarDMNovo(name, nullptr)));
+}
+
+TnClientDataSet* Cursor(TnDMPowerParam& m, const char* name) { return As<TnClientDataSet>(m.FindComponent(name)); }
+
+void Executar(TnDMPowerParam& m, std::initializer_list<std::pair<const char*, const char*>> values) {
+  for (const auto& [name, value] : values) m.Params()->Param(name)->SetValue(value);
+  m.Executar();
+}
+
+std::vector<String> Rows(TnClientDataSet* ds, std::initializer_list<const char*> columns) {
+  std::vector<String> out;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    String line;
+    bool first = true;
+    for (const char* c : columns) {
+      line += (first ? "" : "|") + ds->FieldByName(c)->AsString();
+      first = false;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The statements' components of each module.
+const std::pair<const char*, std::vector<const char*>> kComponentes[] = {
+    {"TnFisDPGerarICMSSP",
+     {"cdsEntrada", "cdsSaida", "cdsEntInter", "cdsSaiInter", "cdsZonaFranca", "cdsDIPAMB1", "cdsDIPAMB2",
+      "cdsDIPAMB3", "cdsProp", "cdsSubstTribut", "cdsExportacao"}},
+    {"TnFisDPGerarICMSDF",
+     {"cdsEntrada", "cdsSaida", "cdsTotalUF", "cdsCredito", "cdsDebito", "cdsSubTribut", "cdsApuracao",
+      "cdsObrigacao", "cdsDebitoEst"}},
+    {"TnFisDPGerarICMSGO",
+     {"cdsEntradas", "cdsSaidas", "cdsDebitos", "cdsCreditos", "cdsInformacoesAdicionais", "cdsAbatimentoDed",
+      "cdsApuracao", "cdsSubTributaria", "cdsControleCred", "cdsICMSRecolher", "cdsContrib"}},
+};
+
+TEST_P(StateModules, SPMovementByCfopStateAndFreeZone) {
+  db->Exec(kData);
+  Documento(true, 1, 1, 1, "SP", "05/03/2026", {{1102, 1, 1000, 1000, 180, 0, 0}, {1102, 10, 1000, 1000, 100, 0, 0}});
+  Documento(true, 1, 2, 2, "MG", "06/03/2026", {{2102, 1, 500, 400, 48, 0, 100}, {2102, 13, 500, 500, 35, 0, 0}});
+  Documento(false, 1, 1, 1, "SP", "10/03/2026", {{5102, 1, 300, 300, 54, 0, 0}});
+  Documento(false, 1, 2, 3, "RJ", "11/03/2026", {{6102, 1, 200, 200, 24, 0, 0}});
+  Documento(false, 1, 3, 4, "RJ", "12/03/2026", {{6108, 1, 150, 150, 18, 0, 0}}, "0");
+  Documento(false, 1, 4, 5, "AM", "13/03/2026", {{6109, 1, 800, 0, 0, 800, 0}}, "1", "0", 1302603);
+  Documento(false, 1, 5, 5, "AM", "14/03/2026", {{6109, 1, 700, 0, 0, 700, 0}}, "1", "0", 1302603);
+  Documento(false, 1, 6, 3, "RJ", "15/03/2026", {{6102, 1, 999, 999, 99, 0, 0}}, "1", "1");  // cancelled
+  Documento(false, 1, 7, 3, "RJ", "02/04/2026", {{6102, 1, 77, 77, 7, 0, 0}});             // next month
+  auto m = Module("TnFisDPGerarICMSSP");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "15/03/2026"}});
+
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntrada"), {"TipoRegistro", "CodigoCFOP", "ValorContabil", "BaseCalculo",
+                                            "ValorImposto", "ValorOutros", "ValorSubstituicao", "ValorOutrosImpostos"}),
+            (std::vector<String>{"3|1.102|1000|1000|180|0|0|100", "3|2.102|500|400|48|100|35|0",
+                                 "4|Total|1500|1400|228|100|35|100"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntInter"), {"TipoRegistro", "CodigoCFOP", "SiglaEstado", "Imposto", "OutrosProdutos"}),
+            (std::vector<String>{"3|2.102|MG|48|35", "4|Total||48|35"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSaiInter"), {"TipoRegistro", "CodigoCFOP", "SiglaEstado", "ValorContabilContrib",
+                                             "ValorContabilNContrib", "Imposto"}),
+            (std::vector<String>{"3|6.102|RJ|200|0|24", "3|6.108|RJ|0|150|18", "3|6.109|AM|1500|0|0",
+                                 "4|Total||1700|150|42"}));
+  // The free-trade zone: the CFOP, its documents, its total.
+  EXPECT_EQ(Rows(Cursor(*m, "cdsZonaFranca"),
+                 {"TipoRegistro", "CodigoCFOP", "DataEmissao", "NumeroNF", "NomeMunic", "InscricaoFederal", "Valor"}),
+            (std::vector<String>{"1|6.109|||||1500", "3|6.109|13/03/2026|4|Manaus|55555555000105|800",
+                                 "3|6.109|14/03/2026|5|Manaus|55555555000105|700", "4|6.109|||||1500"}));
+  // Without totals the blocks of items are delivered empty, with their columns.
+  for (const char* c : {"cdsProp", "cdsDIPAMB1", "cdsExportacao"}) EXPECT_TRUE(Cursor(*m, c)->IsEmpty()) << c;
+  EXPECT_EQ(Cursor(*m, "cdsDIPAMB2")->Fields(6)->FieldName(), "CODIGOESTAD");
+}
+
+TEST_P(StateModules, SPAssessmentDipamAndExportsFromTheTotals) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into TOTALICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 1, '2026-03-01', 0, 17000, null, 0), (1, 1, '2026-03-01', 0, 17005, null, 540),
+  (1, 1, '2026-03-01', 0, 17010, null, 30), (1, 1, '2026-03-01', 1, 17010, 'Diferença apurada em revisão', 30),
+  (1, 1, '2026-03-01', 0, 17605, null, 35),
+  (1, 1, '2026-03-01', 1, 17700, '3550308', 1200), (1, 1, '2026-03-01', 2, 17700, '3509502', 800),
+  (1, 1, '2026-03-01', 1, 17740, '3509502', 50), (1, 1, '2026-03-01', 0, 17780, null, 90),
+  (1, 1, '2026-03-01', 1, 17800, '2603456789-001', 0), (1, 1, '2026-03-01', 2, 17800, '2603456790-001', 0),
+  (1, 1, '2026-04-01', 0, 17005, null, 1);
+)");
+  auto m = Module("TnFisDPGerarICMSSP");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsProp"), {"TipoRegistro", "CodigoOperacao", "Classif", "Descricao", "Valor"}),
+            (std::vector<String>{"1|17000||DÉBITO DO IMPOSTO|0", "2|17005|051|Por saídas com débito do imposto|540",
+                                 "2|17010|052|Outros débitos|30", "3|17010|052|Diferença apurada em revisão|30"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSubstTribut"), {"TipoRegistro", "Descricao", "Valor"}),
+            (std::vector<String>{"2|ICMS retido|35"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDIPAMB1"), {"TipoRegistro", "CODIGOESTAD", "CodigoMunic", "NomeMunic", "Classificacao",
+                                            "Valor"}),
+            (std::vector<String>{"3|SP|3509502|Campinas|1.1 - Compras de produtores rurais|800",
+                                 "3|SP|3550308|São Paulo|1.1 - Compras de produtores rurais|1200", "4|||||2000"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDIPAMB2"), {"TipoRegistro", "NomeMunic", "Valor"}),
+            (std::vector<String>{"3|Campinas|50", "4||50"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDIPAMB3"), {"Classificacao", "Valor"}),
+            (std::vector<String>{"3.1 - Vendas fora do estabelecimento|90"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsExportacao"), {"NumeroRegistro"}),
+            (std::vector<String>{"2603456789-001", "2603456790-001"}));
+
+  // Zero rows dropped on request: the heading of 0 goes, a heading without amounts would stay.
+  Executar(*m, {{"pOcultarZerados", "1"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsProp"), {"CodigoOperacao", "Valor"}),
+            (std::vector<String>{"17005|540", "17010|30", "17010|30"}));
+}
+
+TEST_P(StateModules, DFTotalsByStateAndMovement) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into TOTALICMSDF (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 5, '2026-03-01', 1, 38600, 'SP', 1000), (1, 5, '2026-03-01', 1, 38602, 'SP', 120),
+  (1, 5, '2026-03-01', 2, 38610, 'SP', 300), (1, 5, '2026-03-01', 3, 38600, 'GO', 50),
+  (1, 5, '2026-03-01', 0, 38550, null, 44), (1, 5, '2026-03-01', 0, 38400, null, 100);
+)");
+  Documento(false, 5, 1, 1, "DF", "10/03/2026", {{5102, 1, 300, 300, 54, 0, 0}});
+  auto m = Module("TnFisDPGerarICMSDF");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "5"}, {"pDataInicial", "15/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsTotalUF"), {"TipoReg", "Origem", "UF", "ValorContabil", "ValorImposto"}),
+            (std::vector<String>{"2||GO|50|", "1|Entradas|GO|50|", "2||SP|1300|120", "1|Entradas|SP|1000|120",
+                                 "1|Saídas|SP|300|"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSaida"), {"TipoReg", "Movimento", "ValorContabil", "ValorImposto"}),
+            (std::vector<String>{"1|5.102 - Venda de mercadoria|300|54", "2|Total|300|54"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSubTribut"), {"Descricao", "Valor"}), (std::vector<String>{"ICMS ST retido|44"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDebito"), {"CodigoOperacaoFis", "Valor"}), (std::vector<String>{"38400|100"}));
+  EXPECT_TRUE(Cursor(*m, "cdsEntrada")->IsEmpty());
+}
+
+TEST_P(StateModules, GOCreditControlAndIcmsToPay) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (36005, 'Por saídas'), (36110, 'Por entradas'),
+  (36600, 'Anterior'), (36601, 'Apropriado'), (36604, 'Saldo'), (39010, 'Crédito outorgado');
+insert into TOTALICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 4, '2026-03-01', 0, 36005, null, 900), (1, 4, '2026-03-01', 0, 36110, null, 0),
+  (1, 4, '2026-03-01', 1, 36600, 'Crédito outorgado', 10), (1, 4, '2026-03-01', 1, 36601, 'Crédito outorgado', 5),
+  (1, 4, '2026-03-01', 1, 36604, 'Crédito outorgado', 15);
+insert into TOTALICMSDETALHE (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, CLASSIF) values
+  (1, 4, '2026-03-01', 1, 36600, 39010);
+insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, PERIODOAPURACAOFINAL,
+  DATAVENCIMENTO) values (1, 1, '2026-03-01', '2026-03-31', '2026-04-10');
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 4, '2026-03-31', 1, 1, 1, 1, 'GO', 1, 900),
+  (1, 4, '2026-03-20', 2, 2, 1, 1, 'GO', 1, 12), (1, 4, '2026-03-31', 3, 1, 1, 1, 'DF', 1, 5);
+)");
+  Documento(true, 4, 1, 1, "SP", "05/03/2026", {{1102, 1, 1000, 1000, 120, 0, 0}, {1102, 13, 1000, 1000, 30, 0, 0}});
+  auto m = Module("TnFisDPGerarICMSGO");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "4"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntradas"), {"TipoReg", "CFOP", "Natureza", "ICMSCreditado", "ICMSSubs",
+                                             "ICMSSubsEstado", "ICMSSubsOutrasUF"}),
+            (std::vector<String>{"0|1.102|Compra para comercialização|120|30|0|30", "2||Total|120|30|0|30"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsControleCred"),
+                 {"CodigoOperacao", "Descricao", "CredPerAnt", "TotalCredAproPeriodo", "TotalCredRecebTransf",
+                  "SaldoCreditoFiscalTransp"}),
+            (std::vector<String>{"39010|Crédito outorgado|10|5||15"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDebitos"), {"CodigoOperacao", "Descricao", "Valor"}),
+            (std::vector<String>{"36005|Por saídas|900"}));
+  // The debits of GO; a tax without a due date for the period has no period dates.
+  EXPECT_EQ(Rows(Cursor(*m, "cdsICMSRecolher"),
+                 {"DataInicial", "DataFinal", "DataVencimento", "CodigoImposto", "ValorDebito"}),
+            (std::vector<String>{"||20/03/2026|2|12", "01/03/2026|31/03/2026|10/04/2026|1|900"}));
+}
+
+// Every component, after every run: empty ones, freed ones, a range run that loads none of them.
+TEST_P(StateModules, EveryComponentAfterEveryRun) {
+  db->Exec(kData);
+  for (const auto& [classe, componentes] : kComponentes) {
+    SCOPED_TRACE(classe);
+    auto m = Module(classe);
+    Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/03/2026"}});
+    for (const char* c : componentes) {
+      ASSERT_NE(m->FindComponent(c), nullptr) << c;
+      EXPECT_TRUE(Cursor(*m, c)->IsEmpty()) << c;
+    }
+    // The report frees some; the next run gives them back.
+    delete m->FindComponent(componentes.front());
+    delete m->FindComponent(componentes.back());
+    m->Executar();
+    for (const char* c : componentes) EXPECT_NE(m->FindComponent(c), nullptr) << c;
+  }
+  // A range run delivers the monthly cursors empty.
+  Documento(false, 1, 1, 1, "SP", "10/03/2026", {{5102, 1, 300, 300, 54, 0, 0}});
+  auto m = Module("TnFisDPGerarICMSSP");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_FALSE(Cursor(*m, "cdsSaida")->IsEmpty());
+  Executar(*m, {{"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "31/03/2026"}});
+  EXPECT_TRUE(Cursor(*m, "cdsSaida")->IsEmpty());
+}
+
+// The period: the range when given, else the dates when the last one is given, else the assessed period that
+// starts on the day, else the day's month; any setter.
+TEST_P(StateModules, PeriodOfAnyCaller) {
+  db->Exec(kData);
+  db->Exec(
+      "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values "
+      "(1, 1, 1, '2026-03-11', '2026-03-20');");
+  for (const char* d : {"01/03/2026", "11/03/2026", "15/03/2026", "25/03/2026", "02/04/2026"})
+    Documento(false, 1, StrToInt(Copy(d, 1, 2)) + 100 * StrToInt(Copy(d, 4, 2)), 1, "SP", d,
+              {{5102, 1, 10, 10, 1, 0, 0}});
+  struct Caso {
+    std::vector<std::pair<const char*, const char*>> Valores;
+    const char* Contabil;  // the month's exits
+  };
+  const Caso casos[] = {
+      {{{"pDataInicial", "01/03/2026"}}, "40"},                                   // no period starts: the month
+      {{{"pDataInicial", "11/03/2026"}}, "20"},                                   // the period 11-20
+      {{{"pDataInicial", "15/03/2026"}}, "40"},                                   // inside it: the month
+      {{{"pDataInicial", "15/03/2026"}, {"pDataFinal", "02/04/2026"}}, "30"},     // the dates
+      {{{"pCompetenciaIni", "01/03/2026"}, {"pCompetenciaFim", "30/04/2026"}}, ""},  // a range: not loaded
+  };
+  for (const Caso& c : casos) {
+    auto m = Module("TnFisDPGerarICMSSP");
+    m->Params()->Param("pCodigoEmpresa")->SetAsInteger(1);
+    m->Params()->Param("pCodigoEstab")->SetValue("1");
+    for (const auto& [n, v] : c.Valores) m->Params()->Param(n)->SetAsDate(StrToDate(v));
+    m->Executar();
+    TnClientDataSet* ds = Cursor(*m, "cdsSaida");
+    EXPECT_EQ(ds->IsEmpty() ? String() : (ds->Last(), ds->FieldByName("ValorContabil")->AsString()), c.Contabil)
+        << c.Valores.front().second << " " << c.Valores.size();
+  }
+  // Every parameter any caller sets is there.
+  auto m = Module("TnFisDPGerarICMSSP");
+  for (const char* p : {"pDataInicial", "pDataFinal", "pCompetenciaIni", "pCompetenciaFim", "pDetalhar",
+                        "pOcultarZerados", "pDataInicialEspec", "pDataFinalEspec", "pDeduzSTeIPI"})
+    EXPECT_NO_THROW(m->Params()->Param(p)) << p;
+  EXPECT_NO_THROW(Module("TnFisDPGerarICMSGO")->Params()->Param("pRelatorio"));
+}
+
+TEST(StateModuleRegistry, ASecondDeclarationOfARegisteredNameRaises) {
+  for (const char* classe : {"TnFisDPGerarICMSSP", "TnFisDPGerarICMSDF", "TnFisDPGerarICMSGO"}) {
+    EXPECT_TRUE(Nutilform::ModuleRegistered(classe));
+    try {
+      Nutilform::RegisterModule(classe, [](TComponent*) -> TComponent* { return nullptr; });
+      ADD_FAILURE() << classe;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), String("Módulo registrado duas vezes: ") + classe);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StateModules, testing::Values(String("sqlite"), String("pg")),
+                         fixture::BackendName);
+
+}  // namespace
