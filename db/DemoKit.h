@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -140,5 +141,14 @@ class Inserter {
   String FTable;
   int64_t FRows = 0;
 };
+
+// An establishment's ICMS of a month as its documents give it (ICMS lines of documents not cancelled): the
+// exits' debit, the entries' credit and the ST the exits retained, the credit balance carried from the month
+// before, and the month's balance to pay or to carry. The state totals tables of the demo are made from it.
+struct IcmsMes {
+  Cents Debito = 0, Credito = 0, ST = 0, Anterior = 0, Devedor = 0, Credor = 0;
+};
+// The twelve months of an establishment of the demo year, by month number.
+std::map<int, IcmsMes> IcmsDoAno(TnDMConexao& conn, int empresa, int estab);
 
 }  // namespace fisdb::demo

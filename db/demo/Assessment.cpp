@@ -17,12 +17,7 @@ namespace {
 
 constexpr int kYear = 2026;
 
-// An establishment's ICMS of a month as its documents give it (ICMS lines of documents not cancelled): the
-// exits' debit, the entries' credit and the ST the exits retained, the credit balance carried from the month
-// before, and the month's balance to pay or to carry. The later states' totals tables are made from it.
-struct IcmsMes {
-  Cents Debito = 0, Credito = 0, ST = 0, Anterior = 0, Devedor = 0, Credor = 0;
-};
+}  // namespace
 
 std::map<int, IcmsMes> IcmsDoAno(TnDMConexao& conn, int empresa, int estab) {
   std::map<int, IcmsMes> meses;
@@ -56,6 +51,8 @@ std::map<int, IcmsMes> IcmsDoAno(TnDMConexao& conn, int empresa, int estab) {
   }
   return meses;
 }
+
+namespace {
 
 // --- DF ---
 
