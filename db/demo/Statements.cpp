@@ -36,7 +36,7 @@ const Item kItens[] = {
     {17055, "Saldo devedor (débitos menos créditos)", "061"},
     {17065, "Imposto a recolher", "063"},
     {17070, "Saldo credor a transportar (créditos menos débitos)", "064"},
-    {17600, "SUBSTITUIÇÃO TRIBUTÁRIA", nullptr},
+    {17600, "OPERAÇÕES COM IMPOSTO RETIDO", nullptr},
     {17605, "Por saídas com imposto retido", "051"},
     {17655, "Imposto retido a recolher", "063"},
     {17700, "Compras de produtores agropecuários", "1.1"},

@@ -16,10 +16,14 @@ class IcmsStatementDF : public statementtest::StatementTest {
     Documento(true, 1, 5, 1, 1, "SP", "05/03/2026", {{2102, 1, 1000, 1000, 120, 0, 0}});
     Documento(false, 1, 5, 1, 1, "DF", "10/03/2026", {{5102, 1, 300, 300, 54, 0, 0}});
     Documento(false, 1, 5, 2, 3, "RJ", "11/03/2026", {{6102, 1, 200, 200, 24, 0, 0}});
-    for (const auto& [codigo, descr] :
-         {std::pair{38400, "Por saídas com débito do imposto"}, {38415, "Por entradas com crédito do imposto"},
-          {38425, "(=) Saldo devedor"}, {38480, "ICMS próprio a recolher"}, {38550, "ICMS retido por ST"},
-          {38600, "Valor contábil"}, {38602, "Imposto"}, {38610, "Valor contábil"}})
+    for (const auto& [codigo, descr] : {std::pair{38400, "Por saídas com débito do imposto"},
+                                        {38415, "Por entradas com crédito do imposto"},
+                                        {38425, "(=) Saldo devedor"},
+                                        {38480, "ICMS próprio a recolher"},
+                                        {38550, "ICMS retido por ST"},
+                                        {38600, "Valor contábil"},
+                                        {38602, "Imposto"},
+                                        {38610, "Valor contábil"}})
       Operacao(codigo, descr);
     Total("DF", 1, 5, 0, 38400, 78);
     Total("DF", 1, 5, 0, 38415, 120);
@@ -103,6 +107,30 @@ TEST_P(IcmsStatementDF, EnteringAControlFillsAnEmptyOmissionWithZero) {
   EXPECT_EQ(omitir->GetAsString(), "1");
 }
 
+// The demo office in March: every block of the statement, the totals of each state the establishment dealt with.
+class IcmsStatementDFDemo : public statementtest::DemoTest {
+ protected:
+  IcmsStatementDFDemo() : DemoTest("IcmsStatementDF") {}
+};
+
+TEST_P(IcmsStatementDFDemo, EveryBlockOfMarch) {
+  auto r = Print();
+  Lista titulos = statementtest::Distintos(r->Linhas(16, {"pTexto"}));
+  const auto uf = std::remove_if(titulos.begin(), titulos.end(), [](const String& t) {
+    return t.rfind("Registro de Apuração - Totalização por UF (", 0) == 0;
+  });
+  EXPECT_GE(titulos.end() - uf, 5);
+  titulos.erase(uf, titulos.end());
+  EXPECT_EQ(titulos,
+            (Lista{"Registro de Apuração - Etradas", "Registro de Apuração - Saídas",
+                   "Registro de Apuração - Créditos do Imposto", "Registro de Apuração - Débitos do Imposto",
+                   "Registro de Apuração - Substituição Tributária", "Registro de Apuração - ICMS do Período",
+                   "Registro de Apuração - Obrigações a Recolher", "Registro de Apuração - Débitos Estaduais"}));
+  EXPECT_FALSE(r->Linhas(19, {"pValorDebitoEst"}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementDFDemo, testing::Values(String("sqlite"), String("pg")),
+                         fixture::BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementDF, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 

@@ -28,12 +28,18 @@ class IcmsStatementGO : public statementtest::StatementTest {
               {{1102, 1, 1000, 1000, 120, 0, 0}, {1102, 13, 1000, 1000, 30, 0, 0}});
     Documento(false, 1, 4, 1, 1, "GO", "10/03/2026", {{5102, 1, 300, 300, 51, 0, 0}});
     Documento(false, 1, 4, 2, 3, "RJ", "11/03/2026", {{6102, 1, 200, 200, 24, 0, 0}, {6102, 13, 200, 200, 9, 0, 0}});
-    for (const auto& [codigo, descr] :
-         {std::pair{36005, "Por saídas com débito do imposto"}, {36010, "Outros débitos"},
-          {36105, "Por entradas com crédito do imposto"}, {36205, "Valor das saídas isentas"},
-          {36305, "Dedução de incentivo"}, {36405, "Saldo devedor"}, {36410, "Saldo credor"},
-          {36505, "ICMS ST retido"}, {36600, "Anterior"}, {36601, "Apropriado"}, {36604, "Saldo"},
-          {39010, "Crédito outorgado"}})
+    for (const auto& [codigo, descr] : {std::pair{36005, "Por saídas com débito do imposto"},
+                                        {36010, "Outros débitos"},
+                                        {36105, "Por entradas com crédito do imposto"},
+                                        {36205, "Valor das saídas isentas"},
+                                        {36305, "Dedução de incentivo"},
+                                        {36405, "Saldo devedor"},
+                                        {36410, "Saldo credor"},
+                                        {36505, "ICMS ST retido"},
+                                        {36600, "Anterior"},
+                                        {36601, "Apropriado"},
+                                        {36604, "Saldo"},
+                                        {39010, "Crédito outorgado"}})
       Operacao(codigo, descr);
     Total("GO", 1, 4, 0, 36005, 75);
     Total("GO", 1, 4, 0, 36010, 0);
@@ -59,15 +65,14 @@ class IcmsStatementGO : public statementtest::StatementTest {
 TEST_P(IcmsStatementGO, EveryBlockAndNoValueLeaksIntoTheNextRow) {
   auto r = Print({{"pCodigoEmpresa", "1"}});
   EXPECT_EQ(r->Linhas(21, {}).size(), 10u);
-  EXPECT_EQ(Titulos(*r),
-            (Lista{"Entradas", "Saídas", "Débito de Imposto", "Crédito de Imposto", "Informações Adicionais",
-                   "Abatimento / Deduções", "Controle de Créditos Fiscais", "Apuração", "Substituição Tributária",
-                   "ICMS a Recolher"}));
+  EXPECT_EQ(Titulos(*r), (Lista{"Entradas", "Saídas", "Débito de Imposto", "Crédito de Imposto",
+                                "Informações Adicionais", "Abatimento / Deduções", "Controle de Créditos Fiscais",
+                                "Apuração", "Substituição Tributária", "ICMS a Recolher"}));
   // The exits' ST is the own state's and the other states' together; the total row carries no CFOP.
-  EXPECT_EQ(r->Linhas(11, {"pCFOP", "pDescricao_11", "pImposto_11", "pImpostoST_11"}),
-            (Lista{"1.102|Compra para comercialização|120,00|30,00", "|Total|120,00|30,00",
-                   "5.102|Venda de mercadoria|51,00|0,00", "6.102|Venda a outro estado|24,00|9,00",
-                   "|Total|75,00|9,00"}));
+  EXPECT_EQ(
+      r->Linhas(11, {"pCFOP", "pDescricao_11", "pImposto_11", "pImpostoST_11"}),
+      (Lista{"1.102|Compra para comercialização|120,00|30,00", "|Total|120,00|30,00",
+             "5.102|Venda de mercadoria|51,00|0,00", "6.102|Venda a outro estado|24,00|9,00", "|Total|75,00|9,00"}));
   EXPECT_EQ(r->Linhas(20, {"pOperacao", "pDescricao_20", "R1_20", "R2_20", "R3_20", "R5_20"}),
             (Lista{"39010|Crédito outorgado|10,00|5,00|0,00|15,00"}));
   // The ICMS to pay: its dates as text, nothing of the rows before it.
@@ -154,6 +159,22 @@ TEST_P(IcmsStatementGO, FitTestBeforeTheIcmsToPayAlsoWhenItIsEmpty) {
   EXPECT_GT(forcadas, 0);
 }
 
+// The demo office in March: every block of the statement.
+class IcmsStatementGODemo : public statementtest::DemoTest {
+ protected:
+  IcmsStatementGODemo() : DemoTest("IcmsStatementGO") {}
+};
+
+TEST_P(IcmsStatementGODemo, EveryBlockOfMarch) {
+  auto r = Print();
+  EXPECT_EQ(statementtest::Distintos(Titulos(*r)),
+            (Lista{"Entradas", "Saídas", "Débito de Imposto", "Crédito de Imposto", "Informações Adicionais",
+                   "Abatimento / Deduções", "Controle de Créditos Fiscais", "Apuração", "Substituição Tributária",
+                   "ICMS a Recolher"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementGODemo, testing::Values(String("sqlite"), String("pg")),
+                         fixture::BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementGO, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 

@@ -50,8 +50,8 @@ const std::pair<const char*, std::vector<const char*>> kCursores[] = {
 
 TFieldType TipoDe(const String& coluna) {
   if (coluna == "TipoRegistro") return ftInteger;
-  for (const char* texto : {"CodigoCFOP", "SiglaEstado", "NomeMunic", "Classificacao", "Classif", "Descricao",
-                            "NumeroRegistro"})
+  for (const char* texto :
+       {"CodigoCFOP", "SiglaEstado", "NomeMunic", "Classificacao", "Classif", "Descricao", "NumeroRegistro"})
     if (coluna == texto) return ftString;
   return ftFloat;
 }
@@ -86,8 +86,8 @@ class TFakeSP : public TnDMPowerParam {
 struct ComModuloDeTeste {
   ComModuloDeTeste() {
     Atual() = Cenario{};
-    FAntes = Nutilform::SubstituirModulo(
-        "TnFisDPGerarICMSSP", [](TComponent* owner) -> TComponent* { return new TFakeSP(owner); });
+    FAntes = Nutilform::SubstituirModulo("TnFisDPGerarICMSSP",
+                                         [](TComponent* owner) -> TComponent* { return new TFakeSP(owner); });
   }
   ~ComModuloDeTeste() { Nutilform::SubstituirModulo("TnFisDPGerarICMSSP", FAntes); }
   Nutilform::ModuleFactory FAntes;
@@ -206,9 +206,9 @@ TEST_P(IcmsStatementSP, PagesInsideAndBetweenBlocks) {
   auto r = Print({{"pCodigoEmpresa", "1"}}, 16);
   const Lista t = r->Trilha();
   // 16 lines less two margins and the five of the header: 9 lines of body per page.
-  EXPECT_EQ(t, (Lista{"P", "1", "8", "9", "10", "11", "12", "12", "12", "12", "12", "12", "12", "P", "1", "8", "9",
-                      "10", "11", "12", "12", "12", "12", "12", "P", "1", "8", "9", "10", "11", "12", "12", "12",
-                      "12"}));
+  EXPECT_EQ(
+      t, (Lista{"P",  "1",  "8",  "9",  "10", "11", "12", "12", "12", "12", "12", "12", "12", "P",  "1",  "8",  "9",
+                "10", "11", "12", "12", "12", "12", "12", "P",  "1",  "8",  "9",  "10", "11", "12", "12", "12", "12"}));
   EXPECT_EQ(r->Linhas(10, {"pDescricaoCabecalho"}),
             (Lista{"RESUMO POR CFOPs - ENTRADAS", "RESUMO POR CFOPs - ENTRADAS", "RESUMO POR CFOPs - SAÍDAS"}));
 }
@@ -227,11 +227,14 @@ class IcmsStatementSPData : public IcmsStatementSP {
     Documento(false, 1, 1, 3, 4, "RJ", "12/03/2026", {{6108, 1, 150, 150, 18, 0, 0}}, "0");
     Documento(false, 1, 1, 4, 5, "AM", "13/03/2026", {{6109, 1, 800, 0, 0, 800, 0}}, "1", 1302603);
     Documento(false, 1, 1, 5, 5, "AM", "14/03/2026", {{6109, 1, 0, 0, 0, 0, 0}}, "1", 1302603);
-    for (const auto& [codigo, descr, classif] :
-         {std::tuple{17000, "DÉBITO DO IMPOSTO", (const char*)nullptr}, {17005, "Por saídas com débito", "051"},
-          {17010, "Outros débitos", "052"}, {17605, "ICMS retido", "051"},
-          {17700, "Compras de produtores rurais", "1.1"}, {17780, "Vendas fora do estabelecimento", "3.1"},
-          {17781, "Vendas por revendedores", "3.2"}, {17800, "Registro de exportação", nullptr}})
+    for (const auto& [codigo, descr, classif] : {std::tuple{17000, "DÉBITO DO IMPOSTO", (const char*)nullptr},
+                                                 {17005, "Por saídas com débito", "051"},
+                                                 {17010, "Outros débitos", "052"},
+                                                 {17605, "ICMS retido", "051"},
+                                                 {17700, "Compras de produtores rurais", "1.1"},
+                                                 {17780, "Vendas fora do estabelecimento", "3.1"},
+                                                 {17781, "Vendas por revendedores", "3.2"},
+                                                 {17800, "Registro de exportação", nullptr}})
       Operacao(codigo, descr, classif);
     Total("SP", 1, 1, 0, 17000, 0);
     Total("SP", 1, 1, 0, 17005, 54);
@@ -269,9 +272,9 @@ TEST_P(IcmsStatementSPData, EveryBlockOfTheMonth) {
   EXPECT_EQ(r->Linhas(31, {"pClassificacao_31", "pValorContabil_31"}),
             (Lista{"3.1 - Vendas fora do estabelecimento|90,00", "3.2 - Vendas por revendedores|0,00"}));
   EXPECT_EQ(r->Linhas(25, {"pDescricaoOperacao_25"}), (Lista{"DÉBITO DO IMPOSTO"}));
-  EXPECT_EQ(r->Linhas(26, {"pClassificacao_26", "pDescricaoOperacao_26", "pValorContabil_26"}),
-            (Lista{"051|Por saídas com débito|54,00", "052|Outros débitos|30,00",
-                   "052|Diferença apurada em revisão|30,00"}));
+  EXPECT_EQ(
+      r->Linhas(26, {"pClassificacao_26", "pDescricaoOperacao_26", "pValorContabil_26"}),
+      (Lista{"051|Por saídas com débito|54,00", "052|Outros débitos|30,00", "052|Diferença apurada em revisão|30,00"}));
   EXPECT_EQ(r->Linhas(33, {"pNumeroRegistro"}), (Lista{"2603456789-001"}));
   // No DIPAM-B 2 and no ST: neither title nor heading.
   EXPECT_TRUE(r->Linhas(24, {}).size() == 1u);
@@ -296,7 +299,31 @@ TEST_P(IcmsStatementSPData, NoPageEndBetweenEstablishments) {
   EXPECT_EQ(r->Progresso(), (Lista{"1/2", "2/2"}));
 }
 
+// The demo office in March: every block of the statement, the two free-trade zone sales of the head office and
+// exits to non-taxpayers of other states.
+class IcmsStatementSPDemo : public statementtest::DemoTest {
+ protected:
+  IcmsStatementSPDemo() : DemoTest("IcmsStatementSP") {}
+};
+
+TEST_P(IcmsStatementSPDemo, EveryBlockOfMarch) {
+  auto r = Print();
+  EXPECT_EQ(statementtest::Distintos(r->Linhas(10, {"pDescricaoCabecalho"})),
+            (Lista{"RESUMO POR CFOPs - ENTRADAS", "RESUMO POR CFOPs - SAÍDAS", "ENTRADAS INTERESTADUAIS",
+                   "SAÍDAS INTERESTADUAIS", "SAÍDAS PARA ZFM/ALC", "DIPAM-B - CÓDIGO 1", "DIPAM-B - CÓDIGO 2",
+                   "DIPAM-B - CÓDIGO 3", "OPERAÇÕES PRÓPRIAS", "SUBSTITUIÇÃO TRIBUTÁRIA", "REGISTRO DE EXPORTAÇÃO"}));
+  EXPECT_EQ(r->Linhas(21, {"pCFOP_21"}), (Lista{"6.109", "6.110"}));
+  EXPECT_EQ(r->Linhas(22, {"pDataEmissao", "pNumeroNF", "pNomeMunicipio_22", "pValorContabil_22"}),
+            (Lista{"12/03/2026|1|Manaus|24.370,63", "24/03/2026|2|Manaus|14.853,30"}));
+  const Lista naoContribuintes = r->Linhas(18, {"pValorContabilNC_18"});
+  EXPECT_TRUE(
+      std::any_of(naoContribuintes.begin(), naoContribuintes.end(), [](const String& v) { return v != "0,00"; }));
+  EXPECT_FALSE(r->Linhas(33, {"pNumeroRegistro"}).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementSP, testing::Values(String("sqlite"), String("pg")),
+                         fixture::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementSPDemo, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementSPData, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);

@@ -120,11 +120,15 @@ insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRUR
   (5, 'DISTRIBUIDORA MANAUS', 2, '55555555000105', '0', '1', 'AM');
 )");
     for (const auto& [empresa, estab] : {std::pair{1, 1}, {1, 4}, {1, 5}, {2, 2}, {2, 4}})
-      for (const auto& [cfop, descr] : {std::pair{1102, "Compra para comercialização"}, {2102, "Compra de outro estado"},
-                                        {5102, "Venda de mercadoria"}, {6102, "Venda a outro estado"},
-                                        {6108, "Venda a não contribuinte"}, {6109, "Venda para a ZFM"}})
-        Exec("insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (:e, :s, :c, :d, 0)",
-             {empresa, estab, cfop, descr});
+      for (const auto& [cfop, descr] : {std::pair{1102, "Compra para comercialização"},
+                                        {2102, "Compra de outro estado"},
+                                        {5102, "Venda de mercadoria"},
+                                        {6102, "Venda a outro estado"},
+                                        {6108, "Venda a não contribuinte"},
+                                        {6109, "Venda para a ZFM"}})
+        Exec(
+            "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values (:e, :s, :c, :d, 0)",
+            {empresa, estab, cfop, descr});
   }
 
   // A document and its lines, dated as given ("dd/mm/yyyy"); the key is the document number.
@@ -137,15 +141,17 @@ insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRUR
     const Variant m = munic ? Variant(munic) : Variant(Null);
     const TDateTime d = StrToDate(data);
     if (entrada)
-      Exec("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
-           "CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, VALORCONTABIL, CANCELADA) values (:a, :b, :c, "
-           ":d, :e, :f, :g, :h, :i, 'NFE', :j, '0')",
-           {empresa, chave, estab, pessoa, uf, m, d, d, chave, total});
+      Exec(
+          "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
+          "CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, VALORCONTABIL, CANCELADA) values (:a, :b, :c, "
+          ":d, :e, :f, :g, :h, :i, 'NFE', :j, '0')",
+          {empresa, chave, estab, pessoa, uf, m, d, d, chave, total});
     else
-      Exec("insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
-           "CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values "
-           "(:a, :b, :c, :d, :e, :f, :g, :h, :i, 'NFE', :k, :j, '0')",
-           {empresa, chave, estab, pessoa, uf, m, d, d, chave, contribuinte, total});
+      Exec(
+          "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
+          "CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values "
+          "(:a, :b, :c, :d, :e, :f, :g, :h, :i, 'NFE', :k, :j, '0')",
+          {empresa, chave, estab, pessoa, uf, m, d, d, chave, contribuinte, total});
     for (const Linha& l : linhas)
       Exec("insert into LCTOFIS" + lado + "CFOP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
                ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, "
@@ -168,9 +174,10 @@ insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRUR
   }
   // A state debit of March 2026 (CHAVEORIGEM the state).
   void Debito(const char* uf, int empresa, int estab, int seq, int imposto, const char* data, double valor) {
-    Exec("insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
-         "ORIGEMDADO, CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (:a, :b, :c, :d, :e, 1, 1, :f, 1, :g)",
-         {empresa, estab, StrToDate(data), seq, imposto, uf, valor});
+    Exec(
+        "insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
+        "ORIGEMDADO, CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (:a, :b, :c, :d, :e, 1, 1, :f, 1, :g)",
+        {empresa, estab, StrToDate(data), seq, imposto, uf, valor});
   }
 
   // Prints the statement for March 2026 (15/03/2026 as entered unless given), on pages of the given length.
@@ -185,5 +192,33 @@ insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRUR
 
   String FStatement;
 };
+
+// The demo office of `fisrep init-demo`, and a print of a statement from it for March 2026 as a user runs it.
+class DemoTest : public booktest::DatabaseTest {
+ protected:
+  explicit DemoTest(const char* statement) : FStatement(statement) {}
+
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
+    fisdb::CreateDemo(db->Conn());
+  }
+
+  std::unique_ptr<StatementRun> Print() {
+    auto r = std::make_unique<StatementRun>(FStatement);
+    booktest::Imprimir(*r, {{"pDataInicial", "01/03/2026"}});
+    return r;
+  }
+
+  String FStatement;
+};
+
+// The texts in the order they first appear (a title repeated on a new page counts once).
+inline Lista Distintos(const Lista& textos) {
+  Lista out;
+  for (const String& t : textos)
+    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+  return out;
+}
 
 }  // namespace statementtest
