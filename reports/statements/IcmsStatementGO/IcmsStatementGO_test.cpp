@@ -87,7 +87,9 @@ TEST_P(IcmsStatementGO, EveryBlockAndNoValueLeaksIntoTheNextRow) {
       ++paginas;
       EXPECT_EQ(t[i + 2], "8");
       // A heading first on a page only when its block began with the line at the end of the page before.
-      if (EhCabecalho(t[i + 4])) EXPECT_EQ(t[i - 1], "21") << i;
+      if (EhCabecalho(t[i + 4])) {
+        EXPECT_EQ(t[i - 1], "21") << i;
+      }
     }
   EXPECT_GT(paginas, 1);
 }

@@ -73,15 +73,15 @@ class TMonthlyStatement : public TnrwBaseDll {
 
   // --- The block printer pattern ---
   struct Bloco {
-    TnClientDataSet* Cursor;
-    std::vector<SectionCount> ManterJunto;  // tested before the title; none: no test
-    std::function<void()> Titulo;           // prints the title
-    int Cabecalho;                          // the column heading, in FDetalheTitulo while the rows print
-    const char* Ordem = nullptr;            // the rows' order ("TipoRegistro;CodigoCFOP"); none: the provider's
-    std::function<bool()> Zerado;           // every tested amount of the row is 0; none: no zero omission
-    std::function<void()> Linha;            // sets the row's values and prints its section
-    bool RepeteCabecalho = true;            // false: a new page inside the block repeats nothing
-    bool ZeraNoFim = true;                  // false: FDetalheTitulo keeps the heading after the rows
+    TnClientDataSet* Cursor = nullptr;
+    std::vector<SectionCount> ManterJunto{};  // tested before the title; none: no test
+    std::function<void()> Titulo{};           // prints the title
+    int Cabecalho = 0;                        // the column heading, in FDetalheTitulo while the rows print
+    const char* Ordem = nullptr;              // the rows' order ("TipoRegistro;CodigoCFOP"); none: the provider's
+    std::function<bool()> Zerado{};           // every tested amount of the row is 0; none: no zero omission
+    std::function<void()> Linha{};            // sets the row's values and prints its section
+    bool RepeteCabecalho = true;              // false: a new page inside the block repeats nothing
+    bool ZeraNoFim = true;                    // false: FDetalheTitulo keeps the heading after the rows
   };
   // Nothing for an empty cursor; else keep-together, title, heading, the rows not omitted.
   void ImprimirBloco(const Bloco& b);
