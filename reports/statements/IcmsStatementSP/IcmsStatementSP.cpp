@@ -169,6 +169,7 @@ void TIcmsStatementSP::ImprimirSaidas() {
   ImprimirResumoCFOP<TMapSaidas>(cdsSaida, "RESUMO POR CFOPs - SAÍDAS", "TipoRegistro;CodigoCFOP");
 }
 
+// The interstate blocks test their printed bases as well, for the same reason.
 void TIcmsStatementSP::ImprimirEntradasInterestaduais() {
   TMapEntInter* m = cdsEntInter ? cdsEntInter->MapearClasse<TMapEntInter>() : nullptr;
   ImprimirBloco({.Cursor = cdsEntInter,
@@ -177,7 +178,10 @@ void TIcmsStatementSP::ImprimirEntradasInterestaduais() {
                  .Cabecalho = 14,
                  .Ordem = "TipoRegistro;CodigoCFOP",
                  .Zerado =
-                     [m] { return Zerados({m->ValorContabil, m->Imposto, m->Outras, m->PetroleoEnergia, m->OutrosProdutos}); },
+                     [m] {
+                       return Zerados({m->ValorContabil, m->BaseCalculo, m->Imposto, m->Outras, m->PetroleoEnergia,
+                                       m->OutrosProdutos});
+                     },
                  .Linha =
                      [this, m] {
                        Saida("pCFOP", m->CodigoCFOP->AsString());
@@ -203,8 +207,8 @@ void TIcmsStatementSP::ImprimirSaidasInterestaduais() {
                  .Ordem = "TipoRegistro;CodigoCFOP",
                  .Zerado =
                      [m] {
-                       return Zerados(
-                           {m->ValorContabilContrib, m->ValorContabilNContrib, m->Imposto, m->Outras, m->Substituicao});
+                       return Zerados({m->ValorContabilContrib, m->BaseCalculoContrib, m->ValorContabilNContrib,
+                                       m->BaseCalculoNContrib, m->Imposto, m->Outras, m->Substituicao});
                      },
                  .Linha =
                      [this, m] {

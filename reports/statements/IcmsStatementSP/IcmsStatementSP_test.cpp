@@ -177,6 +177,20 @@ TEST_P(IcmsStatementSP, ZeroOmissionByFlag) {
   }
 }
 
+// The interstate blocks under omission: a row with only a base stays, as in the CFOP blocks.
+TEST_P(IcmsStatementSP, InterstateRowsWithOnlyABaseStay) {
+  ComModuloDeTeste modulo;
+  Atual().Linhas["cdsEntInter"] = {{3, "2.102", "MG", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+                                   {3, "2.102", "RJ", 0.0, 40.0, 0.0, 0.0, 0.0, 0.0}};
+  Atual().Linhas["cdsSaiInter"] = {{3, "6.102", "MG", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+                                   {3, "6.102", "RJ", 0.0, 25.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+                                   {3, "6.108", "RJ", 0.0, 0.0, 0.0, 15.0, 0.0, 0.0, 0.0}};
+  auto r = Print({{"pCodigoEmpresa", "1"}, {"pOmitirValorZerado", "1"}});
+  EXPECT_EQ(r->Linhas(15, {"pUF_15", "pBaseCalculo_15"}), (Lista{"RJ|40,00"}));
+  EXPECT_EQ(r->Linhas(18, {"pCFOP_18", "pBaseCalculo_18", "pBaseCalculoNC_18"}),
+            (Lista{"6.102|25,00|0,00", "6.108|0,00|15,00"}));
+}
+
 // The exits and both interstate blocks in the order of kind then CFOP; the entries as the provider gives them.
 TEST_P(IcmsStatementSP, OrdersOfTheBlocks) {
   ComModuloDeTeste modulo;
