@@ -8,6 +8,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
+#include "host/modules/asm/internal/ModuleRun.h"
 #include "host/util/internal/TestDatabase.h"
 
 namespace {
@@ -94,26 +95,10 @@ insert into TOTALDIFALFCP (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, S
   (1, 1, '2026-01-01', '2026-01-31', 'BA', 1120, 10), (1, 1, '2026-01-01', '2026-01-31', 'BA', 1101, 4);
 )";
 
-std::unique_ptr<TnDMPowerParam> Module(const char* name) {
-  return std::unique_ptr<TnDMPowerParam>(As<TnDMPowerParam>(Nutilform::CriarDMNovo(name, nullptr)));
-}
-
-TnClientDataSet* Cursor(TnDMPowerParam& m, const char* name) { return As<TnClientDataSet>(m.FindComponent(name)); }
-
-void Executar(TnDMPowerParam& m, std::initializer_list<std::pair<const char*, const char*>> values) {
-  for (const auto& [name, value] : values) m.Params()->Param(name)->SetValue(value);
-  m.Executar();
-}
-
-std::vector<String> Rows(TnClientDataSet* ds, std::initializer_list<const char*> columns) {
-  std::vector<String> out;
-  for (ds->First(); !ds->Eof(); ds->Next()) {
-    String line;
-    for (const char* c : columns) line += (line.empty() ? "" : "|") + ds->FieldByName(c)->AsString();
-    out.push_back(line);
-  }
-  return out;
-}
+using modulerun::Cursor;
+using modulerun::Executar;
+using modulerun::Module;
+using modulerun::Rows;
 
 std::vector<String> Names(TnClientDataSet* ds) {
   std::vector<String> out;

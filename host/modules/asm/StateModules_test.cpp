@@ -8,6 +8,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
+#include "host/modules/asm/internal/ModuleRun.h"
 #include "host/util/internal/TestDatabase.h"
 
 namespace {
@@ -60,13 +61,14 @@ class StateModules : public testing::TestWithParam<String> {
     db->Conn().ExecSQL("insert into LCTOFIS" + lado + " (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
                            ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, "
                            "NUMERONF, ESPECIENF, VALORCONTABIL, CANCELADA" +
-                           (entrada ? String() : String(", CONTRIBUINTE")) + ") values (1, :k, :e, :p, :uf, :m, :d, "
-                           ":d2, :nf, 'NFE', :v, :c" + (entrada ? String() : String(", :ct")) + ")",
+                           (entrada ? String() : String(", CONTRIBUINTE")) +
+                           ") values (1, :k, :e, :p, :uf, :m, :d, "
+                           ":d2, :nf, 'NFE', :v, :c" +
+                           (entrada ? String() : String(", :ct")) + ")",
                        entrada ? VarArrayOf({chave, estab, pessoa, uf, munic ? Variant(munic) : Variant(Null),
                                              StrToDate(data), StrToDate(data), chave, total, cancelada})
                                : VarArrayOf({chave, estab, pessoa, uf, munic ? Variant(munic) : Variant(Null),
-                                             StrToDate(data), StrToDate(data), chave, total, cancelada,
-                                             contribuinte}));
+                                             StrToDate(data), StrToDate(data), chave, total, cancelada, contribuinte}));
     for (const Linha& l : linhas)
       db->Conn().ExecSQL("insert into LCTOFIS" + lado + "CFOP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
                              ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, "
@@ -79,39 +81,19 @@ class StateModules : public testing::TestWithParam<String> {
   std::unique_ptr<fixture::TestDatabase> db;
 };
 
-std::unique_ptr<TnDMPowerParam> Module(const char* name) {
-  return std::unique_ptr<TnDMPowerParam>(As<TnDMPowerParam>(Nutilform::CriarDMNovo(name, nullptr)));
-}
-
-TnClientDataSet* Cursor(TnDMPowerParam& m, const char* name) { return As<TnClientDataSet>(m.FindComponent(name)); }
-
-void Executar(TnDMPowerParam& m, std::initializer_list<std::pair<const char*, const char*>> values) {
-  for (const auto& [name, value] : values) m.Params()->Param(name)->SetValue(value);
-  m.Executar();
-}
-
-std::vector<String> Rows(TnClientDataSet* ds, std::initializer_list<const char*> columns) {
-  std::vector<String> out;
-  for (ds->First(); !ds->Eof(); ds->Next()) {
-    String line;
-    bool first = true;
-    for (const char* c : columns) {
-      line += (first ? "" : "|") + ds->FieldByName(c)->AsString();
-      first = false;
-    }
-    out.push_back(line);
-  }
-  return out;
-}
+using modulerun::Cursor;
+using modulerun::Executar;
+using modulerun::Module;
+using modulerun::Rows;
 
 // The statements' components of each module.
 const std::pair<const char*, std::vector<const char*>> kComponentes[] = {
     {"TnFisDPGerarICMSSP",
-     {"cdsEntrada", "cdsSaida", "cdsEntInter", "cdsSaiInter", "cdsZonaFranca", "cdsDIPAMB1", "cdsDIPAMB2",
-      "cdsDIPAMB3", "cdsProp", "cdsSubstTribut", "cdsExportacao"}},
+     {"cdsEntrada", "cdsSaida", "cdsEntInter", "cdsSaiInter", "cdsZonaFranca", "cdsDIPAMB1", "cdsDIPAMB2", "cdsDIPAMB3",
+      "cdsProp", "cdsSubstTribut", "cdsExportacao"}},
     {"TnFisDPGerarICMSDF",
-     {"cdsEntrada", "cdsSaida", "cdsTotalUF", "cdsCredito", "cdsDebito", "cdsSubTribut", "cdsApuracao",
-      "cdsObrigacao", "cdsDebitoEst"}},
+     {"cdsEntrada", "cdsSaida", "cdsTotalUF", "cdsCredito", "cdsDebito", "cdsSubTribut", "cdsApuracao", "cdsObrigacao",
+      "cdsDebitoEst"}},
     {"TnFisDPGerarICMSGO",
      {"cdsEntradas", "cdsSaidas", "cdsDebitos", "cdsCreditos", "cdsInformacoesAdicionais", "cdsAbatimentoDed",
       "cdsApuracao", "cdsSubTributaria", "cdsControleCred", "cdsICMSRecolher", "cdsContrib"}},
@@ -127,7 +109,7 @@ TEST_P(StateModules, SPMovementByCfopStateAndFreeZone) {
   Documento(false, 1, 4, 5, "AM", "13/03/2026", {{6109, 1, 800, 0, 0, 800, 0}}, "1", "0", 1302603);
   Documento(false, 1, 5, 5, "AM", "14/03/2026", {{6109, 1, 700, 0, 0, 700, 0}}, "1", "0", 1302603);
   Documento(false, 1, 6, 3, "RJ", "15/03/2026", {{6102, 1, 999, 999, 99, 0, 0}}, "1", "1");  // cancelled
-  Documento(false, 1, 7, 3, "RJ", "02/04/2026", {{6102, 1, 77, 77, 7, 0, 0}});             // next month
+  Documento(false, 1, 7, 3, "RJ", "02/04/2026", {{6102, 1, 77, 77, 7, 0, 0}});               // next month
   auto m = Module("TnFisDPGerarICMSSP");
   Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "15/03/2026"}});
 
@@ -170,8 +152,8 @@ insert into TOTALICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
                                  "2|17010|052|Outros débitos|30", "3|17010|052|Diferença apurada em revisão|30"}));
   EXPECT_EQ(Rows(Cursor(*m, "cdsSubstTribut"), {"TipoRegistro", "Descricao", "Valor"}),
             (std::vector<String>{"2|ICMS retido|35"}));
-  EXPECT_EQ(Rows(Cursor(*m, "cdsDIPAMB1"), {"TipoRegistro", "CODIGOESTAD", "CodigoMunic", "NomeMunic", "Classificacao",
-                                            "Valor"}),
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDIPAMB1"),
+                 {"TipoRegistro", "CODIGOESTAD", "CodigoMunic", "NomeMunic", "Classificacao", "Valor"}),
             (std::vector<String>{"3|SP|3509502|Campinas|1.1 - Compras de produtores rurais|800",
                                  "3|SP|3550308|São Paulo|1.1 - Compras de produtores rurais|1200", "4|||||2000"}));
   EXPECT_EQ(Rows(Cursor(*m, "cdsDIPAMB2"), {"TipoRegistro", "NomeMunic", "Valor"}),
@@ -228,12 +210,11 @@ insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGO
   Documento(true, 4, 1, 1, "SP", "05/03/2026", {{1102, 1, 1000, 1000, 120, 0, 0}, {1102, 13, 1000, 1000, 30, 0, 0}});
   auto m = Module("TnFisDPGerarICMSGO");
   Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "4"}, {"pDataInicial", "01/03/2026"}});
-  EXPECT_EQ(Rows(Cursor(*m, "cdsEntradas"), {"TipoReg", "CFOP", "Natureza", "ICMSCreditado", "ICMSSubs",
-                                             "ICMSSubsEstado", "ICMSSubsOutrasUF"}),
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntradas"),
+                 {"TipoReg", "CFOP", "Natureza", "ICMSCreditado", "ICMSSubs", "ICMSSubsEstado", "ICMSSubsOutrasUF"}),
             (std::vector<String>{"0|1.102|Compra para comercialização|120|30|0|30", "2||Total|120|30|0|30"}));
-  EXPECT_EQ(Rows(Cursor(*m, "cdsControleCred"),
-                 {"CodigoOperacao", "Descricao", "CredPerAnt", "TotalCredAproPeriodo", "TotalCredRecebTransf",
-                  "SaldoCreditoFiscalTransp"}),
+  EXPECT_EQ(Rows(Cursor(*m, "cdsControleCred"), {"CodigoOperacao", "Descricao", "CredPerAnt", "TotalCredAproPeriodo",
+                                                 "TotalCredRecebTransf", "SaldoCreditoFiscalTransp"}),
             (std::vector<String>{"39010|Crédito outorgado|10|5||15"}));
   EXPECT_EQ(Rows(Cursor(*m, "cdsDebitos"), {"CodigoOperacao", "Descricao", "Valor"}),
             (std::vector<String>{"36005|Por saídas|900"}));
@@ -284,10 +265,10 @@ TEST_P(StateModules, PeriodOfAnyCaller) {
     const char* Contabil;  // the month's exits
   };
   const Caso casos[] = {
-      {{{"pDataInicial", "01/03/2026"}}, "40"},                                   // no period starts: the month
-      {{{"pDataInicial", "11/03/2026"}}, "20"},                                   // the period 11-20
-      {{{"pDataInicial", "15/03/2026"}}, "40"},                                   // inside it: the month
-      {{{"pDataInicial", "15/03/2026"}, {"pDataFinal", "02/04/2026"}}, "30"},     // the dates
+      {{{"pDataInicial", "01/03/2026"}}, "40"},                                      // no period starts: the month
+      {{{"pDataInicial", "11/03/2026"}}, "20"},                                      // the period 11-20
+      {{{"pDataInicial", "15/03/2026"}}, "40"},                                      // inside it: the month
+      {{{"pDataInicial", "15/03/2026"}, {"pDataFinal", "02/04/2026"}}, "30"},        // the dates
       {{{"pCompetenciaIni", "01/03/2026"}, {"pCompetenciaFim", "30/04/2026"}}, ""},  // a range: not loaded
   };
   for (const Caso& c : casos) {
@@ -320,7 +301,6 @@ TEST(StateModuleRegistry, ASecondDeclarationOfARegisteredNameRaises) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StateModules, testing::Values(String("sqlite"), String("pg")),
-                         fixture::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, StateModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
 
 }  // namespace
