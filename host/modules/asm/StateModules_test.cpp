@@ -224,6 +224,38 @@ insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGO
             (std::vector<String>{"||20/03/2026|2|12", "01/03/2026|31/03/2026|10/04/2026|1|900"}));
 }
 
+// A masked column delivers its number as formatted text (a null stays null) and is left out of the totals; a
+// heading whose amounts are all null stays when zero rows are dropped.
+TEST_P(StateModules, MaskedColumnsAndHeadingsWithoutAmounts) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into TOTALICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 1, '2026-03-01', 0, 17000, null, 0), (1, 1, '2026-03-01', 0, 17005, null, 1234.5),
+  (1, 1, '2026-03-01', 0, 17010, null, -7);
+)");
+  static const quadro::Modulo decl{
+      .Classe = "TnTesteMascara",
+      .Estado = "SP",
+      .Datas = quadro::Periodo::Qualquer,
+      .Cursores = {{.Nome = "cdsLista",
+                    .Origem = quadro::Fonte::TotalICMS,
+                    .Codigos = {{17000, 17099}},
+                    .Colunas = {{"Tipo", ftInteger, 0, "1"},
+                                {"Codigo", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
+                                {"Texto", ftString, 20, "case when T.CODIGOOPERACAOFIS > 17000 then T.VALORTOTAL end",
+                                 nullptr, "#,##0.00"},
+                                {"Valor", ftFloat, 0, "case when T.CODIGOOPERACAOFIS > 17000 then T.VALORTOTAL end"}},
+                    .Ordem = "T.CODIGOOPERACAOFIS",
+                    .Totais = {{.Tipo = "Tipo", .Codigo = 2}}}}};
+  TnFisDPQuadro m(nullptr, decl);
+  Executar(m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(m, "cdsLista"), {"Tipo", "Codigo", "Texto", "Valor"}),
+            (std::vector<String>{"1|17000||", "1|17005|1.234,50|1234,5", "1|17010|-7,00|-7", "2|||1227,5"}));
+  Executar(m, {{"pOcultarZerados", "1"}});
+  EXPECT_EQ(Rows(Cursor(m, "cdsLista"), {"Codigo", "Texto"}),
+            (std::vector<String>{"17000|", "17005|1.234,50", "17010|-7,00", "|"}));
+}
+
 // Every component, after every run: empty ones, freed ones, a range run that loads none of them.
 TEST_P(StateModules, EveryComponentAfterEveryRun) {
   db->Exec(kData);
