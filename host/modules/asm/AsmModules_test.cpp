@@ -382,6 +382,84 @@ insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOIN
   EXPECT_EQ(Rows(Cursor(*m, "cdsDebito"), cols), (std::vector<String>{"38400|Débitos por saídas|7"}));
 }
 
+// The modules of the BA, TO, MT, MA and ES books over their totals tables.
+TEST_P(AsmModules, LaterBooksStateModules) {
+  db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('TO', 'Tocantins', '1'), ('MT', 'Mato Grosso', '1'),
+  ('MA', 'Maranhão', '1'), ('ES', 'Espírito Santo', '1');
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values
+  (30050, 'Débitos por saídas'), (30075, 'Créditos por entradas'), (30115, 'Imposto a recolher'), (30121, 'Outro'),
+  (170001, 'Débitos por saídas'), (170007, 'Créditos por entradas'),
+  (23200, 'Débitos por saídas'), (23249, '(=) Total dos débitos'), (23290, 'Saldo devedor'),
+  (23340, 'ICMS a recolher'), (29705, 'Outros débitos'), (29799, 'Fora dos quadros'),
+  (47000, 'Débitos por saídas'), (47030, 'Créditos por entradas'), (47680, 'Informação complementar');
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 6, 1, '2026-01-01', '2026-03-31');
+insert into TOTALICMSBA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-01-01', 0, 30115, null, 80), (1, 6, '2026-01-01', 0, 30050, null, 200),
+  (1, 6, '2026-01-01', 0, 30075, null, 120), (1, 6, '2026-01-01', 0, 30121, null, 1),
+  (1, 6, '2026-01-01', 1, 30050, null, 5);
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO, DATAVENCIMENTO) values
+  (1, 6, '2026-03-31', 1, 1, 1, 1, 'BA', 1, 80, '2026-04-09'), (1, 6, '2026-03-31', 2, 1, 2, 1, 'BA', 1, 7, null),
+  (1, 6, '2026-03-31', 3, 1, 1, 1, 'ES', 1, 9, null), (1, 6, '2026-04-30', 1, 1, 1, 1, 'BA', 1, 99, null);
+insert into TOTALICMSTO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 7, '2026-01-01', 0, 170007, null, 30), (1, 7, '2026-01-01', 0, 170001, null, 70),
+  (1, 7, '2026-02-01', 0, 170001, null, 50);
+insert into TOTALICMSMT (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-01-01', 0, 23340, null, 40), (1, 6, '2026-01-01', 0, 29705, null, 15),
+  (1, 6, '2026-01-01', 0, 23200, null, 100), (1, 6, '2026-01-01', 0, 23249, null, 115),
+  (1, 6, '2026-01-01', 0, 23290, null, 40), (1, 6, '2026-01-01', 0, 29799, null, 3);
+insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-01-01', 0, 47680, null, 12), (1, 6, '2026-01-01', 0, 47030, null, 60),
+  (1, 6, '2026-01-01', 0, 47000, null, 90);
+)");
+  const std::initializer_list<std::pair<const char*, const char*>> periodo = {
+      {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "6"}, {"pDataInicial", "01/01/2026"}};
+  auto ba = Module("TnFisDPGerarICMSBA");
+  Executar(*ba, periodo);
+  // Items numbered in code order; the ICMS to pay of BA in the quarter, due on the date entered or posted.
+  EXPECT_EQ(Rows(Cursor(*ba, "cdsQuadro14"), {"Ordem", "operacao", "Descricao", "VALOR"}),
+            (std::vector<String>{"1|30050|Débitos por saídas|200", "2|30075|Créditos por entradas|120",
+                                 "3|30115|Imposto a recolher|80"}));
+  EXPECT_EQ(Cursor(*ba, "cdsQuadro14")->FieldByName("operacao")->DataType(), ftFloat);
+  EXPECT_EQ(Rows(Cursor(*ba, "cdsICMSRecolher"), {"DataVencimento", "CodigoImposto", "VariacaoImposto", "Valor"}),
+            (std::vector<String>{"09/04/2026|1|1|80", "31/03/2026|1|2|7"}));
+
+  // One column per month of the competence range; the first month's holds what is stored on its first day.
+  auto to = Module("TnFisDPGerarICMSTO");
+  Executar(*to, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "7"}, {"pCompetenciaIni", "01/01/2026"},
+                 {"pCompetenciaFim", "31/03/2026"}});
+  TnClientDataSet* dados = Cursor(*to, "cdsDados");
+  EXPECT_EQ(Names(dados), (std::vector<String>{"CODIGO", "DESCRICAO", "Jan2026", "Fev2026", "Mar2026"}));
+  EXPECT_EQ(Rows(dados, {"CODIGO", "JAN2026", "FEV2026", "MAR2026"}),
+            (std::vector<String>{"170001|70|50|", "170007|30||"}));
+
+  // The quadros of MT in one cursor: each title (a null value) before its first item, items of two ranges in one
+  // quadro, a quadro without items untitled, an item of no quadro last.
+  auto mt = Module("TnFisDPGerarICMSMT");
+  Executar(*mt, periodo);
+  TnClientDataSet* apuracao = Cursor(*mt, "cdsApuracao");
+  EXPECT_EQ(Rows(apuracao, {"Descricao", "CodigoOperacao", "Valor"}),
+            (std::vector<String>{"DÉBITO DO IMPOSTO||", "Débitos por saídas|23200|100", "(=) Total dos débitos|23249|115",
+                                 "Outros débitos|29705|15", "APURAÇÃO DOS SALDOS||", "Saldo devedor|23290|40",
+                                 "ICMS a recolher|23340|40", "Fora dos quadros|29799|3"}));
+  apuracao->First();
+  EXPECT_TRUE(apuracao->FieldByName("Valor")->IsNull());
+  // No items: no titles either.
+  auto ma = Module("TnFisDPGerarICMSMA");
+  Executar(*ma, periodo);
+  EXPECT_TRUE(Cursor(*ma, "cdsApuracao")->IsEmpty());
+
+  auto es = Module("TnFisDPGerarICMSES");
+  Executar(*es, periodo);
+  EXPECT_EQ(Rows(Cursor(*es, "cdsApuracao"), {"CodigoOperacao", "Descricao", "Valor"}),
+            (std::vector<String>{"47000|Débitos por saídas|90", "47030|Créditos por entradas|60",
+                                 "47680|Informação complementar|12"}));
+  EXPECT_EQ(Rows(Cursor(*es, "cdsICMSRecolher"), {"DataVencimento", "CodigoImposto", "Valor"}),
+            (std::vector<String>{"31/03/2026|1|9"}));
+}
+
 TEST_P(AsmModules, StateSuffixIsValidated) {
   EXPECT_EQ(quadro::TabelaTotalICMS("RS"), "TOTALICMSRS");
   EXPECT_EQ(quadro::TabelaTotalICMS("sc"), "TOTALICMSSC");

@@ -159,11 +159,51 @@ void TnFisDPQuadro::Reiniciar() {
   FListaUF.Clear();
 }
 
+namespace {
+
+// The cursor has quadro titles: its rows carry their item code (QCODIGO) to be placed under them.
+bool TemQuadros(const Cursor& c) {
+  for (const Fixa& f : c.Fixas)
+    if (!f.Lugar.empty()) return true;
+  return false;
+}
+
+// The title of the first quadro whose ranges hold the code; the number of titles for none.
+size_t QuadroDe(const Cursor& c, int codigo) {
+  for (size_t i = 0; i < c.Fixas.size(); ++i)
+    for (const Faixa& r : c.Fixas[i].Lugar)
+      if (codigo >= r.De && codigo <= r.Ate) return i;
+  return c.Fixas.size();
+}
+
+// The rows quadro by quadro, each after its title; the titles without a place after them all.
+void ColocarFixas(const Cursor& c, std::vector<std::vector<Variant>>& rows, const std::vector<int>& codigos,
+                  size_t largura) {
+  if (rows.empty()) return;
+  std::vector<std::vector<std::vector<Variant>>> quadros(c.Fixas.size() + 1);
+  if (TemQuadros(c)) {
+    for (size_t r = 0; r < rows.size(); ++r) quadros[QuadroDe(c, codigos[r])].push_back(std::move(rows[r]));
+    rows.clear();
+    for (size_t i = 0; i < quadros.size(); ++i) {
+      if (quadros[i].empty()) continue;
+      if (i < c.Fixas.size()) rows.push_back(c.Fixas[i].Linha);
+      for (std::vector<Variant>& row : quadros[i]) rows.push_back(std::move(row));
+    }
+  }
+  for (const Fixa& f : c.Fixas)
+    if (f.Lugar.empty()) rows.push_back(f.Linha);
+  for (std::vector<Variant>& row : rows) row.resize(largura, Variant(Null));
+}
+
+}  // namespace
+
 String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   const FonteSql& f = SqlDe(c.Origem);
   String cols;
   for (const Coluna& col : c.Colunas) cols += String(cols.empty() ? "" : ", ") + col.Expr + " as " + col.Nome;
   if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
+  else if (TemQuadros(c))
+    cols += String(", ") + f.Codigo + " as QCODIGO";
   String where = f.Onde;
   String codes;
   for (const Faixa& r : c.Codigos) {
@@ -196,14 +236,17 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
     for (TDateTime m = StartOfTheMonth(ini); m <= fim; m = IncMonth(m)) months.push_back(DateOf(m));
 
   std::vector<std::vector<Variant>> rows;
+  std::vector<int> codigos;
   std::map<String, size_t> byKey;
   TField* periodo = c.PorMes ? src->FieldByName("QPERIODO") : nullptr;
   TField* valor = c.PorMes ? src->FieldByName("QVALOR") : nullptr;
+  TField* codigo = c.PorMes ? nullptr : src->FindField("QCODIGO");
   for (src->First(); !src->Eof(); src->Next()) {
     std::vector<Variant> row;
     row.reserve(n + months.size());
     for (size_t i = 0; i < n; ++i) row.push_back(FieldValueAs(from[i], c.Colunas[i].Tipo));
     if (!c.PorMes) {
+      if (codigo) codigos.push_back(codigo->AsInteger());
       rows.push_back(std::move(row));
       continue;
     }
@@ -222,12 +265,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
       cell = Variant((cell.IsNull() ? 0.0 : cell.AsFloat()) + valor->AsFloat());
     }
   }
-  if (!rows.empty())
-    for (const std::vector<Variant>& fixa : c.Fixas) {
-      std::vector<Variant> row = fixa;
-      row.resize(n + months.size(), Variant(Null));
-      rows.push_back(std::move(row));
-    }
+  ColocarFixas(c, rows, codigos, n + months.size());
 
   if (c.Numerar)
     for (size_t i = 0; i < n; ++i)

@@ -34,6 +34,15 @@ struct Coluna {
   const char* Rotulo = nullptr;
 };
 
+// A row given by the declaration, over the declared columns. Without a place it goes after the source rows when
+// there are any. With one (item code ranges) it is the title of a quadro: the source rows are delivered quadro by
+// quadro in the order of the titles (rows of no quadro last), each after its title, and a quadro without rows has
+// no title. Titles are not placed among month columns.
+struct Fixa {
+  std::vector<Variant> Linha;
+  std::vector<Faixa> Lugar = {};
+};
+
 struct Cursor {
   const char* Nome;
   Fonte Origem;
@@ -51,8 +60,8 @@ struct Cursor {
   const char* Valor = nullptr;
   // A column numbered 1, 2, 3... in the final order (its expression is ignored).
   const char* Numerar = nullptr;
-  // Rows given by the declaration (titles), over the declared columns, added when the source has rows.
-  std::vector<std::vector<Variant>> Fixas = {};
+  // Rows given by the declaration (titles).
+  std::vector<Fixa> Fixas = {};
 };
 
 // How the period is given.
