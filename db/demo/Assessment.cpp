@@ -4,8 +4,10 @@
 // every source (ICMS totals in January, other operations and other items in February, an other operation and an
 // entry's complement in March), each debit adjustment matched by a credit one so that the month's ICMS to pay
 // is the office's state debit.
+#include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "db/DemoKit.h"
@@ -191,11 +193,318 @@ void EscreverDF(TnDMConexao& conn, int empresa, int estab) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// BA (1/6, Salvador), TO (1/7, Palmas), MT (1/8, Cuiabá), MA (1/9, São Luís) and ES (1/10, Vitória): each state's
+// items of the month from the establishment's documents, with other operations typed in by the office (an other
+// debit matched by an other credit, so that the month's balances stay those of the documents); the stored CFOP
+// totals of MT, MA and ES (codes 560 to 564, tax type 1), where the sales of CFOP 5102 on the office's odd-numbered
+// keys are kept under the code with a complement 5102001; the MT option; and the debits of TO, MT and MA under the
+// origin keys their books list.
+// ---------------------------------------------------------------------------------------------------
+
+struct Operacao {
+  int Codigo;
+  const char* Descricao;
+};
+
+const Operacao kOperacoesLivros[] = {
+    // BA
+    {30050, "Por saídas/prestações com débito do imposto"},
+    {30055, "Outros débitos"},
+    {30060, "Estornos de créditos"},
+    {30070, "(=) Total dos débitos"},
+    {30075, "Por entradas/aquisições com crédito do imposto"},
+    {30080, "Outros créditos"},
+    {30085, "Estornos de débitos"},
+    {30090, "Saldo credor do período anterior"},
+    {30100, "(=) Total dos créditos"},
+    {30105, "(=) Saldo devedor (débitos menos créditos)"},
+    {30110, "(-) Deduções"},
+    {30115, "(=) Imposto a recolher"},
+    {30120, "(=) Saldo credor a transportar para o período seguinte"},
+    // TO
+    {170001, "Por saídas/prestações com débito do imposto"},
+    {170004, "Outros débitos"},
+    {170005, "Estornos de créditos"},
+    {170006, "(=) Total dos débitos"},
+    {170007, "Por entradas/aquisições com crédito do imposto"},
+    {170008, "Outros créditos"},
+    {170009, "Estornos de débitos"},
+    {170010, "Saldo credor do período anterior"},
+    {170013, "(=) Total dos créditos"},
+    {170011, "(=) Saldo devedor (débitos menos créditos)"},
+    {170014, "(-) Deduções"},
+    {170015, "(=) Imposto a recolher"},
+    {170016, "(=) Saldo credor (créditos menos débitos)"},
+    {170020, "(=) Saldo credor a transportar para o período seguinte"},
+    // MT and MA
+    {23200, "Por saídas/prestações com débito do imposto"},
+    {23210, "Outros débitos"},
+    {23220, "Estornos de créditos"},
+    {23249, "(=) Total dos débitos"},
+    {23250, "Por entradas/aquisições com crédito do imposto"},
+    {23260, "Outros créditos"},
+    {23270, "Estornos de débitos"},
+    {23280, "Saldo credor do período anterior"},
+    {23289, "(=) Total dos créditos"},
+    {23290, "Saldo devedor (débitos menos créditos)"},
+    {23300, "(-) Deduções"},
+    {23330, "Saldo credor (créditos menos débitos)"},
+    {23340, "(=) ICMS a recolher"},
+    {23350, "(=) Saldo credor a transportar para o período seguinte"},
+    {29705, "Outros débitos"},
+    {29710, "Estornos de créditos"},
+    {29719, "(=) Total dos débitos"},
+    {29725, "Outros créditos"},
+    {29739, "(=) Total dos créditos"},
+    // ES
+    {47000, "Por saídas/prestações com débito do imposto"},
+    {47005, "Outros débitos"},
+    {47010, "Estornos de créditos"},
+    {47025, "(=) Total dos débitos"},
+    {47030, "Por entradas/aquisições com crédito do imposto"},
+    {47035, "Outros créditos"},
+    {47040, "Estornos de débitos"},
+    {47055, "Saldo credor do período anterior"},
+    {47060, "(=) Subtotal dos créditos"},
+    {47065, "Créditos recebidos por transferência"},
+    {47070, "(=) Total dos créditos"},
+    {47075, "(=) Saldo devedor - ICMS a recolher"},
+    {47080, "(=) Saldo credor a transportar para o período seguinte"},
+    {47675, "ICMS retido por substituição tributária"},
+    {47680, "Débitos especiais"},
+};
+
+// An other operation typed in: month, code, amount, observation (null when none). The debits of a month are
+// matched by its credits.
+struct OutraOperacao {
+  int Mes;
+  int Codigo;
+  Cents Valor;
+  const char* Observacao;
+};
+
+const OutraOperacao kOutrasBA[] = {
+    {2, 30055, 31240, "Diferencial de alíquota - aquisição de material de uso e consumo (NF 48213)"},
+    {2, 30055, 8760, nullptr},
+    {2, 30080, 40000, "Crédito fiscal transferido pela Filial Brasília (processo 2026/0118)"},
+    {3, 30060, 24550, "Estorno de crédito - mercadorias deterioradas no estoque"},
+    {3, 30080, 15000, "Crédito do ICMS pago a maior em janeiro"},
+    {3, 30080, 9550, "Crédito de ICMS sobre frete de transferência"},
+};
+const OutraOperacao kOutrasMT[] = {
+    {2, 29705, 42000, "Diferencial de alíquota - aquisição de material de uso e consumo"},
+    {2, 29710, 18000, nullptr},
+    {2, 29725, 60000, "Crédito presumido - operações com ferragens (regime especial 0412/2025)"},
+};
+const OutraOperacao kOutrasES[] = {
+    {2, 47005, 35000, "Diferencial de alíquota - ativo imobilizado (NF 10377)"},
+    {2, 47065, 35000, "Transferência de saldo credor recebida - processo 2026/0342"},
+    {3, 47035, 12000, "Ressarcimento de ICMS ST (pedido 88/2026)"},
+    {3, 47010, 12000, nullptr},
+};
+
+template <size_t N>
+std::map<std::pair<int, int>, Cents> EscreverOutras(TnDMConexao& conn, const char* tabela, int empresa, int estab,
+                                                    const OutraOperacao (&outras)[N]) {
+  Inserter ins(conn, tabela,
+               {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ", "OBSERVOUTRAOPERACAOFIS",
+                "VALOROUTRAOPERACAOFIS"});
+  std::map<std::pair<int, int>, Cents> porMes;
+  int seq = 0;
+  for (const OutraOperacao& o : outras) {
+    ins.Add({empresa, estab, o.Codigo, Day(kYear, o.Mes, 12), ++seq, TextOrNull(o.Observacao ? o.Observacao : ""),
+             Money(o.Valor)});
+    porMes[{o.Mes, o.Codigo}] += o.Valor;
+  }
+  return porMes;
+}
+
+// The month's items, stored on its first day.
+void EscreverItens(TnDMConexao& conn, const String& uf, int empresa, int estab,
+                   const std::function<std::vector<std::pair<int, Cents>>(int, const IcmsMes&)>& itens) {
+  Inserter total(conn, "TOTALICMS" + uf,
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"});
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab))
+    for (const auto& [codigo, valor] : itens(mes, icms))
+      total.Add({empresa, estab, Day(kYear, mes, 1), 0, codigo, Null, Money(valor)});
+}
+
+// The month's debits under the book's origin key: its ICMS and its ST, due on the 10th and the 9th.
+void EscreverDebitos(TnDMConexao& conn, int empresa, int estab, const char* chave) {
+  Inserter debito(conn, "DEBITOESTADUAL",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTR", "SEQ", "CODIGOIMPOSTO", "VARIACAOIMPOSTO",
+                   "ORIGEMDADO", "CHAVEORIGEM", "FORMADEBITO", "VALORDEBITO", "OBSERVDEBITO", "DATAVENCIMENTO"});
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+    const TDateTime fim = Day(kYear, mes, DaysInMonth(kYear, mes));
+    const int ano = mes == 12 ? kYear + 1 : kYear, proximo = mes == 12 ? 1 : mes + 1;
+    if (icms.Devedor > 0)
+      debito.Add({empresa, estab, fim, 11, 1, 1, 1, chave, 1, Money(icms.Devedor), "ICMS apurado no mês",
+                  Day(ano, proximo, 10)});
+    if (icms.ST > 0)
+      debito.Add({empresa, estab, fim, 12, 13, 1, 1, chave, 1, Money(icms.ST), "ICMS substituição tributária",
+                  Day(ano, proximo, 9)});
+  }
+}
+
+// The stored CFOP totals of the year from the establishment's ICMS lines, by month and CFOP.
+void EscreverTotalCFOP(TnDMConexao& conn, int empresa, int estab) {
+  constexpr int kComplemento = 5102001;
+  Inserter cfop(conn, "CFOP",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO",
+                 "FORMAFATURAMENTO"});
+  cfop.Add({empresa, estab, kComplemento, "Venda de mercadoria adquirida de terceiros - vendas a prazo", 0, "3.1.1.02",
+            1});
+  using Chave = std::tuple<int, int, int>;  // month, CFOP, totalling code
+  std::map<Chave, Cents> totais;
+  for (const bool entrada : {true, false}) {
+    const String lado = entrada ? "ENT" : "SAI";
+    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
+        "select LC.DATALCTOFIS, LC.CHAVELCTOFIS" + lado + " as CHAVE, LC.CODIGOCFOP, LC.VALORCONTABIL, LC.BASEIMPOSTO, "
+        "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO from LCTOFIS" + lado + "CFOP LC join LCTOFIS" + lado +
+        " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado + " = LC.CHAVELCTOFIS" + lado +
+        " where L.CANCELADA = '0' and LC.TIPOIMPOSTO = 1 and LC.CODIGOEMPRESA = " + IntToStr(empresa) +
+        " and LC.CODIGOESTAB = " + IntToStr(estab)));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      int y, m, d;
+      CivilFromSerial(ds->FieldByName("DATALCTOFIS")->AsDateTime(), y, m, d);
+      int codigo = ds->FieldByName("CODIGOCFOP")->AsInteger();
+      if (codigo == 5102 && ds->FieldByName("CHAVE")->AsLargeInt() % 2 == 1) codigo = kComplemento;
+      const char* const colunas[] = {"VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO"};
+      for (int i = 0; i < 5; ++i)
+        totais[{m, codigo, 560 + i}] += std::llround(ds->FieldByName(colunas[i])->AsFloat() * 100.0);
+    }
+  }
+  Inserter total(conn, "TOTALCFOP",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "DATAFINAL", "CODIGOCFOP", "TIPOIMPOSTO",
+                  "CODIGOOPERACAOFIS", "VALORTOTAL"});
+  for (const auto& [chave, valor] : totais) {
+    const auto& [mes, codigo, operacao] = chave;
+    total.Add({empresa, estab, Day(kYear, mes, 1), Day(kYear, mes, DaysInMonth(kYear, mes)), codigo, 1, operacao,
+               Money(valor)});
+  }
+}
+
+void EscreverBA(TnDMConexao& conn, int empresa, int estab) {
+  auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSBA", empresa, estab, kOutrasBA);
+  EscreverItens(conn, "BA", empresa, estab, [&](int mes, const IcmsMes& i) {
+    const Cents outrosDebitos = outras[{mes, 30055}], estornos = outras[{mes, 30060}], outrosCreditos = outras[{mes, 30080}];
+    return std::vector<std::pair<int, Cents>>{{30050, i.Debito},
+                                              {30055, outrosDebitos},
+                                              {30060, estornos},
+                                              {30070, i.Debito + outrosDebitos + estornos},
+                                              {30075, i.Credito},
+                                              {30080, outrosCreditos},
+                                              {30085, 0},
+                                              {30090, i.Anterior},
+                                              {30100, i.Credito + outrosCreditos + i.Anterior},
+                                              {30105, i.Devedor},
+                                              {30110, 0},
+                                              {30115, i.Devedor},
+                                              {30120, i.Credor}};
+  });
+}
+
+void EscreverTO(TnDMConexao& conn, int empresa, int estab) {
+  EscreverItens(conn, "TO", empresa, estab, [](int, const IcmsMes& i) {
+    return std::vector<std::pair<int, Cents>>{{170001, i.Debito},
+                                              {170004, 0},
+                                              {170005, 0},
+                                              {170006, i.Debito},
+                                              {170007, i.Credito},
+                                              {170008, 0},
+                                              {170009, 0},
+                                              {170010, i.Anterior},
+                                              {170011, i.Devedor},
+                                              {170013, i.Credito + i.Anterior},
+                                              {170014, 0},
+                                              {170015, i.Devedor},
+                                              {170016, i.Credor},
+                                              {170020, i.Credor}};
+  });
+  EscreverDebitos(conn, empresa, estab, "FI-ICMSTO2022");
+}
+
+// The balance quadro of MT and MA, items 23290 to 23330 in the auxiliary column.
+std::vector<std::pair<int, Cents>> SaldosMTMA(const IcmsMes& i) {
+  return {{23290, i.Devedor}, {23300, 0}, {23330, i.Credor}, {23340, i.Devedor}, {23350, i.Credor}};
+}
+
+void EscreverMT(TnDMConexao& conn, int empresa, int estab) {
+  Inserter opcao(conn, "OPCAOICMSMT",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSMT", "APURAICMSMT", "REGIMEAPURACAO", "PERIODOAPURACAO"});
+  opcao.Add({empresa, estab, Day(2024, 2, 1), "1", 1, 3});
+  auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSMT", empresa, estab, kOutrasMT);
+  EscreverItens(conn, "MT", empresa, estab, [&](int mes, const IcmsMes& i) {
+    const Cents outrosDebitos = outras[{mes, 29705}], estornos = outras[{mes, 29710}], outrosCreditos = outras[{mes, 29725}];
+    std::vector<std::pair<int, Cents>> itens = {{23200, i.Debito},
+                                                {29705, outrosDebitos},
+                                                {29710, estornos},
+                                                {29719, i.Debito + outrosDebitos + estornos},
+                                                {23250, i.Credito},
+                                                {23280, i.Anterior},
+                                                {29725, outrosCreditos},
+                                                {29739, i.Credito + i.Anterior + outrosCreditos}};
+    for (const auto& s : SaldosMTMA(i)) itens.push_back(s);
+    return itens;
+  });
+  EscreverTotalCFOP(conn, empresa, estab);
+  EscreverDebitos(conn, empresa, estab, "FI-ICMSMTFIEF");
+}
+
+void EscreverMA(TnDMConexao& conn, int empresa, int estab) {
+  EscreverItens(conn, "MA", empresa, estab, [](int, const IcmsMes& i) {
+    std::vector<std::pair<int, Cents>> itens = {{23200, i.Debito},   {23210, 0},          {23220, 0},
+                                                {23249, i.Debito},   {23250, i.Credito},  {23260, 0},
+                                                {23270, 0},          {23280, i.Anterior}, {23289, i.Credito + i.Anterior}};
+    for (const auto& s : SaldosMTMA(i)) itens.push_back(s);
+    return itens;
+  });
+  EscreverTotalCFOP(conn, empresa, estab);
+  EscreverDebitos(conn, empresa, estab, "FI-ICMSMAFIEF");
+}
+
+void EscreverES(TnDMConexao& conn, int empresa, int estab) {
+  auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSES", empresa, estab, kOutrasES);
+  EscreverItens(conn, "ES", empresa, estab, [&](int mes, const IcmsMes& i) {
+    const Cents outrosDebitos = outras[{mes, 47005}], estornos = outras[{mes, 47010}],
+                outrosCreditos = outras[{mes, 47035}], transferidos = outras[{mes, 47065}];
+    const Cents subtotal = i.Credito + outrosCreditos + i.Anterior;
+    return std::vector<std::pair<int, Cents>>{{47000, i.Debito},
+                                              {47005, outrosDebitos},
+                                              {47010, estornos},
+                                              {47025, i.Debito + outrosDebitos + estornos},
+                                              {47030, i.Credito},
+                                              {47035, outrosCreditos},
+                                              {47040, 0},
+                                              {47055, i.Anterior},
+                                              {47060, subtotal},
+                                              {47065, transferidos},
+                                              {47070, subtotal + transferidos},
+                                              {47075, i.Devedor},
+                                              {47080, i.Credor},
+                                              {47675, i.ST},
+                                              {47680, 0}};
+  });
+  EscreverTotalCFOP(conn, empresa, estab);
+}
+
+void EscreverLivrosTotalCFOPeBATO(TnDMConexao& conn) {
+  Inserter op(conn, "OPERACAOFIS", {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS"});
+  for (const Operacao& o : kOperacoesLivros) op.Add({o.Codigo, o.Descricao, 0});
+  EscreverBA(conn, 1, 6);
+  EscreverTO(conn, 1, 7);
+  EscreverMT(conn, 1, 8);
+  EscreverMA(conn, 1, 9);
+  EscreverES(conn, 1, 10);
+}
+
 }  // namespace
 
 void Assessment(TnDMConexao& conn, int scale) {
   (void)scale;
   EscreverDF(conn, 1, 5);
+  EscreverLivrosTotalCFOPeBATO(conn);
 }
 
 }  // namespace fisdb::demo
