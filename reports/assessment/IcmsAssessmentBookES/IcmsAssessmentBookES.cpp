@@ -79,7 +79,6 @@ void TIcmsAssessmentBookES::ImprimirSubTotais(bool entradas) {
 }
 
 void TIcmsAssessmentBookES::ImprimirSemMovimentoDoOutroLado(const char* texto) {
-  RepPrintSection(FPerfil.SecFechamento);
   RepParam("pTexto", texto);
   RepPrintSection(FPerfil.SecSemMovimento);
   RepPrintSection(FPerfil.SecFechamento);
@@ -99,12 +98,9 @@ void TIcmsAssessmentBookES::ListarEntradas() {
   PercorrerMovimento(cdsEntrada.get(), false, false);
   RepPrintSection(FPerfil.SecFechamento);
   ImprimirSubTotais(true);
-  if (FImpMovimento == 1) {
-    RepPrintSection(FPerfil.SecFechamento);
-  } else if (cdsSaida->IsEmpty()) {
-    // The exits say here that they have nothing: their list prints nothing.
-    ImprimirSemMovimentoDoOutroLado("Saídas Sem Movimento");
-  }
+  RepPrintSection(FPerfil.SecFechamento);
+  // The exits say here that they have nothing: their list prints nothing.
+  if (FImpMovimento != 1 && cdsSaida->IsEmpty()) ImprimirSemMovimentoDoOutroLado("Saídas Sem Movimento");
   FTipoCabecalho = assessment::chNenhum;
 }
 

@@ -29,6 +29,7 @@ class TIcmsAssessmentBookES : public assessment::TAssessmentBookTotalCFOP {
   // The quadros: "DÉBITO DO IMPOSTO", "CRÉDITO DO IMPOSTO" and "APURAÇÃO DO SALDO" before the first item of their
   // ranges, an item of no range under the last title.
   void ImprimirQuadro();
+  // The line that says the other side has no movement, and a rule.
   void ImprimirSemMovimentoDoOutroLado(const char* texto);
 
   TnClientDataSet* cdsICMSRecolher = nullptr;

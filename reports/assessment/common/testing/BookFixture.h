@@ -81,10 +81,11 @@ struct BookRun : PluginRun<> {
       String item;
       if (x.Number == 8) item = "8:" + x.Value("pTipoMovimento");
       if (x.Number == 14 || x.Number == 21) item = IntToStr(x.Number);
-      if (x.Number == 9 || x.Number == 22) item = IntToStr(x.Number) + ":" + x.Value("pCodigoCFOP");
+      if (x.Number == 9) item = "9:" + x.Value("pCodigoCFOP");
+      if (x.Number == 22) item = "22:" + x.Value("etiSubCodigo");
       if (x.Number == 13) {
-        const String texto = x.Value("pTexto");
-        if (x.Value("etiTexto").find("S E M") != String::npos)
+        const String texto = x.Value("etiTexto");
+        if (texto.find("S E M") != String::npos)
           item = "sem";
         else if (!texto.empty() && texto.find("**") == String::npos)
           item = "13:" + texto;
@@ -98,13 +99,19 @@ struct BookRun : PluginRun<> {
     }
     return paginas;
   }
-  // The movement lines: code|description|account|accounting value|tax base|tax (sections 9 and 22).
+  // The movement lines: code|description|account|accounting value|tax base|tax (section 9, and the lines of a
+  // block of group totals in section 22, whose labels are "etiSub...").
   Lista Bandas() const {
     Lista out;
-    for (const RecordedEvent& s : Drawn())
-      if (s.Number == 9 || s.Number == 22)
+    for (const RecordedEvent& s : Drawn()) {
+      if (s.Number == 9)
         out.push_back(s.Value("pCodigoCFOP") + "|" + s.Value("pDescrCFOP") + "|" + s.Value("pContaCtb") + "|" +
                       s.Value("pValorContabil") + "|" + s.Value("pBaseCalculo") + "|" + s.Value("pValorImposto"));
+      if (s.Number == 22)
+        out.push_back(s.Value("etiSubCodigo") + "|" + s.Value("etiSubDescricao") + "||" +
+                      s.Value("etiSubValorContabil") + "|" + s.Value("etiSubBaseCalculo") + "|" +
+                      s.Value("etiSubValorImposto"));
+    }
     return out;
   }
   // Summary and block lines: text (of the given label)|auxiliary|value.
