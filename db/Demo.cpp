@@ -99,9 +99,8 @@ const MunicDef kMunics[] = {
     {"ES", 3205309, "Vitória"},       {"DF", 5300108, "Brasília"},
     {"CE", 2304400, "Fortaleza"},     {"PA", 1501402, "Belém"},
     {"AL", 2704302, "Maceió"},        {"AL", 2700300, "Arapiraca"},
-    {"GO", 5201108, "Anápolis"},
-    {"TO", 1721000, "Palmas"},        {"MT", 5103403, "Cuiabá"},
-    {"MA", 2111300, "São Luís"},
+    {"GO", 5201108, "Anápolis"},      {"TO", 1721000, "Palmas"},
+    {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
 };
 
 int MunicOf(const char* name) {

@@ -350,21 +350,22 @@ void EscreverDebitos(TnDMConexao& conn, int empresa, int estab, const char* chav
 // The stored CFOP totals of the year from the establishment's ICMS lines, by month and CFOP.
 void EscreverTotalCFOP(TnDMConexao& conn, int empresa, int estab) {
   constexpr int kComplemento = 5102001;
-  Inserter cfop(conn, "CFOP",
-                {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO",
-                 "FORMAFATURAMENTO"});
-  cfop.Add({empresa, estab, kComplemento, "Venda de mercadoria adquirida de terceiros - vendas a prazo", 0, "3.1.1.02",
-            1});
+  Inserter cfop(
+      conn, "CFOP",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO", "FORMAFATURAMENTO"});
+  cfop.Add(
+      {empresa, estab, kComplemento, "Venda de mercadoria adquirida de terceiros - vendas a prazo", 0, "3.1.1.02", 1});
   using Chave = std::tuple<int, int, int>;  // month, CFOP, totalling code
   std::map<Chave, Cents> totais;
   for (const bool entrada : {true, false}) {
     const String lado = entrada ? "ENT" : "SAI";
     std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
-        "select LC.DATALCTOFIS, LC.CHAVELCTOFIS" + lado + " as CHAVE, LC.CODIGOCFOP, LC.VALORCONTABIL, LC.BASEIMPOSTO, "
-        "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO from LCTOFIS" + lado + "CFOP LC join LCTOFIS" + lado +
-        " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado + " = LC.CHAVELCTOFIS" + lado +
-        " where L.CANCELADA = '0' and LC.TIPOIMPOSTO = 1 and LC.CODIGOEMPRESA = " + IntToStr(empresa) +
-        " and LC.CODIGOESTAB = " + IntToStr(estab)));
+        "select LC.DATALCTOFIS, LC.CHAVELCTOFIS" + lado +
+        " as CHAVE, LC.CODIGOCFOP, LC.VALORCONTABIL, LC.BASEIMPOSTO, "
+        "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO from LCTOFIS" +
+        lado + "CFOP LC join LCTOFIS" + lado + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado +
+        " = LC.CHAVELCTOFIS" + lado + " where L.CANCELADA = '0' and LC.TIPOIMPOSTO = 1 and LC.CODIGOEMPRESA = " +
+        IntToStr(empresa) + " and LC.CODIGOESTAB = " + IntToStr(estab)));
     for (ds->First(); !ds->Eof(); ds->Next()) {
       int y, m, d;
       CivilFromSerial(ds->FieldByName("DATALCTOFIS")->AsDateTime(), y, m, d);
@@ -388,7 +389,8 @@ void EscreverTotalCFOP(TnDMConexao& conn, int empresa, int estab) {
 void EscreverBA(TnDMConexao& conn, int empresa, int estab) {
   auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSBA", empresa, estab, kOutrasBA);
   EscreverItens(conn, "BA", empresa, estab, [&](int mes, const IcmsMes& i) {
-    const Cents outrosDebitos = outras[{mes, 30055}], estornos = outras[{mes, 30060}], outrosCreditos = outras[{mes, 30080}];
+    const Cents outrosDebitos = outras[{mes, 30055}], estornos = outras[{mes, 30060}],
+                outrosCreditos = outras[{mes, 30080}];
     return std::vector<std::pair<int, Cents>>{{30050, i.Debito},
                                               {30055, outrosDebitos},
                                               {30060, estornos},
@@ -407,20 +409,13 @@ void EscreverBA(TnDMConexao& conn, int empresa, int estab) {
 
 void EscreverTO(TnDMConexao& conn, int empresa, int estab) {
   EscreverItens(conn, "TO", empresa, estab, [](int, const IcmsMes& i) {
-    return std::vector<std::pair<int, Cents>>{{170001, i.Debito},
-                                              {170004, 0},
-                                              {170005, 0},
-                                              {170006, i.Debito},
-                                              {170007, i.Credito},
-                                              {170008, 0},
-                                              {170009, 0},
-                                              {170010, i.Anterior},
-                                              {170011, i.Devedor},
-                                              {170013, i.Credito + i.Anterior},
-                                              {170014, 0},
-                                              {170015, i.Devedor},
-                                              {170016, i.Credor},
-                                              {170020, i.Credor}};
+    return std::vector<std::pair<int, Cents>>{{170001, i.Debito},  {170004, 0},
+                                              {170005, 0},         {170006, i.Debito},
+                                              {170007, i.Credito}, {170008, 0},
+                                              {170009, 0},         {170010, i.Anterior},
+                                              {170011, i.Devedor}, {170013, i.Credito + i.Anterior},
+                                              {170014, 0},         {170015, i.Devedor},
+                                              {170016, i.Credor},  {170020, i.Credor}};
   });
   EscreverDebitos(conn, empresa, estab, "FI-ICMSTO2022");
 }
@@ -436,15 +431,13 @@ void EscreverMT(TnDMConexao& conn, int empresa, int estab) {
   opcao.Add({empresa, estab, Day(2024, 2, 1), "1", 1, 3});
   auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSMT", empresa, estab, kOutrasMT);
   EscreverItens(conn, "MT", empresa, estab, [&](int mes, const IcmsMes& i) {
-    const Cents outrosDebitos = outras[{mes, 29705}], estornos = outras[{mes, 29710}], outrosCreditos = outras[{mes, 29725}];
-    std::vector<std::pair<int, Cents>> itens = {{23200, i.Debito},
-                                                {29705, outrosDebitos},
-                                                {29710, estornos},
-                                                {29719, i.Debito + outrosDebitos + estornos},
-                                                {23250, i.Credito},
-                                                {23280, i.Anterior},
-                                                {29725, outrosCreditos},
-                                                {29739, i.Credito + i.Anterior + outrosCreditos}};
+    const Cents outrosDebitos = outras[{mes, 29705}], estornos = outras[{mes, 29710}],
+                outrosCreditos = outras[{mes, 29725}];
+    std::vector<std::pair<int, Cents>> itens = {
+        {23200, i.Debito},       {29705, outrosDebitos},
+        {29710, estornos},       {29719, i.Debito + outrosDebitos + estornos},
+        {23250, i.Credito},      {23280, i.Anterior},
+        {29725, outrosCreditos}, {29739, i.Credito + i.Anterior + outrosCreditos}};
     for (const auto& s : SaldosMTMA(i)) itens.push_back(s);
     return itens;
   });
@@ -454,9 +447,10 @@ void EscreverMT(TnDMConexao& conn, int empresa, int estab) {
 
 void EscreverMA(TnDMConexao& conn, int empresa, int estab) {
   EscreverItens(conn, "MA", empresa, estab, [](int, const IcmsMes& i) {
-    std::vector<std::pair<int, Cents>> itens = {{23200, i.Debito},   {23210, 0},          {23220, 0},
-                                                {23249, i.Debito},   {23250, i.Credito},  {23260, 0},
-                                                {23270, 0},          {23280, i.Anterior}, {23289, i.Credito + i.Anterior}};
+    std::vector<std::pair<int, Cents>> itens = {
+        {23200, i.Debito}, {23210, 0},          {23220, 0},
+        {23249, i.Debito}, {23250, i.Credito},  {23260, 0},
+        {23270, 0},        {23280, i.Anterior}, {23289, i.Credito + i.Anterior}};
     for (const auto& s : SaldosMTMA(i)) itens.push_back(s);
     return itens;
   });

@@ -428,7 +428,9 @@ insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
 
   // One column per month of the competence range; the first month's holds what is stored on its first day.
   auto to = Module("TnFisDPGerarICMSTO");
-  Executar(*to, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "7"}, {"pCompetenciaIni", "01/01/2026"},
+  Executar(*to, {{"pCodigoEmpresa", "1"},
+                 {"pCodigoEstab", "7"},
+                 {"pCompetenciaIni", "01/01/2026"},
                  {"pCompetenciaFim", "31/03/2026"}});
   TnClientDataSet* dados = Cursor(*to, "cdsDados");
   EXPECT_EQ(Names(dados), (std::vector<String>{"CODIGO", "DESCRICAO", "Jan2026", "Fev2026", "Mar2026"}));
@@ -441,9 +443,9 @@ insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   Executar(*mt, periodo);
   TnClientDataSet* apuracao = Cursor(*mt, "cdsApuracao");
   EXPECT_EQ(Rows(apuracao, {"Descricao", "CodigoOperacao", "Valor"}),
-            (std::vector<String>{"DÉBITO DO IMPOSTO||", "Débitos por saídas|23200|100", "(=) Total dos débitos|23249|115",
-                                 "Outros débitos|29705|15", "APURAÇÃO DOS SALDOS||", "Saldo devedor|23290|40",
-                                 "ICMS a recolher|23340|40", "Fora dos quadros|29799|3"}));
+            (std::vector<String>{"DÉBITO DO IMPOSTO||", "Débitos por saídas|23200|100",
+                                 "(=) Total dos débitos|23249|115", "Outros débitos|29705|15", "APURAÇÃO DOS SALDOS||",
+                                 "Saldo devedor|23290|40", "ICMS a recolher|23340|40", "Fora dos quadros|29799|3"}));
   apuracao->First();
   EXPECT_TRUE(apuracao->FieldByName("Valor")->IsNull());
   // No items: no titles either.

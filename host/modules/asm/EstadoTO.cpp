@@ -11,14 +11,14 @@ using namespace quadro;
 
 // The book's group: items 170001 to 170020 (the book picks its three quadros by lists of codes).
 std::vector<Cursor> Livro() {
-  return {{.Nome = "cdsDados",
-           .Origem = Fonte::TotalICMS,
-           .Codigos = {{170001, 170020}},
-           .Colunas = {{"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
-                       {"DESCRICAO", ftString, 100, "O.DESCROPERACAOFIS"}},
-           .Filtro = "T.SEQ = 0",
-           .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
-           .PorMes = true}};
+  return {
+      {.Nome = "cdsDados",
+       .Origem = Fonte::TotalICMS,
+       .Codigos = {{170001, 170020}},
+       .Colunas = {{"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"}, {"DESCRICAO", ftString, 100, "O.DESCROPERACAOFIS"}},
+       .Filtro = "T.SEQ = 0",
+       .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+       .PorMes = true}};
 }
 
 const Modulo& TO() {

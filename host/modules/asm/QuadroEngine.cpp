@@ -201,7 +201,8 @@ String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   const FonteSql& f = SqlDe(c.Origem);
   String cols;
   for (const Coluna& col : c.Colunas) cols += String(cols.empty() ? "" : ", ") + col.Expr + " as " + col.Nome;
-  if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
+  if (porMes)
+    cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
   else if (TemQuadros(c))
     cols += String(", ") + f.Codigo + " as QCODIGO";
   String where = f.Onde;

@@ -21,7 +21,9 @@ constexpr int kAnual = 7;  // the sub-periods of GerarDataPeriodo: one per calen
 const char* const kValores[] = {"ValorContabil", "BaseImposto", "ValorImposto", "IsentasImposto", "OutrasImposto"};
 
 // An account that is no number above zero (empty, or zeros) keeps the one the earlier sub-periods gave.
-bool ContaPositiva(TField* conta) { return Nutil::LimparStrToInteger(conta->AsString()).find_first_not_of('0') != String::npos; }
+bool ContaPositiva(TField* conta) {
+  return Nutil::LimparStrToInteger(conta->AsString()).find_first_not_of('0') != String::npos;
+}
 
 }  // namespace
 
@@ -93,7 +95,8 @@ void TIcmsAssessmentBookBA::CarregarMovimentoCFOP() {
 }
 
 void TIcmsAssessmentBookBA::SomarMovimentoCFOP(TnClientDataSetMem* cfop, TnClientDataSetMem* total) {
-  std::unique_ptr<TnClientDataSetMem> cfopAux(Nutildb::CloneCDS(cfop, false)), totalAux(Nutildb::CloneCDS(total, false));
+  std::unique_ptr<TnClientDataSetMem> cfopAux(Nutildb::CloneCDS(cfop, false)),
+      totalAux(Nutildb::CloneCDS(total, false));
   // A CFOP already listed keeps its description and account.
   TField* codigo = cfopAux->FieldByName("CodigoCFOP");
   for (cfopAux->First(); !cfopAux->Eof(); cfopAux->Next()) {

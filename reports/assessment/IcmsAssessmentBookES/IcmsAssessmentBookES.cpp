@@ -69,8 +69,8 @@ void TIcmsAssessmentBookES::VerificarPeriodoSemMovimento() {
 
 void TIcmsAssessmentBookES::ImprimirSubTotais(bool entradas) {
   static const char* const kEntradas[] = {"1.00", "DO ESTADO", "2.00", "DE OUTROS ESTADOS", "3.00", "DO EXTERIOR"};
-  static const char* const kSaidas[] = {"5.00", "PARA O ESTADO", "6.00", "PARA OUTROS ESTADOS", "7.00",
-                                        "PARA O EXTERIOR"};
+  static const char* const kSaidas[] = {"5.00", "PARA O ESTADO",  "6.00", "PARA OUTROS ESTADOS",
+                                        "7.00", "PARA O EXTERIOR"};
   const char* const* textos = entradas ? kEntradas : kSaidas;
   const int secao = 22;
   ImprimirBanda("    ", "SUB TOTAIS", assessment::TRecTotal(), secao, "", false, false);

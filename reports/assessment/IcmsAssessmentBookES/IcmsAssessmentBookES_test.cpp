@@ -34,10 +34,10 @@ TEST_P(IcmsAssessmentBookESTest, EntriesCloseWithTheSubTotalsBlock) {
   Movimento(1403, 50);
   Movimento(2102, 30);
   auto r = Print(booktest::Jan({{"pImprimirMovimento", "2"}}));
-  EXPECT_EQ(r->Bandas(), (Lista{"1102| |1.1.4|100,00|0,00|0,00", "1403| ||50,00|0,00|0,00", "2102| ||30,00|0,00|0,00",
-                                "    |SUB TOTAIS||||", "1.00|DO ESTADO||150,00|0,00|0,00",
-                                "2.00|DE OUTROS ESTADOS||30,00|0,00|0,00", "3.00|DO EXTERIOR||0,00|0,00|0,00",
-                                "    |TOTAIS||180,00|0,00|0,00"}));
+  EXPECT_EQ(r->Bandas(),
+            (Lista{"1102| |1.1.4|100,00|0,00|0,00", "1403| ||50,00|0,00|0,00", "2102| ||30,00|0,00|0,00",
+                   "    |SUB TOTAIS||||", "1.00|DO ESTADO||150,00|0,00|0,00", "2.00|DE OUTROS ESTADOS||30,00|0,00|0,00",
+                   "3.00|DO EXTERIOR||0,00|0,00|0,00", "    |TOTAIS||180,00|0,00|0,00"}));
   EXPECT_EQ(r->PaginasMovimento(),
             Lista{"8:E N T R A D A S / S A Í D A S 9:1102 9:1403 9:2102 21 22:     22:1.00 22:2.00 22:3.00 22:     21 "
                   "13:Saídas Sem Movimento 21"});
@@ -48,8 +48,8 @@ TEST_P(IcmsAssessmentBookESTest, MovementPagesByPrintMode) {
   const String bloco = " 21 22:     22:%1 22:%2 22:%3 22:     21";
   auto entradas = " 9:1102" + StringReplace(StringReplace(StringReplace(bloco, "%1", "1.00", {}), "%2", "2.00", {}),
                                             "%3", "3.00", {});
-  auto saidas = " 9:5102" + StringReplace(StringReplace(StringReplace(bloco, "%1", "5.00", {}), "%2", "6.00", {}),
-                                          "%3", "7.00", {});
+  auto saidas = " 9:5102" + StringReplace(StringReplace(StringReplace(bloco, "%1", "5.00", {}), "%2", "6.00", {}), "%3",
+                                          "7.00", {});
   struct Caso {
     const char* Modo;
     bool Entradas, Saidas;
@@ -80,13 +80,12 @@ TEST_P(IcmsAssessmentBookESTest, QuadrosTitledByCodeAndTheICMSToPay) {
   DebitoEstadual("2026-01-31", 1, 1, 1, "ES", 78, "2026-02-20");
   DebitoEstadual("2026-01-31", 2, 1, 1, "FI-ICMSMTFIEF", 99, "2026-02-20");
   auto r = Print(booktest::Jan());
-  EXPECT_EQ(r->Quadros(),
-            (Lista{"10:DÉBITO DO IMPOSTO", "|COLUNA AUXILIAR|SOMAS", "Outros débitos|5,00|",
-                   "Estornos de créditos|10,00|", "10:CRÉDITO DO IMPOSTO", "|COLUNA AUXILIAR|SOMAS",
-                   "Outros créditos|35,00|", "(=) Subtotal dos créditos||60,00",
-                   "Créditos recebidos por transferência||65,00", "    Transferência recebida|65,00|",
-                   "10:APURAÇÃO DO SALDO", "|COLUNA AUXILIAR|SOMAS", "(=) Saldo devedor||78,00",
-                   "ICMS retido por ST|675,00|"}));
+  EXPECT_EQ(r->Quadros(), (Lista{"10:DÉBITO DO IMPOSTO", "|COLUNA AUXILIAR|SOMAS", "Outros débitos|5,00|",
+                                 "Estornos de créditos|10,00|", "10:CRÉDITO DO IMPOSTO", "|COLUNA AUXILIAR|SOMAS",
+                                 "Outros créditos|35,00|", "(=) Subtotal dos créditos||60,00",
+                                 "Créditos recebidos por transferência||65,00", "    Transferência recebida|65,00|",
+                                 "10:APURAÇÃO DO SALDO", "|COLUNA AUXILIAR|SOMAS", "(=) Saldo devedor||78,00",
+                                 "ICMS retido por ST|675,00|"}));
   EXPECT_EQ(r->Values(20, "pNumero"), Lista{"1"});
   EXPECT_EQ(r->Values(20, "pData"), Lista{"20/02/2026"});
   EXPECT_EQ(r->Values(20, "pValorInf"), Lista{"78,00"});

@@ -26,9 +26,8 @@ TEST_P(IcmsAssessmentBookMATest, PrintsWithoutSetUpCheckOrOtherOperations) {
   auto r = Print(booktest::Jan());
   EXPECT_EQ(r->Bandas(), (Lista{"5102|Venda de mercadoria|3.1.1|800,00|0,00|0,00",
                                 "***|Total No Estado||800,00|0,00|0,00", "***|Total Geral Saídas||800,00|0,00|0,00"}));
-  EXPECT_EQ(r->Quadros(), (Lista{"10:DÉBITO DO IMPOSTO", "Descrição||Valor",
-                                 "Por saídas com débito do imposto||800,00", "10:APURAÇÃO DOS SALDOS",
-                                 "Descrição||Valor", "Saldo devedor|800,00|"}));
+  EXPECT_EQ(r->Quadros(), (Lista{"10:DÉBITO DO IMPOSTO", "Descrição||Valor", "Por saídas com débito do imposto||800,00",
+                                 "10:APURAÇÃO DOS SALDOS", "Descrição||Valor", "Saldo devedor|800,00|"}));
   EXPECT_EQ(r->Values(20, "etiDebitosValorLinha"), Lista{"800,00"});
 }
 

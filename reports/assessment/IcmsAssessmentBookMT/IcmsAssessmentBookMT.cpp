@@ -20,10 +20,9 @@ String TIcmsAssessmentBookMT::GetSQLOutraOperacao() {
          " OR  CODIGOOPERACAOFIS = " + Nutil::ValorParaSQL(Variant(29710)) + ") ORDER BY CODIGOOPERACAOFIS";
 }
 
-void TIcmsAssessmentBookMT::VerificarConfiguracao() {
+void TIcmsAssessmentBookMT::VerificarOptanteICMSMT() {
   TnClientDataSet* main = DataSet();
   TnUtilICMSMT* opcao = Nutilicmsmt_u::ControleICMSMT();
-  // The whole selection is refused for one establishment: nothing is asked, printed or recorded.
   for (main->First(); !main->Eof(); main->Next()) {
     opcao->SetCodigoEmpresa(main->FieldByName("CodigoEmpresa")->AsInteger());
     opcao->SetCodigoEstab(main->FieldByName("CodigoEstab")->AsInteger());
@@ -32,6 +31,7 @@ void TIcmsAssessmentBookMT::VerificarConfiguracao() {
       throw Exception("Estabelecimento " + main->FieldByName("NomeEstab")->AsString() +
                       ", não está configurada para apurar ICMS/MT!");
   }
+  // Back on the first row: the terms take each establishment's own activity dates.
   main->First();
 }
 

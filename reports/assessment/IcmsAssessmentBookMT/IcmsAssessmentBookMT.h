@@ -13,6 +13,10 @@ class TIcmsAssessmentBookMT : public assessment::TAssessmentBookTotalCFOP {
   String GetSQLOutraOperacao() override;
 
  protected:
-  // VerificarOptanteICMSMT: every establishment, at the report's end, before the question.
-  void VerificarConfiguracao() override;
+  void VerificarConfiguracao() override { VerificarOptanteICMSMT(); }
+
+ private:
+  // Raises for the first establishment of the selection not set up to assess ICMS/MT at the report's end; runs
+  // before the question, so nothing is asked, printed or recorded.
+  void VerificarOptanteICMSMT();
 };

@@ -148,15 +148,15 @@ TEST_P(IcmsAssessmentBookMTTest, QuadrosWithTheirTitleRowsAndOtherOperations) {
   const String tabela = "OUTRAOPERACAOICMSMT";
   OutraOperacao(tabela, 29705, "2026-01-10", 1, 45, "Diferencial de alíquota");
   OutraOperacao(tabela, 29705, "2026-01-12", 2, 15, nullptr);
-  OutraOperacao(tabela, 29705, "2026-02-10", 3, 99, "Fevereiro");   // another period
+  OutraOperacao(tabela, 29705, "2026-02-10", 3, 99, "Fevereiro");     // another period
   OutraOperacao(tabela, 23200, "2026-01-10", 4, 99, "Outro código");  // not one of the book's codes
   auto r = Print(booktest::Jan());
-  EXPECT_EQ(r->Quadros(),
-            (Lista{"10:DÉBITO DO IMPOSTO", "Descrição||Valor", "Por saídas com débito do imposto||1.000,00",
-                   "Outros débitos||60,00", "        Diferencial de alíquota|45,00|", "        |15,00|",
-                   "10:CRÉDITO DO IMPOSTO", "Descrição||Valor", "(=) Total dos créditos||500,00",
-                   "10:APURAÇÃO DOS SALDOS", "Descrição||Valor", "Saldo devedor|560,00|", "Saldo credor|0,00|",
-                   "(=) ICMS a recolher||560,00"}));
+  EXPECT_EQ(
+      r->Quadros(),
+      (Lista{"10:DÉBITO DO IMPOSTO", "Descrição||Valor", "Por saídas com débito do imposto||1.000,00",
+             "Outros débitos||60,00", "        Diferencial de alíquota|45,00|", "        |15,00|",
+             "10:CRÉDITO DO IMPOSTO", "Descrição||Valor", "(=) Total dos créditos||500,00", "10:APURAÇÃO DOS SALDOS",
+             "Descrição||Valor", "Saldo devedor|560,00|", "Saldo credor|0,00|", "(=) ICMS a recolher||560,00"}));
   // The rules: under each title, and once after the last line of the cursor.
   EXPECT_EQ(r->Sections(12).size(), 4u);
 }
@@ -178,10 +178,11 @@ TEST_P(IcmsAssessmentBookMTTest, StateDebitsOfEachPeriod) {
 // and before the question: nothing is asked, printed or recorded.
 TEST_P(IcmsAssessmentBookMTTest, AnEstablishmentNotSetUpRefusesTheWholeSelection) {
   for (int estab : {2, 3}) {
-    db->Exec("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
-             "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, " +
-             IntToStr(estab) + ", 'FILIAL " + IntToStr(estab) +
-             "', 'F', 2, '12345678000195', '1', '2020-01-01', '2100-12-31', 'MT', 1)");
+    db->Exec(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, "
+        "INSCRESTAD, DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, " +
+        IntToStr(estab) + ", 'FILIAL " + IntToStr(estab) +
+        "', 'F', 2, '12345678000195', '1', '2020-01-01', '2100-12-31', 'MT', 1)");
   }
   Opcao(2, "0");
   Opcao(3, "1");
@@ -206,6 +207,28 @@ TEST_P(IcmsAssessmentBookMTTest, AnEstablishmentNotSetUpRefusesTheWholeSelection
   EXPECT_TRUE(DialogService::Instance().Asked().empty());
   EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO"), 0);
   Nutil::SetUnattended(semUsuario);
+}
+
+// The set-up check walks every establishment; the terms still print each establishment's own activity dates.
+TEST_P(IcmsAssessmentBookMTTest, TermsOfEachEstablishmentAfterTheSetUpCheck) {
+  db->Exec("update ESTAB set DATAINICIOATIV = '2026-01-10' where CODIGOESTAB = 1");
+  db->Exec(
+      "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, "
+      "DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 2, 'FILIAL RONDONOPOLIS', 'ROO', 2, "
+      "'12345678000276', '2', '2020-01-01', '2100-12-31', 'MT', 1);"
+      "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+      "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 2, 6, '0', 1, 500, 'Folha', 1, "
+      "1);"
+      "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values (1, 2, "
+      "1, '2026-01-01', '2026-01-31')");
+  Opcao(2, "1");
+  auto r = Print(booktest::Jan({{"pImprimirTermos", "1"}}));
+  const Lista termos = r->Terms();
+  ASSERT_EQ(termos.size(), 4u);
+  EXPECT_NE(termos[0].find("a partir de 10/01/2026"), String::npos) << termos[0];
+  EXPECT_NE(termos[1].find("no período de 10/01/2026 a 31/01/2026"), String::npos) << termos[1];
+  EXPECT_NE(termos[2].find("a partir de 01/01/2026"), String::npos) << termos[2];
+  EXPECT_NE(termos[3].find("no período de 01/01/2026 a 31/01/2026"), String::npos) << termos[3];
 }
 
 TEST(IcmsAssessmentBookMTPanel, Version) {

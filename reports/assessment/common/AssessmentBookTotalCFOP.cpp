@@ -125,8 +125,9 @@ void TAssessmentBookTotalCFOP::CarregarMovimentoCFOP() {
 void TAssessmentBookTotalCFOP::FiltrarMovimento(TnClientDataSet* ds) {
   // Whole months: a period clipped to an activity that starts on the 10th still sees its month's totals.
   ds->SetFiltered(false);
-  ds->SetFilter(" DATAINICIAL >= " + Nutil::ValorParaFiltro(Variant(DateOf(StartOfTheMonth(FKit.FPeriodoInicial))), ftDate) +
-                " and DATAFINAL <= " + Nutil::ValorParaFiltro(Variant(DateOf(EndOfTheMonth(FKit.FPeriodoFinal))), ftDate));
+  ds->SetFilter(
+      " DATAINICIAL >= " + Nutil::ValorParaFiltro(Variant(DateOf(StartOfTheMonth(FKit.FPeriodoInicial))), ftDate) +
+      " and DATAFINAL <= " + Nutil::ValorParaFiltro(Variant(DateOf(EndOfTheMonth(FKit.FPeriodoFinal))), ftDate));
   ds->SetFiltered(true);
 }
 

@@ -209,10 +209,11 @@ class StateBookTest : public DatabaseTest {
   // A state debit of the establishment (vencimento: 'yyyy-mm-dd' or null).
   void DebitoEstadual(const char* data, int seq, int imposto, int variacao, const char* chave, double valor,
                       const char* vencimento = nullptr) {
-    db->Exec(String("insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, "
-                    "VARIACAOIMPOSTO, ORIGEMDADO, CHAVEORIGEM, FORMADEBITO, VALORDEBITO, DATAVENCIMENTO) values (1, 1, '") +
-             data + "', " + IntToStr(seq) + ", " + IntToStr(imposto) + ", " + IntToStr(variacao) + ", 1, '" + chave +
-             "', 1, " + Numero(valor) + ", " + (vencimento ? "'" + String(vencimento) + "'" : String("null")) + ")");
+    db->Exec(
+        String("insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, "
+               "VARIACAOIMPOSTO, ORIGEMDADO, CHAVEORIGEM, FORMADEBITO, VALORDEBITO, DATAVENCIMENTO) values (1, 1, '") +
+        data + "', " + IntToStr(seq) + ", " + IntToStr(imposto) + ", " + IntToStr(variacao) + ", 1, '" + chave +
+        "', 1, " + Numero(valor) + ", " + (vencimento ? "'" + String(vencimento) + "'" : String("null")) + ")");
   }
   // Another operation typed in (observation null when none).
   void OutraOperacao(const String& tabela, int codigo, const char* data, int seq, double valor,
