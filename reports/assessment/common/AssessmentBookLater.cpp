@@ -27,14 +27,26 @@ const PerfilLivro kPerfis[] = {
     {.Estado = "MT", .LimiteQuebraST = 60},
     {.Estado = "MA", .LimiteQuebraST = 60},
     {.Estado = "ES", .LimiteQuebraST = 0},
+    // SP closes its blocks with rule 16: after each ST and DIFAL/FCP quadro and before each state's quadros.
     {.Estado = "SP",
      .AvisarDiasIniciais = true,
+     .STSobPedido = true,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::SemEstilo,
      .Titulos = TituloST::Espacado,
-     .SecReguaTituloST = 16,
-     .LimiteQuebraST = -1},
-    {.Estado = "PB", .SubstituicaoTributaria = false},
-    {.Estado = "RN", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
-    {.Estado = "CE", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
+     .LimiteQuebraST = -1,
+     .SecFechamento = 16},
+    {.Estado = "PB", .SubstituicaoTributaria = false, .MovimentoDoModulo = true},
+    {.Estado = "RN",
+     .AvisarDiasIniciais = true,
+     .SubstituicaoTributaria = false,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::NegritoSempre},
+    {.Estado = "CE",
+     .AvisarDiasIniciais = true,
+     .SubstituicaoTributaria = false,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::NegritoSempre},
     {.Estado = "PE",
      .MensagemDatas = kDatasPE,
      .AvisarDiasIniciais = true,
@@ -136,6 +148,7 @@ void TAssessmentBookLater::ValidarParams() {
   FDataInicial = LerData(*this, "pDataInicial", FPerfil.MensagemDataInicialInvalida);
   FDataFinal = LerData(*this, "pDataFinal", FPerfil.MensagemDataFinalInvalida);
   FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
+  FImprimirApuracaoST = FPerfil.STSobPedido && StrToIntDef(Trim(RepParam("pImprimirApuracaoST")), 0) == 1;
   RepParam("pTipoLivro", IntToStr(FKit.Policy().BookType));
   FKit.FFolhaAtual = 0;
   FTipoCabecalho = chNenhum;
@@ -144,10 +157,12 @@ void TAssessmentBookLater::ValidarParams() {
 }
 
 void TAssessmentBookLater::CriarObjetos() {
-  FDMFisco = CriarModuloLancamentosICMS();
-  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
-  FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
-  FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  if (!FPerfil.MovimentoDoModulo) FDMFisco = CriarModuloLancamentosICMS();
+  if (FPerfil.SubstituicaoTributaria) {
+    FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+    FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+    FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  }
   CriarModulosLivro();
   FEtqDescrCFOP = Rep()->ObjectNameExists("pDescrCFOP") ? Rep()->LabelByName("pDescrCFOP") : nullptr;
   FStrLista = std::make_unique<TStringList>();
@@ -184,18 +199,23 @@ void TAssessmentBookLater::ImprimirEstabelecimento() {
   // Each establishment's terms show its own activity within the range.
   FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
   CriarCurPeriodoApuradoFis(1);
+  ConfigurarEstabelecimentoLivro();
+  VerificarPeriodoInicial();
   if (cdsPeriodo->IsEmpty()) {
     AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
     return;
   }
-  if (FPerfil.AvisarDiasIniciais && PeriodoDataInicial() > FDataInicial)
-    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
   FPrimeiroPeriodo = true;
   while (!cdsPeriodo->Eof()) ImprimirPeriodo();
   // Only the days after the last period are warned: a gap between periods is not.
   if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
   // The numbering warnings were given after each period.
   FKit.FimEstabelecimento(false);
+}
+
+void TAssessmentBookLater::VerificarPeriodoInicial() {
+  if (FPerfil.AvisarDiasIniciais && !cdsPeriodo->IsEmpty() && PeriodoDataInicial() > FDataInicial)
+    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
 }
 
 void TAssessmentBookLater::ImprimirPeriodo() {
@@ -206,11 +226,7 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   ExecutarDMs();
   GetDMs();
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
-  VerificarPeriodoSemMovimento();
-  ListarEntradas();
-  ListarSaidas();
-  FimPagina();
-  ImprimirApuracao();
+  ImprimirMovimentoEApuracao();
   if (FPerfil.SubstituicaoTributaria) ImprimirSubTributEDifalFCP();
   // After every period, as the books always did: an establishment without numbering is warned once a period.
   FKit.VerifNumeracaoLivro();
@@ -218,16 +234,27 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   FimPagina();
 }
 
+void TAssessmentBookLater::ImprimirMovimentoEApuracao() {
+  VerificarPeriodoSemMovimento();
+  ListarEntradas();
+  ListarSaidas();
+  FimPagina();
+  ImprimirApuracao();
+}
+
 void TAssessmentBookLater::ExecutarDMs() {
   ExecutarDMsLivro();
   // The modules get the period's own dates, not those clipped to the activity.
   const String empresa = IntToStr(FCodigoEmpresa), estab = IntToStr(FCodigoEstab);
-  SetParam(FDMFisco, "pCodigoEmpresa", empresa);
-  SetParam(FDMFisco, "pCodigoEstab", estab);
-  SetParam(FDMFisco, "pDataInicial", DateToStr(PeriodoDataInicial()));
-  SetParam(FDMFisco, "pDataFinal", DateToStr(PeriodoDataFinal()));
-  FDMFisco->Executar();
+  if (FDMFisco) {
+    SetParam(FDMFisco, "pCodigoEmpresa", empresa);
+    SetParam(FDMFisco, "pCodigoEstab", estab);
+    SetParam(FDMFisco, "pDataInicial", DateToStr(PeriodoDataInicial()));
+    SetParam(FDMFisco, "pDataFinal", DateToStr(PeriodoDataFinal()));
+    FDMFisco->Executar();
+  }
   for (TnDMPowerParam* m : {FDMSubstTrib, FDMDifalFCP}) {
+    if (!m) continue;
     SetParam(m, "pCodigoEmpresa", empresa);
     SetParam(m, "pCodigoEstab", estab);
   }
@@ -235,7 +262,7 @@ void TAssessmentBookLater::ExecutarDMs() {
 
 void TAssessmentBookLater::GetDMs() {
   GetDMsLivro();
-  CarregarMovimento(FDMFisco);
+  if (FDMFisco) CarregarMovimento(FDMFisco);
 }
 
 void TAssessmentBookLater::DoAfterSection(TObject*, int Section) {
@@ -250,9 +277,13 @@ void TAssessmentBookLater::DoAfterSection(TObject*, int Section) {
 
 // --- CFOP movement ---
 
-void TAssessmentBookLater::VerificarPeriodoSemMovimento() {
+bool TAssessmentBookLater::PeriodoSemMovimento() {
   cdsDetalhe->SetFiltered(false);
-  if (cdsDetalhe->IsEmpty()) {
+  return cdsDetalhe->IsEmpty();
+}
+
+void TAssessmentBookLater::VerificarPeriodoSemMovimento() {
+  if (PeriodoSemMovimento()) {
     if (FImpMovimento == 1) {
       ImprimirPeriodoSemMovimentacao("E N T R A D A S");
       ImprimirPeriodoSemMovimentacao("S A Í D A S");
@@ -277,6 +308,10 @@ void TAssessmentBookLater::ImprimirPeriodoSemMovimentacao(const String& moviment
 
 void TAssessmentBookLater::IniciarTotais() {
   for (TRecTotal* t : {&FDetalhe, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior, &FTotalGeral}) IniciarTotal(*t);
+}
+
+String TAssessmentBookLater::TextoTotalGrupo(int grupo) const {
+  return grupo == 1 ? String(FPerfil.TotalNoEstado) : grupo == 2 ? "Total Outro Estado" : "Total Exterior";
 }
 
 void TAssessmentBookLater::ListarLado(bool entradas) {
@@ -310,12 +345,7 @@ void TAssessmentBookLater::ListarLado(bool entradas) {
   TField* fCFOP = cdsDetalhe->FieldByName("CodigoCFOP");
   TField* fConta = cdsDetalhe->FieldByName("ContaCtbLivro");
   TField* fDescr = cdsCFOP ? cdsCFOP->FieldByName("DESCRCFOP") : nullptr;
-  static const char* const kTotalGrupo[] = {"", "", "Total Outro Estado", "Total Exterior"};
   TRecTotal* grupos[] = {nullptr, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior};
-  auto grupo = [](const String& codigo) {
-    const char c = codigo.empty() ? ' ' : codigo[0];
-    return c == '1' || c == '5' ? 1 : c == '2' || c == '6' ? 2 : c == '3' || c == '7' ? 3 : 0;
-  };
   while (!cdsDetalhe->Eof()) {
     const String codigo = fCFOP->AsString();
     const String g = Copy(codigo, 1, 4);
@@ -324,7 +354,7 @@ void TAssessmentBookLater::ListarLado(bool entradas) {
     if (fDescr && cdsCFOP->FindKey({StrToIntDef(g, -1)})) descricao = fDescr->AsString();
     const String conta = fConta->AsString();
     FDetalhe = LerLinhaMovimento(entradas);
-    if (const int n = grupo(codigo)) CalcularTotal(*grupos[n], FDetalhe);
+    if (const int n = GrupoCFOP(codigo)) CalcularTotal(*grupos[n], FDetalhe);
     CalcularTotal(linha, FDetalhe);
     CalcularTotal(FTotalGeral, FDetalhe);
     cdsDetalhe->Next();
@@ -338,10 +368,9 @@ void TAssessmentBookLater::ListarLado(bool entradas) {
     }
     if (!fim && Copy(proximo, 1, 1) == Copy(g, 1, 1)) continue;
     // Each group closes once: the cursor is ordered by code.
-    const int n = grupo(g);
+    const int n = GrupoCFOP(g);
     if (n && ValidarTotal(*grupos[n]))
-      ImprimirBanda("***", n == 1 ? String(FPerfil.TotalNoEstado) : String(kTotalGrupo[n]), *grupos[n],
-                    FPerfil.SecMovimentoLinha, "", true);
+      ImprimirBanda("***", TextoTotalGrupo(n), *grupos[n], FPerfil.SecMovimentoLinha, "", true);
   }
   if (ValidarTotal(FTotalGeral))
     ImprimirBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", FTotalGeral,
@@ -370,10 +399,11 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
       RepParam("pIsentas", FormatarValor(valor.Isentas));
       RepParam("pOutras", FormatarValor(valor.Outras));
     }
-    if (Modelo1())
+    const BandaMovimento banda = FPerfil.Banda;
+    if (banda == BandaMovimento::NegritoSempre || (banda == BandaMovimento::Padrao && Modelo1()))
       for (const char* nome : {"pDescrCFOP", "pValorContabil", "pBaseCalculo", "pValorImposto", "pIsentas", "pOutras"})
         if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = negrito ? fsBold : 0;
-    if (!Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
+    if (banda == BandaMovimento::Padrao && !Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
       RepPrintSection(FPerfil.SecFechamento);
       RepEndOfPage(true);
     }
@@ -385,7 +415,7 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
 
 // --- Quadros and state debits ---
 
-void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo) {
+void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo, int cabecalhoDepois, bool negrito, int linhas) {
   RepParam("pTipoResumo", titulo);
   RepParam("pTexto", "Descrição");
   RepParam("pValor", "Valor");
@@ -393,28 +423,35 @@ void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo) {
   RepParam("pAuxiliar", "");
   FTipoCabecalho = chNenhum;
   const PerfilLivro& p = FPerfil;
-  if (!Continuo() && !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, 1}}))
+  if (!Continuo() &&
+      !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, linhas}}))
     FimPagina();
   auto estilo = [this](TFontStyles s) {
     for (const char* nome : {"pTexto", "pValor"})
       if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = s;
   };
-  if (Modelo1()) estilo(fsBold);
+  if (negrito && Modelo1()) estilo(fsBold);
   RepPrintSection(p.SecQuadroTitulo);
   RepPrintSection(p.SecQuadroLinha);
   RepPrintSection(p.SecQuadroRegua);
-  FTipoCabecalho = chQuadro;
+  FTipoCabecalho = cabecalhoDepois;
   estilo(0);
 }
 
 void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo, TField* texto, TField* valor) {
+  ImprimirQuadro(
+      ds, titulo, [texto] { return texto->AsString(); }, valor, false);
+}
+
+void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo,
+                                          const std::function<String()>& texto, TField* valor, bool vazioSemTitulo) {
   RepParam("pTipoMovimento", "");
-  // An empty quadro still prints its title block.
-  ImprimirTituloApuracao(titulo);
   ds->First();
+  if (vazioSemTitulo && ds->IsEmpty()) return;
+  ImprimirTituloApuracao(titulo);
   if (ds->IsEmpty()) return;
   for (; !ds->Eof(); ds->Next()) {
-    RepParam("pTexto", texto->AsString());
+    RepParam("pTexto", texto());
     RepParam("pValor", FormatarValor(valor->AsFloat()));
     RepParam("pAuxiliar", "");
     RepPrintSection(FPerfil.SecQuadroLinha);
@@ -423,7 +460,8 @@ void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& tit
   RepPrintSection(FPerfil.SecQuadroRegua);
 }
 
-void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha) {
+void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha,
+                                                    bool manterCabecalho) {
   const PerfilLivro& p = FPerfil;
   ds->First();
   if (ds->IsEmpty()) {
@@ -440,13 +478,15 @@ void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const s
     valoresLinha();
     RepPrintSection(p.SecDebitoLinha);
   }
-  FTipoCabecalho = chNenhum;
+  if (!manterCabecalho) FTipoCabecalho = chNenhum;
 }
 
 // --- ST and DIFAL/FCP ---
 
+void TAssessmentBookLater::CarregarModulosST() { CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP); }
+
 void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
-  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP);
+  CarregarModulosST();
   std::unique_ptr<TStringList> ufs(
       Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFCP), FPerfil.Estado));
   // One page per state of the list, even one with nothing to print (a state listed for a DIFAL/FCP of a
@@ -455,7 +495,7 @@ void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
     const String uf = ufs->Strings(i);
     if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
     FimPagina();
-    ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
+    if (!FPerfil.STSobPedido || FImprimirApuracaoST) ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
     ImprimirApuracaoDIFALFCP(FDMDifalFCP, uf);
   }
 }
