@@ -1,6 +1,6 @@
-// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL and DF, their parties,
-// CFOPs, options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives
-// from fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
+// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL, DF, PB, RN and CE, their
+// parties, CFOPs, options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything
+// derives from fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -98,7 +98,8 @@ const MunicDef kMunics[] = {
     {"ES", 3205309, "Vitória"},       {"DF", 5300108, "Brasília"},
     {"CE", 2304400, "Fortaleza"},     {"PA", 1501402, "Belém"},
     {"AL", 2704302, "Maceió"},        {"AL", 2700300, "Arapiraca"},
-    {"GO", 5201108, "Anápolis"},
+    {"GO", 5201108, "Anápolis"},      {"PB", 2507507, "João Pessoa"},
+    {"RN", 2408102, "Natal"},
 };
 
 int MunicOf(const char* name) {
@@ -120,6 +121,7 @@ struct PartyDef {
   bool Contribuinte;
   bool Later = false;   // only the documents booked after the others pick it (see "Later establishments")
   bool Seeded = false;  // only the establishments booked from a seed of their own pick it
+  bool Local = false;   // only the establishments of its own state pick it
 };
 
 const PartyDef kParties[] = {
@@ -181,6 +183,11 @@ const PartyDef kParties[] = {
     {"Sítio Riacho Doce - Maria das Dores Albuquerque Cavalcanti", 'R', 1, "AL", "Arapiraca", kFood, true, true},
     {"Supermercado Vale do Itajaí Ltda", 'C', 2, "SC", "Blumenau", kFood, true, true},
     {"Comercial Candango de Ferragens Ltda", 'C', 2, "DF", "Brasília", kFerragens, true, true, true},
+    {"Distribuidora Paraibana de Ferragens Ltda", 'S', 2, "PB", "João Pessoa", kFerragens, true, true, true, true},
+    {"Casa do Construtor Tambaú Ltda", 'C', 2, "PB", "João Pessoa", kFerragens, true, true, true, true},
+    {"Ferragens Potiguar Distribuidora Ltda", 'S', 2, "RN", "Natal", kFerragens, true, true, true, true},
+    {"Materiais de Construção Ponta Negra Ltda", 'C', 2, "RN", "Natal", kFerragens, true, true, true, true},
+    {"Comercial Cearense de Ferragens Ltda", 'C', 2, "CE", "Fortaleza", kFerragens, true, true, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -359,6 +366,13 @@ const EstabDef kEstabs[] = {
     // The small delicatessen of company 4, under the Simples Nacional.
     {4, 1, "Empório Vila Mariana - Loja", "Loja Vila Mariana", "SP", "São Paulo", "Rua Domingos de Morais",
      "Vila Mariana", "04010-100", Profile::Retail, Day(2016, 4, 4), kActive, 1, false, 20260433},
+    // Natal left January unassessed: its book warns the days before its first period.
+    {1, 11, "Alvorada Ferragens - Filial João Pessoa", "Filial JPA", "PB", "João Pessoa", "Avenida Epitácio Pessoa",
+     "Tambauzinho", "58042-000", Profile::Wholesale, Day(2023, 4, 3), kActive, 1, false, 20261111, 0, true},
+    {1, 12, "Alvorada Ferragens - Filial Natal", "Filial NAT", "RN", "Natal", "Avenida Senador Salgado Filho",
+     "Lagoa Nova", "59056-000", Profile::Wholesale, Day(2023, 8, 1), kActive, 1, false, 20261212, 1, true},
+    {1, 13, "Alvorada Ferragens - Filial Fortaleza", "Filial FOR", "CE", "Fortaleza", "Avenida Bezerra de Menezes",
+     "São Gerardo", "60325-000", Profile::Wholesale, Day(2024, 1, 2), kActive, 1, false, 20261313, 0, true},
 };
 
 struct CompanyDef {
@@ -718,6 +732,9 @@ void DemoWriter::WriteCompanies() {
                        : uf == "GO" ? "62"
                        : uf == "AL" ? "82"
                        : uf == "DF" ? "61"
+                       : uf == "PB" ? "83"
+                       : uf == "RN" ? "84"
+                       : uf == "CE" ? "85"
                                     : "47";
     const String registry = "Junta Comercial";
     const String nire = Digits(rng, 11);
@@ -923,6 +940,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
       if (pass < 1 && kind != 'T' && kind != 'F' && kind != 'X' && (p.Flags & flags) == 0) continue;
       if (p.Later && !FLaterParties) continue;
       if (p.Seeded && !FSeededParties) continue;
+      if (p.Local && String(p.Uf) != e.Uf) continue;
       if (pass < 2 && contribuinte >= 0 && p.Contribuinte != (contribuinte == 1)) continue;
       if (internalOnly && String(p.Uf) != e.Uf) continue;
       if (otherState && String(p.Uf) == e.Uf) continue;
@@ -932,7 +950,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
   }
   for (int i = 0; i < kPartyCount; ++i)
     if (kParties[i].Kind == kind && (!kParties[i].Later || FLaterParties) && (!kParties[i].Seeded || FSeededParties) &&
-        (!internalOnly || String(kParties[i].Uf) == e.Uf))
+        (!kParties[i].Local || String(kParties[i].Uf) == e.Uf) && (!internalOnly || String(kParties[i].Uf) == e.Uf))
       return i;
   throw Exception("Demo: no party of kind " + String(1, kind) + " for " + e.Name);
 }
