@@ -6,27 +6,23 @@
 //   movement_bench DB [--modulo NAME] [--empresa N] [--estab N] [--ano YYYY] [--deduz]
 //
 // "TnFisDPGerarICMSSP" takes the month as its two dates, and --deduz sets its "pDeduzSTeIPI".
-#include <sys/resource.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "bench/BenchHost.h"
 #include "host/data/ClientDataSet.h"
-#include "host/data/Connection.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
-#include "host/data/SQLDataSet.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/rtl/DateUtils.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::Since;
 
 struct Options {
   String Db, Modulo = "TnFisDPGerarICMSPB";
@@ -35,8 +31,7 @@ struct Options {
 };
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: movement_bench DB [--modulo NAME] [--empresa N] [--estab N] [--ano YYYY] [--deduz]\n");
+  std::fprintf(stderr, "usage: movement_bench DB [--modulo NAME] [--empresa N] [--estab N] [--ano YYYY] [--deduz]\n");
   return 2;
 }
 
@@ -66,10 +61,7 @@ int main(int argc, char** argv) {
   }
   if (o.Db.empty()) return Usage();
   try {
-    auto conn = TnDMConexao::Open(o.Db, false);
-    nDMConexao = conn.get();
-    TnDMSQLDataSet sqlDataSet(nullptr, conn.get());
-    nDMSQLDataSet = &sqlDataSet;
+    bench::HostDatabase banco(o.Db);
     const Variant chave = VarArrayOf({o.Empresa, o.Estab, EncodeDate(o.Ano, 1, 1), EncodeDate(o.Ano, 12, 31)});
     long linhas = 0;
     for (const char* t : {"LCTOFISENTCFOP", "LCTOFISSAICFOP"}) {
@@ -105,14 +97,10 @@ int main(int argc, char** argv) {
         if (auto* ds = dynamic_cast<TnClientDataSet*>(m->FindComponent(nome))) linhasModulo += ds->RecordCount();
     }
     const double ano = Since(t0);
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
     std::printf("module %s establishment %d/%d year %d\n", o.Modulo.c_str(), o.Empresa, o.Estab, o.Ano);
-    std::printf("icms_lines %ld movement_rows %ld year_seconds %.3f slowest_month_seconds %.3f peak_mb %.0f\n",
-                linhas, linhasModulo, ano, pior, uso.ru_maxrss / 1024.0);
+    std::printf("icms_lines %ld movement_rows %ld year_seconds %.3f slowest_month_seconds %.3f peak_mb %.0f\n", linhas,
+                linhasModulo, ano, pior, bench::PeakKb() / 1024.0);
     m.reset();
-    nDMSQLDataSet = nullptr;
-    nDMConexao = nullptr;
   } catch (const Exception& e) {
     std::fprintf(stderr, "movement_bench: %s\n", e.Message().c_str());
     return 1;
