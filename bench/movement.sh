@@ -14,16 +14,9 @@ cd "$(dirname "$0")/.."
 
 build=build
 work=/tmp/fisrep-bench-movement
-while getopts "b:w:" opt; do
-  case $opt in
-    b) build=$OPTARG ;;
-    w) work=$OPTARG ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-scales=("$@")
-[ ${#scales[@]} -gt 0 ] || scales=(100)
+scales=(100)
+source bench/lib.sh
+bench_options "$@"
 
 fisrep=$build/bin/fisrep
 bench=$build/bin/movement_bench
@@ -33,7 +26,6 @@ done
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 mkdir -p "$work"
 WORK=$work
-source bench/lib.sh
 
 # State, company, establishment, extra module option.
 runs=("SP 1 1" "SP 1 1 --deduz" "PB 1 11" "RN 1 12" "CE 1 13")
