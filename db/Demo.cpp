@@ -1,7 +1,7 @@
-// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL, DF, BA, TO, MT, MA and ES,
-// their parties, CFOPs, options, book controls and a year of entries and exits with CFOP, tax and item lines.
-// Everything derives from fixed seeds, amounts are computed in cents so that lines add up to their documents to the
-// cent.
+// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO,
+// MT, MA and ES, their parties, CFOPs, options, book controls and a year of entries and exits with CFOP, tax and
+// item lines. Everything derives from fixed seeds, amounts are computed in cents so that lines add up to their
+// documents to the cent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,7 +99,8 @@ const MunicDef kMunics[] = {
     {"ES", 3205309, "Vitória"},       {"DF", 5300108, "Brasília"},
     {"CE", 2304400, "Fortaleza"},     {"PA", 1501402, "Belém"},
     {"AL", 2704302, "Maceió"},        {"AL", 2700300, "Arapiraca"},
-    {"GO", 5201108, "Anápolis"},      {"TO", 1721000, "Palmas"},
+    {"GO", 5201108, "Anápolis"},      {"PB", 2507507, "João Pessoa"},
+    {"RN", 2408102, "Natal"},         {"TO", 1721000, "Palmas"},
     {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
 };
 
@@ -184,6 +185,11 @@ const PartyDef kParties[] = {
     {"Sítio Riacho Doce - Maria das Dores Albuquerque Cavalcanti", 'R', 1, "AL", "Arapiraca", kFood, true, true},
     {"Supermercado Vale do Itajaí Ltda", 'C', 2, "SC", "Blumenau", kFood, true, true},
     {"Comercial Candango de Ferragens Ltda", 'C', 2, "DF", "Brasília", kFerragens, true, true, true},
+    {"Distribuidora Paraibana de Ferragens Ltda", 'S', 2, "PB", "João Pessoa", kFerragens, true, true, true, true},
+    {"Casa do Construtor Tambaú Ltda", 'C', 2, "PB", "João Pessoa", kFerragens, true, true, true, true},
+    {"Ferragens Potiguar Distribuidora Ltda", 'S', 2, "RN", "Natal", kFerragens, true, true, true, true},
+    {"Materiais de Construção Ponta Negra Ltda", 'C', 2, "RN", "Natal", kFerragens, true, true, true, true},
+    {"Comercial Cearense de Ferragens Ltda", 'C', 2, "CE", "Fortaleza", kFerragens, true, true, true, true},
     {"Distribuidora Baiana de Ferragens Ltda", 'S', 2, "BA", "Salvador", kFerragens, true, true, true, true},
     {"Construtora Recôncavo Ltda", 'C', 2, "BA", "Salvador", kFerragens, true, true, true, true},
     {"Ferragens Tocantins Distribuidora Ltda", 'S', 2, "TO", "Palmas", kFerragens, true, true, true, true},
@@ -372,6 +378,13 @@ const EstabDef kEstabs[] = {
     // The small delicatessen of company 4, under the Simples Nacional.
     {4, 1, "Empório Vila Mariana - Loja", "Loja Vila Mariana", "SP", "São Paulo", "Rua Domingos de Morais",
      "Vila Mariana", "04010-100", Profile::Retail, Day(2016, 4, 4), kActive, 1, false, 20260433},
+    // Natal left January unassessed: its book warns the days before its first period.
+    {1, 11, "Alvorada Ferragens - Filial João Pessoa", "Filial JPA", "PB", "João Pessoa", "Avenida Epitácio Pessoa",
+     "Tambauzinho", "58042-000", Profile::Wholesale, Day(2023, 4, 3), kActive, 1, false, 20261111, 0, true},
+    {1, 12, "Alvorada Ferragens - Filial Natal", "Filial NAT", "RN", "Natal", "Avenida Senador Salgado Filho",
+     "Lagoa Nova", "59056-000", Profile::Wholesale, Day(2023, 8, 1), kActive, 1, false, 20261212, 1, true},
+    {1, 13, "Alvorada Ferragens - Filial Fortaleza", "Filial FOR", "CE", "Fortaleza", "Avenida Bezerra de Menezes",
+     "São Gerardo", "60325-000", Profile::Wholesale, Day(2024, 1, 2), kActive, 1, false, 20261313, 0, true},
     {1, 6, "Alvorada Ferragens - Filial Salvador", "Filial SSA", "BA", "Salvador", "Avenida Tancredo Neves",
      "Caminho das Árvores", "41820-020", Profile::Wholesale, Day(2023, 3, 1), kActive, 1, false, 20260706, 0, true},
     {1, 7, "Alvorada Ferragens - Filial Palmas", "Filial PMW", "TO", "Palmas", "Avenida Teotônio Segurado",
@@ -741,6 +754,9 @@ void DemoWriter::WriteCompanies() {
                        : uf == "GO" ? "62"
                        : uf == "AL" ? "82"
                        : uf == "DF" ? "61"
+                       : uf == "PB" ? "83"
+                       : uf == "RN" ? "84"
+                       : uf == "CE" ? "85"
                        : uf == "BA" ? "71"
                        : uf == "TO" ? "63"
                        : uf == "MT" ? "65"

@@ -488,4 +488,147 @@ TEST_P(AsmModules, BadDatesRaise) {
   EXPECT_EQ(m->GetPropertyValue("ListaUF").VarType(), TVarType::varEmpty);
 }
 
+// --- The modules of the SP, PB, RN and CE books: the movement by CFOP and the states' items ---
+
+namespace {
+
+// Establishment 1/9: ICMS lines of January (two rates of 1102, an import, an interstate purchase with its ST line
+// and a sale), a line of February and one of another establishment; the items of an SP entry with IPI and ST.
+const char* const kMovimento = R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PB', 'Paraíba', '1'), ('RN', 'Rio Grande do Norte',
+  '1'), ('CE', 'Ceará', '1');
+insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values
+  (1, 9, 1102, 'Compra para comercialização', 0, '1.1.4'), (1, 9, 2102, 'Compra de outro estado', 0, '1.1.5'),
+  (1, 9, 5102, 'Venda de mercadoria', 0, '3.1.1');
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 9, 1, '2026-01-01', '2026-01-31');
+insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
+  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
+  (1, 1, 1102, 1, 18, 9, '2026-01-10', 1100, 800, 144, 100, 200, 0),
+  (1, 2, 1102, 1, 12, 9, '2026-01-12', 500, 500, 60, 0, 0, 0),
+  (1, 3, 2102, 1, 12, 9, '2026-01-15', 300, 300, 36, 0, 0, 0),
+  (1, 3, 2102, 13, 18, 9, '2026-01-15', 300, 400, 72, 0, 0, 0),
+  (1, 4, 3102, 1, 0, 9, '2026-01-20', 700, 0, 0, 0, 700, 0),
+  (1, 5, 1102, 1, 18, 9, '2026-02-02', 9000, 9000, 1620, 0, 0, 0),
+  (1, 6, 1102, 1, 18, 8, '2026-01-10', 8000, 8000, 1440, 0, 0, 0);
+insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
+  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
+  (1, 1, 5102, 1, 18, 9, '2026-01-21', 2000, 2000, 360, 0, 0, 0);
+insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, CODIGOCFOP,
+  QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS,
+  BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT,
+  VALORSUBTRIBUT) values
+  (1, 1, 1, 9, '2026-01-10', 7, 1102, 1, 800, 800, 0, 0, 0, 0, 0, 18, 800, 144, 10, 500, 50, 0, 0, 0, 100),
+  (1, 1, 2, 9, '2026-01-10', 8, 1102, 1, 70, 70, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0, -5, 0, 0, 0, 80);
+)";
+
+}  // namespace
+
+// One row per CFOP of the period's ICMS lines, ordered by CFOP, with the CFOP's description; each first digit
+// closed by a subtotal row of the declared type; with the SP option, the items' IPI and ST come off the other
+// column, the rest off the exempt one.
+TEST_P(AsmModules, MovementByCfopOfTheStateModules) {
+  db->Exec(kMovimento);
+  auto pb = Module("TnFisDPGerarICMSPB");
+  Executar(*pb, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Names(Cursor(*pb, "cdsEntradas")),
+            (std::vector<String>{"TIPOREG", "CFOP", "DESCRCFOP", "VALORCONTABIL", "BASECALCULO", "ICMSCREDITADO",
+                                 "ISENTAS", "OUTRAS"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsEntradas"),
+                 {"TIPOREG", "CFOP", "DESCRCFOP", "VALORCONTABIL", "ICMSCREDITADO", "ISENTAS", "OUTRAS"}),
+            (std::vector<String>{"0|1102|Compra para comercialização|1600|204|100|200", "2|1000||1600|204|100|200",
+                                 "0|2102|Compra de outro estado|300|36|0|0", "2|2000||300|36|0|0",
+                                 "0|3102||700|0|0|700", "2|3000||700|0|0|700"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsSaidas"), {"TIPOREG", "CFOP", "ICMSDEBITADO"}),
+            (std::vector<String>{"0|5102|360", "2|5000|360"}));
+
+  auto sp = Module("TnFisDPGerarICMSSP");
+  sp->Params()->Param("pDataInicialEspec")->SetAsDate(EncodeDate(2026, 1, 1));
+  sp->Params()->Param("pDataFinalEspec")->SetAsDate(EncodeDate(2026, 1, 31));
+  Executar(*sp, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}});
+  const std::initializer_list<const char*> cols = {"TipoRegistro", "CodigoCFOP", "ValorIsentas", "ValorOutros",
+                                                   "ValorSubstituicao"};
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsEntrada"), cols),
+            (std::vector<String>{"0|1102|100|200|", "1|1000|100|200|", "0|2102|0|0|", "1|2000|0|0|", "0|3102|0|700|",
+                                 "1|3000|0|700|"}));
+  // IPI 50 (the negative one left out) and ST 180 of the 18% line: 200 off the other column, 30 off the exempt.
+  sp->Params()->Param("pDeduzSTeIPI")->SetAsBoolean(true);
+  sp->Executar();
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsEntrada"), cols),
+            (std::vector<String>{"0|1102|70|0|", "1|1000|70|0|", "0|2102|0|0|", "1|2000|0|0|", "0|3102|0|700|",
+                                 "1|3000|0|700|"}));
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsSaida"), {"CodigoCFOP", "ValorContabil"}),
+            (std::vector<String>{"5102|2000", "5000|2000"}));
+}
+
+TEST_P(AsmModules, QuadrosOfTheSPPBRNAndCEModules) {
+  db->Exec(kMovimento);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CLASSIFOPERACAOFIS) values
+  (17005, 'Por saídas', null), (17025, 'Por entradas', null), (17055, 'Saldo devedor', null), (17550, 'ST', null),
+  (17080, 'Fora', null), (22500, 'Por saídas', null), (22547, 'Outros débitos', null), (22610, 'Outros créditos', null),
+  (22606, 'Por entradas', null), (22650, 'ICMS a recolher', null), (24000, 'Por saídas', null),
+  (24019, 'Total dos débitos', 'T'), (24040, 'Saldo devedor', null), (26001, 'Por saídas', null),
+  (26002, 'Outros débitos', null), (26005, 'Por entradas', null), (26011, 'Saldo devedor', null);
+insert into TOTALICMSSP values (1, 9, '2026-01-01', 0, 17005, null, 360), (1, 9, '2026-01-01', 0, 17025, null, 240),
+  (1, 9, '2026-01-01', 1, 17025, 'Detalhe', 40), (1, 9, '2026-01-01', 0, 17055, null, 120),
+  (1, 9, '2026-01-01', 0, 17550, null, 72), (1, 9, '2026-01-01', 0, 17080, null, 1);
+insert into TOTALICMSPB values (1, 9, '2026-01-01', 0, 22500, null, 360), (1, 9, '2026-01-01', 0, 22547, null, 10),
+  (1, 9, '2026-01-01', 0, 22606, null, 240), (1, 9, '2026-01-01', 0, 22610, null, 5),
+  (1, 9, '2026-01-01', 0, 22650, null, 125), (1, 9, '2026-02-01', 0, 22500, null, 99);
+insert into TOTALICMSRN values (1, 9, '2026-01-01', 0, 24000, null, 360), (1, 9, '2026-01-01', 0, 24019, null, 360),
+  (1, 9, '2026-01-01', 0, 24040, null, 120);
+insert into TOTALICMSCE values (1, 9, '2026-01-01', 0, 26001, null, 360), (1, 9, '2026-01-01', 0, 26002, null, 10),
+  (1, 9, '2026-01-01', 1, 26002, 'Estorno de crédito de 2025', 10), (1, 9, '2026-01-01', 0, 26005, null, 240),
+  (1, 9, '2026-01-01', 0, 26011, null, 130);
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 9, '2026-01-31', 1, 1, 1, 1, 'RN', 1, 130),
+  (1, 9, '2026-01-31', 2, 1, 1, 1, 'PB', 1, 125);
+)");
+  auto sp = Module("TnFisDPGerarICMSSP");
+  Executar(*sp, {{"pCodigoEmpresa", "1"},
+                 {"pCodigoEstab", "9"},
+                 {"pDataInicialEspec", "01/01/2026"},
+                 {"pDataFinalEspec", "31/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsProp"), {"TipoRegistro", "CodigoOperacao", "Descricao", "Valor"}),
+            (std::vector<String>{"0|17005|Por saídas|360", "0|17025|Por entradas|240", "2|17025|Detalhe|40",
+                                 "0|17055|Saldo devedor|120", "0|17080|Fora|1", "0|17550|ST|72"}));
+
+  auto pb = Module("TnFisDPGerarICMSPB");
+  Executar(*pb, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  const std::initializer_list<const char*> quadro = {"SEQ", "CodOperFis", "Descr", "VALOR"};
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsDebitos"), quadro),
+            (std::vector<String>{"1|22500|Por saídas|360", "2|22547|Outros débitos|10"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsCreditos"), quadro),
+            (std::vector<String>{"1|22606|Por entradas|240", "2|22610|Outros créditos|5"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsICMS"), quadro), (std::vector<String>{"1|22650|ICMS a recolher|125"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsDebitosEst"), {"CodigoImposto", "DataVencimento", "ValorDebito"}),
+            (std::vector<String>{"1|10/02/2026|125"}));
+
+  auto rn = Module("TnFisDPGerarICMSRN");
+  Executar(*rn, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsDebitos"), {"Descr", "Valor", "TipoReg"}),
+            (std::vector<String>{"Por saídas|360|0", "Total dos débitos|360|1"}));
+  EXPECT_EQ(Names(Cursor(*rn, "cdsApuracao")), (std::vector<String>{"Descr", "Valor"}));
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsApuracao"), {"Descr", "Valor"}), (std::vector<String>{"Saldo devedor|120"}));
+  EXPECT_TRUE(Cursor(*rn, "cdsCreditos")->IsEmpty());
+  EXPECT_EQ(Names(Cursor(*rn, "cdsSaidas")),
+            (std::vector<String>{"TipoReg", "CFOP", "Natureza", "ValorContabil", "BaseCalculo", "ICMSDebitado",
+                                 "Estado", "OutrasUF", "Isentas", "Outras"}));
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsDebitosEst"),
+                 {"DataInicial", "DataFinal", "DataVencimento", "CodigoImposto", "ValorDebito"}),
+            (std::vector<String>{"01/01/2026|31/01/2026|10/02/2026|1|130"}));
+
+  // The form's lines under its titles, details unnumbered.
+  auto ce = Module("TnFisDPGerarICMSCE");
+  Executar(*ce, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*ce, "cdsImposto"), {"TIPOREG", "SEQ", "DESCRICAO", "VALOR"}),
+            (std::vector<String>{"1||DÉBITO DO IMPOSTO|", "0|1|Por saídas|360", "0|2|Outros débitos|10",
+                                 "2|2|Estorno de crédito de 2025|10", "1||CRÉDITO DO IMPOSTO|", "0|5|Por entradas|240",
+                                 "1||APURAÇÃO DOS SALDOS|", "0|11|Saldo devedor|130"}));
+  EXPECT_EQ(Rows(Cursor(*ce, "cdsEntradas"), {"TIPOREG", "CODIGOCFOP", "BASECALCULOICMS", "VALORICMS"}).front(),
+            "0|1102|1300|204");
+  EXPECT_TRUE(Cursor(*ce, "cdsDebito")->IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AsmModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

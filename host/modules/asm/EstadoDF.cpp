@@ -26,17 +26,8 @@ Cursor Quadro(const char* nome, int de, int ate) {
 // The book's group: the four quadros and the debits of DF due for the period (by the tax's due date of the
 // period, or the posting date when the tax has none).
 std::vector<Cursor> Livro() {
-  return {Quadro("cdsDebito", 38400, 38409),
-          Quadro("cdsCredito", 38410, 38419),
-          Quadro("cdsApuracao", 38420, 38469),
-          Quadro("cdsObrigacao", 38470, 38499),
-          {.Nome = "cdsDebitoEst",
-           .Origem = Fonte::DebitoEstadual,
-           .Colunas = {{"CodigoImposto", ftInteger, 0, "T.CODIGOIMPOSTO"},
-                       {"DataVencimento", ftDate, 0, "coalesce(V.DATAVENCIMENTO, T.DATALCTOCTR)"},
-                       {"ValorDebito", ftFloat, 0, "T.VALORDEBITO"}},
-           .Filtro = "T.CHAVEORIGEM = 'DF'",
-           .Ordem = "T.DATALCTOCTR, T.SEQ"}};
+  return {Quadro("cdsDebito", 38400, 38409), Quadro("cdsCredito", 38410, 38419), Quadro("cdsApuracao", 38420, 38469),
+          Quadro("cdsObrigacao", 38470, 38499), DebitosEstaduais("cdsDebitoEst", "T.CHAVEORIGEM = 'DF'", false)};
 }
 
 const Modulo& DF() {

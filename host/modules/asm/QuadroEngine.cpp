@@ -57,7 +57,21 @@ const FonteSql& SqlDe(Fonte f) {
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATALCTOCTR between "
       ":pDataInicial and :pDataFinal",
       "T.CODIGOIMPOSTO", "T.DATALCTOCTR"};
+  static const FonteSql kEntradas{
+      "LCTOFISENTCFOP T left join CFOP C on C.CODIGOEMPRESA = T.CODIGOEMPRESA and C.CODIGOESTAB = T.CODIGOESTAB and "
+      "C.CODIGOCFOP = T.CODIGOCFOP",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATALCTOFIS between :pDataInicial "
+      "and :pDataFinal and T.TIPOIMPOSTO = 1",
+      "T.CODIGOCFOP", "T.DATALCTOFIS"};
+  static const FonteSql kSaidas{
+      "LCTOFISSAICFOP T left join CFOP C on C.CODIGOEMPRESA = T.CODIGOEMPRESA and C.CODIGOESTAB = T.CODIGOESTAB and "
+      "C.CODIGOCFOP = T.CODIGOCFOP",
+      kEntradas.Onde, kEntradas.Codigo, kEntradas.Data};
   switch (f) {
+    case Fonte::MovimentoEntradas:
+      return kEntradas;
+    case Fonte::MovimentoSaidas:
+      return kSaidas;
     case Fonte::TotalICMS:
       return kTotal;
     case Fonte::SubTribut:
@@ -92,6 +106,37 @@ TDateTime FimPeriodoApurado(int empresa, int estab, TDateTime inicio) {
   return ds->IsEmpty() || ds->Fields(0)->IsNull() ? TDateTime(0) : DateOf(ds->Fields(0)->AsDateTime());
 }
 
+// After the rows of each first character of the code, a row of their float columns' sums (see Subtotal).
+void InserirSubtotais(std::vector<std::vector<Variant>>& rows, const std::vector<Coluna>& colunas, const Subtotal& s) {
+  size_t tipo = colunas.size(), codigo = colunas.size();
+  for (size_t i = 0; i < colunas.size(); ++i) {
+    if (SameText(colunas[i].Nome, s.ColunaTipo)) tipo = i;
+    if (SameText(colunas[i].Nome, s.ColunaCodigo)) codigo = i;
+  }
+  if (tipo == colunas.size() || codigo == colunas.size()) throw Exception("Subtotal sem as colunas de tipo e código");
+  auto primeiro = [&](const std::vector<Variant>& row) {
+    const String c = row[codigo].IsNull() ? String() : row[codigo].AsString();
+    return c.empty() ? String() : c.substr(0, 1);
+  };
+  std::vector<std::vector<Variant>> out;
+  out.reserve(rows.size() + 10);
+  std::vector<Variant> soma;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (soma.empty()) soma.assign(colunas.size(), Variant(Null));
+    for (size_t i = 0; i < colunas.size(); ++i)
+      if (colunas[i].Tipo == ftFloat && !rows[r][i].IsNull())
+        soma[i] = Variant((soma[i].IsNull() ? 0.0 : soma[i].AsFloat()) + rows[r][i].AsFloat());
+    const String digito = primeiro(rows[r]);
+    out.push_back(std::move(rows[r]));
+    if (r + 1 < rows.size() && primeiro(rows[r + 1]) == digito) continue;
+    soma[tipo] = Variant(s.Tipo);
+    soma[codigo] = Variant(digito + "000");
+    out.push_back(std::move(soma));
+    soma.clear();
+  }
+  rows = std::move(out);
+}
+
 bool EhSigla(const String& uf) {
   if (uf.size() != 2) return false;
   for (char ch : uf)
@@ -100,6 +145,29 @@ bool EhSigla(const String& uf) {
 }
 
 }  // namespace
+
+Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subtotal subtotais) {
+  return {.Nome = nome,
+          .Origem = lado,
+          .Colunas = std::move(colunas),
+          .Agrupar = "T.CODIGOCFOP, C.DESCRCFOP, C.CONTACTBLIVRO",
+          .Ordem = "T.CODIGOCFOP",
+          .Subtotais = subtotais};
+}
+
+Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo) {
+  std::vector<Coluna> colunas = {{"CodigoImposto", ftInteger, 0, "T.CODIGOIMPOSTO"},
+                                 {"DataVencimento", ftDate, 0, "coalesce(V.DATAVENCIMENTO, T.DATALCTOCTR)"},
+                                 {"ValorDebito", ftFloat, 0, "T.VALORDEBITO"}};
+  if (periodo)
+    colunas.insert(colunas.begin(), {{"DataInicial", ftDate, 0, "coalesce(V.PERIODOAPURACAOINICIAL, T.DATALCTOCTR)"},
+                                     {"DataFinal", ftDate, 0, "coalesce(V.PERIODOAPURACAOFINAL, T.DATALCTOCTR)"}});
+  return {.Nome = nome,
+          .Origem = Fonte::DebitoEstadual,
+          .Colunas = std::move(colunas),
+          .Filtro = filtro,
+          .Ordem = "T.DATALCTOCTR, T.SEQ"};
+}
 
 bool ExisteTabela(const String& name) {
   if (!nDMConexao) throw Exception("Sem conexão com o banco de dados");
@@ -135,8 +203,8 @@ TnFisDPQuadro::TnFisDPQuadro(TComponent* owner, const Modulo& decl) : TnDMPowerP
     DeclareParam("pCompetenciaIni", ParamKind::Date);
     DeclareParam("pCompetenciaFim", ParamKind::Date);
   } else {
-    DeclareParam("pDataInicial", ParamKind::Date);
-    if (decl.Datas == Periodo::Datas) DeclareParam("pDataFinal", ParamKind::Date);
+    DeclareParam(decl.Datas == Periodo::Datas ? decl.ParamDataInicial : "pDataInicial", ParamKind::Date);
+    if (decl.Datas == Periodo::Datas) DeclareParam(decl.ParamDataFinal, ParamKind::Date);
   }
   for (const auto& [name, def] : decl.Parametros) DeclareParam(name, ParamKind::Text, def);
   DeclareParam("pExisteApuracao", ParamKind::Text, "0");
@@ -199,10 +267,11 @@ void ColocarFixas(const Cursor& c, std::vector<std::vector<Variant>>& rows, cons
 
 String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   const FonteSql& f = SqlDe(c.Origem);
+  const bool flag = c.Flag && Flag(c.Flag);
   String cols;
-  for (const Coluna& col : c.Colunas) cols += String(cols.empty() ? "" : ", ") + col.Expr + " as " + col.Nome;
-  if (porMes)
-    cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
+  for (const Coluna& col : c.Colunas)
+    cols += String(cols.empty() ? "" : ", ") + (flag && col.ExprFlag ? col.ExprFlag : col.Expr) + " as " + col.Nome;
+  if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
   else if (TemQuadros(c))
     cols += String(", ") + f.Codigo + " as QCODIGO";
   String where = f.Onde;
@@ -213,7 +282,8 @@ String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   }
   if (!c.Codigos.empty()) where += " and (" + (codes.empty() ? String("1 = 0") : codes) + ")";
   if (*c.Filtro) where += String(" and ") + c.Filtro;
-  String sql = "select " + cols + " from " + Replace(f.De, "%T", FTabela) + " " + c.Juncao + " where " + where;
+  String sql = "select " + cols + " from " + Replace(f.De, "%T", FTabela) + " " + c.Juncao + " " +
+               (flag ? c.JuncaoFlag : "") + " where " + where;
   if (*c.Agrupar) sql += String(" group by ") + c.Agrupar;
   if (*c.Ordem) sql += String(" order by ") + c.Ordem;
   return sql;
@@ -266,6 +336,11 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
       cell = Variant((cell.IsNull() ? 0.0 : cell.AsFloat()) + valor->AsFloat());
     }
   }
+  if (c.Subtotais.ColunaTipo && !c.PorMes) {
+    // Subtotal rows have no item code to place them under a quadro title.
+    if (TemQuadros(c)) throw Exception("Subtotal e títulos de quadro no mesmo cursor: " + String(c.Nome));
+    InserirSubtotais(rows, c.Colunas, c.Subtotais);
+  }
   ColocarFixas(c, rows, codigos, n + months.size());
 
   if (c.Numerar)
@@ -302,8 +377,8 @@ void TnFisDPQuadro::Calcular() {
   TDateTime ini, fim;
   switch (FDecl.Datas) {
     case Periodo::Datas:
-      ini = Date("pDataInicial");
-      fim = Date("pDataFinal");
+      ini = Date(FDecl.ParamDataInicial);
+      fim = Date(FDecl.ParamDataFinal);
       break;
     case Periodo::MesInicial:
       ini = StartOfTheMonth(Date("pDataInicial"));

@@ -16,6 +16,10 @@ enum class Fonte {
   DifalFCP,        // T = TOTALDIFALFCP, O = OPERACAOFIS
   DimeRegra,       // R = DIMESCREGRA, T = TOTALICMSSC item of the period (left)
   DebitoEstadual,  // T = DEBITOESTADUAL, I = IMPOSTO (left), V = IMPOSTOVENCIMENTO of the period (left)
+  // T = the ICMS lines (TIPOIMPOSTO 1) of the establishment's entries (LCTOFISENTCFOP) or exits (LCTOFISSAICFOP)
+  // dated in the period, C = their CFOP (left); the item code is the CFOP.
+  MovimentoEntradas,
+  MovimentoSaidas,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
@@ -32,6 +36,16 @@ struct Coluna {
   int Tamanho;
   const char* Expr;
   const char* Rotulo = nullptr;
+  // The expression while the cursor's flag parameter is set (none: Expr whatever the flag).
+  const char* ExprFlag = nullptr;
+};
+
+// Movement cursors: after the rows of each first character of the code column, one row with the sums of their
+// float columns, the character followed by "000" as code and Tipo in the type column; the other columns null.
+struct Subtotal {
+  const char* ColunaTipo = nullptr;  // none: no subtotal rows
+  const char* ColunaCodigo = nullptr;
+  int Tipo = 0;
 };
 
 // A row given by the declaration, over the declared columns. Without a place it goes after the source rows when
@@ -62,6 +76,10 @@ struct Cursor {
   const char* Numerar = nullptr;
   // Rows given by the declaration (titles).
   std::vector<Fixa> Fixas = {};
+  Subtotal Subtotais = {};
+  // A flag parameter (declared in Parametros) that, when set, adds JuncaoFlag and takes each column's ExprFlag.
+  const char* Flag = nullptr;
+  const char* JuncaoFlag = "";
 };
 
 // How the period is given.
@@ -85,7 +103,19 @@ struct Modulo {
   std::vector<std::pair<const char*, const char*>> Parametros = {};
   // Cursor whose SIGLAESTADO values make the property "ListaUF"; empty for none.
   const char* ListaUF = "";
+  // The names of the two dates of Periodo::Datas.
+  const char* ParamDataInicial = "pDataInicial";
+  const char* ParamDataFinal = "pDataFinal";
 };
+
+// Declarations the state modules share.
+// The ICMS lines of one side by CFOP: the columns given (amounts as sums over the lines of a CFOP, the CFOP's own
+// columns over C), ordered by CFOP, each first digit closed by a subtotal row when one is declared.
+FISHOST_API Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subtotal subtotais = {});
+// The state debits posted in the period for a state (filtro: the condition on T.CHAVEORIGEM), in posting order,
+// as CodigoImposto, DataVencimento (the tax's due date of the period, or the posting date) and ValorDebito; with
+// periodo, DataInicial and DataFinal first: the tax's assessed period of that due date, or the posting date.
+FISHOST_API Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo);
 
 // "TOTALICMS" + uf after checking that uf is a state of ESTADO (two letters, any case) whose totals table
 // exists in the database; an empty uf gives the table of the other states. Anything else raises.

@@ -43,14 +43,26 @@ const PerfilLivro kPerfis[] = {
      .CabecalhoAuxiliar = "COLUNA AUXILIAR",
      .CabecalhoValor = "SOMAS",
      .CodigosAuxiliares = {{47000, 47020}, {47030, 47055}, {47675, 47675}, {47680, 47680}}},
+    // SP closes its blocks with rule 16: after each ST and DIFAL/FCP quadro and before each state's quadros.
     {.Estado = "SP",
      .AvisarDiasIniciais = true,
+     .STSobPedido = true,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::SemEstilo,
      .Titulos = TituloST::Espacado,
-     .SecReguaTituloST = 16,
-     .LimiteQuebraST = -1},
-    {.Estado = "PB", .SubstituicaoTributaria = false},
-    {.Estado = "RN", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
-    {.Estado = "CE", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
+     .LimiteQuebraST = -1,
+     .SecFechamento = 16},
+    {.Estado = "PB", .SubstituicaoTributaria = false, .MovimentoDoModulo = true},
+    {.Estado = "RN",
+     .AvisarDiasIniciais = true,
+     .SubstituicaoTributaria = false,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::NegritoSempre},
+    {.Estado = "CE",
+     .AvisarDiasIniciais = true,
+     .SubstituicaoTributaria = false,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::NegritoSempre},
     {.Estado = "PE",
      .MensagemDatas = kDatasPE,
      .AvisarDiasIniciais = true,
@@ -153,6 +165,7 @@ void TAssessmentBookLater::ValidarParams() {
   FDataInicial = LerData(*this, "pDataInicial", FPerfil.MensagemDataInicialInvalida);
   FDataFinal = LerData(*this, "pDataFinal", FPerfil.MensagemDataFinalInvalida);
   FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
+  FImprimirApuracaoST = FPerfil.STSobPedido && StrToIntDef(Trim(RepParam("pImprimirApuracaoST")), 0) == 1;
   RepParam("pTipoLivro", IntToStr(FKit.Policy().BookType));
   FKit.FFolhaAtual = 0;
   FTipoCabecalho = chNenhum;
@@ -161,9 +174,11 @@ void TAssessmentBookLater::ValidarParams() {
 }
 
 void TAssessmentBookLater::CriarObjetos() {
-  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
-  FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
-  FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  if (FPerfil.SubstituicaoTributaria) {
+    FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+    FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+    FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  }
   CriarModulosLivro();
   FEtqDescrCFOP = Rep()->ObjectNameExists("pDescrCFOP") ? Rep()->LabelByName("pDescrCFOP") : nullptr;
   FStrLista = std::make_unique<TStringList>();
@@ -202,18 +217,22 @@ void TAssessmentBookLater::ImprimirEstabelecimento() {
   FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
   CriarCurPeriodoApuradoFis(1);
   AbrirCursoresEstabelecimento();
+  VerificarPeriodoInicial();
   if (cdsPeriodo->IsEmpty()) {
     AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
     return;
   }
-  if (FPerfil.AvisarDiasIniciais && PeriodoDataInicial() > FDataInicial)
-    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
   FPrimeiroPeriodo = true;
   while (!cdsPeriodo->Eof()) ImprimirPeriodo();
   // Only the days after the last period are warned: a gap between periods is not.
   if (FDataFinal > FKit.FPeriodoFinal) AvisoPeriodoNaoApurado(IncDay(FKit.FPeriodoFinal, 1), FDataFinal);
   // The numbering warnings were given after each period.
   FKit.FimEstabelecimento(false);
+}
+
+void TAssessmentBookLater::VerificarPeriodoInicial() {
+  if (FPerfil.AvisarDiasIniciais && !cdsPeriodo->IsEmpty() && PeriodoDataInicial() > FDataInicial)
+    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
 }
 
 void TAssessmentBookLater::ImprimirPeriodo() {
@@ -225,11 +244,7 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   ExecutarDMs();
   GetDMs();
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
-  VerificarPeriodoSemMovimento();
-  ListarEntradas();
-  ListarSaidas();
-  FimPagina();
-  ImprimirApuracao();
+  ImprimirMovimentoEApuracao();
   if (FPerfil.SubstituicaoTributaria) ImprimirSubTributEDifalFCP();
   // After every period, as the books always did: an establishment without numbering is warned once a period.
   FKit.VerifNumeracaoLivro();
@@ -237,11 +252,20 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   FimPagina();
 }
 
+void TAssessmentBookLater::ImprimirMovimentoEApuracao() {
+  VerificarPeriodoSemMovimento();
+  ListarEntradas();
+  ListarSaidas();
+  FimPagina();
+  ImprimirApuracao();
+}
+
 void TAssessmentBookLater::ExecutarDMs() {
   ExecutarDMsLivro();
   CarregarMovimentoCFOP();
   const String empresa = IntToStr(FCodigoEmpresa), estab = IntToStr(FCodigoEstab);
   for (TnDMPowerParam* m : {FDMSubstTrib, FDMDifalFCP}) {
+    if (!m) continue;
     SetParam(m, "pCodigoEmpresa", empresa);
     SetParam(m, "pCodigoEstab", estab);
   }
@@ -258,6 +282,7 @@ TnDMPowerParam* TAssessmentBookLater::ExecutarDMFisco(TDateTime inicio, TDateTim
 }
 
 void TAssessmentBookLater::CarregarMovimentoCFOP() {
+  if (FPerfil.MovimentoDoModulo) return;
   // The modules get the period's own dates, not those clipped to the activity.
   CarregarMovimento(ExecutarDMFisco(PeriodoDataInicial(), PeriodoDataFinal()));
 }
@@ -320,12 +345,14 @@ TRecTotal* TAssessmentBookLater::TotalDoGrupo(int grupo) {
   return grupos[grupo];
 }
 
+String TAssessmentBookLater::TextoTotalGrupo(int grupo) const {
+  return grupo == 1 ? String(FPerfil.TotalNoEstado) : grupo == 2 ? "Total Outro Estado" : "Total Exterior";
+}
+
 void TAssessmentBookLater::FecharGrupo(const String& codigo) {
   const int n = GrupoCFOP(codigo);
   if (!n || !ValidarTotal(*TotalDoGrupo(n))) return;
-  static const char* const kTotalGrupo[] = {"", "", "Total Outro Estado", "Total Exterior"};
-  ImprimirBanda("***", n == 1 ? String(FPerfil.TotalNoEstado) : String(kTotalGrupo[n]), *TotalDoGrupo(n),
-                FPerfil.SecMovimentoLinha, "", true);
+  ImprimirBanda("***", TextoTotalGrupo(n), *TotalDoGrupo(n), FPerfil.SecMovimentoLinha, "", true);
 }
 
 void TAssessmentBookLater::ImprimirTotalGeral(bool entradas) {
@@ -422,10 +449,11 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
       RepParam("pIsentas", FormatarValor(valor.Isentas));
       RepParam("pOutras", FormatarValor(valor.Outras));
     }
-    if (Modelo1())
+    const BandaMovimento banda = FPerfil.Banda;
+    if (banda == BandaMovimento::NegritoSempre || (banda == BandaMovimento::Padrao && Modelo1()))
       for (const char* nome : {"pDescrCFOP", "pValorContabil", "pBaseCalculo", "pValorImposto", "pIsentas", "pOutras"})
         if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = negrito ? fsBold : 0;
-    if (!Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
+    if (banda == BandaMovimento::Padrao && !Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
       RepPrintSection(FPerfil.SecFechamento);
       RepEndOfPage(true);
     }
@@ -437,7 +465,7 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
 
 // --- Quadros and state debits ---
 
-void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo) {
+void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo, int cabecalhoDepois, bool negrito, int linhas) {
   const PerfilLivro& p = FPerfil;
   RepParam("pTipoResumo", titulo);
   // The heads line shows no amount: not the auxiliary one the last line of the quadro before left.
@@ -445,17 +473,18 @@ void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo) {
   RepParam("pAuxiliar", p.CabecalhoAuxiliar);
   RepParam("pValor", p.CabecalhoValor);
   FTipoCabecalho = chNenhum;
-  if (!Continuo() && !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, 1}}))
+  if (!Continuo() &&
+      !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, linhas}}))
     FimPagina();
   auto estilo = [this](TFontStyles s) {
     for (const char* nome : {"pTexto", "pAuxiliar", "pValor"})
       if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = s;
   };
-  if (Modelo1()) estilo(fsBold);
+  if (negrito && Modelo1()) estilo(fsBold);
   RepPrintSection(p.SecQuadroTitulo);
   RepPrintSection(p.SecQuadroLinha);
   RepPrintSection(p.SecQuadroRegua);
-  FTipoCabecalho = chQuadro;
+  FTipoCabecalho = cabecalhoDepois;
   estilo(0);
 }
 
@@ -467,13 +496,19 @@ void TAssessmentBookLater::ImprimirLinhaApuracao(const String& texto, const Stri
 }
 
 void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo, TField* texto, TField* valor) {
+  ImprimirQuadro(
+      ds, titulo, [texto] { return texto->AsString(); }, valor, false);
+}
+
+void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo,
+                                          const std::function<String()>& texto, TField* valor, bool vazioSemTitulo) {
   RepParam("pTipoMovimento", "");
-  // An empty quadro still prints its title block.
-  ImprimirTituloApuracao(titulo);
   ds->First();
+  if (vazioSemTitulo && ds->IsEmpty()) return;
+  ImprimirTituloApuracao(titulo);
   if (ds->IsEmpty()) return;
   for (; !ds->Eof(); ds->Next()) {
-    ImprimirLinhaApuracao(texto->AsString(), FormatarValor(valor->AsFloat()), "");
+    ImprimirLinhaApuracao(texto(), FormatarValor(valor->AsFloat()), "");
     DepoisDaLinhaQuadro(ds);
   }
   RepPrintSection(FPerfil.SecQuadroRegua);
@@ -496,11 +531,11 @@ void TAssessmentBookLater::CriarCurOutraOperacao() {
   if (!sql.empty()) curOutraOper.reset(Nutildb::ExecutarSQL(sql, valores));
 }
 
-void TAssessmentBookLater::ImprimirOutrasOperacoes(int codigo) {
+void TAssessmentBookLater::ImprimirOutrasOperacoes(int de, int ate) {
   if (!curOutraOper) return;
   // The cursor is ordered by the operation code, on which the range works.
   curOutraOper->CancelRange();
-  curOutraOper->SetRange({codigo}, {codigo});
+  curOutraOper->SetRange({de}, {ate});
   TField* observacao = curOutraOper->FieldByName("OBSERVOUTRAOPERACAOFIS");
   TField* valor = curOutraOper->FieldByName("VALOROUTRAOPERACAOFIS");
   const String recuo(static_cast<size_t>(FPerfil.RecuoOutrasOperacoes), ' ');
@@ -508,7 +543,8 @@ void TAssessmentBookLater::ImprimirOutrasOperacoes(int codigo) {
     ImprimirLinhaApuracao(recuo + observacao->AsString(), "", FormatarValor(valor->AsFloat()));
 }
 
-void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha) {
+void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha,
+                                                    bool manterCabecalho) {
   const PerfilLivro& p = FPerfil;
   ds->First();
   if (ds->IsEmpty()) {
@@ -525,13 +561,15 @@ void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const s
     valoresLinha();
     RepPrintSection(p.SecDebitoLinha);
   }
-  FTipoCabecalho = chNenhum;
+  if (!manterCabecalho) FTipoCabecalho = chNenhum;
 }
 
 // --- ST and DIFAL/FCP ---
 
+void TAssessmentBookLater::CarregarModulosST() { CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP); }
+
 void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
-  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP);
+  CarregarModulosST();
   std::unique_ptr<TStringList> ufs(
       Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFCP), FPerfil.Estado));
   // One page per state of the list, even one with nothing to print (a state listed for a DIFAL/FCP of a
@@ -540,7 +578,7 @@ void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
     const String uf = ufs->Strings(i);
     if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
     FimPagina();
-    ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
+    if (!FPerfil.STSobPedido || FImprimirApuracaoST) ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
     ImprimirApuracaoDIFALFCP(FDMDifalFCP, uf);
   }
 }

@@ -16,6 +16,9 @@ class TnCabecalhoRelatorio;
 namespace assessment {
 
 enum class TituloST { Simples, Espacado };
+// How a movement line prints: bold totals in the graphic model and, when a quadro title no longer fits twice, the
+// closing rule and a page end first; bold totals in every model and no quadro test; plain, no quadro test.
+enum class BandaMovimento { Padrao, NegritoSempre, SemEstilo };
 
 // How often a page that starts inside the state debits repeats their title under its header.
 enum class TituloDebitos { Sempre, UmaVez, Nunca };
@@ -30,6 +33,10 @@ struct PerfilLivro {
   const char* MensagemDataFinalInvalida = nullptr;
   bool AvisarDiasIniciais = false;     // the days of the range before the first assessed period are warned
   bool SubstituicaoTributaria = true;  // the ST and DIFAL/FCP pages are printed
+  bool STSobPedido = false;            // the ST quadros only with "pImprimirApuracaoST" 1 (DIFAL/FCP always)
+  // The movement comes from the state's own module (AssessmentBookProvider), not from the lines provider.
+  bool MovimentoDoModulo = false;
+  BandaMovimento Banda = BandaMovimento::Padrao;
   TituloST Titulos = TituloST::Simples;
   bool TitulosPeloEstadoDoLivro = false;  // the titles' own state is Estado, not "pEstado"
   int SecReguaTituloST = 0;               // a rule printed after each ST or DIFAL/FCP title; 0 none
@@ -85,13 +92,17 @@ class TAssessmentBookLater : public TAssessmentBook {
   // The state's modules run for the period (before the movement), and their cursors taken again.
   virtual void ExecutarDMsLivro() {}
   virtual void GetDMsLivro() {}
-  // The period's CFOP movement: by default cdsDetalhe and cdsCFOP of the lines provider run for the period.
+  // The period's CFOP movement: by default cdsDetalhe and cdsCFOP of the lines provider run for the period (none
+  // when the movement comes from the state's module).
   virtual void CarregarMovimentoCFOP();
   // The other operations of the book's table for the clipped period, listed under their quadro lines; empty when
   // the book has none.
   virtual String GetSQLOutraOperacao() { return ""; }
   // The state's blocks, between the movement and the ST and DIFAL/FCP pages.
   virtual void ImprimirApuracao() = 0;
+  // What a period prints between its opening term and its ST and DIFAL/FCP pages: the movement, a page end and
+  // ImprimirApuracao.
+  virtual void ImprimirMovimentoEApuracao();
 
   // --- Run ---
   // The parameters, the pass state and the range check; a date text that is no date is refused by name.
@@ -105,15 +116,17 @@ class TAssessmentBookLater : public TAssessmentBook {
   void DoAfterSection(TObject* Sender, int Section) override;
   // The lines provider (created at its first use) run for the establishment over the dates given.
   TnDMPowerParam* ExecutarDMFisco(TDateTime inicio, TDateTime fim);
+  // The days of the range before the first assessed period, when the book warns them.
+  void VerificarPeriodoInicial();
 
   // --- CFOP movement ---
   virtual void VerificarPeriodoSemMovimento();
   // The period has movement of either side (whatever filter its cursors hold).
   virtual bool PeriodoComMovimento();
-  void ImprimirPeriodoSemMovimentacao(const String& movimento);
+  virtual void ImprimirPeriodoSemMovimentacao(const String& movimento);
   virtual void ListarEntradas() { ListarLado(true); }
   virtual void ListarSaidas() { ListarLado(false); }
-  void ListarLado(bool entradas);
+  virtual void ListarLado(bool entradas);
   // The exits' heading: with each side on its own pages a page of their own; otherwise their heading under the
   // entries of the same page, or a new page when it would not fit.
   void IniciarSaidas(bool entradasComLinhas);
@@ -127,30 +140,43 @@ class TAssessmentBookLater : public TAssessmentBook {
   void ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao,
                      const String& conta, bool negrito, bool valores = true);
   void IniciarTotais();
+  // "Total No Estado" (the profile's text), "Total Outro Estado", "Total Exterior" for the groups 1 to 3.
+  String TextoTotalGrupo(int grupo) const;
 
   // --- Quadros and state debits ---
-  // The profile's heads under the title, bold in the graphic model; a new page repeats nothing.
-  void ImprimirTituloApuracao(const String& titulo);
-  // A quadro of the state's module: the title block (for an empty cursor too), one line per row with the
-  // text and amount given, what the book prints under each line (DepoisDaLinhaQuadro), and the closing rule
-  // after the last row.
+  // The profile's heads under the title (bold in the graphic model unless plain), the page ended first when the
+  // title, the rule and that many lines no longer fit; then the header-repeat code given (by default a new page
+  // repeats nothing).
+  void ImprimirTituloApuracao(const String& titulo, int cabecalhoDepois = chQuadro, bool negrito = true,
+                              int linhas = 1);
+  // A quadro of the state's module: the title block (for an empty cursor too, unless vazioSemTitulo), one line per
+  // row with the text and amount given, what the book prints under each line (DepoisDaLinhaQuadro), and the
+  // closing rule after the last row.
   void ImprimirQuadro(TnClientDataSet* ds, const String& titulo, TField* texto, TField* valor);
+  void ImprimirQuadro(TnClientDataSet* ds, const String& titulo, const std::function<String()>& texto, TField* valor,
+                      bool vazioSemTitulo);
   virtual void DepoisDaLinhaQuadro(TnClientDataSet* ds) {}
   void ImprimirLinhaApuracao(const String& texto, const String& valor, const String& auxiliar);
   // The item's amount goes to the auxiliary column (the profile's codes).
   bool ColunaAuxiliar(double codigo) const;
   // The other operations of the period (GetSQLOutraOperacao), run at its first period and re-run for the others.
   void CriarCurOutraOperacao();
-  // Those of one operation code, indented under its quadro line, their amounts in the auxiliary column.
-  void ImprimirOutrasOperacoes(int codigo);
+  // Those of one operation code (or of a range of codes), indented under its quadro line, their amounts in the
+  // auxiliary column.
+  void ImprimirOutrasOperacoes(int codigo) { ImprimirOutrasOperacoes(codigo, codigo); }
+  void ImprimirOutrasOperacoes(int de, int ate);
   // The state debits: a closing rule alone when there are none; otherwise the title (again under each page
-  // header while they print) and one line per row, whose values the book writes.
-  void ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha);
+  // header while they print, as the profile says, or only under the next one when the code is kept) and one line
+  // per row, whose values the book writes.
+  void ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha,
+                                bool manterCabecalho = false);
 
   // --- ST and DIFAL/FCP ---
   // The quadros of each state are the family's (ImprimirSubstituicaoTributaria, ImprimirApuracaoDIFALFCP) on
   // these sections, titles and line wraps.
-  void ImprimirSubTributEDifalFCP();
+  virtual void ImprimirSubTributEDifalFCP();
+  // Both modules run for the period (its own dates by default).
+  virtual void CarregarModulosST();
   void ImprimirLinhaQuadro(const String& texto, bool difal) override;
   void FecharQuadroST() override;
   String GetNomeQuadroSTOuDIFAL(const String& uf, int tipo) override;
@@ -159,6 +185,7 @@ class TAssessmentBookLater : public TAssessmentBook {
 
   const PerfilLivro& FPerfil;
   int FImpMovimento = 0;
+  bool FImprimirApuracaoST = false;  // "pImprimirApuracaoST" 1, read when the profile asks for it
   bool FTemMovEntrada = false, FTemMovSaida = false;
   TRecTotal FDetalhe, FTotalEstado, FTotalOutroEstado, FTotalExterior, FTotalGeral;
 
