@@ -13,23 +13,16 @@ cd "$(dirname "$0")/.."
 
 build=build
 work=/tmp/fisrep-bench-ciap
-while getopts "b:w:" opt; do
-  case $opt in
-    b) build=$OPTARG ;;
-    w) work=$OPTARG ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(10000)
+scales=(10000)
+source bench/lib.sh
+bench_options "$@"
+sizes=("${scales[@]}")
 
 fisrep=$build/bin/fisrep
 [ -x "$fisrep" ] || { echo "missing $fisrep: build fisrep and FixedAssetCreditCheck" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 mkdir -p "$work"
 WORK=$work
-source bench/lib.sh
 
 # The assets and their instalments, keys from 100000 on so that the demo's stay apart.
 fill() {

@@ -4,15 +4,14 @@
 // nature, as the runner prints it. Prints the lines, the seconds of each and the pages.
 //
 //   closingmap_bench [LINES] [REPEAT]        (default 100000 lines, 3 repetitions; the file goes to /tmp)
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "bench/BenchHost.h"
 #include "db/Database.h"
 #include "db/DemoKit.h"
 #include "host/data/ClientDataSet.h"
@@ -26,10 +25,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Since;
 using namespace fisdb::demo;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void Office(TnDMConexao& conn, int lines) {
   conn.StartTransaction(1, true, false);
@@ -91,12 +89,6 @@ void Office(TnDMConexao& conn, int lines) {
   conn.CommitAll(1);
 }
 
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +143,7 @@ int main(int argc, char** argv) {
     plugin->Imprimir(&rep);
     sink.Finish();
     std::printf("run %d: module %.3f s (%d total rows in 4 passes), map to text %.3f s, %d pages, peak %ld MB\n", r + 1,
-                modulo, rows, Since(t0), sink.PagesWritten(), PeakKb() / 1024);
+                modulo, rows, Since(t0), sink.PagesWritten(), bench::PeakKb() / 1024);
   }
   nDMSQLDataSet = nullptr;
   nDMConexao = nullptr;

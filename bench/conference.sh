@@ -13,23 +13,15 @@ cd "$(dirname "$0")/.."
 
 build=build
 work=/tmp/fisrep-bench-conference
-while getopts "b:w:" opt; do
-  case $opt in
-    b) build=$OPTARG ;;
-    w) work=$OPTARG ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-scales=("$@")
-[ ${#scales[@]} -gt 0 ] || scales=(25)
+scales=(25)
+source bench/lib.sh
+bench_options "$@"
 
 fisrep=$build/bin/fisrep
 [ -x "$fisrep" ] || { echo "missing $fisrep: build fisrep and FiscalEntryCheckSummary" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 mkdir -p "$work"
 WORK=$work
-source bench/lib.sh
 
 # Exit documents and their tax lines in 2026; 0 for a database older than the conference's demo.
 counts() {

@@ -12,25 +12,15 @@ cd "$(dirname "$0")/.."
 
 build=build
 work=/tmp/fisrep-bench-df
-keep=0
-while getopts "b:w:k" opt; do
-  case $opt in
-    b) build=$OPTARG ;;
-    w) work=$OPTARG ;;
-    k) keep=1 ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-scales=("$@")
-[ ${#scales[@]} -gt 0 ] || scales=(10 100)
+scales=(10 100)
+source bench/lib.sh
+bench_options "$@"
 
 fisrep=$build/bin/fisrep
 [ -x "$fisrep" ] || { echo "missing $fisrep: build fisrep, IcmsAssessmentBookDF and OpeningClosingTerms" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 mkdir -p "$work"
 WORK=$work
-source bench/lib.sh
 
 book=(-p pCodigoEmpresa=1 -p pCodigoEstab=5 -p pDataInicial=01/01/2026 -p pDataFinal=31/12/2026
       -p pImprimirTermos=1 --unattended)

@@ -1,4 +1,4 @@
-# What the end-to-end benchmark scripts share (sourced; WORK must be set).
+# What the end-to-end benchmark scripts share (sourced; WORK must be set before the timed runs).
 
 # Runs a command under /usr/bin/time -v; sets SECS (wall clock), CPU (user + system) and MB (peak resident set).
 timed() {
@@ -19,3 +19,20 @@ timed() {
 
 # The pages of a text output (form feeds between pages).
 text_pages() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(d.count(b"\f") + (0 if d.endswith(b"\f") else 1))' "$1"; }
+
+# The options every script takes: -b BUILD_DIR, -w WORK_DIR, -k (keep the outputs), then the scales; the caller
+# sets build, work and its default scales first.
+bench_options() {
+  local opt OPTIND=1
+  keep=0
+  while getopts "b:w:k" opt; do
+    case $opt in
+      b) build=$OPTARG ;;
+      w) work=$OPTARG ;;
+      k) keep=1 ;;
+      *) exit 2 ;;
+    esac
+  done
+  shift $((OPTIND - 1))
+  [ $# -eq 0 ] || scales=("$@")
+}

@@ -12,23 +12,15 @@ cd "$(dirname "$0")/.."
 
 build=build
 work=/tmp/fisrep-bench-party
-while getopts "b:w:" opt; do
-  case $opt in
-    b) build=$OPTARG ;;
-    w) work=$OPTARG ;;
-    *) exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-scales=("$@")
-[ ${#scales[@]} -gt 0 ] || scales=(12)
+scales=(12)
+source bench/lib.sh
+bench_options "$@"
 
 fisrep=$build/bin/fisrep
 [ -x "$fisrep" ] || { echo "missing $fisrep: build fisrep and CustomerSupplierMovement" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 mkdir -p "$work"
 WORK=$work
-source bench/lib.sh
 
 # Entry and exit documents of 2026; 0 for a database older than the listings' demo.
 documents() {

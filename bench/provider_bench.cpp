@@ -4,24 +4,21 @@
 // tell the data's share of a run from the layout's and the sink's.
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "bench/BenchHost.h"
 #include "host/data/ClientDataSet.h"
-#include "host/data/Connection.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
-#include "host/data/SQLDataSet.h"
 #include "host/modules/DMPowerParam.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::Since;
 
 // The provider's document-lines query for entries with the register's default flags (complement on, party
 // data off, every tax the register lists). Kept beside the module's text by hand: when the module changes
@@ -151,10 +148,7 @@ int main(int argc, char** argv) {
   if (o.Db.empty()) return Usage();
 
   try {
-    auto conn = TnDMConexao::Open(o.Db, false);
-    nDMConexao = conn.get();
-    TnDMSQLDataSet sqlDataSet(nullptr, conn.get());
-    nDMSQLDataSet = &sqlDataSet;
+    bench::HostDatabase banco(o.Db);
 
     std::unique_ptr<TnClientDataSet> docs(Nutildb::ExecutarSQL(
         "select count(*) as QTDE from LCTOFISENT where CODIGOEMPRESA = :e and CODIGOESTAB = :s and DATALCTOFIS "
@@ -173,8 +167,6 @@ int main(int argc, char** argv) {
     std::printf("lines_bare_sqlite   rows=%ld seconds=%.3f\n", bareRows, bare);
     std::printf("lines_cursor_load   rows=%ld seconds=%.3f\n", cursorRows, cursor);
     std::printf("provider_module     rows=%ld seconds=%.3f\n", moduleRows, module);
-    nDMSQLDataSet = nullptr;
-    nDMConexao = nullptr;
   } catch (const Exception& e) {
     std::fprintf(stderr, "provider_bench: %s\n", e.Message().c_str());
     return 1;

@@ -1,6 +1,7 @@
-// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL and DF, their parties,
-// CFOPs, options, book controls and a year of entries and exits with CFOP, tax and item lines. Everything derives
-// from fixed seeds, amounts are computed in cents so that lines add up to their documents to the cent.
+// The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO,
+// MT, MA and ES, their parties, CFOPs, options, book controls and a year of entries and exits with CFOP, tax and
+// item lines. Everything derives from fixed seeds, amounts are computed in cents so that lines add up to their
+// documents to the cent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -98,7 +99,9 @@ const MunicDef kMunics[] = {
     {"ES", 3205309, "Vitória"},       {"DF", 5300108, "Brasília"},
     {"CE", 2304400, "Fortaleza"},     {"PA", 1501402, "Belém"},
     {"AL", 2704302, "Maceió"},        {"AL", 2700300, "Arapiraca"},
-    {"GO", 5201108, "Anápolis"},
+    {"GO", 5201108, "Anápolis"},      {"PB", 2507507, "João Pessoa"},
+    {"RN", 2408102, "Natal"},         {"TO", 1721000, "Palmas"},
+    {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
 };
 
 int MunicOf(const char* name) {
@@ -120,6 +123,7 @@ struct PartyDef {
   bool Contribuinte;
   bool Later = false;   // only the documents booked after the others pick it (see "Later establishments")
   bool Seeded = false;  // only the establishments booked from a seed of their own pick it
+  bool Local = false;   // only the establishments of its own state pick it
 };
 
 const PartyDef kParties[] = {
@@ -181,6 +185,21 @@ const PartyDef kParties[] = {
     {"Sítio Riacho Doce - Maria das Dores Albuquerque Cavalcanti", 'R', 1, "AL", "Arapiraca", kFood, true, true},
     {"Supermercado Vale do Itajaí Ltda", 'C', 2, "SC", "Blumenau", kFood, true, true},
     {"Comercial Candango de Ferragens Ltda", 'C', 2, "DF", "Brasília", kFerragens, true, true, true},
+    {"Distribuidora Paraibana de Ferragens Ltda", 'S', 2, "PB", "João Pessoa", kFerragens, true, true, true, true},
+    {"Casa do Construtor Tambaú Ltda", 'C', 2, "PB", "João Pessoa", kFerragens, true, true, true, true},
+    {"Ferragens Potiguar Distribuidora Ltda", 'S', 2, "RN", "Natal", kFerragens, true, true, true, true},
+    {"Materiais de Construção Ponta Negra Ltda", 'C', 2, "RN", "Natal", kFerragens, true, true, true, true},
+    {"Comercial Cearense de Ferragens Ltda", 'C', 2, "CE", "Fortaleza", kFerragens, true, true, true, true},
+    {"Distribuidora Baiana de Ferragens Ltda", 'S', 2, "BA", "Salvador", kFerragens, true, true, true, true},
+    {"Construtora Recôncavo Ltda", 'C', 2, "BA", "Salvador", kFerragens, true, true, true, true},
+    {"Ferragens Tocantins Distribuidora Ltda", 'S', 2, "TO", "Palmas", kFerragens, true, true, true, true},
+    {"Materiais de Construção Palmas Ltda", 'C', 2, "TO", "Palmas", kFerragens, true, true, true, true},
+    {"Atacado Cuiabano de Ferragens Ltda", 'S', 2, "MT", "Cuiabá", kFerragens, true, true, true, true},
+    {"Agropecuária Pantanal Ltda", 'C', 2, "MT", "Cuiabá", kFerragens, true, true, true, true},
+    {"Distribuidora Maranhense de Metais Ltda", 'S', 2, "MA", "São Luís", kFerragens, true, true, true, true},
+    {"Casa do Construtor Ludovicense Ltda", 'C', 2, "MA", "São Luís", kFerragens, true, true, true, true},
+    {"Metalúrgica Capixaba Ltda", 'S', 2, "ES", "Vitória", kFerragens, true, true, true, true},
+    {"Comercial Vitória de Ferragens Ltda", 'C', 2, "ES", "Vitória", kFerragens, true, true, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -352,13 +371,30 @@ const EstabDef kEstabs[] = {
      "74535-010", Profile::Wholesale, Day(2020, 9, 1), kActive, 1, true},
     {2, 4, "Comercial Catarinense de Alimentos - Filial Maceió", "Filial Maceió", "AL", "Maceió",
      "Avenida Fernandes Lima", "Farol", "57050-000", Profile::Wholesale, Day(2021, 5, 3), kActive, 1, true},
-    // The establishments of the later assessment books (company 1: 5 DF; 6 BA, 7 TO, 8 MT, 9 MA, 10 ES, 11 PB,
+    // The establishments of the later assessment books (company 1: 5 DF; 6 BA, 7 TO, 8 MT, 9 MA, 10 ES; 11 PB,
     // 12 RN, 13 CE, 14 and 15 PE, 16 AP, 17 PA to come), each booked from its own seed.
     {1, 5, "Alvorada Ferragens - Filial Brasília", "Filial BSB", "DF", "Brasília", "SIA Trecho 3", "Zona Industrial",
      "71200-030", Profile::Wholesale, Day(2022, 2, 1), kActive, 1, false, 20260705, 5, true},
     // The small delicatessen of company 4, under the Simples Nacional.
     {4, 1, "Empório Vila Mariana - Loja", "Loja Vila Mariana", "SP", "São Paulo", "Rua Domingos de Morais",
      "Vila Mariana", "04010-100", Profile::Retail, Day(2016, 4, 4), kActive, 1, false, 20260433},
+    // Natal left January unassessed: its book warns the days before its first period.
+    {1, 11, "Alvorada Ferragens - Filial João Pessoa", "Filial JPA", "PB", "João Pessoa", "Avenida Epitácio Pessoa",
+     "Tambauzinho", "58042-000", Profile::Wholesale, Day(2023, 4, 3), kActive, 1, false, 20261111, 0, true},
+    {1, 12, "Alvorada Ferragens - Filial Natal", "Filial NAT", "RN", "Natal", "Avenida Senador Salgado Filho",
+     "Lagoa Nova", "59056-000", Profile::Wholesale, Day(2023, 8, 1), kActive, 1, false, 20261212, 1, true},
+    {1, 13, "Alvorada Ferragens - Filial Fortaleza", "Filial FOR", "CE", "Fortaleza", "Avenida Bezerra de Menezes",
+     "São Gerardo", "60325-000", Profile::Wholesale, Day(2024, 1, 2), kActive, 1, false, 20261313, 0, true},
+    {1, 6, "Alvorada Ferragens - Filial Salvador", "Filial SSA", "BA", "Salvador", "Avenida Tancredo Neves",
+     "Caminho das Árvores", "41820-020", Profile::Wholesale, Day(2023, 3, 1), kActive, 1, false, 20260706, 0, true},
+    {1, 7, "Alvorada Ferragens - Filial Palmas", "Filial PMW", "TO", "Palmas", "Avenida Teotônio Segurado",
+     "Plano Diretor Sul", "77015-002", Profile::Wholesale, Day(2023, 8, 1), kActive, 1, false, 20260707, 0, true},
+    {1, 8, "Alvorada Ferragens - Filial Cuiabá", "Filial CGB", "MT", "Cuiabá", "Avenida Historiador Rubens de Mendonça",
+     "Bosque da Saúde", "78050-000", Profile::Wholesale, Day(2024, 2, 1), kActive, 1, false, 20260708, 0, true},
+    {1, 9, "Alvorada Ferragens - Filial São Luís", "Filial SLZ", "MA", "São Luís", "Avenida dos Holandeses", "Calhau",
+     "65071-380", Profile::Wholesale, Day(2024, 6, 3), kActive, 1, false, 20260709, 0, true},
+    {1, 10, "Alvorada Ferragens - Filial Vitória", "Filial VIX", "ES", "Vitória", "Avenida Nossa Senhora da Penha",
+     "Praia do Canto", "29055-131", Profile::Wholesale, Day(2025, 4, 1), kActive, 1, false, 20260710, 0, true},
 };
 
 struct CompanyDef {
@@ -718,6 +754,14 @@ void DemoWriter::WriteCompanies() {
                        : uf == "GO" ? "62"
                        : uf == "AL" ? "82"
                        : uf == "DF" ? "61"
+                       : uf == "PB" ? "83"
+                       : uf == "RN" ? "84"
+                       : uf == "CE" ? "85"
+                       : uf == "BA" ? "71"
+                       : uf == "TO" ? "63"
+                       : uf == "MT" ? "65"
+                       : uf == "MA" ? "98"
+                       : uf == "ES" ? "27"
                                     : "47";
     const String registry = "Junta Comercial";
     const String nire = Digits(rng, 11);
@@ -923,6 +967,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
       if (pass < 1 && kind != 'T' && kind != 'F' && kind != 'X' && (p.Flags & flags) == 0) continue;
       if (p.Later && !FLaterParties) continue;
       if (p.Seeded && !FSeededParties) continue;
+      if (p.Local && String(p.Uf) != e.Uf) continue;
       if (pass < 2 && contribuinte >= 0 && p.Contribuinte != (contribuinte == 1)) continue;
       if (internalOnly && String(p.Uf) != e.Uf) continue;
       if (otherState && String(p.Uf) == e.Uf) continue;
@@ -932,7 +977,7 @@ int DemoWriter::PickParty(char kind, int flags, const EstabDef& e, bool internal
   }
   for (int i = 0; i < kPartyCount; ++i)
     if (kParties[i].Kind == kind && (!kParties[i].Later || FLaterParties) && (!kParties[i].Seeded || FSeededParties) &&
-        (!internalOnly || String(kParties[i].Uf) == e.Uf))
+        (!kParties[i].Local || String(kParties[i].Uf) == e.Uf) && (!internalOnly || String(kParties[i].Uf) == e.Uf))
       return i;
   throw Exception("Demo: no party of kind " + String(1, kind) + " for " + e.Name);
 }

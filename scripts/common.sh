@@ -27,8 +27,14 @@ install_deps() {
 }
 
 build_all() {
+  # ccache, where the machine has it, shares objects between checkouts of the project (paths taken from the root).
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-    -DFISREP_SANITIZE="$SANITIZE" >/dev/null
+    -DFISREP_SANITIZE="$SANITIZE" "${launcher[@]}" >/dev/null
   cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$BUILD_TARGET"
 }
 

@@ -291,6 +291,18 @@ TEST_F(Runner, EndOfRunReleasesWhatTheRunLeft) {
   EXPECT_NE(r.Err.find("usuário: " + longName.substr(0, 60) + "\n"), String::npos) << r.Err;
 }
 
+// A report may hand the main data set rows of another structure (the lines it printed): the run ends as
+// usual, its output and messages whole.
+TEST_F(Runner, AReportMayReplaceTheMainDataSetWithOtherRows) {
+  fs::path out = dir / "entregue.txt";
+  Result r =
+      Fisrep("run SampleReport --db " + Quote(db.string()) +
+             " -p pDataInicial=01/01/2026 -p pDataFinal=31/01/2026 -p pEntregarLinhas=1 -o " + Quote(out.string()));
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(Slurp(out).find("Total geral"), String::npos);
+  EXPECT_NE(r.Err.find("lançamentos no período."), String::npos) << r.Err;
+}
+
 // The schema goes on an empty database: anything else is one clear line and exit 2, never the DDL.
 TEST_F(Runner, SchemaOnADatabaseThatIsNotEmptyIsOneLine) {
   fs::path other = dir / "other.db";

@@ -3,9 +3,12 @@
 // (1/5, Brasília): regime 2 from January and 3 from March, the four quadros of TOTALICMSDF, and adjustments of
 // every source (ICMS totals in January, other operations and other items in February, an other operation and an
 // entry's complement in March), each debit adjustment matched by a credit one so that the month's ICMS to pay
-// is the office's state debit.
+// is the office's state debit. SP (1/1 and 2/2, the office's own), PB (1/11), RN (1/12) and CE (1/13): the items
+// of their states' books, from the same figures. BA (1/6), TO (1/7), MT (1/8), MA (1/9) and ES (1/10): below.
+#include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "db/DemoKit.h"
@@ -188,11 +191,542 @@ void EscreverDF(TnDMConexao& conn, int empresa, int estab) {
   }
 }
 
+// --- SP, PB, RN and CE ---
+
+// The office's assessment items of a state, one row a period and item (SEQ 0) and their detail rows (SEQ > 0).
+class Totais {
+ public:
+  Totais(TnDMConexao& conn, const String& estado, int empresa, int estab)
+      : FTotal(conn, "TOTALICMS" + estado,
+               {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"}),
+        FEmpresa(empresa),
+        FEstab(estab) {}
+  void Item(int mes, int codigo, Cents valor, int seq = 0, const String& texto = "") {
+    FTotal.Add({FEmpresa, FEstab, Day(kYear, mes, 1), seq, codigo, TextOrNull(texto), Money(valor)});
+  }
+
+ private:
+  Inserter FTotal;
+  int FEmpresa, FEstab;
+};
+
+struct Operacao {
+  int Codigo;
+  const char* Descricao;
+  const char* Classif = nullptr;
+};
+
+void EscreverOperacoes(TnDMConexao& conn, std::initializer_list<Operacao> ops) {
+  Inserter op(conn, "OPERACAOFIS",
+              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
+  for (const Operacao& o : ops) op.Add({o.Codigo, o.Descricao, 0, TextOrNull(o.Classif ? o.Classif : "")});
+}
+
+// SP: the items of the two São Paulo establishments from the very figures of their other-states book (the items
+// 1598 to 1609 of TOTALICMSOUTROS), the ST to pay of each month as the balance item 17550.
+void EscreverSP(TnDMConexao& conn) {
+  EscreverOperacoes(conn, {{17005, "Por saídas/prestações com débito do imposto", "051"},
+                           {17010, "Outros débitos", "052"},
+                           {17015, "Estorno de créditos", "053"},
+                           {17020, "Total dos débitos", "054"},
+                           {17025, "Por entradas/aquisições com crédito do imposto", "055"},
+                           {17030, "Outros créditos", "056"},
+                           {17035, "Estorno de débitos", "057"},
+                           {17040, "Subtotal dos créditos", "058"},
+                           {17045, "Saldo credor do período anterior", "059"},
+                           {17050, "Total dos créditos", "060"},
+                           {17055, "Saldo devedor (débitos menos créditos)", "061"},
+                           {17060, "Deduções", "062"},
+                           {17065, "Imposto a recolher", "063"},
+                           {17070, "Saldo credor a transportar para o período seguinte", "064"},
+                           {17550, "Imposto retido por substituição tributária a recolher"}});
+  // From the other states' items to the SP ones.
+  const std::map<int, int> kDe = {{1598, 17005}, {1599, 17010}, {1600, 17015}, {1601, 17020}, {1604, 17025},
+                                  {1605, 17030}, {1606, 17035}, {1607, 17050}, {1608, 17055}, {1609, 17070}};
+  for (const auto& [empresa, estab] : {std::pair{1, 1}, std::pair{2, 2}}) {
+    Totais sp(conn, "SP", empresa, estab);
+    std::map<int, std::map<int, Cents>> meses;  // month -> item -> amount
+    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
+        "select DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL from TOTALICMSOUTROS where SEQ = 0 and CODIGOEMPRESA = " +
+        IntToStr(empresa) + " and CODIGOESTAB = " + IntToStr(estab)));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      int y, m, d;
+      CivilFromSerial(ds->Fields(0)->AsDateTime(), y, m, d);
+      meses[m][ds->Fields(1)->AsInteger()] = std::llround(ds->Fields(2)->AsFloat() * 100.0);
+    }
+    std::unique_ptr<TnClientDataSet> st(conn.ExecuteQuery(
+        "select DATAINICIAL, sum(VALORTOTAL) from TOTALSUBTRIBUT where CODIGOOPERACAOFIS = 1013 and CODIGOEMPRESA = " +
+        IntToStr(empresa) + " and CODIGOESTAB = " + IntToStr(estab) + " group by DATAINICIAL"));
+    std::map<int, Cents> stMes;
+    for (st->First(); !st->Eof(); st->Next()) {
+      int y, m, d;
+      CivilFromSerial(st->Fields(0)->AsDateTime(), y, m, d);
+      stMes[m] = std::llround(st->Fields(1)->AsFloat() * 100.0);
+    }
+    for (const auto& [mes, itens] : meses) {
+      auto valor = [&](int codigo) { return itens.count(codigo) ? itens.at(codigo) : 0; };
+      for (const auto& [de, para] : kDe) sp.Item(mes, para, valor(de));
+      const Cents subtotal = valor(1604) + valor(1605) + valor(1606);
+      sp.Item(mes, 17040, subtotal);
+      sp.Item(mes, 17045, valor(1607) - subtotal);
+      sp.Item(mes, 17060, 0);
+      sp.Item(mes, 17065, valor(1608));
+      sp.Item(mes, 17550, stMes[mes]);
+    }
+  }
+}
+
+// PB (1/11): the three quadros of each month from its documents, the other operations typed for them (other debits
+// under 22547 from 22530 to 22545, other credits under 22610 from 22550 to 22605, a note under the ICMS to pay, and
+// one left without an observation), each other debit matched by an other credit so that the ICMS to pay stays the
+// office's state debit.
+void EscreverPB(TnDMConexao& conn, int empresa, int estab) {
+  EscreverOperacoes(conn, {{22500, "Por saídas/prestações com débito do imposto"},
+                           {22547, "Outros débitos"},
+                           {22548, "Estorno de créditos"},
+                           {22549, "(=) Total dos débitos"},
+                           {22535, "Estorno de crédito de mercadoria avariada"},
+                           {22540, "Estorno de crédito de bem do ativo"},
+                           {22606, "Por entradas/aquisições com crédito do imposto"},
+                           {22610, "Outros créditos"},
+                           {22615, "Estorno de débitos"},
+                           {22620, "Saldo credor do período anterior"},
+                           {22625, "(=) Total dos créditos"},
+                           {22560, "Crédito presumido"},
+                           {22590, "Crédito de ICMS do ativo permanente"},
+                           {22640, "(=) Saldo devedor"},
+                           {22645, "(-) Deduções"},
+                           {22650, "(=) ICMS a recolher"},
+                           {22655, "(=) Saldo credor a transportar"}});
+  Totais pb(conn, "PB", empresa, estab);
+  Inserter outra(conn, "OUTRAOPERACAOICMSPB",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ", "OBSERVOUTRAOPERACAOFIS",
+                  "VALOROUTRAOPERACAOFIS"});
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+    const Cents estorno = 8000 + 500 * mes, ativo = 1500, presumido = estorno - ativo;
+    outra.Add({empresa, estab, 22535, Day(kYear, mes, 12), 1, "Estorno de crédito - mercadorias avariadas no depósito",
+               Money(estorno - ativo)});
+    outra.Add({empresa, estab, 22540, Day(kYear, mes, 14), 1, Null, Money(ativo)});
+    outra.Add({empresa, estab, 22560, Day(kYear, mes, 20), 1, "Crédito presumido - atacadista (decreto estadual)",
+               Money(presumido)});
+    outra.Add({empresa, estab, 22590, Day(kYear, mes, 21), 1, "Crédito de ICMS do ativo permanente - parcela do mês",
+               Money(ativo)});
+    outra.Add(
+        {empresa, estab, 22650, Day(kYear, mes, 28), 1, "ICMS do mês recolhido por DAR no prazo", Money(icms.Devedor)});
+    const Cents debitos = icms.Debito + estorno, creditos = icms.Credito + estorno + icms.Anterior;
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{22500, icms.Debito},
+                                                                          {22547, estorno},
+                                                                          {22548, 0},
+                                                                          {22549, debitos},
+                                                                          {22606, icms.Credito},
+                                                                          {22610, estorno},
+                                                                          {22615, 0},
+                                                                          {22620, icms.Anterior},
+                                                                          {22625, creditos},
+                                                                          {22640, icms.Devedor},
+                                                                          {22645, 0},
+                                                                          {22650, icms.Devedor},
+                                                                          {22655, icms.Credor}})
+      pb.Item(mes, codigo, valor);
+  }
+}
+
+// RN (1/12): the debits and credits with their totals (classified "T", printed bold) and the balances from its
+// documents; the ICMS of the period is the ST it retained for RN and the ICMS paid in advance, none in 2026: a
+// quadro of zeros, which the book leaves out.
+void EscreverRN(TnDMConexao& conn, int empresa, int estab) {
+  EscreverOperacoes(conn, {{24000, "Por saídas/prestações com débito do imposto"},
+                           {24005, "Outros débitos"},
+                           {24010, "Estorno de créditos"},
+                           {24019, "Total dos débitos", "T"},
+                           {24020, "Por entradas/aquisições com crédito do imposto"},
+                           {24025, "Outros créditos"},
+                           {24030, "Estorno de débitos"},
+                           {24035, "Saldo credor do período anterior"},
+                           {24039, "Total dos créditos", "T"},
+                           {24040, "Saldo devedor (débitos menos créditos)"},
+                           {24045, "Deduções"},
+                           {24050, "Imposto a recolher"},
+                           {24055, "Saldo credor a transportar para o período seguinte"},
+                           {24060, "ICMS retido por substituição tributária a recolher ao RN"},
+                           {24065, "ICMS antecipado a recolher"}});
+  std::map<int, Cents> stRN;
+  std::unique_ptr<TnClientDataSet> st(conn.ExecuteQuery(
+      "select DATAINICIAL, sum(VALORTOTAL) from TOTALSUBTRIBUT where CODIGOOPERACAOFIS = 1013 and SIGLAESTADO = 'RN' "
+      "and CODIGOEMPRESA = " +
+      IntToStr(empresa) + " and CODIGOESTAB = " + IntToStr(estab) + " group by DATAINICIAL"));
+  for (st->First(); !st->Eof(); st->Next()) {
+    int y, m, d;
+    CivilFromSerial(st->Fields(0)->AsDateTime(), y, m, d);
+    stRN[m] = std::llround(st->Fields(1)->AsFloat() * 100.0);
+  }
+  Totais rn(conn, "RN", empresa, estab);
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{24000, icms.Debito},
+                                                                          {24005, 0},
+                                                                          {24010, 0},
+                                                                          {24019, icms.Debito},
+                                                                          {24020, icms.Credito},
+                                                                          {24025, 0},
+                                                                          {24030, 0},
+                                                                          {24035, icms.Anterior},
+                                                                          {24039, icms.Credito + icms.Anterior},
+                                                                          {24040, icms.Devedor},
+                                                                          {24045, 0},
+                                                                          {24050, icms.Devedor},
+                                                                          {24055, icms.Credor},
+                                                                          {24060, stRN[mes]},
+                                                                          {24065, 0}})
+      rn.Item(mes, codigo, valor);
+  }
+}
+
+// CE (1/13): the fourteen lines of the assessment form, an other debit and an other credit of each month with the
+// detail row that describes them, equal so that the ICMS to pay stays the office's state debit.
+void EscreverCE(TnDMConexao& conn, int empresa, int estab) {
+  EscreverOperacoes(conn, {{26001, "Por saídas/prestações com débito do imposto"},
+                           {26002, "Outros débitos"},
+                           {26003, "Estorno de créditos"},
+                           {26004, "Subtotal"},
+                           {26005, "Por entradas/aquisições com crédito do imposto"},
+                           {26006, "Outros créditos"},
+                           {26007, "Estorno de débitos"},
+                           {26008, "Subtotal"},
+                           {26009, "Saldo credor do período anterior"},
+                           {26010, "Total"},
+                           {26011, "Saldo devedor (débito menos crédito)"},
+                           {26012, "Deduções"},
+                           {26013, "Imposto a recolher"},
+                           {26014, "Saldo credor (crédito menos débito) a transportar para o período seguinte"}});
+  Totais ce(conn, "CE", empresa, estab);
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+    const Cents outro = 4200 + 300 * mes;
+    const Cents debitos = icms.Debito + outro, creditos = icms.Credito + outro;
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{26001, icms.Debito},
+                                                                          {26002, outro},
+                                                                          {26003, 0},
+                                                                          {26004, debitos},
+                                                                          {26005, icms.Credito},
+                                                                          {26006, outro},
+                                                                          {26007, 0},
+                                                                          {26008, creditos},
+                                                                          {26009, icms.Anterior},
+                                                                          {26010, creditos + icms.Anterior},
+                                                                          {26011, icms.Devedor},
+                                                                          {26012, 0},
+                                                                          {26013, icms.Devedor},
+                                                                          {26014, icms.Credor}})
+      ce.Item(mes, codigo, valor);
+    ce.Item(mes, 26002, outro, 1, "Diferencial de alíquota - material de uso e consumo");
+    ce.Item(mes, 26006, outro, 1, "Crédito do diferencial de alíquota recolhido na entrada");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// BA (1/6, Salvador), TO (1/7, Palmas), MT (1/8, Cuiabá), MA (1/9, São Luís) and ES (1/10, Vitória): each state's
+// items of the month from the establishment's documents, with other operations typed in by the office (an other
+// debit matched by an other credit, so that the month's balances stay those of the documents); the stored CFOP
+// totals of MT, MA and ES (codes 560 to 564, tax type 1), where the sales of CFOP 5102 on the office's odd-numbered
+// keys are kept under the code with a complement 5102001; the MT option; and the debits of TO, MT and MA under the
+// origin keys their books list.
+// ---------------------------------------------------------------------------------------------------
+
+const Operacao kOperacoesLivros[] = {
+    // BA
+    {30050, "Por saídas/prestações com débito do imposto"},
+    {30055, "Outros débitos"},
+    {30060, "Estornos de créditos"},
+    {30070, "(=) Total dos débitos"},
+    {30075, "Por entradas/aquisições com crédito do imposto"},
+    {30080, "Outros créditos"},
+    {30085, "Estornos de débitos"},
+    {30090, "Saldo credor do período anterior"},
+    {30100, "(=) Total dos créditos"},
+    {30105, "(=) Saldo devedor (débitos menos créditos)"},
+    {30110, "(-) Deduções"},
+    {30115, "(=) Imposto a recolher"},
+    {30120, "(=) Saldo credor a transportar para o período seguinte"},
+    // TO
+    {170001, "Por saídas/prestações com débito do imposto"},
+    {170004, "Outros débitos"},
+    {170005, "Estornos de créditos"},
+    {170006, "(=) Total dos débitos"},
+    {170007, "Por entradas/aquisições com crédito do imposto"},
+    {170008, "Outros créditos"},
+    {170009, "Estornos de débitos"},
+    {170010, "Saldo credor do período anterior"},
+    {170013, "(=) Total dos créditos"},
+    {170011, "(=) Saldo devedor (débitos menos créditos)"},
+    {170014, "(-) Deduções"},
+    {170015, "(=) Imposto a recolher"},
+    {170016, "(=) Saldo credor (créditos menos débitos)"},
+    {170020, "(=) Saldo credor a transportar para o período seguinte"},
+    // MT and MA
+    {23200, "Por saídas/prestações com débito do imposto"},
+    {23210, "Outros débitos"},
+    {23220, "Estornos de créditos"},
+    {23249, "(=) Total dos débitos"},
+    {23250, "Por entradas/aquisições com crédito do imposto"},
+    {23260, "Outros créditos"},
+    {23270, "Estornos de débitos"},
+    {23280, "Saldo credor do período anterior"},
+    {23289, "(=) Total dos créditos"},
+    {23290, "Saldo devedor (débitos menos créditos)"},
+    {23300, "(-) Deduções"},
+    {23330, "Saldo credor (créditos menos débitos)"},
+    {23340, "(=) ICMS a recolher"},
+    {23350, "(=) Saldo credor a transportar para o período seguinte"},
+    {29705, "Outros débitos"},
+    {29710, "Estornos de créditos"},
+    {29719, "(=) Total dos débitos"},
+    {29725, "Outros créditos"},
+    {29739, "(=) Total dos créditos"},
+    // ES
+    {47000, "Por saídas/prestações com débito do imposto"},
+    {47005, "Outros débitos"},
+    {47010, "Estornos de créditos"},
+    {47025, "(=) Total dos débitos"},
+    {47030, "Por entradas/aquisições com crédito do imposto"},
+    {47035, "Outros créditos"},
+    {47040, "Estornos de débitos"},
+    {47055, "Saldo credor do período anterior"},
+    {47060, "(=) Subtotal dos créditos"},
+    {47065, "Créditos recebidos por transferência"},
+    {47070, "(=) Total dos créditos"},
+    {47075, "(=) Saldo devedor - ICMS a recolher"},
+    {47080, "(=) Saldo credor a transportar para o período seguinte"},
+    {47675, "ICMS retido por substituição tributária"},
+    {47680, "Débitos especiais"},
+};
+
+// An other operation typed in: month, code, amount, observation (null when none). The debits of a month are
+// matched by its credits.
+struct OutraOperacao {
+  int Mes;
+  int Codigo;
+  Cents Valor;
+  const char* Observacao;
+};
+
+const OutraOperacao kOutrasBA[] = {
+    {2, 30055, 31240, "Diferencial de alíquota - aquisição de material de uso e consumo (NF 48213)"},
+    {2, 30055, 8760, nullptr},
+    {2, 30080, 40000, "Crédito fiscal transferido pela Filial Brasília (processo 2026/0118)"},
+    {3, 30060, 24550, "Estorno de crédito - mercadorias deterioradas no estoque"},
+    {3, 30080, 15000, "Crédito do ICMS pago a maior em janeiro"},
+    {3, 30080, 9550, "Crédito de ICMS sobre frete de transferência"},
+};
+const OutraOperacao kOutrasMT[] = {
+    {2, 29705, 42000, "Diferencial de alíquota - aquisição de material de uso e consumo"},
+    {2, 29710, 18000, nullptr},
+    {2, 29725, 60000, "Crédito presumido - operações com ferragens (regime especial 0412/2025)"},
+};
+const OutraOperacao kOutrasES[] = {
+    {2, 47005, 35000, "Diferencial de alíquota - ativo imobilizado (NF 10377)"},
+    {2, 47065, 35000, "Transferência de saldo credor recebida - processo 2026/0342"},
+    {3, 47035, 12000, "Ressarcimento de ICMS ST (pedido 88/2026)"},
+    {3, 47010, 12000, nullptr},
+};
+
+template <size_t N>
+std::map<std::pair<int, int>, Cents> EscreverOutras(TnDMConexao& conn, const char* tabela, int empresa, int estab,
+                                                    const OutraOperacao (&outras)[N]) {
+  Inserter ins(conn, tabela,
+               {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ", "OBSERVOUTRAOPERACAOFIS",
+                "VALOROUTRAOPERACAOFIS"});
+  std::map<std::pair<int, int>, Cents> porMes;
+  int seq = 0;
+  for (const OutraOperacao& o : outras) {
+    ins.Add({empresa, estab, o.Codigo, Day(kYear, o.Mes, 12), ++seq, TextOrNull(o.Observacao ? o.Observacao : ""),
+             Money(o.Valor)});
+    porMes[{o.Mes, o.Codigo}] += o.Valor;
+  }
+  return porMes;
+}
+
+// The month's items, stored on its first day.
+void EscreverItens(TnDMConexao& conn, const String& uf, int empresa, int estab,
+                   const std::function<std::vector<std::pair<int, Cents>>(int, const IcmsMes&)>& itens) {
+  Inserter total(conn, "TOTALICMS" + uf,
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"});
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab))
+    for (const auto& [codigo, valor] : itens(mes, icms))
+      total.Add({empresa, estab, Day(kYear, mes, 1), 0, codigo, Null, Money(valor)});
+}
+
+// The month's debits under the book's origin key: its ICMS and its ST, due on the 10th and the 9th.
+void EscreverDebitos(TnDMConexao& conn, int empresa, int estab, const char* chave) {
+  Inserter debito(conn, "DEBITOESTADUAL",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTR", "SEQ", "CODIGOIMPOSTO", "VARIACAOIMPOSTO",
+                   "ORIGEMDADO", "CHAVEORIGEM", "FORMADEBITO", "VALORDEBITO", "OBSERVDEBITO", "DATAVENCIMENTO"});
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+    const TDateTime fim = Day(kYear, mes, DaysInMonth(kYear, mes));
+    const int ano = mes == 12 ? kYear + 1 : kYear, proximo = mes == 12 ? 1 : mes + 1;
+    if (icms.Devedor > 0)
+      debito.Add({empresa, estab, fim, 11, 1, 1, 1, chave, 1, Money(icms.Devedor), "ICMS apurado no mês",
+                  Day(ano, proximo, 10)});
+    if (icms.ST > 0)
+      debito.Add({empresa, estab, fim, 12, 13, 1, 1, chave, 1, Money(icms.ST), "ICMS substituição tributária",
+                  Day(ano, proximo, 9)});
+  }
+}
+
+// The stored CFOP totals of the year from the establishment's ICMS lines, by month and CFOP.
+void EscreverTotalCFOP(TnDMConexao& conn, int empresa, int estab) {
+  constexpr int kComplemento = 5102001;
+  Inserter cfop(
+      conn, "CFOP",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO", "FORMAFATURAMENTO"});
+  cfop.Add(
+      {empresa, estab, kComplemento, "Venda de mercadoria adquirida de terceiros - vendas a prazo", 0, "3.1.1.02", 1});
+  using Chave = std::tuple<int, int, int>;  // month, CFOP, totalling code
+  std::map<Chave, Cents> totais;
+  for (const bool entrada : {true, false}) {
+    const String lado = entrada ? "ENT" : "SAI";
+    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
+        "select LC.DATALCTOFIS, LC.CHAVELCTOFIS" + lado +
+        " as CHAVE, LC.CODIGOCFOP, LC.VALORCONTABIL, LC.BASEIMPOSTO, "
+        "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO from LCTOFIS" +
+        lado + "CFOP LC join LCTOFIS" + lado + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado +
+        " = LC.CHAVELCTOFIS" + lado + " where L.CANCELADA = '0' and LC.TIPOIMPOSTO = 1 and LC.CODIGOEMPRESA = " +
+        IntToStr(empresa) + " and LC.CODIGOESTAB = " + IntToStr(estab)));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      int y, m, d;
+      CivilFromSerial(ds->FieldByName("DATALCTOFIS")->AsDateTime(), y, m, d);
+      int codigo = ds->FieldByName("CODIGOCFOP")->AsInteger();
+      if (codigo == 5102 && ds->FieldByName("CHAVE")->AsLargeInt() % 2 == 1) codigo = kComplemento;
+      const char* const colunas[] = {"VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO"};
+      for (int i = 0; i < 5; ++i)
+        totais[{m, codigo, 560 + i}] += std::llround(ds->FieldByName(colunas[i])->AsFloat() * 100.0);
+    }
+  }
+  Inserter total(conn, "TOTALCFOP",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "DATAFINAL", "CODIGOCFOP", "TIPOIMPOSTO",
+                  "CODIGOOPERACAOFIS", "VALORTOTAL"});
+  for (const auto& [chave, valor] : totais) {
+    const auto& [mes, codigo, operacao] = chave;
+    total.Add({empresa, estab, Day(kYear, mes, 1), Day(kYear, mes, DaysInMonth(kYear, mes)), codigo, 1, operacao,
+               Money(valor)});
+  }
+}
+
+void EscreverBA(TnDMConexao& conn, int empresa, int estab) {
+  auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSBA", empresa, estab, kOutrasBA);
+  EscreverItens(conn, "BA", empresa, estab, [&](int mes, const IcmsMes& i) {
+    const Cents outrosDebitos = outras[{mes, 30055}], estornos = outras[{mes, 30060}],
+                outrosCreditos = outras[{mes, 30080}];
+    return std::vector<std::pair<int, Cents>>{{30050, i.Debito},
+                                              {30055, outrosDebitos},
+                                              {30060, estornos},
+                                              {30070, i.Debito + outrosDebitos + estornos},
+                                              {30075, i.Credito},
+                                              {30080, outrosCreditos},
+                                              {30085, 0},
+                                              {30090, i.Anterior},
+                                              {30100, i.Credito + outrosCreditos + i.Anterior},
+                                              {30105, i.Devedor},
+                                              {30110, 0},
+                                              {30115, i.Devedor},
+                                              {30120, i.Credor}};
+  });
+}
+
+void EscreverTO(TnDMConexao& conn, int empresa, int estab) {
+  EscreverItens(conn, "TO", empresa, estab, [](int, const IcmsMes& i) {
+    return std::vector<std::pair<int, Cents>>{{170001, i.Debito},  {170004, 0},
+                                              {170005, 0},         {170006, i.Debito},
+                                              {170007, i.Credito}, {170008, 0},
+                                              {170009, 0},         {170010, i.Anterior},
+                                              {170011, i.Devedor}, {170013, i.Credito + i.Anterior},
+                                              {170014, 0},         {170015, i.Devedor},
+                                              {170016, i.Credor},  {170020, i.Credor}};
+  });
+  EscreverDebitos(conn, empresa, estab, "FI-ICMSTO2022");
+}
+
+// The balance quadro of MT and MA, items 23290 to 23330 in the auxiliary column.
+std::vector<std::pair<int, Cents>> SaldosMTMA(const IcmsMes& i) {
+  return {{23290, i.Devedor}, {23300, 0}, {23330, i.Credor}, {23340, i.Devedor}, {23350, i.Credor}};
+}
+
+void EscreverMT(TnDMConexao& conn, int empresa, int estab) {
+  Inserter opcao(conn, "OPCAOICMSMT",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSMT", "APURAICMSMT", "REGIMEAPURACAO", "PERIODOAPURACAO"});
+  opcao.Add({empresa, estab, Day(2024, 2, 1), "1", 1, 3});
+  auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSMT", empresa, estab, kOutrasMT);
+  EscreverItens(conn, "MT", empresa, estab, [&](int mes, const IcmsMes& i) {
+    const Cents outrosDebitos = outras[{mes, 29705}], estornos = outras[{mes, 29710}],
+                outrosCreditos = outras[{mes, 29725}];
+    std::vector<std::pair<int, Cents>> itens = {
+        {23200, i.Debito},       {29705, outrosDebitos},
+        {29710, estornos},       {29719, i.Debito + outrosDebitos + estornos},
+        {23250, i.Credito},      {23280, i.Anterior},
+        {29725, outrosCreditos}, {29739, i.Credito + i.Anterior + outrosCreditos}};
+    for (const auto& s : SaldosMTMA(i)) itens.push_back(s);
+    return itens;
+  });
+  EscreverTotalCFOP(conn, empresa, estab);
+  EscreverDebitos(conn, empresa, estab, "FI-ICMSMTFIEF");
+}
+
+void EscreverMA(TnDMConexao& conn, int empresa, int estab) {
+  EscreverItens(conn, "MA", empresa, estab, [](int, const IcmsMes& i) {
+    std::vector<std::pair<int, Cents>> itens = {
+        {23200, i.Debito}, {23210, 0},          {23220, 0},
+        {23249, i.Debito}, {23250, i.Credito},  {23260, 0},
+        {23270, 0},        {23280, i.Anterior}, {23289, i.Credito + i.Anterior}};
+    for (const auto& s : SaldosMTMA(i)) itens.push_back(s);
+    return itens;
+  });
+  EscreverTotalCFOP(conn, empresa, estab);
+  EscreverDebitos(conn, empresa, estab, "FI-ICMSMAFIEF");
+}
+
+void EscreverES(TnDMConexao& conn, int empresa, int estab) {
+  auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSES", empresa, estab, kOutrasES);
+  EscreverItens(conn, "ES", empresa, estab, [&](int mes, const IcmsMes& i) {
+    const Cents outrosDebitos = outras[{mes, 47005}], estornos = outras[{mes, 47010}],
+                outrosCreditos = outras[{mes, 47035}], transferidos = outras[{mes, 47065}];
+    const Cents subtotal = i.Credito + outrosCreditos + i.Anterior;
+    return std::vector<std::pair<int, Cents>>{{47000, i.Debito},
+                                              {47005, outrosDebitos},
+                                              {47010, estornos},
+                                              {47025, i.Debito + outrosDebitos + estornos},
+                                              {47030, i.Credito},
+                                              {47035, outrosCreditos},
+                                              {47040, 0},
+                                              {47055, i.Anterior},
+                                              {47060, subtotal},
+                                              {47065, transferidos},
+                                              {47070, subtotal + transferidos},
+                                              {47075, i.Devedor},
+                                              {47080, i.Credor},
+                                              {47675, i.ST},
+                                              {47680, 0}};
+  });
+  EscreverTotalCFOP(conn, empresa, estab);
+}
+
+void EscreverLivrosTotalCFOPeBATO(TnDMConexao& conn) {
+  Inserter op(conn, "OPERACAOFIS", {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS"});
+  for (const Operacao& o : kOperacoesLivros) op.Add({o.Codigo, o.Descricao, 0});
+  EscreverBA(conn, 1, 6);
+  EscreverTO(conn, 1, 7);
+  EscreverMT(conn, 1, 8);
+  EscreverMA(conn, 1, 9);
+  EscreverES(conn, 1, 10);
+}
+
 }  // namespace
 
 void Assessment(TnDMConexao& conn, int scale) {
   (void)scale;
   EscreverDF(conn, 1, 5);
+  EscreverSP(conn);
+  EscreverPB(conn, 1, 11);
+  EscreverRN(conn, 1, 12);
+  EscreverCE(conn, 1, 13);
+  EscreverLivrosTotalCFOPeBATO(conn);
 }
 
 }  // namespace fisdb::demo

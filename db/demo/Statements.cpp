@@ -4,6 +4,8 @@
 // a few figures of its own stream where the documents say nothing (DIPAM-B, credit control, contributions);
 // two sales of the São Paulo head office (1/1) to the free-trade zone of Manaus in March (exempt, so no
 // assessment changes); and the monthly rates of the interest on late SP payments.
+#include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,19 +25,11 @@ struct Item {
 };
 
 const Item kItens[] = {
-    // SP: own operations (a heading has no classification), ST, DIPAM-B, export registrations.
+    // SP: the headings of the own operations (their lines are the SP book's, written by its part of the demo),
+    // ST (a heading has no classification), DIPAM-B, export registrations.
     {17000, "DÉBITO DO IMPOSTO", nullptr},
-    {17005, "Por saídas/prestações com débito do imposto", "051"},
-    {17010, "Outros débitos", "052"},
-    {17015, "Estorno de créditos", "053"},
     {17024, "CRÉDITO DO IMPOSTO", nullptr},
-    {17025, "Por entradas/aquisições com crédito do imposto", "055"},
-    {17030, "Outros créditos", "056"},
-    {17045, "Saldo credor do período anterior", "059"},
     {17054, "APURAÇÃO DOS SALDOS", nullptr},
-    {17055, "Saldo devedor (débitos menos créditos)", "061"},
-    {17065, "Imposto a recolher", "063"},
-    {17070, "Saldo credor a transportar (créditos menos débitos)", "064"},
     {17600, "OPERAÇÕES COM IMPOSTO RETIDO", nullptr},
     {17605, "Por saídas com imposto retido", "051"},
     {17655, "Imposto retido a recolher", "063"},
@@ -101,20 +95,35 @@ class Totais {
   int FEmpresa, FEstab;
 };
 
-// The own operations and ST of an SP establishment, DIPAM-B lines of its stream and the month's exports.
+// The own-operation lines the SP book's part of the demo wrote for an establishment: month -> item -> amount.
+std::map<int, std::map<int, Cents>> LinhasSP(TnDMConexao& conn, int empresa, int estab) {
+  std::map<int, std::map<int, Cents>> out;
+  std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
+      "select DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL from TOTALICMSSP where SEQ = 0 and CODIGOEMPRESA = " +
+      IntToStr(empresa) + " and CODIGOESTAB = " + IntToStr(estab)));
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    int y, m, d;
+    CivilFromSerial(ds->Fields(0)->AsDateTime(), y, m, d);
+    out[m][ds->Fields(1)->AsInteger()] = std::llround(ds->Fields(2)->AsFloat() * 100.0);
+  }
+  return out;
+}
+
+// The headings of the own operations (the totals of the book's lines under them), the ST of an SP establishment,
+// DIPAM-B lines of its stream and the month's exports.
 void EscreverSP(TnDMConexao& conn, int empresa, int estab, Rng& rng) {
+  const std::map<int, std::map<int, Cents>> linhas = LinhasSP(conn, empresa, estab);
   Totais t(conn, "SP", empresa, estab);
   for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
-    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{17000, icms.Debito},
-                                                                          {17005, icms.Debito},
-                                                                          {17010, 0},
-                                                                          {17024, icms.Credito + icms.Anterior},
-                                                                          {17025, icms.Credito},
-                                                                          {17045, icms.Anterior},
-                                                                          {17054, icms.Devedor + icms.Credor},
-                                                                          {17055, icms.Devedor},
-                                                                          {17065, icms.Devedor},
-                                                                          {17070, icms.Credor},
+    auto linha = [&, m = mes](int codigo) {
+      auto it = linhas.find(m);
+      if (it == linhas.end()) return Cents(0);
+      auto v = it->second.find(codigo);
+      return v == it->second.end() ? Cents(0) : v->second;
+    };
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{17000, linha(17020)},
+                                                                          {17024, linha(17050)},
+                                                                          {17054, linha(17055) + linha(17070)},
                                                                           {17600, icms.ST},
                                                                           {17605, icms.ST},
                                                                           {17655, icms.ST}})

@@ -1,6 +1,6 @@
 -- ===================================================================================================
--- State ICMS statements: the assessment totals of SP and GO their modules read, and the monthly rates of the
--- interest on late SP payments (GARE).
+-- State ICMS statements: the assessment totals of GO its module reads (those of SP are the SP book's table,
+-- items 17000 to 17899 for both), and the monthly rates of the interest on late SP payments (GARE).
 -- ===================================================================================================
 
 -- The interest rate of a month, in percent (MESREFERENCIA is the month's first day).
@@ -8,19 +8,6 @@ CREATE TABLE TAXAJUROSGARE (
   MESREFERENCIA DATE NOT NULL,
   PERCENTUAL DOUBLE PRECISION NOT NULL,
   PRIMARY KEY (MESREFERENCIA)
-);
-
--- ICMS assessment totals of SP (items 17000 to 17899: the own operations, ST, DIPAM-B and export
--- registrations of the SP module).
-CREATE TABLE TOTALICMSSP (
-  CODIGOEMPRESA INTEGER NOT NULL,
-  CODIGOESTAB INTEGER NOT NULL,
-  DATATOTAL DATE NOT NULL,
-  SEQ INTEGER NOT NULL,
-  CODIGOOPERACAOFIS INTEGER NOT NULL,
-  VALORTEXTO VARCHAR(200),
-  VALORTOTAL DOUBLE PRECISION NOT NULL,
-  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS)
 );
 
 -- ICMS assessment totals of GO (items 36000 to 36999 of the GO module).

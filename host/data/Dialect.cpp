@@ -509,6 +509,62 @@ void RefuseForeignPlaceholders(const std::vector<SqlToken>& t) {
   }
 }
 
+// SQLite reads an ORDER BY name as an expression over the joined tables, so a name two of them have is ambiguous
+// there even when the select list has it once, as the qualified column "X.NAME"; PostgreSQL takes the output column.
+// Such a name becomes the position of that output column.
+void OrderByOutputColumns(std::vector<SqlToken>& t) {
+  const size_t none = t.size();
+  size_t select = none, from = none, order = none;
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].Is("(")) ++depth;
+    if (t[i].Is(")")) --depth;
+    if (depth != 0) continue;
+    if (select == none && t[i].Is("SELECT")) select = i;
+    if (select != none && from == none && t[i].Is("FROM")) from = i;
+    if (t[i].Is("ORDER")) order = i;
+  }
+  if (select == none || from == none || order == none || order < from) return;
+  // The solid tokens of each top-level item between b and e, split at commas.
+  auto items = [&](size_t b, size_t e) {
+    std::vector<std::vector<size_t>> out(1);
+    int d = 0;
+    for (size_t i = b; i < e; ++i) {
+      if (t[i].Blank()) continue;
+      if (t[i].Is("(")) ++d;
+      if (t[i].Is(")")) --d;
+      if (d == 0 && t[i].Is(",")) {
+        out.emplace_back();
+        continue;
+      }
+      out.back().push_back(i);
+    }
+    return out;
+  };
+  std::vector<String> names;  // the output column's name when it is a qualified column without an alias
+  for (const std::vector<size_t>& item : items(select + 1, from)) {
+    const bool qualified = item.size() == 3 && t[item[0]].Kind == SqlTokenKind::Word && t[item[1]].Is(".") &&
+                           t[item[2]].Kind == SqlTokenKind::Word;
+    names.push_back(qualified ? t[item[2]].Text : String());
+  }
+  size_t by = order + 1;
+  while (by < t.size() && t[by].Blank()) ++by;
+  if (by >= t.size() || !t[by].Is("BY")) return;
+  for (const std::vector<size_t>& item : items(by + 1, t.size())) {
+    if (item.empty() || item.size() > 2 || t[item[0]].Kind != SqlTokenKind::Word) continue;
+    if (item.size() == 2 && !t[item[1]].Is("ASC") && !t[item[1]].Is("DESC")) continue;
+    size_t position = 0, matches = 0;
+    for (size_t k = 0; k < names.size(); ++k)
+      if (!names[k].empty() && SameText(names[k], t[item[0]].Text)) {
+        position = k + 1;
+        ++matches;
+      }
+    if (matches != 1) continue;
+    t[item[0]].Kind = SqlTokenKind::Number;
+    t[item[0]].Text = std::to_string(position);
+  }
+}
+
 }  // namespace
 
 TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCatalog* catalog) {
@@ -525,11 +581,12 @@ TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCata
   // Nor may a line comment that ends the text take in what a rewrite writes after it (in an open group).
   if (!tokens.empty() && tokens.back().Kind == SqlTokenKind::Comment && tokens.back().Text.starts_with("--"))
     tokens.push_back({SqlTokenKind::Space, "\n"});
-  Translator tr(tokens, engine, catalog);
   TranslatedSql out;
+  out.OrderBy = ExtractOrderBy(tokens);
+  if (engine == SqlEngine::SQLite) OrderByOutputColumns(tokens);
+  Translator tr(tokens, engine, catalog);
   out.Text = tr.Run();
   out.Params = tr.Names();
-  out.OrderBy = ExtractOrderBy(tokens);
   out.TextCasts = ExtractTextCasts(tokens);
   return out;
 }

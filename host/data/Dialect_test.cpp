@@ -52,6 +52,12 @@ TEST(SqlDialect, RewritesPerEngine) {
       {"select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
        "select cast(X as varchar(10)), cast(Null as varchar(60)) from T",
        "select cast(X as varchar(10)), cast(Null as varchar(60)) from T"},
+      // an ORDER BY name of a qualified output column is that column for SQLite too, not the joined tables' names
+      {"select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  CODIGO desc, NOME, X",
+       "select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  1 desc, 2, X",
+       "select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  CODIGO desc, NOME, X"},
+      {"select D.A, E.A from D, E order by A", "select D.A, E.A from D, E order by A",
+       "select D.A, E.A from D, E order by A"},
       // nothing is rewritten inside literals or comments
       {"select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
        "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",

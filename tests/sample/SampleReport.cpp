@@ -68,6 +68,11 @@ void TSampleReport::ImprimirInterno() {
   const int total = estab->RecordCount();
   int done = 0, linhas = 0;
   double totalGeral = 0;
+  // The totals printed, which a report may hand to the main data set in place of what it walked.
+  TnClientDataSet impressos;
+  impressos.FieldDefs().Add("ESTABELECIMENTO", ftString, 100);
+  impressos.FieldDefs().Add("TOTAL", ftFloat);
+  impressos.CreateDataSet();
   TnClientDataSet* lctos = nullptr;
   for (estab->First(); !estab->Eof(); estab->Next()) {
     if (Rep()->CSLShowProgress(++done, total)) {
@@ -103,12 +108,17 @@ void TSampleReport::ImprimirInterno() {
     }
     RepParam("pTotal", FormatFloat("#,##0.00", totalEstab));
     RepPrintSection(5);
+    impressos.AppendRecord({estab->FieldByName("NOMEESTAB")->AsString(), totalEstab});
     totalGeral += totalEstab;
   }
   Nutildb::DestruirSQL(lctos);
   RepParam("pTotalGeral", FormatFloat("#,##0.00", totalGeral));
   RepPrintSection(6);
   Rep()->MsgMensagem(1, IntToStr(linhas) + " lançamentos no período.");
+  if (RepParam("pEntregarLinhas") == "1") {
+    estab->Close();
+    estab->SetData(impressos.GetData());
+  }
 }
 
 }  // namespace SampleReport

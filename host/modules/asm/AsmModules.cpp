@@ -192,7 +192,7 @@ const Modulo& RSSimples() {
                     .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
                     .Indice = "CLASSIF;CODIGO",
                     .PorMes = true,
-                    .Fixas = {{1400, "RECEITA BRUTA", Null, 1}, {1410, "APURAÇÃO DO ICMS", Null, 2}}},
+                    .Fixas = {{{1400, "RECEITA BRUTA", Null, 1}}, {{1410, "APURAÇÃO DO ICMS", Null, 2}}}},
                    {.Nome = "cdsICMS",
                     .Origem = Fonte::TotalICMS,
                     .Codigos = {{1413, 1414}},

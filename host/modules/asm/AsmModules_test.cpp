@@ -367,6 +367,86 @@ insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOIN
   EXPECT_EQ(Rows(Cursor(*m, "cdsDebito"), cols), (std::vector<String>{"38400|Débitos por saídas|7"}));
 }
 
+// The modules of the BA, TO, MT, MA and ES books over their totals tables.
+TEST_P(AsmModules, LaterBooksStateModules) {
+  db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('TO', 'Tocantins', '1'), ('MT', 'Mato Grosso', '1'),
+  ('MA', 'Maranhão', '1'), ('ES', 'Espírito Santo', '1');
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values
+  (30050, 'Débitos por saídas'), (30075, 'Créditos por entradas'), (30115, 'Imposto a recolher'), (30121, 'Outro'),
+  (170001, 'Débitos por saídas'), (170007, 'Créditos por entradas'),
+  (23200, 'Débitos por saídas'), (23249, '(=) Total dos débitos'), (23290, 'Saldo devedor'),
+  (23340, 'ICMS a recolher'), (29705, 'Outros débitos'), (29799, 'Fora dos quadros'),
+  (47000, 'Débitos por saídas'), (47030, 'Créditos por entradas'), (47680, 'Informação complementar');
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 6, 1, '2026-01-01', '2026-03-31');
+insert into TOTALICMSBA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-01-01', 0, 30115, null, 80), (1, 6, '2026-01-01', 0, 30050, null, 200),
+  (1, 6, '2026-01-01', 0, 30075, null, 120), (1, 6, '2026-01-01', 0, 30121, null, 1),
+  (1, 6, '2026-01-01', 1, 30050, null, 5);
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO, DATAVENCIMENTO) values
+  (1, 6, '2026-03-31', 1, 1, 1, 1, 'BA', 1, 80, '2026-04-09'), (1, 6, '2026-03-31', 2, 1, 2, 1, 'BA', 1, 7, null),
+  (1, 6, '2026-03-31', 3, 1, 1, 1, 'ES', 1, 9, null), (1, 6, '2026-04-30', 1, 1, 1, 1, 'BA', 1, 99, null);
+insert into TOTALICMSTO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 7, '2026-01-01', 0, 170007, null, 30), (1, 7, '2026-01-01', 0, 170001, null, 70),
+  (1, 7, '2026-02-01', 0, 170001, null, 50);
+insert into TOTALICMSMT (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-01-01', 0, 23340, null, 40), (1, 6, '2026-01-01', 0, 29705, null, 15),
+  (1, 6, '2026-01-01', 0, 23200, null, 100), (1, 6, '2026-01-01', 0, 23249, null, 115),
+  (1, 6, '2026-01-01', 0, 23290, null, 40), (1, 6, '2026-01-01', 0, 29799, null, 3);
+insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-01-01', 0, 47680, null, 12), (1, 6, '2026-01-01', 0, 47030, null, 60),
+  (1, 6, '2026-01-01', 0, 47000, null, 90);
+)");
+  const std::initializer_list<std::pair<const char*, const char*>> periodo = {
+      {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "6"}, {"pDataInicial", "01/01/2026"}};
+  auto ba = Module("TnFisDPGerarICMSBA");
+  Executar(*ba, periodo);
+  // Items numbered in code order; the ICMS to pay of BA in the quarter, due on the date entered or posted.
+  EXPECT_EQ(Rows(Cursor(*ba, "cdsQuadro14"), {"Ordem", "operacao", "Descricao", "VALOR"}),
+            (std::vector<String>{"1|30050|Débitos por saídas|200", "2|30075|Créditos por entradas|120",
+                                 "3|30115|Imposto a recolher|80"}));
+  EXPECT_EQ(Cursor(*ba, "cdsQuadro14")->FieldByName("operacao")->DataType(), ftFloat);
+  EXPECT_EQ(Rows(Cursor(*ba, "cdsICMSRecolher"), {"DataVencimento", "CodigoImposto", "VariacaoImposto", "Valor"}),
+            (std::vector<String>{"09/04/2026|1|1|80", "31/03/2026|1|2|7"}));
+
+  // One column per month of the competence range; the first month's holds what is stored on its first day.
+  auto to = Module("TnFisDPGerarICMSTO");
+  Executar(*to, {{"pCodigoEmpresa", "1"},
+                 {"pCodigoEstab", "7"},
+                 {"pCompetenciaIni", "01/01/2026"},
+                 {"pCompetenciaFim", "31/03/2026"}});
+  TnClientDataSet* dados = Cursor(*to, "cdsDados");
+  EXPECT_EQ(Names(dados), (std::vector<String>{"CODIGO", "DESCRICAO", "Jan2026", "Fev2026", "Mar2026"}));
+  EXPECT_EQ(Rows(dados, {"CODIGO", "JAN2026", "FEV2026", "MAR2026"}),
+            (std::vector<String>{"170001|70|50|", "170007|30||"}));
+
+  // The quadros of MT in one cursor: each title (a null value) before its first item, items of two ranges in one
+  // quadro, a quadro without items untitled, an item of no quadro last.
+  auto mt = Module("TnFisDPGerarICMSMT");
+  Executar(*mt, periodo);
+  TnClientDataSet* apuracao = Cursor(*mt, "cdsApuracao");
+  EXPECT_EQ(Rows(apuracao, {"Descricao", "CodigoOperacao", "Valor"}),
+            (std::vector<String>{"DÉBITO DO IMPOSTO||", "Débitos por saídas|23200|100",
+                                 "(=) Total dos débitos|23249|115", "Outros débitos|29705|15", "APURAÇÃO DOS SALDOS||",
+                                 "Saldo devedor|23290|40", "ICMS a recolher|23340|40", "Fora dos quadros|29799|3"}));
+  apuracao->First();
+  EXPECT_TRUE(apuracao->FieldByName("Valor")->IsNull());
+  // No items: no titles either.
+  auto ma = Module("TnFisDPGerarICMSMA");
+  Executar(*ma, periodo);
+  EXPECT_TRUE(Cursor(*ma, "cdsApuracao")->IsEmpty());
+
+  auto es = Module("TnFisDPGerarICMSES");
+  Executar(*es, periodo);
+  EXPECT_EQ(Rows(Cursor(*es, "cdsApuracao"), {"CodigoOperacao", "Descricao", "Valor"}),
+            (std::vector<String>{"47000|Débitos por saídas|90", "47030|Créditos por entradas|60",
+                                 "47680|Informação complementar|12"}));
+  EXPECT_EQ(Rows(Cursor(*es, "cdsICMSRecolher"), {"DataVencimento", "CodigoImposto", "Valor"}),
+            (std::vector<String>{"31/03/2026|1|9"}));
+}
+
 TEST_P(AsmModules, StateSuffixIsValidated) {
   EXPECT_EQ(quadro::TabelaTotalICMS("RS"), "TOTALICMSRS");
   EXPECT_EQ(quadro::TabelaTotalICMS("sc"), "TOTALICMSSC");
@@ -391,6 +471,149 @@ TEST_P(AsmModules, BadDatesRaise) {
   m->Params()->Param("pDataFinal")->SetValue("não é data");
   EXPECT_THROW(m->Executar(), Exception);
   EXPECT_EQ(m->GetPropertyValue("ListaUF").VarType(), TVarType::varEmpty);
+}
+
+// --- The modules of the SP, PB, RN and CE books: the movement by CFOP and the states' items ---
+
+namespace {
+
+// Establishment 1/9: ICMS lines of January (two rates of 1102, an import, an interstate purchase with its ST line
+// and a sale), a line of February and one of another establishment; the items of an SP entry with IPI and ST.
+const char* const kMovimento = R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PB', 'Paraíba', '1'), ('RN', 'Rio Grande do Norte',
+  '1'), ('CE', 'Ceará', '1');
+insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values
+  (1, 9, 1102, 'Compra para comercialização', 0, '1.1.4'), (1, 9, 2102, 'Compra de outro estado', 0, '1.1.5'),
+  (1, 9, 5102, 'Venda de mercadoria', 0, '3.1.1');
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 9, 1, '2026-01-01', '2026-01-31');
+insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
+  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
+  (1, 1, 1102, 1, 18, 9, '2026-01-10', 1100, 800, 144, 100, 200, 0),
+  (1, 2, 1102, 1, 12, 9, '2026-01-12', 500, 500, 60, 0, 0, 0),
+  (1, 3, 2102, 1, 12, 9, '2026-01-15', 300, 300, 36, 0, 0, 0),
+  (1, 3, 2102, 13, 18, 9, '2026-01-15', 300, 400, 72, 0, 0, 0),
+  (1, 4, 3102, 1, 0, 9, '2026-01-20', 700, 0, 0, 0, 700, 0),
+  (1, 5, 1102, 1, 18, 9, '2026-02-02', 9000, 9000, 1620, 0, 0, 0),
+  (1, 6, 1102, 1, 18, 8, '2026-01-10', 8000, 8000, 1440, 0, 0, 0);
+insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
+  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
+  (1, 1, 5102, 1, 18, 9, '2026-01-21', 2000, 2000, 360, 0, 0, 0);
+insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, CODIGOCFOP,
+  QUANTIDADE, VALORUNITARIO, VALORTOTAL, VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS,
+  BASECALCULOICMS, VALORICMS, ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT,
+  VALORSUBTRIBUT) values
+  (1, 1, 1, 9, '2026-01-10', 7, 1102, 1, 800, 800, 0, 0, 0, 0, 0, 18, 800, 144, 10, 500, 50, 0, 0, 0, 100),
+  (1, 1, 2, 9, '2026-01-10', 8, 1102, 1, 70, 70, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0, -5, 0, 0, 0, 80);
+)";
+
+}  // namespace
+
+// One row per CFOP of the period's ICMS lines, ordered by CFOP, with the CFOP's description; each first digit
+// closed by a subtotal row of the declared type; with the SP option, the items' IPI and ST come off the other
+// column, the rest off the exempt one.
+TEST_P(AsmModules, MovementByCfopOfTheStateModules) {
+  db->Exec(kMovimento);
+  auto pb = Module("TnFisDPGerarICMSPB");
+  Executar(*pb, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Names(Cursor(*pb, "cdsEntradas")),
+            (std::vector<String>{"TIPOREG", "CFOP", "DESCRCFOP", "VALORCONTABIL", "BASECALCULO", "ICMSCREDITADO",
+                                 "ISENTAS", "OUTRAS"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsEntradas"),
+                 {"TIPOREG", "CFOP", "DESCRCFOP", "VALORCONTABIL", "ICMSCREDITADO", "ISENTAS", "OUTRAS"}),
+            (std::vector<String>{"0|1102|Compra para comercialização|1600|204|100|200", "2|1000||1600|204|100|200",
+                                 "0|2102|Compra de outro estado|300|36|0|0", "2|2000||300|36|0|0",
+                                 "0|3102||700|0|0|700", "2|3000||700|0|0|700"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsSaidas"), {"TIPOREG", "CFOP", "ICMSDEBITADO"}),
+            (std::vector<String>{"0|5102|360", "2|5000|360"}));
+
+  auto sp = Module("TnFisDPGerarICMSSP");
+  sp->Params()->Param("pDataInicialEspec")->SetAsDate(EncodeDate(2026, 1, 1));
+  sp->Params()->Param("pDataFinalEspec")->SetAsDate(EncodeDate(2026, 1, 31));
+  Executar(*sp, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}});
+  const std::initializer_list<const char*> cols = {"TipoRegistro", "CodigoCFOP", "ValorIsentas", "ValorOutros",
+                                                   "ValorSubstituicao"};
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsEntrada"), cols),
+            (std::vector<String>{"0|1102|100|200|", "1|1000|100|200|", "0|2102|0|0|", "1|2000|0|0|", "0|3102|0|700|",
+                                 "1|3000|0|700|"}));
+  // IPI 50 (the negative one left out) and ST 180 of the 18% line: 200 off the other column, 30 off the exempt.
+  sp->Params()->Param("pDeduzSTeIPI")->SetAsBoolean(true);
+  sp->Executar();
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsEntrada"), cols),
+            (std::vector<String>{"0|1102|70|0|", "1|1000|70|0|", "0|2102|0|0|", "1|2000|0|0|", "0|3102|0|700|",
+                                 "1|3000|0|700|"}));
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsSaida"), {"CodigoCFOP", "ValorContabil"}),
+            (std::vector<String>{"5102|2000", "5000|2000"}));
+}
+
+TEST_P(AsmModules, QuadrosOfTheSPPBRNAndCEModules) {
+  db->Exec(kMovimento);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CLASSIFOPERACAOFIS) values
+  (17005, 'Por saídas', null), (17025, 'Por entradas', null), (17055, 'Saldo devedor', null), (17550, 'ST', null),
+  (17080, 'Fora', null), (22500, 'Por saídas', null), (22547, 'Outros débitos', null), (22610, 'Outros créditos', null),
+  (22606, 'Por entradas', null), (22650, 'ICMS a recolher', null), (24000, 'Por saídas', null),
+  (24019, 'Total dos débitos', 'T'), (24040, 'Saldo devedor', null), (26001, 'Por saídas', null),
+  (26002, 'Outros débitos', null), (26005, 'Por entradas', null), (26011, 'Saldo devedor', null);
+insert into TOTALICMSSP values (1, 9, '2026-01-01', 0, 17005, null, 360), (1, 9, '2026-01-01', 0, 17025, null, 240),
+  (1, 9, '2026-01-01', 1, 17025, 'Detalhe', 40), (1, 9, '2026-01-01', 0, 17055, null, 120),
+  (1, 9, '2026-01-01', 0, 17550, null, 72), (1, 9, '2026-01-01', 0, 17080, null, 1);
+insert into TOTALICMSPB values (1, 9, '2026-01-01', 0, 22500, null, 360), (1, 9, '2026-01-01', 0, 22547, null, 10),
+  (1, 9, '2026-01-01', 0, 22606, null, 240), (1, 9, '2026-01-01', 0, 22610, null, 5),
+  (1, 9, '2026-01-01', 0, 22650, null, 125), (1, 9, '2026-02-01', 0, 22500, null, 99);
+insert into TOTALICMSRN values (1, 9, '2026-01-01', 0, 24000, null, 360), (1, 9, '2026-01-01', 0, 24019, null, 360),
+  (1, 9, '2026-01-01', 0, 24040, null, 120);
+insert into TOTALICMSCE values (1, 9, '2026-01-01', 0, 26001, null, 360), (1, 9, '2026-01-01', 0, 26002, null, 10),
+  (1, 9, '2026-01-01', 1, 26002, 'Estorno de crédito de 2025', 10), (1, 9, '2026-01-01', 0, 26005, null, 240),
+  (1, 9, '2026-01-01', 0, 26011, null, 130);
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 9, '2026-01-31', 1, 1, 1, 1, 'RN', 1, 130),
+  (1, 9, '2026-01-31', 2, 1, 1, 1, 'PB', 1, 125);
+)");
+  auto sp = Module("TnFisDPGerarICMSSP");
+  Executar(*sp, {{"pCodigoEmpresa", "1"},
+                 {"pCodigoEstab", "9"},
+                 {"pDataInicialEspec", "01/01/2026"},
+                 {"pDataFinalEspec", "31/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*sp, "cdsProp"), {"TipoRegistro", "CodigoOperacao", "Descricao", "Valor"}),
+            (std::vector<String>{"0|17005|Por saídas|360", "0|17025|Por entradas|240", "2|17025|Detalhe|40",
+                                 "0|17055|Saldo devedor|120", "0|17080|Fora|1", "0|17550|ST|72"}));
+
+  auto pb = Module("TnFisDPGerarICMSPB");
+  Executar(*pb, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  const std::initializer_list<const char*> quadro = {"SEQ", "CodOperFis", "Descr", "VALOR"};
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsDebitos"), quadro),
+            (std::vector<String>{"1|22500|Por saídas|360", "2|22547|Outros débitos|10"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsCreditos"), quadro),
+            (std::vector<String>{"1|22606|Por entradas|240", "2|22610|Outros créditos|5"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsICMS"), quadro), (std::vector<String>{"1|22650|ICMS a recolher|125"}));
+  EXPECT_EQ(Rows(Cursor(*pb, "cdsDebitosEst"), {"CodigoImposto", "DataVencimento", "ValorDebito"}),
+            (std::vector<String>{"1|10/02/2026|125"}));
+
+  auto rn = Module("TnFisDPGerarICMSRN");
+  Executar(*rn, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsDebitos"), {"Descr", "Valor", "TipoReg"}),
+            (std::vector<String>{"Por saídas|360|0", "Total dos débitos|360|1"}));
+  EXPECT_EQ(Names(Cursor(*rn, "cdsApuracao")), (std::vector<String>{"Descr", "Valor"}));
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsApuracao"), {"Descr", "Valor"}), (std::vector<String>{"Saldo devedor|120"}));
+  EXPECT_TRUE(Cursor(*rn, "cdsCreditos")->IsEmpty());
+  EXPECT_EQ(Names(Cursor(*rn, "cdsSaidas")),
+            (std::vector<String>{"TipoReg", "CFOP", "Natureza", "ValorContabil", "BaseCalculo", "ICMSDebitado",
+                                 "Estado", "OutrasUF", "Isentas", "Outras"}));
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsDebitosEst"),
+                 {"DataInicial", "DataFinal", "DataVencimento", "CodigoImposto", "ValorDebito"}),
+            (std::vector<String>{"01/01/2026|31/01/2026|10/02/2026|1|130"}));
+
+  // The form's lines under its titles, details unnumbered.
+  auto ce = Module("TnFisDPGerarICMSCE");
+  Executar(*ce, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
+  EXPECT_EQ(Rows(Cursor(*ce, "cdsImposto"), {"TIPOREG", "SEQ", "DESCRICAO", "VALOR"}),
+            (std::vector<String>{"1||DÉBITO DO IMPOSTO|", "0|1|Por saídas|360", "0|2|Outros débitos|10",
+                                 "2|2|Estorno de crédito de 2025|10", "1||CRÉDITO DO IMPOSTO|", "0|5|Por entradas|240",
+                                 "1||APURAÇÃO DOS SALDOS|", "0|11|Saldo devedor|130"}));
+  EXPECT_EQ(Rows(Cursor(*ce, "cdsEntradas"), {"TIPOREG", "CODIGOCFOP", "BASECALCULOICMS", "VALORICMS"}).front(),
+            "0|1102|1300|204");
+  EXPECT_TRUE(Cursor(*ce, "cdsDebito")->IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AsmModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

@@ -70,7 +70,21 @@ const FonteSql& SqlDe(Fonte f) {
       "L.CHAVELCTOFISSAI join PESSOA P on P.CODIGOPESSOA = N.CODIGOPESSOA left join CFOP C on C.CODIGOEMPRESA = "
       "L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = L.CODIGOCFOP",
       kEntradas.Onde, kEntradas.Codigo, kEntradas.Data};
+  static const FonteSql kMovEntradas{
+      "LCTOFISENTCFOP T left join CFOP C on C.CODIGOEMPRESA = T.CODIGOEMPRESA and C.CODIGOESTAB = T.CODIGOESTAB and "
+      "C.CODIGOCFOP = T.CODIGOCFOP",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATALCTOFIS between :pDataInicial "
+      "and :pDataFinal and T.TIPOIMPOSTO = 1",
+      "T.CODIGOCFOP", "T.DATALCTOFIS"};
+  static const FonteSql kMovSaidas{
+      "LCTOFISSAICFOP T left join CFOP C on C.CODIGOEMPRESA = T.CODIGOEMPRESA and C.CODIGOESTAB = T.CODIGOESTAB and "
+      "C.CODIGOCFOP = T.CODIGOCFOP",
+      kMovEntradas.Onde, kMovEntradas.Codigo, kMovEntradas.Data};
   switch (f) {
+    case Fonte::MovimentoEntradas:
+      return kMovEntradas;
+    case Fonte::MovimentoSaidas:
+      return kMovSaidas;
     case Fonte::TotalICMS:
       return kTotal;
     case Fonte::Entradas:
@@ -112,18 +126,24 @@ TDateTime FimPeriodoApurado(int empresa, int estab, TDateTime inicio) {
 bool EhValor(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
 
 // Rows whose float columns are all 0; a row without any amount (a heading, all null) is kept.
-void OcultarZerados(const Cursor& c, std::vector<std::vector<Variant>>& rows) {
+// The item codes of the rows, when the cursor keeps them, follow their rows.
+void OcultarZerados(const Cursor& c, std::vector<std::vector<Variant>>& rows, std::vector<int>& codigos) {
   std::vector<std::vector<Variant>> kept;
-  for (std::vector<Variant>& row : rows) {
+  std::vector<int> codigosKept;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::vector<Variant>& row = rows[r];
     bool algum = false, zerado = true;
     for (size_t i = 0; i < c.Colunas.size(); ++i) {
       if (!EhValor(c.Colunas[i].Tipo) || row[i].IsNull()) continue;
       algum = true;
       zerado = zerado && row[i].AsFloat() == 0;
     }
-    if (!(algum && zerado)) kept.push_back(std::move(row));
+    if (algum && zerado) continue;
+    kept.push_back(std::move(row));
+    if (r < codigos.size()) codigosKept.push_back(codigos[r]);
   }
   rows = std::move(kept);
+  codigos = std::move(codigosKept);
 }
 
 int Indice(const Cursor& c, const char* nome) {
@@ -193,6 +213,37 @@ void Totalizar(const Cursor& c, std::vector<std::vector<Variant>>& rows) {
   rows = std::move(out);
 }
 
+// After the rows of each first character of the code, a row of their float columns' sums (see Subtotal).
+void InserirSubtotais(std::vector<std::vector<Variant>>& rows, const std::vector<Coluna>& colunas, const Subtotal& s) {
+  size_t tipo = colunas.size(), codigo = colunas.size();
+  for (size_t i = 0; i < colunas.size(); ++i) {
+    if (SameText(colunas[i].Nome, s.ColunaTipo)) tipo = i;
+    if (SameText(colunas[i].Nome, s.ColunaCodigo)) codigo = i;
+  }
+  if (tipo == colunas.size() || codigo == colunas.size()) throw Exception("Subtotal sem as colunas de tipo e código");
+  auto primeiro = [&](const std::vector<Variant>& row) {
+    const String c = row[codigo].IsNull() ? String() : row[codigo].AsString();
+    return c.empty() ? String() : c.substr(0, 1);
+  };
+  std::vector<std::vector<Variant>> out;
+  out.reserve(rows.size() + 10);
+  std::vector<Variant> soma;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (soma.empty()) soma.assign(colunas.size(), Variant(Null));
+    for (size_t i = 0; i < colunas.size(); ++i)
+      if (colunas[i].Tipo == ftFloat && !rows[r][i].IsNull())
+        soma[i] = Variant((soma[i].IsNull() ? 0.0 : soma[i].AsFloat()) + rows[r][i].AsFloat());
+    const String digito = primeiro(rows[r]);
+    out.push_back(std::move(rows[r]));
+    if (r + 1 < rows.size() && primeiro(rows[r + 1]) == digito) continue;
+    soma[tipo] = Variant(s.Tipo);
+    soma[codigo] = Variant(digito + "000");
+    out.push_back(std::move(soma));
+    soma.clear();
+  }
+  rows = std::move(out);
+}
+
 bool EhSigla(const String& uf) {
   if (uf.size() != 2) return false;
   for (char ch : uf)
@@ -219,6 +270,32 @@ std::vector<Cursor> Juntar(std::initializer_list<std::vector<Cursor>> grupos) {
   for (const std::vector<Cursor>& g : grupos) out.insert(out.end(), g.begin(), g.end());
   return out;
 }
+
+Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subtotal subtotais) {
+  return {.Nome = nome,
+          .Origem = lado,
+          .Colunas = std::move(colunas),
+          .Agrupar = "T.CODIGOCFOP, C.DESCRCFOP, C.CONTACTBLIVRO",
+          .Ordem = "T.CODIGOCFOP",
+          .Subtotais = subtotais};
+}
+
+Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo) {
+  std::vector<Coluna> colunas = {{"CodigoImposto", ftInteger, 0, "T.CODIGOIMPOSTO"},
+                                 {"DataVencimento", ftDate, 0, "coalesce(V.DATAVENCIMENTO, T.DATALCTOCTR)"},
+                                 {"ValorDebito", ftFloat, 0, "T.VALORDEBITO"}};
+  if (periodo)
+    colunas.insert(colunas.begin(), {{"DataInicial", ftDate, 0, "coalesce(V.PERIODOAPURACAOINICIAL, T.DATALCTOCTR)"},
+                                     {"DataFinal", ftDate, 0, "coalesce(V.PERIODOAPURACAOFINAL, T.DATALCTOCTR)"}});
+  return {.Nome = nome,
+          .Origem = Fonte::DebitoEstadual,
+          .Colunas = std::move(colunas),
+          .Filtro = filtro,
+          .Ordem = "T.DATALCTOCTR, T.SEQ"};
+}
+
+// A module of Periodo::Qualquer whose callers may give their own pair of dates.
+static bool DatasProprias(const Modulo& m) { return !SameText(m.ParamDataInicial, "pDataInicial"); }
 
 bool ExisteTabela(const String& name) {
   if (!nDMConexao) throw Exception("Sem conexão com o banco de dados");
@@ -255,17 +332,35 @@ TnFisDPQuadro::TnFisDPQuadro(TComponent* owner, const Modulo& decl) : TnDMPowerP
     DeclareParam("pCompetenciaIni", ParamKind::Date);
     DeclareParam("pCompetenciaFim", ParamKind::Date);
   }
-  if (decl.Datas != Periodo::Competencia) {
+  if (decl.Datas == Periodo::Datas) {
+    DeclareParam(decl.ParamDataInicial, ParamKind::Date);
+    DeclareParam(decl.ParamDataFinal, ParamKind::Date);
+  } else if (decl.Datas != Periodo::Competencia) {
     DeclareParam("pDataInicial", ParamKind::Date);
-    if (decl.Datas == Periodo::Datas || qualquer) DeclareParam("pDataFinal", ParamKind::Date);
   }
   if (qualquer) {
+    DeclareParam("pDataFinal", ParamKind::Date);
+    if (DatasProprias(decl)) {
+      DeclareParam(decl.ParamDataInicial, ParamKind::Date);
+      DeclareParam(decl.ParamDataFinal, ParamKind::Date);
+    }
     DeclareParam("pDetalhar", ParamKind::Text, "0");
     DeclareParam("pOcultarZerados", ParamKind::Text, "0");
   }
   for (const auto& [name, def] : decl.Parametros) DeclareParam(name, ParamKind::Text, def);
   DeclareParam("pExisteApuracao", ParamKind::Text, "0");
-  for (const Cursor& c : decl.Cursores) {
+  for (size_t i = 0; i < decl.Cursores.size(); ++i) {
+    const Cursor& c = decl.Cursores[i];
+    const Cursor* primeiro = nullptr;
+    for (size_t j = 0; j < i && !primeiro; ++j)
+      if (SameText(decl.Cursores[j].Nome, c.Nome)) primeiro = &decl.Cursores[j];
+    if (primeiro) {
+      bool iguais = primeiro->Colunas.size() == c.Colunas.size();
+      for (size_t k = 0; iguais && k < c.Colunas.size(); ++k)
+        iguais = SameText(primeiro->Colunas[k].Nome, c.Colunas[k].Nome) && primeiro->Colunas[k].Tipo == c.Colunas[k].Tipo;
+      if (!iguais) throw Exception(String("Cursor ") + c.Nome + " declarado com outras colunas em " + decl.Classe);
+      continue;
+    }
     std::vector<ResultColumn> cols;
     for (const Coluna& col : c.Colunas) cols.push_back({col.Nome, col.Tipo, col.Tamanho});
     DeclareResult(c.Nome, std::move(cols), c.Indice);
@@ -284,11 +379,53 @@ void TnFisDPQuadro::Reiniciar() {
   FListaUF.Clear();
 }
 
+namespace {
+
+// The cursor has quadro titles: its rows carry their item code (QCODIGO) to be placed under them.
+bool TemQuadros(const Cursor& c) {
+  for (const Fixa& f : c.Fixas)
+    if (!f.Lugar.empty()) return true;
+  return false;
+}
+
+// The title of the first quadro whose ranges hold the code; the number of titles for none.
+size_t QuadroDe(const Cursor& c, int codigo) {
+  for (size_t i = 0; i < c.Fixas.size(); ++i)
+    for (const Faixa& r : c.Fixas[i].Lugar)
+      if (codigo >= r.De && codigo <= r.Ate) return i;
+  return c.Fixas.size();
+}
+
+// The rows quadro by quadro, each after its title; the titles without a place after them all.
+void ColocarFixas(const Cursor& c, std::vector<std::vector<Variant>>& rows, const std::vector<int>& codigos,
+                  size_t largura) {
+  if (rows.empty()) return;
+  std::vector<std::vector<std::vector<Variant>>> quadros(c.Fixas.size() + 1);
+  if (TemQuadros(c)) {
+    for (size_t r = 0; r < rows.size(); ++r) quadros[QuadroDe(c, codigos[r])].push_back(std::move(rows[r]));
+    rows.clear();
+    for (size_t i = 0; i < quadros.size(); ++i) {
+      if (quadros[i].empty()) continue;
+      if (i < c.Fixas.size()) rows.push_back(c.Fixas[i].Linha);
+      for (std::vector<Variant>& row : quadros[i]) rows.push_back(std::move(row));
+    }
+  }
+  for (const Fixa& f : c.Fixas)
+    if (f.Lugar.empty()) rows.push_back(f.Linha);
+  for (std::vector<Variant>& row : rows) row.resize(largura, Variant(Null));
+}
+
+}  // namespace
+
 String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   const FonteSql& f = SqlDe(c.Origem);
+  const bool flag = c.Flag && Flag(c.Flag);
   String cols;
-  for (const Coluna& col : c.Colunas) cols += String(cols.empty() ? "" : ", ") + col.Expr + " as " + col.Nome;
+  for (const Coluna& col : c.Colunas)
+    cols += String(cols.empty() ? "" : ", ") + (flag && col.ExprFlag ? String(col.ExprFlag) : col.Expr) + " as " + col.Nome;
   if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
+  else if (TemQuadros(c))
+    cols += String(", ") + f.Codigo + " as QCODIGO";
   String where = f.Onde;
   String codes;
   for (const Faixa& r : c.Codigos) {
@@ -297,7 +434,8 @@ String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   }
   if (!c.Codigos.empty()) where += " and (" + (codes.empty() ? String("1 = 0") : codes) + ")";
   if (*c.Filtro) where += String(" and ") + c.Filtro;
-  String sql = "select " + cols + " from " + Replace(f.De, "%T", FTabela) + " " + c.Juncao + " where " + where;
+  String sql = "select " + cols + " from " + Replace(f.De, "%T", FTabela) + " " + c.Juncao + " " +
+               (flag ? c.JuncaoFlag : "") + " where " + where;
   if (*c.Agrupar) sql += String(" group by ") + c.Agrupar;
   if (*c.Ordem) sql += String(" order by ") + c.Ordem;
   return sql;
@@ -321,15 +459,18 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
     for (TDateTime m = StartOfTheMonth(ini); m <= fim; m = IncMonth(m)) months.push_back(DateOf(m));
 
   std::vector<std::vector<Variant>> rows;
+  std::vector<int> codigos;
   std::map<String, size_t> byKey;
   TField* periodo = c.PorMes ? src->FieldByName("QPERIODO") : nullptr;
   TField* valor = c.PorMes ? src->FieldByName("QVALOR") : nullptr;
+  TField* codigo = c.PorMes ? nullptr : src->FindField("QCODIGO");
   for (src->First(); !src->Eof(); src->Next()) {
     std::vector<Variant> row;
     row.reserve(n + months.size());
     for (size_t i = 0; i < n; ++i)
       row.push_back(FieldValueAs(from[i], c.Colunas[i].Mascara ? ftFloat : c.Colunas[i].Tipo));
     if (!c.PorMes) {
+      if (codigo) codigos.push_back(codigo->AsInteger());
       rows.push_back(std::move(row));
       continue;
     }
@@ -349,14 +490,13 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
     }
   }
   if (Params()->ParamUnCheck("pOcultarZerados") && Flag("pOcultarZerados"))
-    OcultarZerados(c, rows);
+    OcultarZerados(c, rows, codigos);
+  if (c.Subtotais.ColunaTipo && !c.PorMes) InserirSubtotais(rows, c.Colunas, c.Subtotais);
   Totalizar(c, rows);
-  if (!rows.empty())
-    for (const std::vector<Variant>& fixa : c.Fixas) {
-      std::vector<Variant> row = fixa;
-      row.resize(n + months.size(), Variant(Null));
-      rows.push_back(std::move(row));
-    }
+  // Rows added above have no item code to place them under a quadro title.
+  if (TemQuadros(c) && (c.Subtotais.ColunaTipo || !c.Totais.empty()))
+    throw Exception("Totais e títulos de quadro no mesmo cursor: " + String(c.Nome));
+  ColocarFixas(c, rows, codigos, n + months.size());
 
   if (c.Numerar)
     for (size_t i = 0; i < n; ++i)
@@ -396,15 +536,19 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
 void TnFisDPQuadro::CalcularPeriodo(TDateTime& ini, TDateTime& fim, bool& faixa) {
   const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
   quadro::Periodo tipo = FDecl.Datas;
-  if (tipo == quadro::Periodo::Qualquer)
-    tipo = HasValue("pCompetenciaIni") ? quadro::Periodo::Competencia
-           : HasValue("pDataFinal")    ? quadro::Periodo::Datas
-                                       : quadro::Periodo::PeriodoApurado;
+  const char *dataInicial = FDecl.ParamDataInicial, *dataFinal = FDecl.ParamDataFinal;
+  if (tipo == quadro::Periodo::Qualquer) {
+    const bool proprias = DatasProprias(FDecl) && HasValue(dataInicial);
+    if (!proprias) dataInicial = "pDataInicial", dataFinal = "pDataFinal";
+    tipo = HasValue("pCompetenciaIni")      ? quadro::Periodo::Competencia
+           : proprias || HasValue(dataFinal) ? quadro::Periodo::Datas
+                                             : quadro::Periodo::PeriodoApurado;
+  }
   faixa = tipo == quadro::Periodo::Competencia;
   switch (tipo) {
     case Periodo::Datas:
-      ini = Date("pDataInicial");
-      fim = Date("pDataFinal");
+      ini = Date(dataInicial);
+      fim = Date(dataFinal);
       break;
     case Periodo::MesInicial:
       ini = StartOfTheMonth(Date("pDataInicial"));
@@ -436,7 +580,9 @@ void TnFisDPQuadro::Calcular() {
   if (IncMonth(ini, 240) < fim) throw Exception("Período longo demais para a apuração: no máximo 240 meses.");
 
   bool totalICMS = false;
-  auto carrega = [faixa](const Cursor& c) {
+  auto carrega = [this, faixa](const Cursor& c) {
+    if (c.ComValor && !HasValue(c.ComValor)) return false;
+    if (c.SemValor && HasValue(c.SemValor)) return false;
     return c.Contrato == Carga::Sempre || (c.Contrato == Carga::Faixa) == faixa;
   };
   for (const Cursor& c : FDecl.Cursores) totalICMS = totalICMS || (c.Origem == Fonte::TotalICMS && carrega(c));

@@ -24,6 +24,10 @@ enum class Fonte {
   // item codes filter the CFOP; the amounts of one tax are summed with SomaImposto.
   Entradas,
   Saidas,
+  // T = the ICMS lines (TIPOIMPOSTO 1) of the establishment's entries (LCTOFISENTCFOP) or exits (LCTOFISSAICFOP)
+  // dated in the period, C = their CFOP (left); the item code is the CFOP.
+  MovimentoEntradas,
+  MovimentoSaidas,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
@@ -43,6 +47,25 @@ struct Coluna {
   String Expr;
   const char* Rotulo = nullptr;
   const char* Mascara = nullptr;
+  // The expression while the cursor's flag parameter is set (none: Expr whatever the flag).
+  const char* ExprFlag = nullptr;
+};
+
+// Movement cursors: after the rows of each first character of the code column, one row with the sums of their
+// float columns, the character followed by "000" as code and Tipo in the type column; the other columns null.
+struct Subtotal {
+  const char* ColunaTipo = nullptr;  // none: no subtotal rows
+  const char* ColunaCodigo = nullptr;
+  int Tipo = 0;
+};
+
+// A row given by the declaration, over the declared columns. Without a place it goes after the source rows when
+// there are any. With one (item code ranges) it is the title of a quadro: the source rows are delivered quadro by
+// quadro in the order of the titles (rows of no quadro last), each after its title, and a quadro without rows has
+// no title. Titles are not placed among month columns.
+struct Fixa {
+  std::vector<Variant> Linha;
+  std::vector<Faixa> Lugar = {};
 };
 
 // "5102" as "5.102".
@@ -82,10 +105,19 @@ struct Cursor {
   const char* Valor = nullptr;
   // A column numbered 1, 2, 3... in the final order (its expression is ignored).
   const char* Numerar = nullptr;
-  // Rows given by the declaration (titles), over the declared columns, added when the source has rows.
-  std::vector<std::vector<Variant>> Fixas = {};
+  // Rows given by the declaration (titles).
+  std::vector<Fixa> Fixas = {};
   std::vector<Total> Totais = {};
   Carga Contrato = Carga::Sempre;
+  Subtotal Subtotais = {};
+  // A flag parameter (declared in Parametros) that, when set, adds JuncaoFlag and takes each column's ExprFlag.
+  const char* Flag = nullptr;
+  const char* JuncaoFlag = "";
+  // One module may serve two callers that read cursors of the same name and columns in different shapes: a cursor
+  // with ComValor is loaded only on runs where that parameter has a value, one with SemValor only where it has
+  // none. Cursors of one name share the first one's columns.
+  const char* ComValor = nullptr;
+  const char* SemValor = nullptr;
 };
 
 // The sum of a line column (L.<coluna>) over the lines of one tax of a movement source (1 ICMS, 10 IPI, 13 ICMS
@@ -108,7 +140,8 @@ enum class Periodo {
   // Whatever its callers give: pCompetenciaIni..pCompetenciaFim when pCompetenciaIni is given (a range run);
   // else pDataInicial..pDataFinal when pDataFinal is given; else as PeriodoApurado. Declares every parameter
   // any caller sets: the three dates and the range pair, "pDetalhar" and "pOcultarZerados" ("1": rows whose
-  // float columns are all 0 are dropped; rows whose amounts are all null, headings, stay).
+  // float columns are all 0 are dropped; rows whose amounts are all null, headings, stay). A caller that gives
+  // ParamDataInicial, when the module names its own, runs from it to ParamDataFinal.
   Qualquer,
 };
 
@@ -123,7 +156,19 @@ struct Modulo {
   std::vector<std::pair<const char*, const char*>> Parametros = {};
   // Cursor whose SIGLAESTADO values make the property "ListaUF"; empty for none.
   const char* ListaUF = "";
+  // The names of the two dates of Periodo::Datas (and of Periodo::Qualquer's own run).
+  const char* ParamDataInicial = "pDataInicial";
+  const char* ParamDataFinal = "pDataFinal";
 };
+
+// Declarations the state modules share.
+// The ICMS lines of one side by CFOP: the columns given (amounts as sums over the lines of a CFOP, the CFOP's own
+// columns over C), ordered by CFOP, each first digit closed by a subtotal row when one is declared.
+FISHOST_API Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subtotal subtotais = {});
+// The state debits posted in the period for a state (filtro: the condition on T.CHAVEORIGEM), in posting order,
+// as CodigoImposto, DataVencimento (the tax's due date of the period, or the posting date) and ValorDebito; with
+// periodo, DataInicial and DataFinal first: the tax's assessed period of that due date, or the posting date.
+FISHOST_API Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo);
 
 // "TOTALICMS" + uf after checking that uf is a state of ESTADO (two letters, any case) whose totals table
 // exists in the database; an empty uf gives the table of the other states. Anything else raises.

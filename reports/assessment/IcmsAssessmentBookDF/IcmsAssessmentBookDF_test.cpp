@@ -96,32 +96,6 @@ class IcmsAssessmentBookDFTest : public booktest::StateBookTest {
       if (out.empty() || out.back() != h.Value("pDataPeriodoIni")) out.push_back(h.Value("pDataPeriodoIni"));
     return out;
   }
-  // The quadros' lines from the first quadro title on: "10:title", then "text|auxiliary|value".
-  static Lista Quadros(const booktest::BookRun& r) {
-    Lista out;
-    bool dentro = false;
-    for (const RecordedEvent& s : r.Drawn()) {
-      if (s.Number == 10) {
-        dentro = true;
-        out.push_back("10:" + s.Value("pTipoResumo"));
-      }
-      if (dentro && s.Number == 11)
-        out.push_back(s.Value("pTexto") + "|" + s.Value("pAuxiliar") + "|" + s.Value("pValor"));
-    }
-    return out;
-  }
-  // The book's sections of the drawing pass with the page they print on, pages counted as they start (sheet
-  // numbers skip the back pages).
-  static std::vector<std::pair<int, RecordedEvent>> Paginado(const booktest::BookRun& r) {
-    std::vector<std::pair<int, RecordedEvent>> out;
-    int pagina = 0;
-    for (const RecordedEvent& ev : r.rec.Events()) {
-      if (!ev.Drawing || ev.Pass != r.rec.LastPass()) continue;
-      if (ev.What == RecordedEvent::PageStart) ++pagina;
-      if (ev.What == RecordedEvent::Section && ev.Owner == r.Book) out.emplace_back(pagina, ev);
-    }
-    return out;
-  }
   static bool Contem(const Lista& l, const String& texto) {
     return std::any_of(l.begin(), l.end(), [&](const String& s) { return s.find(texto) != String::npos; });
   }
@@ -261,24 +235,7 @@ TEST_P(IcmsAssessmentBookDFTest, MovementPagesByPrintMode) {
     if (c.Entradas) Entrada(++chave, "2026-01-10", 1000);
     if (c.Saidas) Saida(++chave, "2026-01-20", 2000);
     auto r = Print(Jan({{"pImprimirMovimento", c.Modo}}));
-    // The book's sections of each page up to the first quadro.
-    Lista paginas;
-    int pagina = -1;
-    for (const auto& [p, x] : Paginado(*r)) {
-      if (x.Number == 10) break;
-      String item;
-      if (x.Number == 8) item = "8:" + x.Value("pTipoMovimento");
-      if (x.Number == 14 || x.Number == 21) item = IntToStr(x.Number);
-      if (x.Number == 9) item = "9:" + x.Value("pCodigoCFOP");
-      if (x.Number == 13 && x.Value("etiTexto").find("S E M") != String::npos) item = "sem";
-      if (item.empty()) continue;
-      if (p != pagina)
-        paginas.push_back(item);
-      else
-        paginas.back() += " " + item;
-      pagina = p;
-    }
-    EXPECT_EQ(paginas, c.Paginas) << "modo " << c.Modo << " " << c.Entradas << c.Saidas;
+    EXPECT_EQ(r->PaginasMovimento(), c.Paginas) << "modo " << c.Modo << " " << c.Entradas << c.Saidas;
   }
 }
 
@@ -297,7 +254,7 @@ TEST_P(IcmsAssessmentBookDFTest, OnePagePerStateOfTheSTAndDifalLists) {
   Difal("GO", 1101, 5);
   Difal("BA", 1100, 7);
   auto r = Print(Jan());
-  const Lista quadros = Quadros(*r);
+  const Lista quadros = r->Quadros();
   const auto st = std::find(quadros.begin(), quadros.end(), "10:ICMS - SUBSTITUIÇÃO TRIBUTÁRIA NO ESTADO");
   ASSERT_NE(st, quadros.end());
   EXPECT_EQ(Lista(st, quadros.end()),
@@ -309,7 +266,7 @@ TEST_P(IcmsAssessmentBookDFTest, OnePagePerStateOfTheSTAndDifalLists) {
                    "10:ICMS - SUBSTITUIÇÃO TRIBUTÁRIA OUTROS ESTADOS", "01 - ICMS ST retido||5,00"}));
   // Each state on a page of its own: own state first, then the others in order.
   std::vector<int> paginas;
-  for (const auto& [p, x] : Paginado(*r))
+  for (const auto& [p, x] : r->Paginado())
     if (x.Number == 10 && x.Value("pTipoResumo").rfind("ICMS", 0) == 0) paginas.push_back(p);
   ASSERT_EQ(paginas.size(), 5u);
   EXPECT_LT(paginas[0], paginas[1]);
@@ -325,7 +282,7 @@ TEST_P(IcmsAssessmentBookDFTest, OnePagePerStateOfTheSTAndDifalLists) {
   Lista titulos;
   std::map<int, Lista> porPagina;
   bool estados = false;
-  for (const auto& [p, x] : Paginado(*r)) {
+  for (const auto& [p, x] : r->Paginado()) {
     if (x.Number == 10 && x.Value("pTipoResumo").rfind("ICMS", 0) == 0) {
       estados = true;
       titulos.push_back(x.Value("pTipoResumo"));
@@ -361,7 +318,7 @@ TEST_P(IcmsAssessmentBookDFTest, QuadrosWithTheirAdjustmentLines) {
       // February: outside the period.
       "insert into OUTRAOPERACAOICMSDF values (1, 1, 38010, '2026-02-05', 1, 1000, null);");
   auto r = Print(Jan());
-  EXPECT_EQ(Quadros(*r),
+  EXPECT_EQ(r->Quadros(),
             (Lista{"10:Débitos do Imposto", "Descrição||Valor", "Por saídas com débito do imposto||1.000,00",
                    "Outros débitos||50,00", "    DF10  D - Mercadoria extraviada|30,00|",
                    "    DF520  D - Débito de período anterior|20,00|", "(=) Total dos débitos||1.050,00",
@@ -388,7 +345,7 @@ TEST_P(IcmsAssessmentBookDFTest, RegimeOfEachPeriodDecidesItsAdjustments) {
   }
   auto r = Print(Periodo("01/01/2026", "31/03/2026"));
   Lista ajustes;
-  for (const String& l : Quadros(*r))
+  for (const String& l : r->Quadros())
     if (l.rfind("    ", 0) == 0) ajustes.push_back(l);
   EXPECT_EQ(ajustes, (Lista{"    DF520  D - Débito de período anterior|20,00|",
                             "    DF520  D - Débito de período anterior|20,00|", "    DF200  X - Dedução apurada|9,00|",
@@ -413,7 +370,7 @@ TEST_P(IcmsAssessmentBookDFTest, StateDebitsRepeatTheirTitleOnANewPage) {
   // Every page the lines run onto starts with the title, on the later ones right under the page header.
   std::set<int> paginas, comTitulo;
   int anterior = 0;
-  for (const auto& [p, x] : Paginado(*r)) {
+  for (const auto& [p, x] : r->Paginado()) {
     if (x.Number == 20) paginas.insert(p);
     if (x.Number == 19) {
       if (!comTitulo.empty()) {

@@ -230,10 +230,10 @@ TEST_P(IcmsAssessmentBookRSTest, StateParameterIsAStateCode) {
     }
   }
   // A real state without tables of its own is refused by name too.
-  db->Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('MG', 'Minas Gerais', '1')");
+  db->Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('RR', 'Roraima', '1')");
   try {
-    Print(Jan({{"pEstado", "MG"}}));
-    ADD_FAILURE() << "MG";
+    Print(Jan({{"pEstado", "RR"}}));
+    ADD_FAILURE() << "RR";
   } catch (const Exception& e) {
     EXPECT_NE(e.Message().find("\"pEstado\""), String::npos) << e.Message();
   }

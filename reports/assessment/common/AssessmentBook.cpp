@@ -31,8 +31,9 @@ TRecTotal LerLinha(TnClientDataSet* ds) {
   return t;
 }
 
-// 1 or 5 in the state, 2 or 6 other states, 3 or 7 abroad, 0 none.
-int Grupo(const String& cfop) {
+}  // namespace
+
+int GrupoCFOP(const String& cfop) {
   if (cfop.empty()) return 0;
   switch (cfop[0]) {
     case '1':
@@ -48,8 +49,6 @@ int Grupo(const String& cfop) {
       return 0;
   }
 }
-
-}  // namespace
 
 void IniciarTotal(TRecTotal& total) { total = TRecTotal{}; }
 
@@ -453,7 +452,7 @@ void TAssessmentBook::ImprimirLinhasMovimento(bool entradas, const String& rotul
     AntesDaLinhaMovimento(entradas);
     const TRecTotal linha = LerLinhaMovimento(entradas);
     const String codigo = fCFOP->AsString();
-    if (const int grupo = Grupo(codigo)) CalcularTotal(totalGrupo[grupo], linha);
+    if (const int grupo = GrupoCFOP(codigo)) CalcularTotal(totalGrupo[grupo], linha);
     CalcularTotal(totalCFOP, linha);
     CalcularTotal(totalGeral, linha);
     const String atual = codigo.substr(0, 4);
@@ -471,7 +470,7 @@ void TAssessmentBook::ImprimirLinhasMovimento(bool entradas, const String& rotul
       IniciarTotal(totalCFOP);
     }
     if (!fim && proximo.substr(0, 1) == atual.substr(0, 1)) continue;
-    const int grupo = Grupo(atual);
+    const int grupo = GrupoCFOP(atual);
     if (grupo && ValidarTotal(totalGrupo[grupo])) {
       LimparParametros();
       ValidarBanda("***", kTotalGrupo[grupo], totalGrupo[grupo], 10);

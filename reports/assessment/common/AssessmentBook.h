@@ -27,6 +27,9 @@ void CalcularTotal(TRecTotal& total, const TRecTotal& detalhe);
 // The five amounts add up to more than zero (a negative group prints no subtotal).
 bool ValidarTotal(const TRecTotal& total);
 
+// The group of a CFOP by its first character: 1 or 5 in the state, 2 or 6 other states, 3 or 7 abroad, 0 none.
+int GrupoCFOP(const String& cfop);
+
 // "(=) Saldo" -> "Saldo"; any other text unchanged.
 String RetirarSinais(const String& descricao);
 

@@ -4,6 +4,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/DMPowerParam.h"
@@ -22,19 +23,46 @@ const char* const kDatasPE = "A data inicial deve ser menor que a data final!";
 // dates before the numbering question, whatever its original did; the messages are each book's own.
 const PerfilLivro kPerfis[] = {
     {.Estado = "DF"},
-    {.Estado = "BA", .LimiteQuebraST = 60},
-    {.Estado = "TO", .Titulos = TituloST::Espacado, .SecReguaTituloST = 12},
-    {.Estado = "MT", .LimiteQuebraST = 60},
-    {.Estado = "MA", .LimiteQuebraST = 60},
-    {.Estado = "ES", .LimiteQuebraST = 0},
+    {.Estado = "BA", .LimiteQuebraST = 60, .LinhaPelosQuatroDigitos = true},
+    {.Estado = "TO", .Titulos = TituloST::Espacado, .SecReguaTituloST = 12, .TotalNoEstado = "Total no Estado"},
+    {.Estado = "MT",
+     .LimiteQuebraST = 60,
+     .RepetirTituloDebitos = TituloDebitos::Nunca,
+     .CodigosAuxiliares = {{23290, 23330}},
+     .RecuoOutrasOperacoes = 8},
+    {.Estado = "MA",
+     .LimiteQuebraST = 60,
+     .RepetirTituloDebitos = TituloDebitos::Nunca,
+     .CodigosAuxiliares = {{23290, 23330}}},
+    {.Estado = "ES",
+     .LimiteQuebraST = 0,
+     .SecMovimentoTitulos = 0,
+     .LinhasSemMovimento = 23,
+     .RepetirTituloDebitos = TituloDebitos::UmaVez,
+     .CabecalhoTexto = "",
+     .CabecalhoAuxiliar = "COLUNA AUXILIAR",
+     .CabecalhoValor = "SOMAS",
+     .CodigosAuxiliares = {{47000, 47020}, {47030, 47055}, {47675, 47675}, {47680, 47680}}},
+    // SP closes its blocks with rule 16: after each ST and DIFAL/FCP quadro and before each state's quadros.
     {.Estado = "SP",
      .AvisarDiasIniciais = true,
+     .STSobPedido = true,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::SemEstilo,
      .Titulos = TituloST::Espacado,
-     .SecReguaTituloST = 16,
-     .LimiteQuebraST = -1},
-    {.Estado = "PB", .SubstituicaoTributaria = false},
-    {.Estado = "RN", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
-    {.Estado = "CE", .AvisarDiasIniciais = true, .SubstituicaoTributaria = false},
+     .LimiteQuebraST = -1,
+     .SecFechamento = 16},
+    {.Estado = "PB", .SubstituicaoTributaria = false, .MovimentoDoModulo = true},
+    {.Estado = "RN",
+     .AvisarDiasIniciais = true,
+     .SubstituicaoTributaria = false,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::NegritoSempre},
+    {.Estado = "CE",
+     .AvisarDiasIniciais = true,
+     .SubstituicaoTributaria = false,
+     .MovimentoDoModulo = true,
+     .Banda = BandaMovimento::NegritoSempre},
     {.Estado = "PE",
      .MensagemDatas = kDatasPE,
      .AvisarDiasIniciais = true,
@@ -114,6 +142,7 @@ void TAssessmentBookLater::ImprimirInterno() {
   // prints.
   if (!main || main->IsEmpty() || FImpressaoCancelada) return;
   ValidarParams();
+  VerificarConfiguracao();
   if (!FKit.ConfirmarAtualizacaoLivro()) {
     FImpressaoCancelada = true;
     return;
@@ -136,6 +165,7 @@ void TAssessmentBookLater::ValidarParams() {
   FDataInicial = LerData(*this, "pDataInicial", FPerfil.MensagemDataInicialInvalida);
   FDataFinal = LerData(*this, "pDataFinal", FPerfil.MensagemDataFinalInvalida);
   FImpMovimento = StrToIntDef(Trim(RepParam("pImprimirMovimento")), 0);
+  FImprimirApuracaoST = FPerfil.STSobPedido && StrToIntDef(Trim(RepParam("pImprimirApuracaoST")), 0) == 1;
   RepParam("pTipoLivro", IntToStr(FKit.Policy().BookType));
   FKit.FFolhaAtual = 0;
   FTipoCabecalho = chNenhum;
@@ -144,10 +174,11 @@ void TAssessmentBookLater::ValidarParams() {
 }
 
 void TAssessmentBookLater::CriarObjetos() {
-  FDMFisco = CriarModuloLancamentosICMS();
-  FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
-  FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
-  FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  if (FPerfil.SubstituicaoTributaria) {
+    FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+    FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+    FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  }
   CriarModulosLivro();
   FEtqDescrCFOP = Rep()->ObjectNameExists("pDescrCFOP") ? Rep()->LabelByName("pDescrCFOP") : nullptr;
   FStrLista = std::make_unique<TStringList>();
@@ -164,6 +195,7 @@ void TAssessmentBookLater::CriarObjetos() {
 
 void TAssessmentBookLater::DestruirObjetos() {
   cdsDetalhe = cdsCFOP = cdsSubstTrib = nullptr;
+  curOutraOper.reset();
   LiberarObjetosLivro();
   FCabecalho.reset();
   FStrLista.reset();
@@ -184,12 +216,12 @@ void TAssessmentBookLater::ImprimirEstabelecimento() {
   // Each establishment's terms show its own activity within the range.
   FKit.CalcularPeriodoTermo(main, FDataInicial, FDataFinal);
   CriarCurPeriodoApuradoFis(1);
+  AbrirCursoresEstabelecimento();
+  VerificarPeriodoInicial();
   if (cdsPeriodo->IsEmpty()) {
     AvisoPeriodoNaoApurado(FDataInicial, FDataFinal);
     return;
   }
-  if (FPerfil.AvisarDiasIniciais && PeriodoDataInicial() > FDataInicial)
-    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
   FPrimeiroPeriodo = true;
   while (!cdsPeriodo->Eof()) ImprimirPeriodo();
   // Only the days after the last period are warned: a gap between periods is not.
@@ -198,19 +230,21 @@ void TAssessmentBookLater::ImprimirEstabelecimento() {
   FKit.FimEstabelecimento(false);
 }
 
+void TAssessmentBookLater::VerificarPeriodoInicial() {
+  if (FPerfil.AvisarDiasIniciais && !cdsPeriodo->IsEmpty() && PeriodoDataInicial() > FDataInicial)
+    AvisoPeriodoNaoApurado(FDataInicial, IncDay(PeriodoDataInicial(), -1));
+}
+
 void TAssessmentBookLater::ImprimirPeriodo() {
   // A period is chosen by its start: one that ends after the range prints whole.
   CalcularPeriodo(FPrimeiroPeriodo);
   FPrimeiroPeriodo = false;
+  CriarCurOutraOperacao();
   ConfigurarPeriodoLivro();
   ExecutarDMs();
   GetDMs();
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
-  VerificarPeriodoSemMovimento();
-  ListarEntradas();
-  ListarSaidas();
-  FimPagina();
-  ImprimirApuracao();
+  ImprimirMovimentoEApuracao();
   if (FPerfil.SubstituicaoTributaria) ImprimirSubTributEDifalFCP();
   // After every period, as the books always did: an establishment without numbering is warned once a period.
   FKit.VerifNumeracaoLivro();
@@ -218,41 +252,63 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   FimPagina();
 }
 
+void TAssessmentBookLater::ImprimirMovimentoEApuracao() {
+  VerificarPeriodoSemMovimento();
+  ListarEntradas();
+  ListarSaidas();
+  FimPagina();
+  ImprimirApuracao();
+}
+
 void TAssessmentBookLater::ExecutarDMs() {
   ExecutarDMsLivro();
-  // The modules get the period's own dates, not those clipped to the activity.
+  CarregarMovimentoCFOP();
   const String empresa = IntToStr(FCodigoEmpresa), estab = IntToStr(FCodigoEstab);
-  SetParam(FDMFisco, "pCodigoEmpresa", empresa);
-  SetParam(FDMFisco, "pCodigoEstab", estab);
-  SetParam(FDMFisco, "pDataInicial", DateToStr(PeriodoDataInicial()));
-  SetParam(FDMFisco, "pDataFinal", DateToStr(PeriodoDataFinal()));
-  FDMFisco->Executar();
   for (TnDMPowerParam* m : {FDMSubstTrib, FDMDifalFCP}) {
+    if (!m) continue;
     SetParam(m, "pCodigoEmpresa", empresa);
     SetParam(m, "pCodigoEstab", estab);
   }
 }
 
-void TAssessmentBookLater::GetDMs() {
-  GetDMsLivro();
-  CarregarMovimento(FDMFisco);
+TnDMPowerParam* TAssessmentBookLater::ExecutarDMFisco(TDateTime inicio, TDateTime fim) {
+  if (!FDMFisco) FDMFisco = CriarModuloLancamentosICMS();
+  SetParam(FDMFisco, "pCodigoEmpresa", IntToStr(FCodigoEmpresa));
+  SetParam(FDMFisco, "pCodigoEstab", IntToStr(FCodigoEstab));
+  SetParam(FDMFisco, "pDataInicial", DateToStr(inicio));
+  SetParam(FDMFisco, "pDataFinal", DateToStr(fim));
+  FDMFisco->Executar();
+  return FDMFisco;
 }
+
+void TAssessmentBookLater::CarregarMovimentoCFOP() {
+  if (FPerfil.MovimentoDoModulo) return;
+  // The modules get the period's own dates, not those clipped to the activity.
+  CarregarMovimento(ExecutarDMFisco(PeriodoDataInicial(), PeriodoDataFinal()));
+}
+
+void TAssessmentBookLater::GetDMs() { GetDMsLivro(); }
 
 void TAssessmentBookLater::DoAfterSection(TObject*, int Section) {
   if (Section != 1) return;
   if (FTipoCabecalho == chMovimento) {
     RepPrintSection(FPerfil.SecMovimentoCabecalho);
-    RepPrintSection(FPerfil.SecMovimentoTitulos);
+    if (FPerfil.SecMovimentoTitulos) RepPrintSection(FPerfil.SecMovimentoTitulos);
   } else if (FTipoCabecalho == chDebitos) {
-    RepPrintSection(FPerfil.SecDebitoTitulo);
+    if (FPerfil.RepetirTituloDebitos != TituloDebitos::Nunca) RepPrintSection(FPerfil.SecDebitoTitulo);
+    if (FPerfil.RepetirTituloDebitos != TituloDebitos::Sempre) FTipoCabecalho = chQuadro;
   }
 }
 
 // --- CFOP movement ---
 
-void TAssessmentBookLater::VerificarPeriodoSemMovimento() {
+bool TAssessmentBookLater::PeriodoComMovimento() {
   cdsDetalhe->SetFiltered(false);
-  if (cdsDetalhe->IsEmpty()) {
+  return !cdsDetalhe->IsEmpty();
+}
+
+void TAssessmentBookLater::VerificarPeriodoSemMovimento() {
+  if (!PeriodoComMovimento()) {
     if (FImpMovimento == 1) {
       ImprimirPeriodoSemMovimentacao("E N T R A D A S");
       ImprimirPeriodoSemMovimentacao("S A Í D A S");
@@ -279,6 +335,49 @@ void TAssessmentBookLater::IniciarTotais() {
   for (TRecTotal* t : {&FDetalhe, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior, &FTotalGeral}) IniciarTotal(*t);
 }
 
+int TAssessmentBookLater::GrupoCFOP(const String& codigo) {
+  const char c = codigo.empty() ? ' ' : codigo[0];
+  return c == '1' || c == '5' ? 1 : c == '2' || c == '6' ? 2 : c == '3' || c == '7' ? 3 : 0;
+}
+
+TRecTotal* TAssessmentBookLater::TotalDoGrupo(int grupo) {
+  TRecTotal* grupos[] = {nullptr, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior};
+  return grupos[grupo];
+}
+
+String TAssessmentBookLater::TextoTotalGrupo(int grupo) const {
+  return grupo == 1 ? String(FPerfil.TotalNoEstado) : grupo == 2 ? "Total Outro Estado" : "Total Exterior";
+}
+
+void TAssessmentBookLater::FecharGrupo(const String& codigo) {
+  const int n = GrupoCFOP(codigo);
+  if (!n || !ValidarTotal(*TotalDoGrupo(n))) return;
+  ImprimirBanda("***", TextoTotalGrupo(n), *TotalDoGrupo(n), FPerfil.SecMovimentoLinha, "", true);
+}
+
+void TAssessmentBookLater::ImprimirTotalGeral(bool entradas) {
+  if (ValidarTotal(FTotalGeral))
+    ImprimirBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", FTotalGeral,
+                  FPerfil.SecMovimentoLinha, "", true);
+}
+
+void TAssessmentBookLater::IniciarSaidas(bool entradasComLinhas) {
+  const PerfilLivro& p = FPerfil;
+  if (FImpMovimento == 1) {
+    RepParam("pTipoMovimento", "S A Í D A S");
+    FimPagina();
+    return;
+  }
+  std::vector<SectionCount> cabecalho = {{p.SecMovimentoCabecalho, 1}, {p.SecMovimentoLinha, 1}};
+  if (p.SecMovimentoTitulos) cabecalho.push_back({p.SecMovimentoTitulos, 1});
+  if (!Continuo() && !Rep()->CanPrintSection(cabecalho)) {
+    FimPagina();
+  } else if (entradasComLinhas) {
+    RepPrintSection(p.SecMovimentoCabecalho);
+    if (p.SecMovimentoTitulos) RepPrintSection(p.SecMovimentoTitulos);
+  }
+}
+
 void TAssessmentBookLater::ListarLado(bool entradas) {
   cdsDetalhe->SetFiltered(false);
   cdsDetalhe->SetFilter("ORIGEM = " + Nutil::ValorParaFiltro(Variant(String(entradas ? "A" : "B")), ftString));
@@ -292,30 +391,12 @@ void TAssessmentBookLater::ListarLado(bool entradas) {
   (entradas ? FTemMovEntrada : FTemMovSaida) = temLinhas;
   RepParam("pTipoOp", entradas ? "Crédito" : "Débito");
   RepParam("pTipoImposto", entradas ? "Creditado" : "Debitado");
-  if (FImpMovimento == 1) {
-    RepParam("pTipoMovimento", entradas ? "E N T R A D A S" : "S A Í D A S");
-    if (!entradas) FimPagina();
-  } else if (!entradas && temLinhas) {
-    // Exits under the entries of the same page: their own heading, or a new page when it would not fit.
-    const PerfilLivro& p = FPerfil;
-    if (!Continuo() &&
-        !Rep()->CanPrintSection({{p.SecMovimentoCabecalho, 1}, {p.SecMovimentoTitulos, 1}, {p.SecMovimentoLinha, 1}})) {
-      FimPagina();
-    } else if (FTemMovEntrada) {
-      RepPrintSection(p.SecMovimentoCabecalho);
-      RepPrintSection(p.SecMovimentoTitulos);
-    }
-  }
+  if (entradas && FImpMovimento == 1) RepParam("pTipoMovimento", "E N T R A D A S");
+  if (!entradas && (FImpMovimento == 1 || temLinhas)) IniciarSaidas(FTemMovEntrada);
 
   TField* fCFOP = cdsDetalhe->FieldByName("CodigoCFOP");
   TField* fConta = cdsDetalhe->FieldByName("ContaCtbLivro");
   TField* fDescr = cdsCFOP ? cdsCFOP->FieldByName("DESCRCFOP") : nullptr;
-  static const char* const kTotalGrupo[] = {"", "", "Total Outro Estado", "Total Exterior"};
-  TRecTotal* grupos[] = {nullptr, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior};
-  auto grupo = [](const String& codigo) {
-    const char c = codigo.empty() ? ' ' : codigo[0];
-    return c == '1' || c == '5' ? 1 : c == '2' || c == '6' ? 2 : c == '3' || c == '7' ? 3 : 0;
-  };
   while (!cdsDetalhe->Eof()) {
     const String codigo = fCFOP->AsString();
     const String g = Copy(codigo, 1, 4);
@@ -324,33 +405,31 @@ void TAssessmentBookLater::ListarLado(bool entradas) {
     if (fDescr && cdsCFOP->FindKey({StrToIntDef(g, -1)})) descricao = fDescr->AsString();
     const String conta = fConta->AsString();
     FDetalhe = LerLinhaMovimento(entradas);
-    if (const int n = grupo(codigo)) CalcularTotal(*grupos[n], FDetalhe);
+    if (const int n = GrupoCFOP(codigo)) CalcularTotal(*TotalDoGrupo(n), FDetalhe);
     CalcularTotal(linha, FDetalhe);
     CalcularTotal(FTotalGeral, FDetalhe);
     cdsDetalhe->Next();
     const bool fim = cdsDetalhe->Eof();
     const String proximo = fim ? String() : fCFOP->AsString();
     // The next row joins this line when it cuts to this code; the provider's daily rows of one code with a
-    // complement join it as well, so that a code never prints once a day.
-    if (fim || (Copy(proximo, 1, 4) != codigo && proximo != codigo)) {
+    // complement join it as well, so that a code never prints once a day. Some books join every code of the
+    // same four characters.
+    const bool junta = !fim && (FPerfil.LinhaPelosQuatroDigitos ? Copy(proximo, 1, 4) == g
+                                                                : Copy(proximo, 1, 4) == codigo || proximo == codigo);
+    if (!junta) {
       ImprimirBanda(codigo, descricao, linha, FPerfil.SecMovimentoLinha, conta, false);
       IniciarTotal(linha);
     }
     if (!fim && Copy(proximo, 1, 1) == Copy(g, 1, 1)) continue;
     // Each group closes once: the cursor is ordered by code.
-    const int n = grupo(g);
-    if (n && ValidarTotal(*grupos[n]))
-      ImprimirBanda("***", n == 1 ? String(FPerfil.TotalNoEstado) : String(kTotalGrupo[n]), *grupos[n],
-                    FPerfil.SecMovimentoLinha, "", true);
+    FecharGrupo(g);
   }
-  if (ValidarTotal(FTotalGeral))
-    ImprimirBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", FTotalGeral,
-                  FPerfil.SecMovimentoLinha, "", true);
+  ImprimirTotalGeral(entradas);
   if (!entradas || FImpMovimento == 1) RepPrintSection(FPerfil.SecFechamento);
 }
 
 void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor,
-                                         int secao, const String& conta, bool negrito) {
+                                         int secao, const String& conta, bool negrito, bool valores) {
   FStrLista->Clear();
   FStrLista->Add(descricao);
   if (Length(FStrLista->Text()) > 38 && FEtqDescrCFOP) Rep()->WrapText(FStrLista.get(), FEtqDescrCFOP, true, true);
@@ -363,17 +442,18 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
       RepParam("pCodigoCFOP", codigo);
     }
     RepParam("pDescrCFOP", FStrLista->Strings(i));
-    if (i == n - 1) {
+    if (i == n - 1 && valores) {
       RepParam("pValorContabil", FormatarValor(valor.ValorContabil));
       RepParam("pBaseCalculo", FormatarValor(valor.BaseCalculo));
       RepParam("pValorImposto", FormatarValor(valor.ValorImposto));
       RepParam("pIsentas", FormatarValor(valor.Isentas));
       RepParam("pOutras", FormatarValor(valor.Outras));
     }
-    if (Modelo1())
+    const BandaMovimento banda = FPerfil.Banda;
+    if (banda == BandaMovimento::NegritoSempre || (banda == BandaMovimento::Padrao && Modelo1()))
       for (const char* nome : {"pDescrCFOP", "pValorContabil", "pBaseCalculo", "pValorImposto", "pIsentas", "pOutras"})
         if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = negrito ? fsBold : 0;
-    if (!Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
+    if (banda == BandaMovimento::Padrao && !Rep()->CanPrintSection({{FPerfil.SecQuadroTitulo, 2}})) {
       RepPrintSection(FPerfil.SecFechamento);
       RepEndOfPage(true);
     }
@@ -385,45 +465,86 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
 
 // --- Quadros and state debits ---
 
-void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo) {
-  RepParam("pTipoResumo", titulo);
-  RepParam("pTexto", "Descrição");
-  RepParam("pValor", "Valor");
-  // The heads line shows no amount: not the auxiliary one the last line of the quadro before left.
-  RepParam("pAuxiliar", "");
-  FTipoCabecalho = chNenhum;
+void TAssessmentBookLater::ImprimirTituloApuracao(const String& titulo, int cabecalhoDepois, bool negrito, int linhas) {
   const PerfilLivro& p = FPerfil;
-  if (!Continuo() && !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, 1}}))
+  RepParam("pTipoResumo", titulo);
+  // The heads line shows no amount: not the auxiliary one the last line of the quadro before left.
+  RepParam("pTexto", p.CabecalhoTexto);
+  RepParam("pAuxiliar", p.CabecalhoAuxiliar);
+  RepParam("pValor", p.CabecalhoValor);
+  FTipoCabecalho = chNenhum;
+  if (!Continuo() &&
+      !Rep()->CanPrintSection({{p.SecQuadroTitulo, 1}, {p.SecQuadroRegua, 1}, {p.SecQuadroLinha, linhas}}))
     FimPagina();
   auto estilo = [this](TFontStyles s) {
-    for (const char* nome : {"pTexto", "pValor"})
+    for (const char* nome : {"pTexto", "pAuxiliar", "pValor"})
       if (Rep()->ObjectNameExists(nome)) Rep()->LabelByName(nome)->Font().Style = s;
   };
-  if (Modelo1()) estilo(fsBold);
+  if (negrito && Modelo1()) estilo(fsBold);
   RepPrintSection(p.SecQuadroTitulo);
   RepPrintSection(p.SecQuadroLinha);
   RepPrintSection(p.SecQuadroRegua);
-  FTipoCabecalho = chQuadro;
+  FTipoCabecalho = cabecalhoDepois;
   estilo(0);
 }
 
+void TAssessmentBookLater::ImprimirLinhaApuracao(const String& texto, const String& valor, const String& auxiliar) {
+  RepParam("pTexto", texto);
+  RepParam("pValor", valor);
+  RepParam("pAuxiliar", auxiliar);
+  RepPrintSection(FPerfil.SecQuadroLinha);
+}
+
 void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo, TField* texto, TField* valor) {
+  ImprimirQuadro(
+      ds, titulo, [texto] { return texto->AsString(); }, valor, false);
+}
+
+void TAssessmentBookLater::ImprimirQuadro(TnClientDataSet* ds, const String& titulo,
+                                          const std::function<String()>& texto, TField* valor, bool vazioSemTitulo) {
   RepParam("pTipoMovimento", "");
-  // An empty quadro still prints its title block.
-  ImprimirTituloApuracao(titulo);
   ds->First();
+  if (vazioSemTitulo && ds->IsEmpty()) return;
+  ImprimirTituloApuracao(titulo);
   if (ds->IsEmpty()) return;
   for (; !ds->Eof(); ds->Next()) {
-    RepParam("pTexto", texto->AsString());
-    RepParam("pValor", FormatarValor(valor->AsFloat()));
-    RepParam("pAuxiliar", "");
-    RepPrintSection(FPerfil.SecQuadroLinha);
+    ImprimirLinhaApuracao(texto(), FormatarValor(valor->AsFloat()), "");
     DepoisDaLinhaQuadro(ds);
   }
   RepPrintSection(FPerfil.SecQuadroRegua);
 }
 
-void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha) {
+bool TAssessmentBookLater::ColunaAuxiliar(double codigo) const {
+  for (const auto& [de, ate] : FPerfil.CodigosAuxiliares)
+    if (codigo >= de && codigo <= ate) return true;
+  return false;
+}
+
+void TAssessmentBookLater::CriarCurOutraOperacao() {
+  // The clipped period: what was typed in before the activity started is not the book's.
+  const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FKit.FPeriodoInicial, FKit.FPeriodoFinal});
+  if (curOutraOper) {
+    Nutildb::RefreshSQL(curOutraOper.get(), valores);
+    return;
+  }
+  const String sql = GetSQLOutraOperacao();
+  if (!sql.empty()) curOutraOper.reset(Nutildb::ExecutarSQL(sql, valores));
+}
+
+void TAssessmentBookLater::ImprimirOutrasOperacoes(int de, int ate) {
+  if (!curOutraOper) return;
+  // The cursor is ordered by the operation code, on which the range works.
+  curOutraOper->CancelRange();
+  curOutraOper->SetRange({de}, {ate});
+  TField* observacao = curOutraOper->FieldByName("OBSERVOUTRAOPERACAOFIS");
+  TField* valor = curOutraOper->FieldByName("VALOROUTRAOPERACAOFIS");
+  const String recuo(static_cast<size_t>(FPerfil.RecuoOutrasOperacoes), ' ');
+  for (curOutraOper->First(); !curOutraOper->Eof(); curOutraOper->Next())
+    ImprimirLinhaApuracao(recuo + observacao->AsString(), "", FormatarValor(valor->AsFloat()));
+}
+
+void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const std::function<void()>& valoresLinha,
+                                                    bool manterCabecalho) {
   const PerfilLivro& p = FPerfil;
   ds->First();
   if (ds->IsEmpty()) {
@@ -440,13 +561,15 @@ void TAssessmentBookLater::ImprimirDebitosEstaduais(TnClientDataSet* ds, const s
     valoresLinha();
     RepPrintSection(p.SecDebitoLinha);
   }
-  FTipoCabecalho = chNenhum;
+  if (!manterCabecalho) FTipoCabecalho = chNenhum;
 }
 
 // --- ST and DIFAL/FCP ---
 
+void TAssessmentBookLater::CarregarModulosST() { CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP); }
+
 void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
-  CarregarDMSubTributEDifal(FDMSubstTrib, FDMDifalFCP);
+  CarregarModulosST();
   std::unique_ptr<TStringList> ufs(
       Nfissfuncoes_u::AgruparListasString(ListaUF(FDMSubstTrib), ListaUF(FDMDifalFCP), FPerfil.Estado));
   // One page per state of the list, even one with nothing to print (a state listed for a DIFAL/FCP of a
@@ -455,7 +578,7 @@ void TAssessmentBookLater::ImprimirSubTributEDifalFCP() {
     const String uf = ufs->Strings(i);
     if (Rep()->CanPrintSection(FPerfil.SecFechamento)) RepPrintSection(FPerfil.SecFechamento);
     FimPagina();
-    ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
+    if (!FPerfil.STSobPedido || FImprimirApuracaoST) ImprimirSubstituicaoTributaria(FDMSubstTrib, uf);
     ImprimirApuracaoDIFALFCP(FDMDifalFCP, uf);
   }
 }

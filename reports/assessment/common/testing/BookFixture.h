@@ -46,6 +46,74 @@ struct BookRun : PluginRun<> {
     }
     return out;
   }
+  // The quadros' lines from the first quadro title on: "10:title", then "text|auxiliary|value".
+  Lista Quadros() const {
+    Lista out;
+    bool dentro = false;
+    for (const RecordedEvent& s : Drawn()) {
+      if (s.Number == 10) {
+        dentro = true;
+        out.push_back("10:" + s.Value("pTipoResumo"));
+      }
+      if (dentro && s.Number == 11)
+        out.push_back(s.Value("pTexto") + "|" + s.Value("pAuxiliar") + "|" + s.Value("pValor"));
+    }
+    return out;
+  }
+  // The book's sections of the drawing pass with the page they print on, pages counted as they start.
+  std::vector<std::pair<int, RecordedEvent>> Paginado() const {
+    std::vector<std::pair<int, RecordedEvent>> out;
+    int pagina = 0;
+    for (const RecordedEvent& ev : rec.Events()) {
+      if (!ev.Drawing || ev.Pass != rec.LastPass()) continue;
+      if (ev.What == RecordedEvent::PageStart) ++pagina;
+      if (ev.What == RecordedEvent::Section && ev.Owner == Book) out.emplace_back(pagina, ev);
+    }
+    return out;
+  }
+  // The later books' movement page by page, up to the first quadro: "8:heading", "14", "9:code" (or the block
+  // line "22:code"), "13:text", "sem" (a page of a period without movement) and "21", each page one string.
+  Lista PaginasMovimento() const {
+    Lista paginas;
+    int pagina = -1;
+    for (const auto& [p, x] : Paginado()) {
+      if (x.Number == 10) break;
+      String item;
+      if (x.Number == 8) item = "8:" + x.Value("pTipoMovimento");
+      if (x.Number == 14 || x.Number == 21) item = IntToStr(x.Number);
+      if (x.Number == 9) item = "9:" + x.Value("pCodigoCFOP");
+      if (x.Number == 22) item = "22:" + x.Value("etiSubCodigo");
+      if (x.Number == 13) {
+        const String texto = x.Value("etiTexto");
+        if (texto.find("S E M") != String::npos)
+          item = "sem";
+        else if (!texto.empty() && texto.find("**") == String::npos)
+          item = "13:" + texto;
+      }
+      if (item.empty()) continue;
+      if (p != pagina)
+        paginas.push_back(item);
+      else
+        paginas.back() += " " + item;
+      pagina = p;
+    }
+    return paginas;
+  }
+  // The movement lines: code|description|account|accounting value|tax base|tax (section 9, and the lines of a
+  // block of group totals in section 22, whose labels are "etiSub...").
+  Lista Bandas() const {
+    Lista out;
+    for (const RecordedEvent& s : Drawn()) {
+      if (s.Number == 9)
+        out.push_back(s.Value("pCodigoCFOP") + "|" + s.Value("pDescrCFOP") + "|" + s.Value("pContaCtb") + "|" +
+                      s.Value("pValorContabil") + "|" + s.Value("pBaseCalculo") + "|" + s.Value("pValorImposto"));
+      if (s.Number == 22)
+        out.push_back(s.Value("etiSubCodigo") + "|" + s.Value("etiSubDescricao") + "||" +
+                      s.Value("etiSubValorContabil") + "|" + s.Value("etiSubBaseCalculo") + "|" +
+                      s.Value("etiSubValorImposto"));
+    }
+    return out;
+  }
   // Summary and block lines: text (of the given label)|auxiliary|value.
   Lista Linhas14(const char* texto) const {
     Lista out;
@@ -126,11 +194,35 @@ class StateBookTest : public DatabaseTest {
     return s;
   }
   // An entry of CFOP 1102 and an exit of CFOP 5102, one ICMS line each, the document number being the key.
-  void Entrada(int64_t chave, const char* data, double base, double outras = 0, double exAdicional = 0) {
-    Documento("ENT", "", chave, data, 1102, base, outras, exAdicional);
+  void Entrada(int64_t chave, const char* data, double base, double outras = 0, double exAdicional = 0,
+               int cfop = 1102) {
+    Documento("ENT", "", chave, data, cfop, base, outras, exAdicional);
   }
-  void Saida(int64_t chave, const char* data, double base) {
-    Documento("SAI", ", CDMODELO, EMITENTENF, CONTRIBUINTE", chave, data, 5102, base, 0, 0);
+  void Saida(int64_t chave, const char* data, double base, int cfop = 5102) {
+    Documento("SAI", ", CDMODELO, EMITENTENF, CONTRIBUINTE", chave, data, cfop, base, 0, 0);
+  }
+  // A stored CFOP total (TOTALCFOP) of a period, dates as 'yyyy-mm-dd'.
+  void TotalCFOP(const char* inicio, const char* fim, int cfop, int codigo, double valor, int tipo = 1) {
+    db->Exec(String("insert into TOTALCFOP values (1, 1, '") + inicio + "', '" + fim + "', " + IntToStr(cfop) + ", " +
+             IntToStr(tipo) + ", " + IntToStr(codigo) + ", " + Numero(valor) + ")");
+  }
+  // A state debit of the establishment (vencimento: 'yyyy-mm-dd' or null).
+  void DebitoEstadual(const char* data, int seq, int imposto, int variacao, const char* chave, double valor,
+                      const char* vencimento = nullptr) {
+    db->Exec(
+        String("insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, "
+               "VARIACAOIMPOSTO, ORIGEMDADO, CHAVEORIGEM, FORMADEBITO, VALORDEBITO, DATAVENCIMENTO) values (1, 1, '") +
+        data + "', " + IntToStr(seq) + ", " + IntToStr(imposto) + ", " + IntToStr(variacao) + ", 1, '" + chave +
+        "', 1, " + Numero(valor) + ", " + (vencimento ? "'" + String(vencimento) + "'" : String("null")) + ")");
+  }
+  // Another operation typed in (observation null when none).
+  void OutraOperacao(const String& tabela, int codigo, const char* data, int seq, double valor,
+                     const char* observacao) {
+    db->Exec("insert into " + tabela +
+             " (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, OBSERVOUTRAOPERACAOFIS, "
+             "VALOROUTRAOPERACAOFIS) values (1, 1, " +
+             IntToStr(codigo) + ", '" + data + "', " + IntToStr(seq) + ", " +
+             (observacao ? "'" + String(observacao) + "'" : String("null")) + ", " + Numero(valor) + ")");
   }
 
   // One row of the state's totals table dated on the first day of the month (VALORTEXTO null when empty).

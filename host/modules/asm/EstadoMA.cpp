@@ -1,0 +1,35 @@
+// "TnFisDPGerarICMSMA": the ICMS assessment of MA as its book reads it, for the assessed period that starts on
+// "pDataInicial": the items of TOTALICMSMA (SEQ 0) in one cursor, quadro by quadro, each quadro opened by a title
+// row whose "Valor" is null. The state statements add their own groups of cursors to this declaration.
+#include "host/data/Nutilform.h"
+#include "host/modules/asm/QuadroEngine.h"
+
+namespace {
+
+using namespace quadro;
+
+// The book's group. Debits 23200 to 23249, credits 23250 to 23289, balances 23290 to 23399, whose items 23290 to
+// 23330 the book prints in the auxiliary column.
+std::vector<Cursor> Livro() {
+  return {{.Nome = "cdsApuracao",
+           .Origem = Fonte::TotalICMS,
+           .Codigos = {{23200, 23399}},
+           .Colunas = {{"CodigoOperacao", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
+                       {"Descricao", ftString, 100, "O.DESCROPERACAOFIS"},
+                       {"Valor", ftFloat, 0, "T.VALORTOTAL"}},
+           .Filtro = "T.SEQ = 0",
+           .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+           .Fixas = {{{Null, "DÉBITO DO IMPOSTO", Null}, {{23200, 23249}}},
+                     {{Null, "CRÉDITO DO IMPOSTO", Null}, {{23250, 23289}}},
+                     {{Null, "APURAÇÃO DOS SALDOS", Null}, {{23290, 23399}}}}}};
+}
+
+const Modulo& MA() {
+  static const Modulo m{
+      .Classe = "TnFisDPGerarICMSMA", .Estado = "MA", .Datas = Periodo::PeriodoApurado, .Cursores = Livro()};
+  return m;
+}
+
+QUADRO_REGISTRAR(MA);
+
+}  // namespace
