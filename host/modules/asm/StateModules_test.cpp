@@ -282,6 +282,33 @@ TEST_P(StateModules, EveryComponentAfterEveryRun) {
   EXPECT_TRUE(Cursor(*m, "cdsSaida")->IsEmpty());
 }
 
+// The SP book and the SP statement read cursors of the same names from one module: the book's run (its own dates
+// given) loads the book's shapes, any other run the statement's; cursors of one name must declare the same columns.
+TEST_P(StateModules, OneModuleForTwoCallers) {
+  db->Exec(kData);
+  Documento(false, 1, 1, 1, "SP", "10/03/2026", {{5102, 1, 300, 300, 54, 0, 0}});
+  auto m = Module("TnFisDPGerarICMSSP");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSaida"), {"TipoRegistro", "ValorContabil"}),
+            (std::vector<String>{"3|300", "4|300"}));
+  Executar(*m, {{"pDataInicialEspec", "01/03/2026"}, {"pDataFinalEspec", "31/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSaida"), {"TipoRegistro", "CodigoCFOP", "ValorContabil"}),
+            (std::vector<String>{"0|5102|300", "1|5000|300"}));
+
+  static const quadro::Modulo decl{
+      .Classe = "TnTesteDoisFormatos",
+      .Estado = "SP",
+      .Datas = quadro::Periodo::Qualquer,
+      .Cursores = {{.Nome = "cdsLista", .Origem = quadro::Fonte::TotalICMS, .Colunas = {{"A", ftInteger, 0, "1"}}},
+                   {.Nome = "cdsLista", .Origem = quadro::Fonte::TotalICMS, .Colunas = {{"B", ftInteger, 0, "1"}}}}};
+  try {
+    TnFisDPQuadro outro(nullptr, decl);
+    ADD_FAILURE() << "two shapes of one cursor accepted";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("cdsLista"), String::npos) << e.Message();
+  }
+}
+
 // The period: the range when given, else the dates when the last one is given, else the assessed period that
 // starts on the day, else the day's month; any setter.
 TEST_P(StateModules, PeriodOfAnyCaller) {
