@@ -1,6 +1,6 @@
 // The demo office: companies 1, 2 and 4 with their establishments in SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO,
-// MT, MA and ES, their parties, CFOPs, options, book controls and a year of entries and exits with CFOP, tax and
-// item lines. Everything derives from fixed seeds, amounts are computed in cents so that lines add up to their
+// MT, MA, ES and PE, their parties, CFOPs, options, book controls and a year of entries and exits with CFOP, tax
+// and item lines. Everything derives from fixed seeds, amounts are computed in cents so that lines add up to their
 // documents to the cent.
 #include <algorithm>
 #include <cmath>
@@ -102,6 +102,7 @@ const MunicDef kMunics[] = {
     {"GO", 5201108, "Anápolis"},      {"PB", 2507507, "João Pessoa"},
     {"RN", 2408102, "Natal"},         {"TO", 1721000, "Palmas"},
     {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
+    {"PE", 2604106, "Caruaru"},
 };
 
 int MunicOf(const char* name) {
@@ -395,6 +396,12 @@ const EstabDef kEstabs[] = {
      "65071-380", Profile::Wholesale, Day(2024, 6, 3), kActive, 1, false, 20260709, 0, true},
     {1, 10, "Alvorada Ferragens - Filial Vitória", "Filial VIX", "ES", "Vitória", "Avenida Nossa Senhora da Penha",
      "Praia do Canto", "29055-131", Profile::Wholesale, Day(2025, 4, 1), kActive, 1, false, 20260710, 0, true},
+    // Recife assesses under SEF I; Caruaru opened on 12 January under SEF II, so that its book warns the days before.
+    {1, 14, "Alvorada Ferragens - Filial Recife", "Filial REC", "PE", "Recife", "Avenida Caxangá", "Madalena",
+     "50720-000", Profile::Wholesale, Day(2024, 6, 3), kActive, 1, false, 20261414, 0, true},
+    {1, 15, "Alvorada Ferragens - Filial Caruaru", "Filial CRU", "PE", "Caruaru", "Avenida Agamenon Magalhães",
+     "Maurício de Nassau", "55012-290", Profile::Wholesale, Day(kDemoYear, 1, 12), kActive, 1, false, 20261515, 0,
+     true},
 };
 
 struct CompanyDef {
@@ -762,6 +769,7 @@ void DemoWriter::WriteCompanies() {
                        : uf == "MT" ? "65"
                        : uf == "MA" ? "98"
                        : uf == "ES" ? "27"
+                       : uf == "PE" ? "81"
                                     : "47";
     const String registry = "Junta Comercial";
     const String nire = Digits(rng, 11);

@@ -3,8 +3,10 @@
 // (1/5, Brasília): regime 2 from January and 3 from March, the four quadros of TOTALICMSDF, and adjustments of
 // every source (ICMS totals in January, other operations and other items in February, an other operation and an
 // entry's complement in March), each debit adjustment matched by a credit one so that the month's ICMS to pay
-// is the office's state debit. SP (1/1 and 2/2, the office's own), PB (1/11), RN (1/12) and CE (1/13): the items
-// of their states' books, from the same figures. BA (1/6), TO (1/7), MT (1/8), MA (1/9) and ES (1/10): below.
+// is the office's state debit. SP (1/1 and 2/2, the office's own), PB (1/11), RN (1/12), CE (1/13) and PE (1/14
+// and 1/15): the items of their states' books, from the same figures (those of GO are the statements'). BA (1/6),
+// TO (1/7), MT (1/8), MA (1/9) and ES (1/10): below.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -196,18 +198,23 @@ void EscreverDF(TnDMConexao& conn, int empresa, int estab) {
 // The office's assessment items of a state, one row a period and item (SEQ 0) and their detail rows (SEQ > 0).
 class Totais {
  public:
-  Totais(TnDMConexao& conn, const String& estado, int empresa, int estab)
+  // inicio: the day the establishment opened, when its first period starts after the first of its month.
+  Totais(TnDMConexao& conn, const String& estado, int empresa, int estab, TDateTime inicio = TDateTime())
       : FTotal(conn, "TOTALICMS" + estado,
                {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"}),
         FEmpresa(empresa),
-        FEstab(estab) {}
+        FEstab(estab),
+        FInicio(inicio) {}
+  // Dated on the first day of the month's period.
   void Item(int mes, int codigo, Cents valor, int seq = 0, const String& texto = "") {
-    FTotal.Add({FEmpresa, FEstab, Day(kYear, mes, 1), seq, codigo, TextOrNull(texto), Money(valor)});
+    const TDateTime dia = std::max(Day(kYear, mes, 1), FInicio);
+    FTotal.Add({FEmpresa, FEstab, dia, seq, codigo, TextOrNull(texto), Money(valor)});
   }
 
  private:
   Inserter FTotal;
   int FEmpresa, FEstab;
+  TDateTime FInicio;
 };
 
 struct Operacao {
@@ -717,6 +724,137 @@ void EscreverLivrosTotalCFOPeBATO(TnDMConexao& conn) {
   EscreverES(conn, 1, 10);
 }
 
+// --- PE ---
+
+// PE: Recife (1/14) under SEF I, Caruaru (1/15, opened on 12 January) under SEF II. Each model's quadros from the
+// documents, the other operations typed in the model's ranges (two other debits and two other credits a month, a
+// credit posted twice in the second month of each quarter), their sums on the lines "Outros Débitos" and "Outros
+// Créditos", each debit matched by a credit so that the ICMS to pay stays the office's state debit.
+struct ModeloPE {
+  int Tipo;
+  int Debito, OutrosDebitos, TotalDebitos, Credito, OutrosCreditos, Anterior, TotalCreditos, Devedor, Credor, Recolher,
+      ST, TotalRecolher;
+  int Debitos[2], Creditos[2];  // the other operations typed
+};
+
+const ModeloPE kModelosPE[] = {
+    {1,
+     14007,
+     14010,
+     14019,
+     14020,
+     14025,
+     14035,
+     14039,
+     14060,
+     14075,
+     14080,
+     14085,
+     14099,
+     {14001, 14003},
+     {14041, 14050}},
+    {2,
+     35000,
+     35010,
+     35049,
+     35050,
+     35060,
+     35070,
+     35074,
+     35251,
+     35265,
+     35275,
+     35280,
+     35299,
+     {35210, 35230},
+     {35080, 35120}},
+};
+
+struct EstabPE {
+  int Estab, Modelo;
+  TDateTime Abertura;  // the day it opened, in the demo year or before
+};
+
+void EscreverPE(TnDMConexao& conn, int empresa, const std::vector<EstabPE>& estabs) {
+  EscreverOperacoes(conn, {{14001, "Estorno de crédito - mercadoria avariada"},
+                           {14003, "Diferencial de alíquota - material de uso e consumo"},
+                           {14007, "Por saídas/prestações com débito do imposto"},
+                           {14010, "Outros Débitos"},
+                           {14019, "Total dos débitos"},
+                           {14020, "Por entradas/aquisições com crédito do imposto"},
+                           {14025, "Outros Créditos"},
+                           {14035, "Saldo credor do período anterior"},
+                           {14039, "Total dos créditos"},
+                           {14041, "Crédito presumido - atacadista"},
+                           {14050, "Crédito do ICMS do ativo permanente"},
+                           {14060, "Saldo devedor (débitos menos créditos)"},
+                           {14075, "Saldo credor a transportar para o período seguinte"},
+                           {14080, "ICMS normal a recolher"},
+                           {14085, "ICMS retido por substituição tributária a recolher"},
+                           {14099, "Total das obrigações a recolher"},
+                           {35000, "Débitos por saídas e prestações"},
+                           {35010, "Outros Débitos"},
+                           {35049, "Total dos débitos"},
+                           {35050, "Créditos por entradas e aquisições"},
+                           {35060, "Outros Créditos"},
+                           {35070, "Saldo credor do período anterior"},
+                           {35074, "Total dos créditos"},
+                           {35080, "Crédito presumido - atacadista"},
+                           {35120, "Crédito do ICMS do ativo permanente"},
+                           {35210, "Estorno de crédito - mercadoria avariada"},
+                           {35230, "Diferencial de alíquota - material de uso e consumo"},
+                           {35251, "Saldo devedor"},
+                           {35265, "Saldo credor a transportar"},
+                           {35275, "ICMS normal a recolher"},
+                           {35280, "ICMS retido por substituição tributária a recolher"},
+                           {35299, "Total das obrigações a recolher"}});
+  Inserter opcao(conn, "OPCAOICMSPE",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSPE", "APURAICMSPE", "REGIMEAPURACAO", "TIPOAPURACAO"});
+  Inserter outra(conn, "OUTRAOPERACAOICMSPE",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ", "VALOROUTRAOPERACAOFIS"});
+  for (const auto& [estab, tipo, abertura] : estabs) {
+    const ModeloPE& m = kModelosPE[tipo - 1];
+    opcao.Add({empresa, estab, abertura, "1", 1, tipo});
+    std::map<int, Cents> stPE;
+    std::unique_ptr<TnClientDataSet> st(conn.ExecuteQuery(
+        "select DATAINICIAL, sum(VALORTOTAL) from TOTALSUBTRIBUT where CODIGOOPERACAOFIS = 1013 and SIGLAESTADO = 'PE' "
+        "and CODIGOEMPRESA = " +
+        IntToStr(empresa) + " and CODIGOESTAB = " + IntToStr(estab) + " group by DATAINICIAL"));
+    for (st->First(); !st->Eof(); st->Next()) {
+      int y, mes, d;
+      CivilFromSerial(st->Fields(0)->AsDateTime(), y, mes, d);
+      stPE[mes] = std::llround(st->Fields(1)->AsFloat() * 100.0);
+    }
+    Totais pe(conn, "PE", empresa, estab, abertura);
+    for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+      const Cents estorno = 6000 + 400 * mes, difal = 2500, presumido = estorno + difal - 1800, ativo = 1800;
+      outra.Add({empresa, estab, m.Debitos[0], Day(kYear, mes, 13), 1, Money(estorno)});
+      outra.Add({empresa, estab, m.Debitos[1], Day(kYear, mes, 18), 1, Money(difal)});
+      // In the second month of a quarter the credit is posted in two parts.
+      const bool dividido = mes % 3 == 2;
+      outra.Add({empresa, estab, m.Creditos[0], Day(kYear, mes, 20), 1, Money(dividido ? presumido / 2 : presumido)});
+      if (dividido)
+        outra.Add({empresa, estab, m.Creditos[0], Day(kYear, mes, 27), 1, Money(presumido - presumido / 2)});
+      outra.Add({empresa, estab, m.Creditos[1], Day(kYear, mes, 21), 1, Money(ativo)});
+      const Cents outros = estorno + difal;
+      for (const auto& [codigo, valor] :
+           std::vector<std::pair<int, Cents>>{{m.Debito, icms.Debito},
+                                              {m.OutrosDebitos, outros},
+                                              {m.TotalDebitos, icms.Debito + outros},
+                                              {m.Credito, icms.Credito},
+                                              {m.OutrosCreditos, outros},
+                                              {m.Anterior, icms.Anterior},
+                                              {m.TotalCreditos, icms.Credito + outros + icms.Anterior},
+                                              {m.Devedor, icms.Devedor},
+                                              {m.Credor, icms.Credor},
+                                              {m.Recolher, icms.Devedor},
+                                              {m.ST, stPE[mes]},
+                                              {m.TotalRecolher, icms.Devedor + stPE[mes]}})
+        pe.Item(mes, codigo, valor);
+    }
+  }
+}
+
 }  // namespace
 
 void Assessment(TnDMConexao& conn, int scale) {
@@ -727,6 +865,7 @@ void Assessment(TnDMConexao& conn, int scale) {
   EscreverRN(conn, 1, 12);
   EscreverCE(conn, 1, 13);
   EscreverLivrosTotalCFOPeBATO(conn);
+  EscreverPE(conn, 1, {{14, 1, Day(2024, 6, 3)}, {15, 2, Day(kYear, 1, 12)}});
 }
 
 }  // namespace fisdb::demo

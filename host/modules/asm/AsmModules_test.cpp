@@ -616,4 +616,79 @@ insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGO
   EXPECT_TRUE(Cursor(*ce, "cdsDebito")->IsEmpty());
 }
 
+// --- The modules of the PE book ---
+
+// The two PE models read the same documents: SEF II shows the CFOPs as its form does, each its own item ranges
+// (an item of the other model's range stays out); the codes ordered as text, a code with a complement among those
+// of its first digit; only the entries close each first digit with a subtotal row.
+TEST_P(AsmModules, MovementAndQuadrosOfThePEModules) {
+  db->Exec(kMovimento);
+  db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PE', 'Pernambuco', '1');
+insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB,
+  DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values
+  (1, 7, 1102001, 1, 18, 9, '2026-01-22', 50, 50, 9, 0, 0, 0);
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (14007, 'Por saídas'), (14030, 'Outros Créditos'),
+  (14060, 'Saldo devedor'), (14080, 'ICMS a recolher'), (35000, 'Por saídas'), (35050, 'Outros Créditos'),
+  (35290, 'Anexo');
+insert into TOTALICMSPE values (1, 9, '2026-01-01', 0, 14007, null, 360), (1, 9, '2026-01-01', 0, 14030, null, 5),
+  (1, 9, '2026-01-01', 0, 14060, null, 355), (1, 9, '2026-01-01', 0, 14080, null, 355),
+  (1, 9, '2026-01-01', 0, 35000, null, 360), (1, 9, '2026-01-01', 0, 35050, null, 7),
+  (1, 9, '2026-01-01', 1000, 35290, 'Anexo', 1);
+insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, ORIGEMDADO,
+  CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 9, '2026-01-31', 1, 1, 1, 1, 'PE', 1, 355);
+)");
+  const std::initializer_list<std::pair<const char*, const char*>> janeiro = {
+      {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}};
+  const std::initializer_list<const char*> movimento = {"TipoReg", "CFOP", "Natureza", "ValorContabil"};
+  auto sef1 = Module("TnFisDPGerarICMSPE");
+  Executar(*sef1, janeiro);
+  EXPECT_EQ(Names(Cursor(*sef1, "cdsEntradas")),
+            (std::vector<String>{"CFOP", "Natureza", "ValorContabil", "BaseCalculo", "ICMSCreditado", "Isentas",
+                                 "Outras", "TipoReg"}));
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsEntradas"), movimento),
+            (std::vector<String>{"0|1102|Compra para comercialização|1600", "0|1102001||50", "1|1000||1650",
+                                 "0|2102|Compra de outro estado|300", "1|2000||300", "0|3102||700", "1|3000||700"}));
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsSaidas"), {"TipoReg", "CFOP", "ICMSDebitado"}), (std::vector<String>{"0|5102|360"}));
+  const std::initializer_list<const char*> quadro = {"Descr", "Valor"};
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsDebitos"), quadro), (std::vector<String>{"Por saídas|360"}));
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsCreditos"), quadro), (std::vector<String>{"Outros Créditos|5"}));
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsApuracao"), quadro), (std::vector<String>{"Saldo devedor|355"}));
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsObrigacoes"), quadro), (std::vector<String>{"ICMS a recolher|355"}));
+  EXPECT_EQ(Rows(Cursor(*sef1, "cdsDebitosEst"),
+                 {"DataInicial", "DataFinal", "DataVencimento", "CodigoImposto", "ValorDebito"}),
+            (std::vector<String>{"01/01/2026|31/01/2026|10/02/2026|1|355"}));
+  EXPECT_TRUE(Cursor(*sef1, "cdsContrib")->IsEmpty());
+
+  auto sef2 = Module("TnFisDPGerarICMSPESEFII");
+  Executar(*sef2, janeiro);
+  EXPECT_EQ(Rows(Cursor(*sef2, "cdsEntradas"), {"CFOP"}),
+            (std::vector<String>{"1.102", "1102.001", "1000", "2.102", "2000", "3.102", "3000"}));
+  EXPECT_EQ(Rows(Cursor(*sef2, "cdsDebitos"), quadro), (std::vector<String>{"Por saídas|360"}));
+  EXPECT_EQ(Rows(Cursor(*sef2, "cdsCreditos"), quadro), (std::vector<String>{"Outros Créditos|7"}));
+  EXPECT_TRUE(Cursor(*sef2, "cdsApuracao")->IsEmpty());
+  EXPECT_EQ(Rows(Cursor(*sef2, "cdsContrib"), {"Codigo", "Texto", "Valor"}), (std::vector<String>{"35290|Anexo|1"}));
+}
+
+// A result cursor its reader frees leaves the module: the next run makes a new one, and freeing the module
+// afterwards frees each cursor once (the books free the cursors they hold before the modules).
+TEST_P(AsmModules, AResultFreedByItsReaderLeavesTheModule) {
+  db->Exec(kMovimento);
+  db->Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PE', 'Pernambuco', '1')");
+  auto m = Module("TnFisDPGerarICMSPE");
+  const std::initializer_list<std::pair<const char*, const char*>> janeiro = {
+      {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}};
+  Executar(*m, janeiro);
+  const int componentes = m->ComponentCount();
+  delete Cursor(*m, "cdsSaidas");
+  delete Cursor(*m, "cdsEntradas");
+  EXPECT_EQ(m->ComponentCount(), componentes - 2);
+  EXPECT_EQ(m->FindComponent("cdsSaidas"), nullptr);
+  Executar(*m, janeiro);
+  EXPECT_EQ(m->ComponentCount(), componentes);
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSaidas"), {"CFOP", "ICMSDebitado"}), (std::vector<String>{"5102|360"}));
+  delete Cursor(*m, "cdsSaidas");
+  m.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AsmModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

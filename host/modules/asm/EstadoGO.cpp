@@ -1,7 +1,8 @@
-// "TnFisDPGerarICMSGO": the ICMS of GO as its statement reads it (the book and the closing map add their own
-// groups to this declaration): the month's movement by CFOP from the documents, the assessment's quadros, the
+// "TnFisDPGerarICMSGO": the ICMS of GO as its statement and its book read it (the closing map will add its own
+// group to this declaration): the month's movement by CFOP from the documents, the assessment's quadros, the
 // control of fiscal credits and the contributions from the office's TOTALICMSGO, and the ICMS to pay from the
-// state debits of GO.
+// state debits of GO. The book's run ("pRelatorio" given) reads the movement without its total row, ordered by the
+// code's text so that a code with a complement stays among those of its first digit; it shares the other cursors.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -37,6 +38,18 @@ Cursor Movimento(const char* nome, Fonte lado, const char* imposto) {
           .Contrato = Carga::Mensal};
 }
 
+// The movement of the statement's runs, or of the book's (livro, "pRelatorio" given): without the total row,
+// ordered by the code's text.
+Cursor MovimentoDe(const char* nome, Fonte lado, const char* imposto, bool livro) {
+  Cursor c = Movimento(nome, lado, imposto);
+  (livro ? c.ComValor : c.SemValor) = "pRelatorio";
+  if (livro) {
+    c.Totais = {};
+    c.Ordem = "'' || L.CODIGOCFOP";
+  }
+  return c;
+}
+
 Cursor Quadro(const char* nome, int de, int ate) {
   return {.Nome = nome,
           .Origem = Fonte::TotalICMS,
@@ -51,8 +64,8 @@ Cursor Quadro(const char* nome, int de, int ate) {
 
 // The statement's group.
 std::vector<Cursor> CursoresDemonstrativoGO() {
-  return {Movimento("cdsEntradas", Fonte::Entradas, "ICMSCreditado"),
-          Movimento("cdsSaidas", Fonte::Saidas, "ICMSDebitado"),
+  return {MovimentoDe("cdsEntradas", Fonte::Entradas, "ICMSCreditado", false),
+          MovimentoDe("cdsSaidas", Fonte::Saidas, "ICMSDebitado", false),
           Quadro("cdsDebitos", 36000, 36099),
           Quadro("cdsCreditos", 36100, 36199),
           Quadro("cdsInformacoesAdicionais", 36200, 36299),
@@ -86,13 +99,19 @@ std::vector<Cursor> CursoresDemonstrativoGO() {
           Quadro("cdsContrib", 36700, 36799)};
 }
 
+// The book's group: its movement; the quadros, the ICMS to pay and the contributions are the statement's.
+std::vector<Cursor> CursoresLivroGO() {
+  return {MovimentoDe("cdsEntradas", Fonte::Entradas, "ICMSCreditado", true),
+          MovimentoDe("cdsSaidas", Fonte::Saidas, "ICMSDebitado", true)};
+}
+
 // The book asks for its report kind ("pRelatorio" 1).
 const Modulo& GO() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSGO",
                         .Estado = "GO",
                         .Datas = Periodo::Qualquer,
-                        .Cursores = Juntar({CursoresDemonstrativoGO()}),
-                        .Parametros = {{"pRelatorio", "0"}}};
+                        .Cursores = Juntar({CursoresDemonstrativoGO(), CursoresLivroGO()}),
+                        .Parametros = {{"pRelatorio", ""}}};
   return m;
 }
 

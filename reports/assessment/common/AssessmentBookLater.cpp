@@ -63,16 +63,28 @@ const PerfilLivro kPerfis[] = {
      .SubstituicaoTributaria = false,
      .MovimentoDoModulo = true,
      .Banda = BandaMovimento::NegritoSempre},
+    // PE and GO: the movement heading with its rule, the quadros' rule closing every block and ST title, the
+    // page of a period without movement on its text section 17.
     {.Estado = "PE",
      .MensagemDatas = kDatasPE,
      .AvisarDiasIniciais = true,
+     .MovimentoDoModulo = true,
      .Titulos = TituloST::Espacado,
-     .LimiteQuebraST = -1},
+     .SecReguaTituloST = 12,
+     .LimiteQuebraST = -1,
+     .SecMovimentoTitulos = 12,
+     .SecSemMovimento = 17,
+     .SecFechamento = 12},
     {.Estado = "GO",
      .MensagemDatas = kDatasPE,
      .AvisarDiasIniciais = true,
+     .MovimentoDoModulo = true,
      .Titulos = TituloST::Espacado,
-     .LimiteQuebraST = -1},
+     .SecReguaTituloST = 12,
+     .LimiteQuebraST = -1,
+     .SecMovimentoTitulos = 12,
+     .SecSemMovimento = 17,
+     .SecFechamento = 12},
     {.Estado = "AP",
      .MensagemDatas = "A Data Final deve ser maior que a Data Inicial",
      .MensagemDataInicialInvalida = "Data inicial inválida!",
@@ -194,9 +206,10 @@ void TAssessmentBookLater::CriarObjetos() {
 }
 
 void TAssessmentBookLater::DestruirObjetos() {
+  // The book's own objects first: a book may free the module cursors it holds before the modules go.
+  LiberarObjetosLivro();
   cdsDetalhe = cdsCFOP = cdsSubstTrib = nullptr;
   curOutraOper.reset();
-  LiberarObjetosLivro();
   FCabecalho.reset();
   FStrLista.reset();
   LiberarModulosComuns();

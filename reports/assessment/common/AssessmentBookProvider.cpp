@@ -99,6 +99,7 @@ void TAssessmentBookProvider::ImprimirPeriodoSemMovimentacao(const String& movim
   RepParam("pTexto", "");
   RepParam("pTipoMovimento", movimento);
   if (FLivro.SemMovimentoComCabecalho) RepPrintSection(p.SecMovimentoCabecalho);
+  if (FLivro.SemMovimentoComCabecalho && FLivro.SemMovimentoRegua) RepPrintSection(FLivro.SemMovimentoRegua);
   RepPrintSection(p.SecSemMovimento);
   // The page leaves the book's code in force, also while the kit draws it.
   const int codigo = FLivro.SemMovimentoCodigo;

@@ -51,6 +51,7 @@ struct LivroProvedor {
   // header code it leaves, and its end: the closing rule and a page end always, or, while it fits, the quadro
   // rule and a page end.
   bool SemMovimentoComCabecalho = true;
+  int SemMovimentoRegua = 0;  // a rule printed under that heading; 0 none
   int SemMovimentoCodigo = chNenhum;
   bool SemMovimentoReguaQuadro = false;
   std::vector<RepeticaoCabecalho> Cabecalho;

@@ -225,6 +225,12 @@ class StateBookTest : public DatabaseTest {
              (observacao ? "'" + String(observacao) + "'" : String("null")) + ", " + Numero(valor) + ")");
   }
 
+  // A state debit of the establishment for the fixture's state (tax 1).
+  void Debito(const char* data, int seq, double valor) {
+    db->Exec(String("insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, "
+                    "VARIACAOIMPOSTO, ORIGEMDADO, CHAVEORIGEM, FORMADEBITO, VALORDEBITO) values (1, 1, '") +
+             data + "', " + IntToStr(seq) + ", 1, 1, 1, '" + FEstab.Uf + "', 1, " + Numero(valor) + ")");
+  }
   // One row of the state's totals table dated on the first day of the month (VALORTEXTO null when empty).
   void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
     db->Exec(String("insert into TOTALICMS") + FEstab.Uf + " values (1, 1, '2026-0" + IntToStr(mes) + "-01', " +
