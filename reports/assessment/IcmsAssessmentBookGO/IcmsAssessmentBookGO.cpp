@@ -15,14 +15,7 @@ using namespace assessment;
 // The heading of the ICMS to pay and one of its rows.
 constexpr int kSecRecolherTitulo = 15, kSecRecolherLinha = 16;
 
-const LivroTerceiro kLivroGO = {.Provedor = {.Modulo = "TnFisDPGerarICMSGO",
-                                             .Colunas = {},
-                                             .MovimentoEntradas = "Entradas",
-                                             .MovimentoSaidas = "Saídas",
-                                             .CabecalhoDasSaidas = CabecalhoSaidas::ComEntradas,
-                                             .SemMovimentoRegua = 12,
-                                             .SemMovimentoReguaQuadro = true,
-                                             .Cabecalho = {{chMovimento, {8, 12}}, {chQuadroRepetido, {10, 12}}}},
+const LivroTerceiro kLivroGO = {.Provedor = ProvedorTerceiro("TnFisDPGerarICMSGO"),
                                 .ColunaDescricao = "Descricao",
                                 .SecEspacoBanda = 9,
                                 .QuebraSaidasSempre = false,

@@ -20,14 +20,7 @@ using namespace assessment;
 // The column heads of the state debits and a debit line.
 constexpr int kSecDebitoTitulos = 18, kSecDebitoLinha = 19, kSecOutraOperacao = 21;
 
-const LivroTerceiro kLivroPE = {.Provedor = {.Modulo = "TnFisDPGerarICMSPE",
-                                             .Colunas = {},
-                                             .MovimentoEntradas = "Entradas",
-                                             .MovimentoSaidas = "Saídas",
-                                             .CabecalhoDasSaidas = CabecalhoSaidas::ComEntradas,
-                                             .SemMovimentoRegua = 12,
-                                             .SemMovimentoReguaQuadro = true,
-                                             .Cabecalho = {{chMovimento, {8, 12}}, {chQuadroRepetido, {10, 12}}}},
+const LivroTerceiro kLivroPE = {.Provedor = ProvedorTerceiro("TnFisDPGerarICMSPE"),
                                 .ColunaDescricao = "Descr",
                                 .SecEspacoBanda = kSecDebitoTitulos,
                                 .QuebraSaidasSempre = true,

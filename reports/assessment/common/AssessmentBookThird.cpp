@@ -8,6 +8,17 @@
 
 namespace assessment {
 
+LivroProvedor ProvedorTerceiro(const char* modulo) {
+  return {.Modulo = modulo,
+          .Colunas = {},
+          .MovimentoEntradas = "Entradas",
+          .MovimentoSaidas = "Saídas",
+          .CabecalhoDasSaidas = CabecalhoSaidas::ComEntradas,
+          .SemMovimentoRegua = 12,
+          .SemMovimentoReguaQuadro = true,
+          .Cabecalho = {{chMovimento, {8, 12}}, {chQuadroRepetido, {10, 12}}}};
+}
+
 TAssessmentBookThird::TAssessmentBookThird(TnrwReport* rep, const PerfilLivro& perfil, const LivroTerceiro& livro)
     : TAssessmentBookProvider(rep, perfil, livro.Provedor), FTerceiro(livro) {}
 

@@ -25,6 +25,11 @@ struct LivroTerceiro {
   bool ChaveSemPonto;  // a CFOP's key is taken after its dots are removed ("1.102" and "1102" are one code)
 };
 
+// The module-fed part of a third-generation book: the module's movement cursors, "Entradas" and "Saídas" on pages of
+// their own, the page without movement ending with its rule, the header repeats (movement 8 and 12, quadro 10 and
+// 12).
+LivroProvedor ProvedorTerceiro(const char* modulo);
+
 class TAssessmentBookThird : public TAssessmentBookProvider {
  public:
   TAssessmentBookThird(TnrwReport* rep, const PerfilLivro& perfil, const LivroTerceiro& livro);

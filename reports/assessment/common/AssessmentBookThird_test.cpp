@@ -44,8 +44,8 @@ std::unique_ptr<TnClientDataSet> Movimento(const std::vector<Linha>& linhas, boo
   auto ds = std::make_unique<TnClientDataSetMem>();
   ds->FieldDefs().Add("CFOP", ftString, 12);
   ds->FieldDefs().Add("Natureza", ftString, 40);
-  for (const char* c : {"ValorContabil", "BaseCalculo", entradas ? "ICMSCreditado" : "ICMSDebitado", "Isentas",
-                        "Outras"})
+  for (const char* c :
+       {"ValorContabil", "BaseCalculo", entradas ? "ICMSCreditado" : "ICMSDebitado", "Isentas", "Outras"})
     ds->FieldDefs().Add(c, ftFloat);
   ds->FieldDefs().Add("TipoReg", ftInteger);
   ds->CreateDataSet();
@@ -88,17 +88,11 @@ struct Caso {
 };
 
 const LivroTerceiro& Livro(bool go) {
-  static const LivroTerceiro pe = {
-      .Provedor = {.Modulo = "",
-                   .Colunas = {},
-                   .MovimentoEntradas = "Entradas",
-                   .MovimentoSaidas = "Saídas",
-                   .CabecalhoDasSaidas = CabecalhoSaidas::ComEntradas,
-                   .Cabecalho = {{chMovimento, {8, 12}}, {chQuadroRepetido, {10, 12}}}},
-      .ColunaDescricao = "Descr",
-      .SecEspacoBanda = 18,
-      .QuebraSaidasSempre = true,
-      .ChaveSemPonto = false};
+  static const LivroTerceiro pe = {.Provedor = ProvedorTerceiro(""),
+                                   .ColunaDescricao = "Descr",
+                                   .SecEspacoBanda = 18,
+                                   .QuebraSaidasSempre = true,
+                                   .ChaveSemPonto = false};
   static const LivroTerceiro gov = [] {
     LivroTerceiro l = pe;
     l.SecEspacoBanda = 9;
