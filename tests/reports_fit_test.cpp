@@ -65,6 +65,8 @@ const RunLine kRuns[] = {
     {"CfopTaxSummary", "pQuebra=2"},
     {"CustomerSupplierMovement", "pTipoPessoas=1 pDetalhar=1"},
     {"PartyList", "pTipoRel=1 pTipoPessoa=3"},
+    {"PartyLedger", "pTipoPessoa=2 pImprimirSemMovimento=1 pImprimirTermos=1"},
+    {"PartyLedger", "pTipoPessoa=1 pImpRelCadaFilial=0 pModelo=1"},
     {"AssetCreditEntryCheck", "pTipoSituacao=3 pDataInicial=01/03/2026 pDataFinal=31/05/2026"},
     {"AssetCreditCardModelC", "pDataInicial=01/01/2026 pDataFinal=31/12/2026"},
     {"AssetCreditCardModelD", "pDataInicial=01/01/2023 pDataFinal=31/12/2026"},
