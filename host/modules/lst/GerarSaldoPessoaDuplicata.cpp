@@ -77,11 +77,10 @@ class TnFisDPGerarSaldoPessoaDuplicata : public TnDMPowerParam {
     if (Param("pTotalizarEstab") == "1") s.Estab = Trim(Param("pCodigoEstab"));
     s.Pessoa = Trim(Param("pCodigoPessoa"));
     s.TituloCredito = Trim(Param("pTituloCredito"));
-    const String cond = saldopessoa::Condicoes(s);
     const Variant values = VarArrayOf({Integer("pCodigoEmpresa"), Date("pDataInicial"), Date("pDataFinal")});
-    LoadQuery("nClientDataSetDuplicata", saldopessoa::SqlPessoas(lado, cond, Param("pListarSaldoAnterior") != "0"),
+    LoadQuery("nClientDataSetDuplicata", saldopessoa::SqlPessoas(lado, s, Param("pListarSaldoAnterior") != "0"),
               values);
-    LoadQuery("nClientDataSetParcela", saldopessoa::SqlParcelas(lado, cond), values);
+    LoadQuery("nClientDataSetParcela", saldopessoa::SqlParcelas(lado, s), values);
     Gravar(Result("nClientDataSetParcela"), Result("cdsRangePessoa"), std::max(1, Integer("pPessoasPorArquivo", 500)));
   }
 

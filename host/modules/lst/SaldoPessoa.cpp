@@ -12,16 +12,18 @@ Lado LadoDe(int tipoMovimento) {
           "NUMERODUPLICATA" + s};
 }
 
-String Condicoes(const Selecao& s) {
+String Condicoes(const Selecao& s, const String& estab) {
   using Nutilinclusao::FilterInterval;
   using Nutilinclusao::tiExato;
-  return FilterInterval("D.CODIGOESTAB", s.Estab, tiExato, true, ftInteger) +
+  return FilterInterval(estab, s.Estab, tiExato, true, ftInteger) +
          FilterInterval("D.CODIGOPESSOA", s.Pessoa, tiExato, true, ftInteger) +
          FilterInterval("D.INDTITULO", s.TituloCredito, tiExato, true, ftString);
 }
 
 namespace {
 
+// The notes D with their instalments or payments X of the company; the establishment is taken from the
+// instalment or payment, so that a payment of a period is found by its own date index.
 String Notas(const Lado& l, const String& outra) {
   return " from " + l.Duplicata + " D join " + outra + " X on X.CODIGOEMPRESA = D.CODIGOEMPRESA and X." + l.Chave +
          " = D." + l.Chave + " where D.CODIGOEMPRESA = :pCodigoEmpresa";
@@ -29,46 +31,45 @@ String Notas(const Lado& l, const String& outra) {
 
 }  // namespace
 
-String SqlParcelas(const Lado& l, const String& c) {
+String SqlParcelas(const Lado& l, const Selecao& s) {
   const String cols = "select D.CODIGOPESSOA, D." + l.Numero + " as NUMERODUPLICATA, D.SERIEDUPLICATA, ";
+  const String notas = Condicoes(s, "D.CODIGOESTAB"), pagamentos = Condicoes(s, "X.CODIGOESTAB");
   return cols + "1 as TIPO, D.DATALCTOFIS, cast(null as date) as DATAPGTO, X.VALORPARCELA as VALOR, D.CODIGOESTAB" +
-         Notas(l, l.Parcela) + " and D.DATALCTOFIS between :pDataInicial and :pDataFinal" + c + " union all " + cols +
-         "2, D.DATALCTOFIS, X.DATAPGTO, X.VALORPAGO, D.CODIGOESTAB" + Notas(l, l.Pgto) +
-         " and X.DATAPGTO between :pDataInicial and :pDataFinal and X.VALORPAGO <> 0" + c + " union all " + cols +
-         "3, D.DATALCTOFIS, X.DATAPGTO, X.VALORDESCONTO, D.CODIGOESTAB" + Notas(l, l.Pgto) +
-         " and X.DATAPGTO between :pDataInicial and :pDataFinal and X.VALORDESCONTO <> 0" + c + " order by 1, 2";
+         Notas(l, l.Parcela) + " and D.DATALCTOFIS between :pDataInicial and :pDataFinal" + notas + " union all " +
+         cols + "2, D.DATALCTOFIS, X.DATAPGTO, X.VALORPAGO, D.CODIGOESTAB" + Notas(l, l.Pgto) +
+         " and X.DATAPGTO between :pDataInicial and :pDataFinal and X.VALORPAGO <> 0" + pagamentos + " union all " +
+         cols + "3, D.DATALCTOFIS, X.DATAPGTO, X.VALORDESCONTO, D.CODIGOESTAB" + Notas(l, l.Pgto) +
+         " and X.DATAPGTO between :pDataInicial and :pDataFinal and X.VALORDESCONTO <> 0" + pagamentos +
+         " order by 1, 2";
 }
 
-String SqlPessoas(const Lado& l, const String& c, bool comSaldoAnterior) {
-  auto soma = [&](const String& tabela, const String& colunas, const String& periodo) {
-    return "(select D.CODIGOPESSOA, " + colunas + Notas(l, tabela) + " and " + periodo + c +
-           " group by D.CODIGOPESSOA)";
+String SqlPessoas(const Lado& l, const Selecao& s, bool comSaldoAnterior) {
+  const String notas = Condicoes(s, "D.CODIGOESTAB"), pagamentos = Condicoes(s, "X.CODIGOESTAB");
+  // Each branch gives one of the party's sums; the balance before the period first, so that :pDataInicial is
+  // named before :pDataFinal.
+  auto ramo = [&](const String& saldo, const String& total, const String& pgto, bool pagamento,
+                  const String& periodo) {
+    return "select D.CODIGOPESSOA, " + saldo + " as SALDO, " + total + " as TOTAL, " + pgto + Notas(l, pagamento ? l.Pgto : l.Parcela) +
+           " and " + periodo + (pagamento ? pagamentos : notas);
   };
+  const String semPgto = "0 as PAGO, 0 as TARIFA, 0 as JUROS, 0 as MULTA, 0 as DESCONTO";
   const String noPeriodo = " between :pDataInicial and :pDataFinal";
-  String sql =
-      "select P.CODIGOPESSOA, P.NOMEPESSOA, P.INSCRFEDERAL as INSCRFEDERALPESSOA, ";
-  sql += comSaldoAnterior ? "coalesce(A.VALOR, 0) - coalesce(B.VALOR, 0)" : "0";
-  sql +=
-      " as SANSALDO, coalesce(M.VALOR, 0) as MOVValorTotal, coalesce(N.PAGO, 0) as MOVValorPago, coalesce(N.TARIFA, "
-      "0) as MOVValorTarifa, coalesce(N.JUROS, 0) as MOVValorJuros, coalesce(N.MULTA, 0) as MOVValorMulta, "
-      "coalesce(N.DESCONTO, 0) as MOVValorDesconto from PESSOA P";
-  // The balance before the period first, so that :pDataInicial is named before :pDataFinal.
-  String onde = " where M.CODIGOPESSOA is not null or N.CODIGOPESSOA is not null";
-  if (comSaldoAnterior) {
-    sql += " left join " + soma(l.Parcela, "sum(X.VALORPARCELA) as VALOR", "D.DATALCTOFIS < :pDataInicial") +
-           " A on A.CODIGOPESSOA = P.CODIGOPESSOA left join " +
-           soma(l.Pgto, "sum(X.VALORPAGO + X.VALORDESCONTO) as VALOR", "X.DATAPGTO < :pDataInicial") +
-           " B on B.CODIGOPESSOA = P.CODIGOPESSOA";
-    onde += " or A.CODIGOPESSOA is not null or B.CODIGOPESSOA is not null";
-  }
-  sql += " left join " + soma(l.Parcela, "sum(X.VALORPARCELA) as VALOR", "D.DATALCTOFIS" + noPeriodo) +
-         " M on M.CODIGOPESSOA = P.CODIGOPESSOA left join " +
-         soma(l.Pgto,
-              "sum(X.VALORPAGO) as PAGO, sum(X.VALORTARIFA) as TARIFA, sum(X.VALORJUROS) as JUROS, sum(X.VALORMULTA) "
-              "as MULTA, sum(X.VALORDESCONTO) as DESCONTO",
-              "X.DATAPGTO" + noPeriodo) +
-         " N on N.CODIGOPESSOA = P.CODIGOPESSOA";
-  return sql + onde + " order by P.CODIGOPESSOA";
+  String ramos;
+  if (comSaldoAnterior)
+    ramos = ramo("X.VALORPARCELA", "0", semPgto, false, "D.DATALCTOFIS < :pDataInicial") + " union all " +
+            ramo("-(X.VALORPAGO + X.VALORDESCONTO)", "0", semPgto, true, "X.DATAPGTO < :pDataInicial") +
+            " union all ";
+  ramos += ramo("0", "X.VALORPARCELA", semPgto, false, "D.DATALCTOFIS" + noPeriodo) + " union all " +
+           ramo("0", "0",
+                "X.VALORPAGO as PAGO, X.VALORTARIFA as TARIFA, X.VALORJUROS as JUROS, X.VALORMULTA as MULTA, "
+                "X.VALORDESCONTO as DESCONTO",
+                true, "X.DATAPGTO" + noPeriodo);
+  return "select S.CODIGOPESSOA, P.NOMEPESSOA, P.INSCRFEDERAL as INSCRFEDERALPESSOA, sum(S.SALDO) as SANSALDO, "
+         "sum(S.TOTAL) as MOVValorTotal, sum(S.PAGO) as MOVValorPago, sum(S.TARIFA) as MOVValorTarifa, sum(S.JUROS) "
+         "as MOVValorJuros, sum(S.MULTA) as MOVValorMulta, sum(S.DESCONTO) as MOVValorDesconto from (" +
+         ramos +
+         ") S join PESSOA P on P.CODIGOPESSOA = S.CODIGOPESSOA group by S.CODIGOPESSOA, P.NOMEPESSOA, P.INSCRFEDERAL "
+         "order by S.CODIGOPESSOA";
 }
 
 }  // namespace saldopessoa

@@ -19,20 +19,21 @@ Lado LadoDe(int tipoMovimento);
 struct Selecao {
   String Estab, Pessoa, TituloCredito;
 };
-// " and ..." on the note D, each text through FilterInterval (a malformed text raises before any SQL runs).
-String Condicoes(const Selecao& s);
+// " and ..." on the note D (the establishment on estab), each text through FilterInterval: a malformed text raises
+// before any SQL runs.
+String Condicoes(const Selecao& s, const String& estab);
 
 // The parcel rows of the period, ordered by party and note: TIPO 1 each instalment of a note issued in the
 // period (DATALCTOFIS the issue, VALOR the instalment), 2 each payment settled in it (DATAPGTO, VALOR paid),
 // 3 each discount granted in it (DATAPGTO, VALOR the discount). Parameters :pCodigoEmpresa, :pDataInicial,
 // :pDataFinal in that order. Columns CODIGOPESSOA, NUMERODUPLICATA, SERIEDUPLICATA, TIPO, DATALCTOFIS,
 // DATAPGTO, VALOR, CODIGOESTAB.
-String SqlParcelas(const Lado& l, const String& condicoes);
+String SqlParcelas(const Lado& l, const Selecao& s);
 
 // One row per party with a note or payment up to the period end: SANSALDO (instalments issued before the period
 // less what was paid and discounted before it, 0 unless comSaldoAnterior) and the period's movement
 // MOVValorTotal, MOVValorPago, MOVValorTarifa, MOVValorJuros, MOVValorMulta, MOVValorDesconto, with NOMEPESSOA
 // and INSCRFEDERALPESSOA. Same parameters. With comSaldoAnterior false only parties with movement.
-String SqlPessoas(const Lado& l, const String& condicoes, bool comSaldoAnterior);
+String SqlPessoas(const Lado& l, const Selecao& s, bool comSaldoAnterior);
 
 }  // namespace saldopessoa
