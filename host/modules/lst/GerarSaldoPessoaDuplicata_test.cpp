@@ -17,24 +17,15 @@ namespace {
 
 class SaldoPessoaDuplicata : public testing::TestWithParam<String> {
  protected:
-  static std::vector<String> Linhas(TnClientDataSet* ds, std::initializer_list<const char*> campos) {
-    std::vector<String> out;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      String l;
-      for (const char* c : campos) l += (l.empty() ? "" : "|") + ds->FieldByName(c)->AsString();
-      out.push_back(l);
-    }
-    return out;
-  }
-};
-
-TEST_P(SaldoPessoaDuplicata, BalancesMovementAndParcelFilesPerRangeOfParties) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
-  // Customer 10: a note of December (300 in 3 instalments, 100 paid in December, 100 in January with 10 off) and
-  // one of January (50, one instalment); customer 11 only pays in January; customer 12 moves in February only;
-  // supplier 20 has an entry note of January.
-  db->Exec(
+  static void Notas(fixture::TestDatabase* db) {
+    db->CreateSchema();
+    // Customer 10: a note of December (300 in 3 instalments, 100 paid in December, 100 in January with 10 off) and
+    // one of January (50, one instalment); customer 11 only pays in January; customer 12 moves in February only;
+    // supplier 20 has an entry note of January.
+    db->Exec(
+      "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, DATAINICIOATIV, "
+      "DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA 1', 'L1', 2, '2020-01-01', '2100-12-31', 'SP', 1), "
+      "(1, 2, 'LOJA 2', 'L2', 2, '2020-01-01', '2100-12-31', 'SP', 1);"
       "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO) "
       "values (10, 'CLIENTE A', 2, '111', '0', '1', 'SP'), (11, 'CLIENTE B', 2, '222', '0', '1', 'SP'), "
       "(12, 'CLIENTE C', 2, '333', '0', '1', 'SP'), (20, 'FORNECEDOR', 2, '444', '0', '1', 'SP');"
@@ -54,6 +45,21 @@ TEST_P(SaldoPessoaDuplicata, BalancesMovementAndParcelFilesPerRangeOfParties) {
       "DATALCTOFIS, VALORDUPLICATA) values (1, 1, 1, 900, 20, '2026-01-02', 40);"
       "insert into DUPLICATAENTPARCELA (CODIGOEMPRESA, CHAVEDUPLICATAENT, NUMEROPARCELA, CODIGOESTAB, "
       "NUMERODUPLICATAENT, DATAVENCIMENTO, VALORPARCELA) values (1, 1, 1, 1, 900, '2026-02-02', 40);");
+  }
+  static std::vector<String> Linhas(TnClientDataSet* ds, std::initializer_list<const char*> campos) {
+    std::vector<String> out;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      String l;
+      for (const char* c : campos) l += (l.empty() ? "" : "|") + ds->FieldByName(c)->AsString();
+      out.push_back(l);
+    }
+    return out;
+  }
+};
+
+TEST_P(SaldoPessoaDuplicata, BalancesMovementAndParcelFilesPerRangeOfParties) {
+  FIXTURE_DB_OR_SKIP(db);
+  Notas(db.get());
   std::unique_ptr<TComponent> c(Nutilform::CriarDMNovo("TnFisDPGerarSaldoPessoaDuplicata"));
   auto* m = As<TnDMPowerParam>(c.get());
   TnpqPowerParam* p = m->Params();
@@ -109,6 +115,32 @@ TEST_P(SaldoPessoaDuplicata, BalancesMovementAndParcelFilesPerRangeOfParties) {
   EXPECT_THROW(m->Executar(), Exception);
   c.reset();
   EXPECT_FALSE(std::filesystem::exists(ultimo));
+}
+
+// The listings' module on the same notes: January's instalments due with what was paid on them by the month's end,
+// January's payments, and the payments summed per day.
+TEST_P(SaldoPessoaDuplicata, InstalmentsDueAndPaymentsOfThePeriod) {
+  FIXTURE_DB_OR_SKIP(db);
+  Notas(db.get());
+  std::unique_ptr<TComponent> c(Nutilform::CriarDMNovo("TnFisDPGerarSaldoPessoa"));
+  auto* m = As<TnDMPowerParam>(c.get());
+  TnpqPowerParam* p = m->Params();
+  p->Param("pCodigoEmpresa")->SetValue("1");
+  p->Param("pTipoMovimento")->SetValue("2");
+  p->Param("pDataInicial")->SetAsDate(StrToDate("01/01/2026"));
+  p->Param("pDataFinal")->SetAsDate(StrToDate("31/01/2026"));
+  m->Executar();
+  EXPECT_EQ(Linhas(Nutildb::CDS(m->FindComponent("nClientDataSetParcela")),
+                   {"TIPO", "DATA", "CODIGOPESSOA", "NUMERODUPLICATA", "NUMEROPARCELA", "SEQ", "APELIDOESTAB", "VALOR",
+                    "VALORPGTO", "VALORJUROS", "VALORDESCONTO", "SALDO"}),
+            (std::vector<String>{"1|31/01/2026|10|501|2|0|L1|100|90|0|10|0", "2|20/01/2026|10|501|2|1|L1|90|90|0|10|0",
+                                 "2|15/01/2026|11|503|1|1|L2|80|80|1,5|0|0"}));
+  EXPECT_EQ(Linhas(Nutildb::CDS(m->FindComponent("nClientDataSet")),
+                   {"DATALCTOFIS", "CODIGOPESSOA", "CODIGOESTAB", "MOVVALORPAGO", "MOVVALORJUROS", "MOVVALORMULTA"}),
+            (std::vector<String>{"15/01/2026|11|2|80|1,5|2", "20/01/2026|10|1|90|0|0"}));
+  p->Param("pCodigoEstab")->SetValue("2");
+  m->Executar();
+  EXPECT_EQ(Nutildb::CDS(m->FindComponent("nClientDataSetParcela"))->RecordCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaldoPessoaDuplicata, testing::Values(String("sqlite"), String("pg")),

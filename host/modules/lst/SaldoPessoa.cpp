@@ -72,4 +72,46 @@ String SqlPessoas(const Lado& l, const Selecao& s, bool comSaldoAnterior) {
          "order by S.CODIGOPESSOA";
 }
 
+String SqlInstalments(const Lado& l, const Selecao& s) {
+  const String estab =
+      " join ESTAB E on E.CODIGOEMPRESA = X.CODIGOEMPRESA and E.CODIGOESTAB = X.CODIGOESTAB where D.CODIGOEMPRESA = "
+      ":pCodigoEmpresa";
+  const String nota = "D.CODIGOPESSOA, D." + l.Chave + " as CHAVEDUPLICATA, D." + l.Numero +
+                      " as NUMERODUPLICATA, D.SERIEDUPLICATA, X.NUMEROPARCELA, ";
+  const String pagos = "(select G.CODIGOEMPRESA, G." + l.Chave +
+                       ", G.NUMEROPARCELA, sum(G.VALORPAGO) as PAGO, sum(G.VALORJUROS) as JUROS, sum(G.VALORMULTA) as "
+                       "MULTA, sum(G.VALORDESCONTO) as DESCONTO from " +
+                       l.Pgto + " G where G.CODIGOEMPRESA = :pCodigoEmpresa and G.DATAPGTO <= :pDataFinal group by "
+                                "G.CODIGOEMPRESA, G." +
+                       l.Chave + ", G.NUMEROPARCELA)";
+  return "select 1 as TIPO, X.DATAVENCIMENTO as DATA, cast(null as date) as DATAPGTO, X.DATAVENCIMENTO, " + nota +
+         "0 as SEQ, D.INDTITULO, X.CODIGOESTAB, E.APELIDOESTAB, X.VALORPARCELA as VALOR, coalesce(G.PAGO, 0) as "
+         "VALORPGTO, coalesce(G.JUROS, 0) as VALORJUROS, coalesce(G.MULTA, 0) as VALORMULTA, coalesce(G.DESCONTO, 0) "
+         "as VALORDESCONTO, cast(X.VALORPARCELA - coalesce(G.PAGO, 0) - coalesce(G.DESCONTO, 0) as numeric(15,2)) as "
+         "SALDO from " +
+         l.Duplicata + " D join " + l.Parcela + " X on X.CODIGOEMPRESA = D.CODIGOEMPRESA and X." + l.Chave + " = D." +
+         l.Chave + " left join " + pagos + " G on G.CODIGOEMPRESA = X.CODIGOEMPRESA and G." + l.Chave + " = X." +
+         l.Chave + " and G.NUMEROPARCELA = X.NUMEROPARCELA" + estab +
+         " and X.DATAVENCIMENTO between :pDataInicial and :pDataFinal" + Condicoes(s, "X.CODIGOESTAB") +
+         " union all select 2, G.DATAPGTO, G.DATAPGTO, X.DATAVENCIMENTO, " + nota +
+         "G.SEQ, D.INDTITULO, X.CODIGOESTAB, E.APELIDOESTAB, G.VALORPAGO, G.VALORPAGO, G.VALORJUROS, G.VALORMULTA, "
+         "G.VALORDESCONTO, 0 from " +
+         l.Duplicata + " D join " + l.Parcela + " X on X.CODIGOEMPRESA = D.CODIGOEMPRESA and X." + l.Chave + " = D." +
+         l.Chave + " join " + l.Pgto + " G on G.CODIGOEMPRESA = X.CODIGOEMPRESA and G." + l.Chave + " = X." + l.Chave +
+         " and G.NUMEROPARCELA = X.NUMEROPARCELA" + estab + " and G.DATAPGTO between :pDataInicial and :pDataFinal" +
+         Condicoes(s, "G.CODIGOESTAB") + " order by 5, 7, 9, 1, 10";
+}
+
+String SqlPagamentosDia(const Lado& l, const Selecao& s) {
+  return "select X.DATAPGTO as DATALCTOFIS, D.CODIGOPESSOA, X.CODIGOESTAB, E.APELIDOESTAB, sum(X.VALORPAGO) as "
+         "MOVVALORPAGO, sum(X.VALORJUROS) as MOVVALORJUROS, sum(X.VALORMULTA) as MOVVALORMULTA, sum(X.VALORDESCONTO) "
+         "as MOVVALORDESCONTO from " +
+         l.Duplicata + " D join " + l.Pgto + " X on X.CODIGOEMPRESA = D.CODIGOEMPRESA and X." + l.Chave + " = D." +
+         l.Chave +
+         " join ESTAB E on E.CODIGOEMPRESA = X.CODIGOEMPRESA and E.CODIGOESTAB = X.CODIGOESTAB where D.CODIGOEMPRESA "
+         "= :pCodigoEmpresa" +
+         " and X.DATAPGTO between :pDataInicial and :pDataFinal" + Condicoes(s, "X.CODIGOESTAB") +
+         " group by X.DATAPGTO, D.CODIGOPESSOA, X.CODIGOESTAB, E.APELIDOESTAB order by 1, 2, 3";
+}
+
 }  // namespace saldopessoa

@@ -36,4 +36,15 @@ String SqlParcelas(const Lado& l, const Selecao& s);
 // and INSCRFEDERALPESSOA. Same parameters. With comSaldoAnterior false only parties with movement.
 String SqlPessoas(const Lado& l, const Selecao& s, bool comSaldoAnterior);
 
+// The listings' instalment rows: TIPO 1 each instalment due in the period (DATA its due date) with what was paid
+// (VALORPGTO, interest, fine) and discounted (VALORDESCONTO) on it up to the period end and its SALDO; TIPO 2 each
+// payment dated in the period (DATA the payment date, VALOR and VALORPGTO what it paid, SEQ, SALDO 0). With the
+// establishment's APELIDOESTAB. Parameters :pCodigoEmpresa, :pDataFinal, :pDataInicial in that order.
+String SqlInstalments(const Lado& l, const Selecao& s);
+
+// The payments of the period summed per day, party and establishment: DATALCTOFIS (the payment date),
+// CODIGOPESSOA, CODIGOESTAB, APELIDOESTAB, MOVVALORPAGO, MOVVALORJUROS, MOVVALORMULTA, MOVVALORDESCONTO.
+// Parameters :pCodigoEmpresa, :pDataInicial, :pDataFinal.
+String SqlPagamentosDia(const Lado& l, const Selecao& s);
+
 }  // namespace saldopessoa

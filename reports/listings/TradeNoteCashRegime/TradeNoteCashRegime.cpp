@@ -1,0 +1,232 @@
+// The cash-regime listing: the receivables and opening-balance queries of an establishment, the work table of one
+// row per receivable row and event month, and its walk with the month and page balance blocks.
+#include "reports/listings/TradeNoteCashRegime/TradeNoteCashRegime.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/nrwBaseDllReg.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilinclusao.h"
+#include "host/report/Report.h"
+#include "host/rtl/DateUtils.h"
+#include "reports/listings/common/TradeNotes.h"
+
+namespace {
+
+constexpr int kLinha = 8, kFecho = 9, kMesmoDocumento = 10, kSeparador = 12, kCabeFecho = 13, kSaldo = 14;
+constexpr const char* kMascara = "#,##0.00";
+
+// The receivables: each exit document of the establishment with an event in the period, its instalments and
+// their payments; QTDE the instalments of the document's own notes.
+const char* const kSqlDuplicatas =
+    "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
+    "DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, (select count(*) from DUPLICATASAI "
+    "QS join DUPLICATASAIPARCELA LL on LL.CODIGOEMPRESA = QS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI = "
+    "QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and "
+    "QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) as QTDE from LCTOFISSAI LS left join DUPLICATASAI DS on "
+    "DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = "
+    "LS.CHAVELCTOFISSAI left join DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CODIGOESTAB = "
+    "DS.CODIGOESTAB and DP.NUMERODUPLICATASAI = DS.NUMERODUPLICATASAI left join DUPLICATASAIPGTO DPG on "
+    "DPG.CODIGOEMPRESA = DP.CODIGOEMPRESA and DPG.CODIGOESTAB = DP.CODIGOESTAB and DPG.NUMERODUPLICATASAI = "
+    "DP.NUMERODUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
+    ":pDataFin or DP.DATAVENCIMENTO between :pDataIni and :pDataFin or DPG.DATAPGTO between :pDataIni and "
+    ":pDataFin)%s and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab order by "
+    "LS.DATALCTOFIS, LS.NUMERONF, DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, "
+    "DPG.VALORPAGO";
+
+// The balance at the start of the period: the instalments of the documents issued before it less what was paid
+// before it, each summed apart so that neither fans out over the other.
+const char* const kSqlSaldoInicial =
+    "select coalesce((select sum(DP.VALORPARCELA) from LCTOFISSAI LS join DUPLICATASAI DS on DS.CODIGOEMPRESA = "
+    "LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI join "
+    "DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
+    "where LS.DATALCTOFIS < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab), 0) "
+    "- coalesce((select sum(DPG.VALORPAGO) from LCTOFISSAI LS join DUPLICATASAI DS on DS.CODIGOEMPRESA = "
+    "LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI join "
+    "DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DS.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
+    "where DPG.DATAPGTO < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab), 0) "
+    "as SALDOINICIAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa";
+
+// A month across years: (year, month) as one number.
+int Mes(TDateTime d) { return YearOf(d) * 12 + MonthOf(d); }
+
+double Valor(const TField* f) { return f->IsNull() ? 0.0 : f->AsFloat(); }
+
+}  // namespace
+
+TTradeNoteCashRegime::~TTradeNoteCashRegime() = default;
+
+void TTradeNoteCashRegime::Liberar() {
+  curDuplicatas.reset();
+  CdsDuplicatas.reset();
+  cdsSaldoInicial.reset();
+}
+
+void TTradeNoteCashRegime::ImprimirInterno() {
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return;
+  struct Fim {
+    TTradeNoteCashRegime& r;
+    ~Fim() { r.Liberar(); }
+  } fim{*this};
+  TField* fldEmpresa = main->FieldByName("CODIGOEMPRESA");
+  TField* fldEstab = main->FieldByName("CODIGOESTAB");
+  FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
+  FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
+  FNumeroDuplicata = RepParam("pNumeroDuplicataSai");
+  const int total = main->RecordCount();
+  FChaveAnt.clear();
+  FMes = 0;
+  int feitos = 0;
+  for (main->First(); !main->Eof(); main->Next()) {
+    FQuebra = false;
+    FCodigoEmpresa = fldEmpresa->AsInteger();
+    FCodigoEstab = fldEstab->AsInteger();
+    Consultar();
+    PreencherTabela();
+    CdsDuplicatas->SetIndexFieldNames("CONT;DATALCTOFIS;NUMERONF;NUMEROPARCELA");
+    FTotal = {};
+    if (CdsDuplicatas->IsEmpty()) {
+      Rep()->SetCSLIsPageEnd(true);
+    } else {
+      // Every establishment with rows prints, its last month closed by its balance block.
+      for (CdsDuplicatas->First(); !CdsDuplicatas->Eof();) {
+        ValoresLinha();
+        FChave = CdsDuplicatas->FieldByName("DATALCTOFIS")->AsString() + CdsDuplicatas->FieldByName("NUMERONF")->AsString();
+        FMes = CdsDuplicatas->FieldByName("CONT")->AsInteger();
+        ImprimirLinha();
+        CdsDuplicatas->Next();
+        FChaveAnt = FChave;
+        FQuebra = true;
+        FMesAnt = FMes;
+      }
+      RepPrintSection(kSeparador);
+      RepPrintSection(kFecho);
+      ImprimirSaldos();
+    }
+    if (Rep()->CSLShowProgress(++feitos, total)) return;
+  }
+}
+
+void TTradeNoteCashRegime::Consultar() {
+  const String condicao =
+      Nutilinclusao::FilterInterval({"DP.NUMERODUPLICATASAI"}, Trim(FNumeroDuplicata), {Nutilinclusao::tiExato}, true,
+                                    ftInteger, 0);
+  String sql = kSqlDuplicatas;
+  sql.replace(sql.find("%s"), 2, condicao);
+  curDuplicatas.reset(Nutildb::ExecutarSQL(sql, VarArrayOf({FDataInicial, FDataFinal, FCodigoEmpresa, FCodigoEstab})));
+  cdsSaldoInicial.reset(
+      Nutildb::ExecutarSQL(kSqlSaldoInicial, VarArrayOf({FDataInicial, FCodigoEmpresa, FCodigoEstab})));
+}
+
+void TTradeNoteCashRegime::PreencherTabela() {
+  CdsDuplicatas = std::make_unique<TnClientDataSetMem>();
+  TFieldDefs& d = CdsDuplicatas->FieldDefs();
+  d.Add("DATALCTOFIS", ftDateTime);
+  d.Add("DATAPGTO", ftDateTime);
+  d.Add("DATAVENCIMENTO", ftDateTime);
+  d.Add("NUMERONF", ftInteger);
+  d.Add("NUMEROPARCELA", ftInteger);
+  d.Add("VALORCONTABIL", ftFloat);
+  d.Add("VALORPAGO", ftFloat);
+  d.Add("VALORPARCELA", ftFloat);
+  d.Add("QTDE", ftInteger);
+  d.Add("CONT", ftInteger);
+  d.Add("DATADIFERENCA", ftDateTime);
+  d.Add("VALORDESCONTO", ftFloat);
+  CdsDuplicatas->CreateDataSet();
+  TnClientDataSet* c = curDuplicatas.get();
+  TField* emissao = c->FieldByName("DATALCTOFIS");
+  TField* pagamento = c->FieldByName("DATAPGTO");
+  TField* vencimento = c->FieldByName("DATAVENCIMENTO");
+  for (c->First(); !c->Eof(); c->Next()) {
+    RepParam("pControleCustoEmpresa", IntToStr(FCodigoEmpresa));
+    // Each event date that is there places the row in its month, once per month.
+    std::vector<int> meses;
+    for (TField* evento : {emissao, pagamento, vencimento}) {
+      if (evento->IsNull()) continue;
+      const int mes = Mes(evento->AsDateTime());
+      if (std::find(meses.begin(), meses.end(), mes) != meses.end()) continue;
+      meses.push_back(mes);
+      CdsDuplicatas->Append();
+      for (const char* n : {"DATALCTOFIS", "DATAVENCIMENTO", "DATAPGTO", "NUMERONF", "NUMEROPARCELA", "VALORCONTABIL",
+                            "VALORPAGO", "VALORPARCELA", "QTDE", "VALORDESCONTO"})
+        CdsDuplicatas->FieldByName(n)->SetAsVariant(c->FieldByName(n)->AsVariant());
+      CdsDuplicatas->FieldByName("DATADIFERENCA")->SetAsDateTime(evento->AsDateTime());
+      CdsDuplicatas->FieldByName("CONT")->SetAsInteger(mes);
+      CdsDuplicatas->Post();
+    }
+  }
+}
+
+void TTradeNoteCashRegime::ValoresLinha() {
+  TnClientDataSet* w = CdsDuplicatas.get();
+  TnpqPowerParam* p = Rep()->GetParams();
+  auto texto = [&](const char* n) { return w->FieldByName(n)->IsNull() ? String() : w->FieldByName(n)->AsString(); };
+  auto data = [&](const char* n) {
+    return w->FieldByName(n)->IsNull() ? String() : DateToStr(w->FieldByName(n)->AsDateTime());
+  };
+  p->SetValues("pDataPrest", data("DATALCTOFIS"));
+  p->SetValues("pNrDocFiscal", texto("NUMERONF"));
+  p->SetValues("pValorTotal", FormatFloat(kMascara, Valor(w->FieldByName("VALORCONTABIL"))));
+  p->SetValues("pQtdeParc", texto("QTDE"));
+  p->SetValues("pNumParc", texto("NUMEROPARCELA"));
+  const double parcela = Valor(w->FieldByName("VALORPARCELA")), pago = Valor(w->FieldByName("VALORPAGO"));
+  p->SetValues("pValorParc", FormatFloat(kMascara, parcela));
+  p->SetValues("pDataVcto", data("DATAVENCIMENTO"));
+  p->SetValues("pDataRecebi", data("DATAPGTO"));
+  p->SetValues("pValorPago", FormatFloat(kMascara, pago));
+  p->SetValues("pSaldoReceber", FormatFloat(kMascara, parcela - pago));
+  p->SetValues("pValorIncobravel", FormatFloat(kMascara, 0));
+}
+
+void TTradeNoteCashRegime::ImprimirLinha() {
+  TnrwReport* rep = Rep();
+  const bool continuo = rep->CSLContinuo();
+  if ((!rep->CanPrintSection(kCabeFecho) && !continuo) || (FMesAnt != FMes && FMes != 0 && FQuebra)) {
+    RepPrintSection(kSeparador);
+    RepPrintSection(kFecho);
+    ImprimirSaldos();
+  }
+  if (FChave != FChaveAnt && !FChaveAnt.empty() && !continuo) {
+    RepPrintSection(kSeparador);
+  } else if (!FChaveAnt.empty() && !continuo) {
+    RepPrintSection(kMesmoDocumento);
+    TnpqPowerParam* p = rep->GetParams();
+    p->SetValues("pDataPrest", "  ");
+    for (const char* n : {"pNrDocFiscal", "pValorTotal", "pQtdeParc"}) p->SetValues(n, "");
+  }
+  RepPrintSection(kLinha);
+  TnClientDataSet* w = CdsDuplicatas.get();
+  const double parcela = Valor(w->FieldByName("VALORPARCELA")), pago = Valor(w->FieldByName("VALORPAGO"));
+  if (Mes(w->FieldByName("DATALCTOFIS")->AsDateTime()) == Mes(FDataInicial))
+    FTotal.SaldoAnterior = cdsSaldoInicial->FieldByName("SALDOINICIAL")->AsFloat();
+  else
+    FTotal.SaldoAnterior = FTotal.DuplicatasReceber;
+  FTotal.DuplicatasReceber += parcela - pago;
+  FTotal.Recebimentos += pago;
+  FTotal.Desconto += Valor(w->FieldByName("VALORDESCONTO"));
+}
+
+void TTradeNoteCashRegime::ImprimirSaldos() {
+  using listings::tradenotes::LinhaSaldo;
+  using listings::tradenotes::TextoSaldo;
+  // The closing balance from the block's own lines, not a sum of running figures.
+  FTotal.SaldoDevedor = FTotal.SaldoAnterior + FTotal.DuplicatasReceber - FTotal.Recebimentos - FTotal.Desconto;
+  TnpqPowerParam* p = Rep()->GetParams();
+  for (const auto& [linha, valor] : {std::pair{LinhaSaldo::SaldoAnterior, FTotal.SaldoAnterior},
+                                     std::pair{LinhaSaldo::Duplicatas, FTotal.DuplicatasReceber},
+                                     std::pair{LinhaSaldo::Recebimentos, FTotal.Recebimentos},
+                                     std::pair{LinhaSaldo::Descontos, FTotal.Desconto},
+                                     std::pair{LinhaSaldo::SaldoDevedor, FTotal.SaldoDevedor}}) {
+    p->SetValues("pDescricao", TextoSaldo(linha, true) + " ");
+    p->SetValues("pSaldo", FormatFloat(kMascara, valor));
+    RepPrintSection(kSaldo);
+  }
+  Rep()->SetCSLIsPageEnd(true);
+  FTotal = {};
+}
+
+FISREP_REPORT_CLASS(TTradeNoteCashRegime)
