@@ -1,8 +1,9 @@
 // The trade notes of the demo office, for the party ledger and the trade-note listings: notes for most exits and a
 // part of the entries of January to June, in 1 to 4 instalments a month apart, paid in full, in part, late (with
 // interest and fine) or not yet, some with a discount; a note of December for a part of January's customers and
-// suppliers (the balances before the year), one instalment of zero and two credit-title types; and the book set-up
-// of the customers' ledger (book type 18) of the headquarters.
+// suppliers (the balances before the year), one instalment of zero and two credit-title types; the accounting
+// postings of most payments (origin keys "DR..." and "DP..."); and the book set-up of the customers' ledger (book
+// type 18) of the headquarters.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "db/DemoKit.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
+#include "host/fiscal/Nfissfuncoes_u.h"
 
 namespace fisdb::demo {
 
@@ -25,8 +27,10 @@ struct Lado {
 
 class Notas {
  public:
-  Notas(TnDMConexao& conn, const Lado& l)
+  Notas(TnDMConexao& conn, const Lado& l, Inserter& lancamentos, int64_t& chaveLancamento)
       : FLado(l),
+        FLancamentos(lancamentos),
+        FChaveLancamento(chaveLancamento),
         FNota(conn, String("DUPLICATA") + l.Sufixo,
               {"CODIGOEMPRESA", String("CHAVEDUPLICATA") + l.Sufixo, "CODIGOESTAB", String("NUMERODUPLICATA") + l.Sufixo,
                "SERIEDUPLICATA", "CODIGOPESSOA", "DATALCTOFIS", String("CHAVELCTOFIS") + l.Sufixo, "INDTITULO",
@@ -79,17 +83,17 @@ class Notas {
     for (int i = 1; i <= n; ++i) {
       const Cents valor = i == n ? resto : total / n;
       resto -= valor;
-      Parcela(rng, empresa, chave, i, estab, numero, data + 30.0 * i, valor);
+      Parcela(rng, empresa, chave, i, estab, numero, pessoa, data + 30.0 * i, valor);
     }
     // One note of the office carries an instalment of zero (a rounding left on the note).
     if (!FZero && n > 1) {
       FZero = true;
-      Parcela(rng, empresa, chave, n + 1, estab, numero, data + 30.0 * (n + 1), 0);
+      Parcela(rng, empresa, chave, n + 1, estab, numero, pessoa, data + 30.0 * (n + 1), 0);
     }
   }
 
-  void Parcela(Rng& rng, int empresa, int64_t chave, int parcela, int estab, int numero, TDateTime vencimento,
-               Cents valor) {
+  void Parcela(Rng& rng, int empresa, int64_t chave, int parcela, int estab, int numero, int pessoa,
+               TDateTime vencimento, Cents valor) {
     FParcela.Add({empresa, chave, parcela, estab, numero, vencimento, Money(valor)});
     if (valor == 0) return;
     const int sorte = rng.Int(1, 100);
@@ -99,6 +103,14 @@ class Notas {
       if (quando > kFim) return;
       FPgto.Add({empresa, chave, parcela, ++seq, estab, numero, quando, quando, Money(pago), Money(juros),
                  Money(multa), Money(rng.Chance(20) ? 350 : 0), Money(desconto)});
+      // Most payments were posted to the accounts; the others are still to post.
+      if (!rng.Chance(75)) return;
+      const bool clientes = String(FLado.Sufixo) == "SAI";
+      FLancamentos.Add({empresa, ++FChaveLancamento, estab, quando, clientes ? "1.1.1.01" : "2.1.1.01",
+                        clientes ? "1.1.2.01" : "1.1.1.01", Money(pago),
+                        String(clientes ? "Recebimento" : "Pagamento") + " da duplicata " + IntToStr(numero),
+                        Nfissfuncoes_u::TnFisFuncoes::PegarChaveOrigemDup(clientes ? "F" : "E", chave, IntToStr(parcela),
+                                                                         seq, estab, clientes ? -1 : pessoa)});
     };
     if (sorte <= 22) {
       // In part: half now, the rest a month later.
@@ -119,6 +131,8 @@ class Notas {
   }
 
   Lado FLado;
+  Inserter& FLancamentos;
+  int64_t& FChaveLancamento;
   Inserter FNota, FParcela, FPgto;
   TnDMConexao& FConn;
   int64_t FChave = 0;
@@ -132,8 +146,12 @@ void TradeNotes(TnDMConexao& conn, int /*scale*/) {
   titulo.Add({"00", "Duplicata mercantil"});
   titulo.Add({"01", "Nota promissória"});
   Rng rng(20261217);
-  Notas(conn, {"LCTOFISSAI", "CHAVELCTOFISSAI", "SAI", 80}).Escrever(rng);
-  Notas(conn, {"LCTOFISENT", "CHAVELCTOFISENT", "ENT", 35}).Escrever(rng);
+  Inserter lancamentos(conn, "LCTOCTB",
+                       {"CODIGOEMPRESA", "CHAVELCTOCTB", "CODIGOESTAB", "DATALCTOCTB", "CONTACTBDEBITO",
+                        "CONTACTBCREDITO", "VALORLCTOCTB", "HISTORICO", "CHAVEORIGEM"});
+  int64_t chaveLancamento = 0;
+  Notas(conn, {"LCTOFISSAI", "CHAVELCTOFISSAI", "SAI", 80}, lancamentos, chaveLancamento).Escrever(rng);
+  Notas(conn, {"LCTOFISENT", "CHAVELCTOFISENT", "ENT", 35}, lancamentos, chaveLancamento).Escrever(rng);
   // The customers' ledger of the headquarters: 200 sheets a book, every page numbered.
   Inserter book(conn, "CONTROLELIVRO",
                 {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "ANEXO", "FRENTEVERSO", "TIPOIMPNUMERACAO",

@@ -53,4 +53,12 @@ FISHOST_API String NomeFieldPeriodoIPI(TDateTime start, TDateTime end);
 // number + "/" + instalment.
 FISHOST_API String FormatarDuplicataParcela(const String& number, const String& instalment);
 
+struct FISHOST_API TnFisFuncoes {
+  // The origin key (LCTOCTB.CHAVEORIGEM) of the posting of a trade-note payment: "DR" for a customer's note
+  // (prefix "F", party -1) or "DP" for a supplier's (prefix "E", with the party), then the note's key in 10
+  // digits, the instalment, the payment's sequence and the establishment (and the party) joined by "/".
+  static String PegarChaveOrigemDup(const String& prefix, int64_t noteKey, const String& instalment, int paymentSeq,
+                                    int estab, int party);
+};
+
 }  // namespace Nfissfuncoes_u

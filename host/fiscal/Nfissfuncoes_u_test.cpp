@@ -92,6 +92,12 @@ TEST(AgruparListasString, UnionSortedOwnStateFirst) {
   EXPECT_EQ(Items(*a), (std::vector<String>{"SP", "RS", "MG"}));
 }
 
+// A customer's payment and a supplier's: their own origin types, the supplier's with its party.
+TEST(PegarChaveOrigemDup, OriginKeysOfPayments) {
+  EXPECT_EQ(TnFisFuncoes::PegarChaveOrigemDup("F", 123, " 2", 1, 5, -1), "DR0000000123/2/1/5");
+  EXPECT_EQ(TnFisFuncoes::PegarChaveOrigemDup("E", 123, "2", 3, 5, 77), "DP0000000123/2/3/5/77");
+}
+
 TEST(EhPeriodoNovaApuracaoDIFALFCP, CutOverDate) {
   EXPECT_FALSE(EhPeriodoNovaApuracaoDIFALFCP(D("01/12/2016")));
   EXPECT_TRUE(EhPeriodoNovaApuracaoDIFALFCP(D("01/01/2017")));
