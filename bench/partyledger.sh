@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# End-to-end benchmark of the party ledger: for each scale, a demo database, then the customers' and the
-# suppliers' ledgers of every establishment over January to June 2026, with terms (two passes), to text. Prints
-# the instalments of the notes, seconds, CPU seconds, peak memory and pages printed.
+# End-to-end benchmark of the party ledger and the trade-note list: for each scale, a demo database, then the
+# customers' and the suppliers' ledgers of every establishment over January to June 2026, with terms (two
+# passes), and the customers' open instalments due in those months, to text. Prints the instalments and payments
+# of the notes, seconds, CPU seconds, peak memory and pages printed.
 #
 #   bench/partyledger.sh [-b BUILD_DIR] [-w WORK_DIR] [-k] [SCALE...]      (default scale: 16, about 10^5 instalments)
 #
-# BUILD_DIR (default build) needs fisrep, the PartyLedger and OpeningClosingTerms plug-ins. Databases stay in
+# BUILD_DIR (default build) needs fisrep, the PartyLedger, TradeNoteList and OpeningClosingTerms plug-ins. Databases stay in
 # WORK_DIR (default /tmp/fisrep-bench-ledger) and are reused.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,4 +54,10 @@ for scale in "${scales[@]}"; do
       "$inst" "$pays" "$SECS" "$CPU" "$MB" "$(text_pages "$out")"
     [ "$keep" = 1 ] || rm -f "$out"
   done
+  read -r inst pays < <(count "$db" 2)
+  out=$work/tradenotelist-$scale.txt
+  timed "$fisrep" run TradeNoteList --db "$db" --unattended -p pDataInicial=01/01/2026 -p pDataFinal=30/06/2026 \
+    -p pTipoMovimento=2 -o "$out"
+  printf '%-6s %-9s %11s %9s | %7s %7s %6s %6s\n' "$scale" list "$inst" "$pays" "$SECS" "$CPU" "$MB" "$(text_pages "$out")"
+  [ "$keep" = 1 ] || rm -f "$out"
 done
