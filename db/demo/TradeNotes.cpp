@@ -32,9 +32,9 @@ class Notas {
         FLancamentos(lancamentos),
         FChaveLancamento(chaveLancamento),
         FNota(conn, String("DUPLICATA") + l.Sufixo,
-              {"CODIGOEMPRESA", String("CHAVEDUPLICATA") + l.Sufixo, "CODIGOESTAB", String("NUMERODUPLICATA") + l.Sufixo,
-               "SERIEDUPLICATA", "CODIGOPESSOA", "DATALCTOFIS", String("CHAVELCTOFIS") + l.Sufixo, "INDTITULO",
-               "VALORDUPLICATA"}),
+              {"CODIGOEMPRESA", String("CHAVEDUPLICATA") + l.Sufixo, "CODIGOESTAB",
+               String("NUMERODUPLICATA") + l.Sufixo, "SERIEDUPLICATA", "CODIGOPESSOA", "DATALCTOFIS",
+               String("CHAVELCTOFIS") + l.Sufixo, "INDTITULO", "VALORDUPLICATA"}),
         FParcela(conn, String("DUPLICATA") + l.Sufixo + "PARCELA",
                  {"CODIGOEMPRESA", String("CHAVEDUPLICATA") + l.Sufixo, "NUMEROPARCELA", "CODIGOESTAB",
                   String("NUMERODUPLICATA") + l.Sufixo, "DATAVENCIMENTO", "VALORPARCELA"}),
@@ -45,11 +45,15 @@ class Notas {
         FConn(conn) {}
 
   void Escrever(Rng& rng) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
-        String("select CODIGOEMPRESA, ") + FLado.Chave + ", CODIGOESTAB, NUMERONF, SERIENF, CODIGOPESSOA, DATALCTOFIS, "
-            "VALORCONTABIL from " + FLado.Documento + " where CANCELADA = '0' and ESPECIENF <> 'CF' and VALORCONTABIL > 0 "
-            "and DATALCTOFIS between :d1 and :d2 order by CODIGOEMPRESA, " + FLado.Chave,
-        VarArrayOf({Day(2026, 1, 1), kFim}), true, true, -1, "", &FConn));
+    std::unique_ptr<TnClientDataSet> c(
+        Nutildb::ExecutarSQL(String("select CODIGOEMPRESA, ") + FLado.Chave +
+                                 ", CODIGOESTAB, NUMERONF, SERIENF, CODIGOPESSOA, DATALCTOFIS, "
+                                 "VALORCONTABIL from " +
+                                 FLado.Documento +
+                                 " where CANCELADA = '0' and ESPECIENF <> 'CF' and VALORCONTABIL > 0 "
+                                 "and DATALCTOFIS between :d1 and :d2 order by CODIGOEMPRESA, " +
+                                 FLado.Chave,
+                             VarArrayOf({Day(2026, 1, 1), kFim}), true, true, -1, "", &FConn));
     std::vector<std::pair<int, int>> dezembro;  // company and party of the December notes
     for (c->First(); !c->Eof(); c->Next()) {
       if (!rng.Chance(FLado.Chance)) continue;
@@ -64,9 +68,9 @@ class Notas {
     // The balances carried into the year: a December note without document at the party's first establishment.
     int numero = 900000;
     for (const auto& [empresa, pessoa] : dezembro) {
-      std::unique_ptr<TnClientDataSet> e(Nutildb::ExecutarSQL(
-          "select min(CODIGOESTAB) from ESTAB where CODIGOEMPRESA = :e", VarArrayOf({empresa}), true, true, -1, "",
-          &FConn));
+      std::unique_ptr<TnClientDataSet> e(
+          Nutildb::ExecutarSQL("select min(CODIGOESTAB) from ESTAB where CODIGOEMPRESA = :e", VarArrayOf({empresa}),
+                               true, true, -1, "", &FConn));
       Nota(rng, empresa, e->Fields(0)->AsInteger(), ++numero, "", pessoa, Day(2025, 12, rng.Int(1, 28)), Null,
            rng.Int(300, 4000) * 100);
     }
@@ -76,8 +80,8 @@ class Notas {
   void Nota(Rng& rng, int empresa, int estab, int numero, const String& serie, int pessoa, TDateTime data,
             const Variant& documento, Cents total) {
     const int64_t chave = ++FChave;
-    FNota.Add({empresa, chave, estab, numero, TextOrNull(serie), pessoa, data, documento,
-               rng.Chance(90) ? "00" : "01", Money(total)});
+    FNota.Add({empresa, chave, estab, numero, TextOrNull(serie), pessoa, data, documento, rng.Chance(90) ? "00" : "01",
+               Money(total)});
     const int n = rng.Int(1, 4);
     Cents resto = total;
     for (int i = 1; i <= n; ++i) {
@@ -101,16 +105,16 @@ class Notas {
     int seq = 0;
     auto pagar = [&](TDateTime quando, Cents pago, Cents desconto, Cents juros, Cents multa) {
       if (quando > kFim) return;
-      FPgto.Add({empresa, chave, parcela, ++seq, estab, numero, quando, quando, Money(pago), Money(juros),
-                 Money(multa), Money(rng.Chance(20) ? 350 : 0), Money(desconto)});
+      FPgto.Add({empresa, chave, parcela, ++seq, estab, numero, quando, quando, Money(pago), Money(juros), Money(multa),
+                 Money(rng.Chance(20) ? 350 : 0), Money(desconto)});
       // Most payments were posted to the accounts; the others are still to post.
       if (!rng.Chance(75)) return;
       const bool clientes = String(FLado.Sufixo) == "SAI";
       FLancamentos.Add({empresa, ++FChaveLancamento, estab, quando, clientes ? "1.1.1.01" : "2.1.1.01",
                         clientes ? "1.1.2.01" : "1.1.1.01", Money(pago),
                         String(clientes ? "Recebimento" : "Pagamento") + " da duplicata " + IntToStr(numero),
-                        Nfissfuncoes_u::TnFisFuncoes::PegarChaveOrigemDup(clientes ? "F" : "E", chave, IntToStr(parcela),
-                                                                         seq, estab, clientes ? -1 : pessoa)});
+                        Nfissfuncoes_u::TnFisFuncoes::PegarChaveOrigemDup(
+                            clientes ? "F" : "E", chave, IntToStr(parcela), seq, estab, clientes ? -1 : pessoa)});
     };
     if (sorte <= 22) {
       // In part: half now, the rest a month later.

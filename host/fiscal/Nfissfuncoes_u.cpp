@@ -175,8 +175,8 @@ String FormatarDuplicataParcela(const String& number, const String& instalment) 
 
 String TnFisFuncoes::PegarChaveOrigemDup(const String& prefix, int64_t noteKey, const String& instalment,
                                          int paymentSeq, int estab, int party) {
-  String chave = String(prefix == "E" ? "DP" : "DR") + FormatFloat("0000000000", static_cast<double>(noteKey)) +
-                 "/" + Trim(instalment) + "/" + IntToStr(paymentSeq) + "/" + IntToStr(estab);
+  String chave = String(prefix == "E" ? "DP" : "DR") + FormatFloat("0000000000", static_cast<double>(noteKey)) + "/" +
+                 Trim(instalment) + "/" + IntToStr(paymentSeq) + "/" + IntToStr(estab);
   if (party >= 0) chave += "/" + IntToStr(party);
   return chave;
 }

@@ -22,10 +22,10 @@ class TnFisDPGerarSaldoPessoa : public TnDMPowerParam {
     DeclareParam("pDataInicial", ParamKind::Date);
     DeclareParam("pDataFinal", ParamKind::Date);
     DeclareParam("pTipoMovimento", ParamKind::Integer, "1");
-    for (const char* n : {"pTipoAgruparData", "pDetalharParcela", "pListarMovimento", "pListarSaldoAnterior",
-                          "pRelacionarEstab", "pTotalizarEstab", "pListarProvisao", "pListarSomenteParcelasPendente",
-                          "pListarParcelaPorTipo", "pListarAcrescimosDescontoParcela",
-                          "pListarSomentePagamentosNoPeriodo"})
+    for (const char* n :
+         {"pTipoAgruparData", "pDetalharParcela", "pListarMovimento", "pListarSaldoAnterior", "pRelacionarEstab",
+          "pTotalizarEstab", "pListarProvisao", "pListarSomenteParcelasPendente", "pListarParcelaPorTipo",
+          "pListarAcrescimosDescontoParcela", "pListarSomentePagamentosNoPeriodo"})
       DeclareParam(n);
     DeclareResult("nClientDataSetParcela", {{"TIPO", ftInteger},
                                             {"DATA", ftDate},

@@ -8,12 +8,12 @@
 // other trade-note listings (pDetalharParcela, pListarMovimento, pRelacionarEstab, pListarProvisao,
 // pListarSomenteParcelasPendente, pListarParcelaPorTipo, pLevarTotalParcela, pListarAcrescimosDescontoParcela,
 // pTipoAgruparData) are accepted and give the ledger's form: one parcel row per instalment, payment and discount.
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
@@ -41,16 +41,17 @@ class TnFisDPGerarSaldoPessoaDuplicata : public TnDMPowerParam {
       DeclareParam(n);
     // Parties a parcel file holds.
     DeclareParam("pPessoasPorArquivo", ParamKind::Integer, "500");
-    DeclareResult("nClientDataSetDuplicata", {{"CODIGOPESSOA", ftInteger},
-                                              {"NOMEPESSOA", ftString, 100},
-                                              {"INSCRFEDERALPESSOA", ftString, 20},
-                                              {"SANSALDO", ftCurrency},
-                                              {"MOVValorTotal", ftCurrency},
-                                              {"MOVValorPago", ftCurrency},
-                                              {"MOVValorTarifa", ftCurrency},
-                                              {"MOVValorJuros", ftCurrency},
-                                              {"MOVValorMulta", ftCurrency},
-                                              {"MOVValorDesconto", ftCurrency}},
+    DeclareResult("nClientDataSetDuplicata",
+                  {{"CODIGOPESSOA", ftInteger},
+                   {"NOMEPESSOA", ftString, 100},
+                   {"INSCRFEDERALPESSOA", ftString, 20},
+                   {"SANSALDO", ftCurrency},
+                   {"MOVValorTotal", ftCurrency},
+                   {"MOVValorPago", ftCurrency},
+                   {"MOVValorTarifa", ftCurrency},
+                   {"MOVValorJuros", ftCurrency},
+                   {"MOVValorMulta", ftCurrency},
+                   {"MOVValorDesconto", ftCurrency}},
                   "CODIGOPESSOA");
     DeclareResult("nClientDataSetParcela", {{"CODIGOPESSOA", ftInteger},
                                             {"NUMERODUPLICATA", ftString, 20},
@@ -91,8 +92,8 @@ class TnFisDPGerarSaldoPessoaDuplicata : public TnDMPowerParam {
     int pessoas = 0, anterior = 0;
     auto fechar = [&] {
       if (!arquivo) return;
-      const String path = WorkFiles::Dir() + "/fis-parcelas-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(++gArquivos) + ".cds";
+      const String path =
+          WorkFiles::Dir() + "/fis-parcelas-" + std::to_string(::getpid()) + "-" + std::to_string(++gArquivos) + ".cds";
       FArquivos.push_back(path);
       arquivo->SaveToFile(path);
       faixas->FieldByName("FilePath")->SetAsString(path);

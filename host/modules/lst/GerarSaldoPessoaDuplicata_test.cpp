@@ -23,28 +23,31 @@ class SaldoPessoaDuplicata : public testing::TestWithParam<String> {
     // one of January (50, one instalment); customer 11 only pays in January; customer 12 moves in February only;
     // supplier 20 has an entry note of January.
     db->Exec(
-      "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, DATAINICIOATIV, "
-      "DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA 1', 'L1', 2, '2020-01-01', '2100-12-31', 'SP', 1), "
-      "(1, 2, 'LOJA 2', 'L2', 2, '2020-01-01', '2100-12-31', 'SP', 1);"
-      "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO) "
-      "values (10, 'CLIENTE A', 2, '111', '0', '1', 'SP'), (11, 'CLIENTE B', 2, '222', '0', '1', 'SP'), "
-      "(12, 'CLIENTE C', 2, '333', '0', '1', 'SP'), (20, 'FORNECEDOR', 2, '444', '0', '1', 'SP');"
-      "insert into DUPLICATASAI (CODIGOEMPRESA, CHAVEDUPLICATASAI, CODIGOESTAB, NUMERODUPLICATASAI, SERIEDUPLICATA, "
-      "CODIGOPESSOA, DATALCTOFIS, INDTITULO, VALORDUPLICATA) values (1, 1, 1, 501, 'A', 10, '2025-12-10', '00', 300), "
-      "(1, 2, 1, 502, null, 10, '2026-01-05', '00', 50), (1, 3, 2, 503, null, 11, '2025-11-05', '01', 80), "
-      "(1, 4, 1, 504, null, 12, '2026-02-05', '00', 70);"
-      "insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CHAVEDUPLICATASAI, NUMEROPARCELA, CODIGOESTAB, "
-      "NUMERODUPLICATASAI, DATAVENCIMENTO, VALORPARCELA) values (1, 1, 1, 1, 501, '2025-12-31', 100), "
-      "(1, 1, 2, 1, 501, '2026-01-31', 100), (1, 1, 3, 1, 501, '2026-02-28', 100), (1, 2, 1, 1, 502, '2026-02-05', "
-      "50), (1, 3, 1, 2, 503, '2025-12-05', 80), (1, 4, 1, 1, 504, '2026-03-05', 70);"
-      "insert into DUPLICATASAIPGTO (CODIGOEMPRESA, CHAVEDUPLICATASAI, NUMEROPARCELA, SEQ, CODIGOESTAB, "
-      "NUMERODUPLICATASAI, DATAPGTO, VALORPAGO, VALORJUROS, VALORMULTA, VALORDESCONTO) values "
-      "(1, 1, 1, 1, 1, 501, '2025-12-31', 100, 0, 0, 0), (1, 1, 2, 1, 1, 501, '2026-01-20', 90, 0, 0, 10), "
-      "(1, 3, 1, 1, 2, 503, '2026-01-15', 80, 1.5, 2, 0);"
-      "insert into DUPLICATAENT (CODIGOEMPRESA, CHAVEDUPLICATAENT, CODIGOESTAB, NUMERODUPLICATAENT, CODIGOPESSOA, "
-      "DATALCTOFIS, VALORDUPLICATA) values (1, 1, 1, 900, 20, '2026-01-02', 40);"
-      "insert into DUPLICATAENTPARCELA (CODIGOEMPRESA, CHAVEDUPLICATAENT, NUMEROPARCELA, CODIGOESTAB, "
-      "NUMERODUPLICATAENT, DATAVENCIMENTO, VALORPARCELA) values (1, 1, 1, 1, 900, '2026-02-02', 40);");
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, DATAINICIOATIV, "
+        "DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 1, 'LOJA 1', 'L1', 2, '2020-01-01', '2100-12-31', 'SP', "
+        "1), "
+        "(1, 2, 'LOJA 2', 'L2', 2, '2020-01-01', '2100-12-31', 'SP', 1);"
+        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, "
+        "SIGLAESTADO) "
+        "values (10, 'CLIENTE A', 2, '111', '0', '1', 'SP'), (11, 'CLIENTE B', 2, '222', '0', '1', 'SP'), "
+        "(12, 'CLIENTE C', 2, '333', '0', '1', 'SP'), (20, 'FORNECEDOR', 2, '444', '0', '1', 'SP');"
+        "insert into DUPLICATASAI (CODIGOEMPRESA, CHAVEDUPLICATASAI, CODIGOESTAB, NUMERODUPLICATASAI, SERIEDUPLICATA, "
+        "CODIGOPESSOA, DATALCTOFIS, INDTITULO, VALORDUPLICATA) values (1, 1, 1, 501, 'A', 10, '2025-12-10', '00', "
+        "300), "
+        "(1, 2, 1, 502, null, 10, '2026-01-05', '00', 50), (1, 3, 2, 503, null, 11, '2025-11-05', '01', 80), "
+        "(1, 4, 1, 504, null, 12, '2026-02-05', '00', 70);"
+        "insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CHAVEDUPLICATASAI, NUMEROPARCELA, CODIGOESTAB, "
+        "NUMERODUPLICATASAI, DATAVENCIMENTO, VALORPARCELA) values (1, 1, 1, 1, 501, '2025-12-31', 100), "
+        "(1, 1, 2, 1, 501, '2026-01-31', 100), (1, 1, 3, 1, 501, '2026-02-28', 100), (1, 2, 1, 1, 502, '2026-02-05', "
+        "50), (1, 3, 1, 2, 503, '2025-12-05', 80), (1, 4, 1, 1, 504, '2026-03-05', 70);"
+        "insert into DUPLICATASAIPGTO (CODIGOEMPRESA, CHAVEDUPLICATASAI, NUMEROPARCELA, SEQ, CODIGOESTAB, "
+        "NUMERODUPLICATASAI, DATAPGTO, VALORPAGO, VALORJUROS, VALORMULTA, VALORDESCONTO) values "
+        "(1, 1, 1, 1, 1, 501, '2025-12-31', 100, 0, 0, 0), (1, 1, 2, 1, 1, 501, '2026-01-20', 90, 0, 0, 10), "
+        "(1, 3, 1, 1, 2, 503, '2026-01-15', 80, 1.5, 2, 0);"
+        "insert into DUPLICATAENT (CODIGOEMPRESA, CHAVEDUPLICATAENT, CODIGOESTAB, NUMERODUPLICATAENT, CODIGOPESSOA, "
+        "DATALCTOFIS, VALORDUPLICATA) values (1, 1, 1, 900, 20, '2026-01-02', 40);"
+        "insert into DUPLICATAENTPARCELA (CODIGOEMPRESA, CHAVEDUPLICATAENT, NUMEROPARCELA, CODIGOESTAB, "
+        "NUMERODUPLICATAENT, DATAVENCIMENTO, VALORPARCELA) values (1, 1, 1, 1, 900, '2026-02-02', 40);");
   }
   static std::vector<String> Linhas(TnClientDataSet* ds, std::initializer_list<const char*> campos) {
     std::vector<String> out;
@@ -71,8 +74,8 @@ TEST_P(SaldoPessoaDuplicata, BalancesMovementAndParcelFilesPerRangeOfParties) {
   p->Param("pDataFinal")->SetAsDate(StrToDate("31/01/2026"));
   m->Executar();
   TnClientDataSet* pessoas = Nutildb::CDS(m->FindComponent("nClientDataSetDuplicata"));
-  EXPECT_EQ(Linhas(pessoas, {"CODIGOPESSOA", "NOMEPESSOA", "SANSALDO", "MOVValorTotal", "MOVValorPago",
-                             "MOVValorJuros", "MOVValorMulta", "MOVValorDesconto"}),
+  EXPECT_EQ(Linhas(pessoas, {"CODIGOPESSOA", "NOMEPESSOA", "SANSALDO", "MOVValorTotal", "MOVValorPago", "MOVValorJuros",
+                             "MOVValorMulta", "MOVValorDesconto"}),
             (std::vector<String>{"10|CLIENTE A|200|50|90|0|0|10", "11|CLIENTE B|80|0|80|1,5|2|0"}));
   // One file per party: 10's instalment of note 502, its payment and discount of note 501; 11's payment.
   TnClientDataSet* faixas = Nutildb::CDS(m->FindComponent("cdsRangePessoa"));
@@ -89,8 +92,8 @@ TEST_P(SaldoPessoaDuplicata, BalancesMovementAndParcelFilesPerRangeOfParties) {
       linhas.push_back(faixas->FieldByName("CodigoPessoaIni")->AsString() + ": " + l);
   }
   EXPECT_EQ(linhas, (std::vector<String>{"10: 10|501|A|2|10/12/2025|20/01/2026|90|1",
-                                         "10: 10|501|A|3|10/12/2025|20/01/2026|10|1",
-                                         "10: 10|502||1|05/01/2026||50|1", "11: 11|503||2|05/11/2025|15/01/2026|80|2"}));
+                                         "10: 10|501|A|3|10/12/2025|20/01/2026|10|1", "10: 10|502||1|05/01/2026||50|1",
+                                         "11: 11|503||2|05/11/2025|15/01/2026|80|2"}));
 
   // Per establishment: 2 holds customer 11 alone; a party list; the suppliers' side.
   p->Param("pTotalizarEstab")->SetValue("1");

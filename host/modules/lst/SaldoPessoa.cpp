@@ -47,18 +47,16 @@ String SqlPessoas(const Lado& l, const Selecao& s, bool comSaldoAnterior) {
   const String notas = Condicoes(s, "D.CODIGOESTAB"), pagamentos = Condicoes(s, "X.CODIGOESTAB");
   // Each branch gives one of the party's sums; the balance before the period first, so that :pDataInicial is
   // named before :pDataFinal.
-  auto ramo = [&](const String& saldo, const String& total, const String& pgto, bool pagamento,
-                  const String& periodo) {
-    return "select D.CODIGOPESSOA, " + saldo + " as SALDO, " + total + " as TOTAL, " + pgto + Notas(l, pagamento ? l.Pgto : l.Parcela) +
-           " and " + periodo + (pagamento ? pagamentos : notas);
+  auto ramo = [&](const String& saldo, const String& total, const String& pgto, bool pagamento, const String& periodo) {
+    return "select D.CODIGOPESSOA, " + saldo + " as SALDO, " + total + " as TOTAL, " + pgto +
+           Notas(l, pagamento ? l.Pgto : l.Parcela) + " and " + periodo + (pagamento ? pagamentos : notas);
   };
   const String semPgto = "0 as PAGO, 0 as TARIFA, 0 as JUROS, 0 as MULTA, 0 as DESCONTO";
   const String noPeriodo = " between :pDataInicial and :pDataFinal";
   String ramos;
   if (comSaldoAnterior)
     ramos = ramo("X.VALORPARCELA", "0", semPgto, false, "D.DATALCTOFIS < :pDataInicial") + " union all " +
-            ramo("-(X.VALORPAGO + X.VALORDESCONTO)", "0", semPgto, true, "X.DATAPGTO < :pDataInicial") +
-            " union all ";
+            ramo("-(X.VALORPAGO + X.VALORDESCONTO)", "0", semPgto, true, "X.DATAPGTO < :pDataInicial") + " union all ";
   ramos += ramo("0", "X.VALORPARCELA", semPgto, false, "D.DATALCTOFIS" + noPeriodo) + " union all " +
            ramo("0", "0",
                 "X.VALORPAGO as PAGO, X.VALORTARIFA as TARIFA, X.VALORJUROS as JUROS, X.VALORMULTA as MULTA, "
@@ -81,8 +79,9 @@ String SqlInstalments(const Lado& l, const Selecao& s) {
   const String pagos = "(select G.CODIGOEMPRESA, G." + l.Chave +
                        ", G.NUMEROPARCELA, sum(G.VALORPAGO) as PAGO, sum(G.VALORJUROS) as JUROS, sum(G.VALORMULTA) as "
                        "MULTA, sum(G.VALORDESCONTO) as DESCONTO from " +
-                       l.Pgto + " G where G.CODIGOEMPRESA = :pCodigoEmpresa and G.DATAPGTO <= :pDataFinal group by "
-                                "G.CODIGOEMPRESA, G." +
+                       l.Pgto +
+                       " G where G.CODIGOEMPRESA = :pCodigoEmpresa and G.DATAPGTO <= :pDataFinal group by "
+                       "G.CODIGOEMPRESA, G." +
                        l.Chave + ", G.NUMEROPARCELA)";
   return "select 1 as TIPO, X.DATAVENCIMENTO as DATA, cast(null as date) as DATAPGTO, X.DATAVENCIMENTO, " + nota +
          "0 as SEQ, D.INDTITULO, X.CODIGOESTAB, E.APELIDOESTAB, X.VALORPARCELA as VALOR, coalesce(G.PAGO, 0) as "

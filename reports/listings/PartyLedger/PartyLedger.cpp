@@ -116,8 +116,7 @@ void TPartyLedger::CriarObjetos() {
   cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
   cdsPeriodo->SetIndexFieldNames("Seq");
   Nutilform::DestruirDMDefinitivo(ADM);
-  ADM = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPGerarSaldoPessoaDuplicata", nullptr));
-  if (!ADM) throw Exception("Módulo TnFisDPGerarSaldoPessoaDuplicata não é um módulo de cálculo");
+  ADM = CriarModulo("TnFisDPGerarSaldoPessoaDuplicata");
   TnpqPowerParam* p = ADM->Params();
   p->Param("pCodigoPessoa")->SetAsString(RepParam("pCodigoPessoa"));
   p->Param("pTipoAgruparData")->SetValue("2");
@@ -326,8 +325,8 @@ void TPartyLedger::ImprimirSemMovimento() {
     const Currency saldo = cdsDuplicata->FieldByName("SANSALDO")->AsCurrency();
     if (saldo.Scaled == 0) continue;
     bool parado = true;
-    for (const char* n : {"MOVValorTotal", "MOVValorPago", "MOVValorTarifa", "MOVValorJuros", "MOVValorMulta",
-                          "MOVValorDesconto"})
+    for (const char* n :
+         {"MOVValorTotal", "MOVValorPago", "MOVValorTarifa", "MOVValorJuros", "MOVValorMulta", "MOVValorDesconto"})
       parado = parado && cdsDuplicata->FieldByName(n)->AsCurrency().Scaled == 0;
     if (!parado) continue;
     ImprimirPessoa();
@@ -431,8 +430,8 @@ void TPartyLedger::ImprimirBlocoEspecial(bool reservado) {
     RepPrintSection(kEspecial);
   }
   etiqueta->SetAlignment(taCenter);
-  RepParam("pDescricao", reservado ? "     E S P A Ç O     R E S E R V A D O     "
-                                   : "P E R Í O D O    S E M    M O V I M E N T O");
+  RepParam("pDescricao",
+           reservado ? "     E S P A Ç O     R E S E R V A D O     " : "P E R Í O D O    S E M    M O V I M E N T O");
   const int n = Length(RepParam("pDescricao")) + 15;
   RepPrintSection(kEspecial);
   etiqueta->SetAlignment(taLeftJustify);

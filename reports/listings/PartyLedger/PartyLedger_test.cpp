@@ -97,10 +97,10 @@ TEST_P(PartyLedger, RunningBalanceAndPeriodSummaryAddUp) {
                                   "05/01/2026|Duplicata a Receber ref. 502||50,00||250,00",
                                   "12/01/2026|Recebimento Duplicata ref. 501/A|||90,00|160,00",
                                   "12/01/2026|Desconto Concedido Duplicata ref. 501/A|||10,00|150,00"}));
-  EXPECT_EQ(r->Linhas(12, {"RTotal", "RSaldoTotal"}),
-            (Lista{"Total do Período 01/01/2026 a 31/01/2026|", "(+) Saldo Anterior|200,00",
-                   "(+) Duplicatas a Receber|50,00", "(-) Recebimentos|90,00", "(-) Descontos Concedidos|10,00",
-                   "(=) Saldo Devedor|150,00"}));
+  EXPECT_EQ(
+      r->Linhas(12, {"RTotal", "RSaldoTotal"}),
+      (Lista{"Total do Período 01/01/2026 a 31/01/2026|", "(+) Saldo Anterior|200,00", "(+) Duplicatas a Receber|50,00",
+             "(-) Recebimentos|90,00", "(-) Descontos Concedidos|10,00", "(=) Saldo Devedor|150,00"}));
   // February has no movement at 1.1: its page says so.
   const Lista especiais = r->Values(15, "EtiSemMovimento");
   EXPECT_NE(std::find(especiais.begin(), especiais.end(), "P E R Í O D O    S E M    M O V I M E N T O"),
@@ -138,8 +138,8 @@ TEST_P(PartyLedger, PartiesWithoutMovementOnRequest) {
   auto sem = Run({{"pCodigoEstab", "1"}, {"pDataInicial", "01/02/2026"}, {"pImprimirSemMovimento", "1"}});
   // Customer 10's balance moved in January; customer 12 never did. No summary for such a period.
   EXPECT_EQ(sem->Values(10, "RPessoa"), (Lista{"Cliente: 10 - CLIENTE 10", "Cliente: 12 - CLIENTE 12"}));
-  EXPECT_EQ(Movimento(*sem), (Lista{"|Saldo Anterior em 31/01/2026||150,00||150,00",
-                                    "|Saldo Anterior em 31/01/2026||40,00||40,00"}));
+  EXPECT_EQ(Movimento(*sem),
+            (Lista{"|Saldo Anterior em 31/01/2026||150,00||150,00", "|Saldo Anterior em 31/01/2026||40,00||40,00"}));
   EXPECT_TRUE(sem->Sections(12).empty());
   EXPECT_TRUE(sem->Sections(15).empty());
   auto com = Run({{"pCodigoEstab", "1"}, {"pDataInicial", "01/02/2026"}});

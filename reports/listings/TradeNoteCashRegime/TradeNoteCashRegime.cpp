@@ -94,7 +94,8 @@ void TTradeNoteCashRegime::ImprimirInterno() {
       // Every establishment with rows prints, its last month closed by its balance block.
       for (CdsDuplicatas->First(); !CdsDuplicatas->Eof();) {
         ValoresLinha();
-        FChave = CdsDuplicatas->FieldByName("DATALCTOFIS")->AsString() + CdsDuplicatas->FieldByName("NUMERONF")->AsString();
+        FChave =
+            CdsDuplicatas->FieldByName("DATALCTOFIS")->AsString() + CdsDuplicatas->FieldByName("NUMERONF")->AsString();
         FMes = CdsDuplicatas->FieldByName("CONT")->AsInteger();
         ImprimirLinha();
         CdsDuplicatas->Next();
@@ -111,9 +112,8 @@ void TTradeNoteCashRegime::ImprimirInterno() {
 }
 
 void TTradeNoteCashRegime::Consultar() {
-  const String condicao =
-      Nutilinclusao::FilterInterval({"DP.NUMERODUPLICATASAI"}, Trim(FNumeroDuplicata), {Nutilinclusao::tiExato}, true,
-                                    ftInteger, 0);
+  const String condicao = Nutilinclusao::FilterInterval({"DP.NUMERODUPLICATASAI"}, Trim(FNumeroDuplicata),
+                                                        {Nutilinclusao::tiExato}, true, ftInteger, 0);
   String sql = kSqlDuplicatas;
   sql.replace(sql.find("%s"), 2, condicao);
   curDuplicatas.reset(Nutildb::ExecutarSQL(sql, VarArrayOf({FDataInicial, FDataFinal, FCodigoEmpresa, FCodigoEstab})));
@@ -216,11 +216,11 @@ void TTradeNoteCashRegime::ImprimirSaldos() {
   // The closing balance from the block's own lines, not a sum of running figures.
   FTotal.SaldoDevedor = FTotal.SaldoAnterior + FTotal.DuplicatasReceber - FTotal.Recebimentos - FTotal.Desconto;
   TnpqPowerParam* p = Rep()->GetParams();
-  for (const auto& [linha, valor] : {std::pair{LinhaSaldo::SaldoAnterior, FTotal.SaldoAnterior},
-                                     std::pair{LinhaSaldo::Duplicatas, FTotal.DuplicatasReceber},
-                                     std::pair{LinhaSaldo::Recebimentos, FTotal.Recebimentos},
-                                     std::pair{LinhaSaldo::Descontos, FTotal.Desconto},
-                                     std::pair{LinhaSaldo::SaldoDevedor, FTotal.SaldoDevedor}}) {
+  for (const auto& [linha, valor] :
+       {std::pair{LinhaSaldo::SaldoAnterior, FTotal.SaldoAnterior},
+        std::pair{LinhaSaldo::Duplicatas, FTotal.DuplicatasReceber},
+        std::pair{LinhaSaldo::Recebimentos, FTotal.Recebimentos}, std::pair{LinhaSaldo::Descontos, FTotal.Desconto},
+        std::pair{LinhaSaldo::SaldoDevedor, FTotal.SaldoDevedor}}) {
     p->SetValues("pDescricao", TextoSaldo(linha, true) + " ");
     p->SetValues("pSaldo", FormatFloat(kMascara, valor));
     RepPrintSection(kSaldo);

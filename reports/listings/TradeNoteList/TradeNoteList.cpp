@@ -73,24 +73,15 @@ void TTradeNoteList::ImprimirInterno() {
   LerParametros();
   const int total = main->RecordCount();
   CreateHeader({9, 9}, false, 10);
-  struct Fim {
-    TTradeNoteList& r;
-    ~Fim() {
-      r.FCabecalho.reset();
-      r.ReleaseRun();
-      r.Rep()->ClearEventsOf(&r);
-    }
-  } fim{*this};
-
-  ADM = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPGerarSaldoPessoa", nullptr));
-  if (!ADM) throw Exception("Módulo TnFisDPGerarSaldoPessoa não é um módulo de cálculo");
+  EndOfRun fim{*this};
+  ADM = listings::tradenotes::CriarModulo("TnFisDPGerarSaldoPessoa");
   TnpqPowerParam* p = ADM->Params();
   p->Param("pDataInicial")->SetAsDate(FDataInicial);
   p->Param("pDataFinal")->SetAsDate(FDataFinal);
   p->Param("pCodigoPessoa")->SetValue(RepParam("pCodigoPessoa"));
   p->Param("pTipoMovimento")->SetValue(IntToStr(FTipoMovimento));
-  for (const char* n : {"pListarSomenteParcelasPendente", "pTipoAgruparData", "pTotalizarEstab",
-                        "pListarSaldoAnterior", "pListarProvisao", "pListarMovimento"})
+  for (const char* n : {"pListarSomenteParcelasPendente", "pTipoAgruparData", "pTotalizarEstab", "pListarSaldoAnterior",
+                        "pListarProvisao", "pListarMovimento"})
     p->Param(n)->SetValue("0");
   for (const char* n : {"pDetalharParcela", "pRelacionarEstab", "pListarParcelaPorTipo",
                         "pListarAcrescimosDescontoParcela", "pListarSomentePagamentosNoPeriodo"})
@@ -100,8 +91,8 @@ void TTradeNoteList::ImprimirInterno() {
   const String pessoas = Trim(RepParam("pCodigoPessoa"));
   String sql = "select CODIGOPESSOA, NOMEPESSOA, DDDFONE, NUMEROFONE, SIGLAESTADO, CODIGOMUNIC from PESSOA";
   if (!pessoas.empty())
-    sql += " where " + Nutilinclusao::FilterInterval({"CODIGOPESSOA"}, pessoas, {Nutilinclusao::tiExato}, false,
-                                                     ftInteger);
+    sql += " where " +
+           Nutilinclusao::FilterInterval({"CODIGOPESSOA"}, pessoas, {Nutilinclusao::tiExato}, false, ftInteger);
   curPessoa.reset(Nutildb::ExecutarSQL(sql, Variant()));
   curPessoa->SetIndexFieldNames("CODIGOPESSOA");
   if (FDetalharParcela) {

@@ -52,20 +52,21 @@ class TradeNoteList : public listingtest::ListingTest {
     return Print("TradeNoteList", values);
   }
   static Lista Parcelas(const ListingRun& r) {
-    return r.Linhas(11, {"RPessoa", "RDataVcto", "RTituloCredito", "RDocumento", "RValorParcela", "RValorPgto",
-                         "RSaldo"});
+    return r.Linhas(11,
+                    {"RPessoa", "RDataVcto", "RTituloCredito", "RDocumento", "RValorParcela", "RValorPgto", "RSaldo"});
   }
   static Lista Totais(const ListingRun& r) { return r.Linhas(12, {"etiTotal", "RValorParcelaT", "RSaldoT"}); }
 };
 
 TEST_P(TradeNoteList, OpenInstalmentsByPartyWithEstablishmentAndPeriodTotals) {
   auto r = Run();
-  EXPECT_EQ(Parcelas(*r), (Lista{"10  BETA COMERCIO|10/02/2026|00|501/A-1|100,00|40,00|60,00",
-                                 "|10/03/2026|00|501/A-2|100,00|0,00|100,00",
-                                 "11  ALFA LTDA|10/02/2026|00|601-1|50,00|0,00|50,00"}));
-  EXPECT_EQ(Totais(*r), (Lista{"*** Total do Cliente|200,00|160,00", "*** Total da Filial: 0001  LOJA 1.1 - L1|200,00|160,00",
-                               "*** Total do Cliente|50,00|50,00", "*** Total da Filial: 0002  LOJA 1.2 - L2|50,00|50,00",
-                               "Total do Período de 01/02/2026 a 31/03/2026|250,00|210,00"}));
+  EXPECT_EQ(Parcelas(*r),
+            (Lista{"10  BETA COMERCIO|10/02/2026|00|501/A-1|100,00|40,00|60,00",
+                   "|10/03/2026|00|501/A-2|100,00|0,00|100,00", "11  ALFA LTDA|10/02/2026|00|601-1|50,00|0,00|50,00"}));
+  EXPECT_EQ(Totais(*r),
+            (Lista{"*** Total do Cliente|200,00|160,00", "*** Total da Filial: 0001  LOJA 1.1 - L1|200,00|160,00",
+                   "*** Total do Cliente|50,00|50,00", "*** Total da Filial: 0002  LOJA 1.2 - L2|50,00|50,00",
+                   "Total do Período de 01/02/2026 a 31/03/2026|250,00|210,00"}));
   EXPECT_EQ(r->Values(8, "etiQuebra").front(), "Filial: 0001  LOJA 1.1 - L1");
   // Suppliers have no notes here: nothing prints.
   EXPECT_TRUE(Run({{"pTipoMovimento", "1"}})->Sections(11).empty());

@@ -55,17 +55,8 @@ void TTradeNotePaymentMovement::ImprimirInterno() {
   const int total = main->RecordCount();
   LerParametros();
   CreateHeader({8, 8}, false, 9);
-  struct Fim {
-    TTradeNotePaymentMovement& r;
-    ~Fim() {
-      r.FCabecalho.reset();
-      r.ReleaseRun();
-      r.Rep()->ClearEventsOf(&r);
-    }
-  } fim{*this};
-
-  ADM = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPGerarSaldoPessoa", nullptr));
-  if (!ADM) throw Exception("Módulo TnFisDPGerarSaldoPessoa não é um módulo de cálculo");
+  EndOfRun fim{*this};
+  ADM = listings::tradenotes::CriarModulo("TnFisDPGerarSaldoPessoa");
   TnpqPowerParam* p = ADM->Params();
   p->Param("pDataInicial")->SetAsDate(FDataInicial);
   p->Param("pDataFinal")->SetAsDate(FDataFinal);

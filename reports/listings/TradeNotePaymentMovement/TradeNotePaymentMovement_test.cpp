@@ -72,16 +72,15 @@ TEST_P(TradeNotePaymentMovement, PaidInstalmentsByDueDateWithTheirPostings) {
 TEST_P(TradeNotePaymentMovement, MovementLinesPerDay) {
   auto r = Run({{"pModelo", "2"}});
   EXPECT_TRUE(r->Sections(11).empty());
-  EXPECT_EQ(Totais(*r), (Lista{"10  CLIENTE 10|L1|100,00|0,00|0,00|0,00", "*** Total do Dia 08/01/2026||100,00|0,00|0,00|0,00",
-                               "11  CLIENTE 11|L2|80,00|0,00|0,00|5,00", "*** Total do Dia 12/01/2026||80,00|0,00|0,00|5,00",
-                               "10  CLIENTE 10|L1|50,00|1,50|2,00|0,00", "*** Total do Dia 25/01/2026||50,00|1,50|2,00|0,00",
-                               "Total do Período  de 01/01/2026 a 31/01/2026||230,00|1,50|2,00|5,00"}));
+  EXPECT_EQ(Totais(*r),
+            (Lista{"10  CLIENTE 10|L1|100,00|0,00|0,00|0,00", "*** Total do Dia 08/01/2026||100,00|0,00|0,00|0,00",
+                   "11  CLIENTE 11|L2|80,00|0,00|0,00|5,00", "*** Total do Dia 12/01/2026||80,00|0,00|0,00|5,00",
+                   "10  CLIENTE 10|L1|50,00|1,50|2,00|0,00", "*** Total do Dia 25/01/2026||50,00|1,50|2,00|0,00",
+                   "Total do Período  de 01/01/2026 a 31/01/2026||230,00|1,50|2,00|5,00"}));
 }
 
 TEST_P(TradeNotePaymentMovement, OrdersThatContradictTheGroupingAreRefused) {
-  const struct {
-    const char *Quebra, *Ordenar;
-  } casos[] = {{"1", "1"}, {"2", "3"}};
+  const struct { const char *Quebra, *Ordenar; } casos[] = {{"1", "1"}, {"2", "3"}};
   for (const auto& c : casos) {
     try {
       Run({{"pQuebra", c.Quebra}, {"pOrdenar", c.Ordenar}});

@@ -81,15 +81,14 @@ void TListing::PrintSeparator(int section, bool firstGroup) {
   if (!firstGroup && Rep()->CanPrintSection(section)) RepPrintSection(section);
 }
 
+TListing::EndOfRun::~EndOfRun() {
+  l.FCabecalho.reset();
+  l.ReleaseRun();
+  l.Rep()->ClearEventsOf(&l);
+}
+
 bool TListing::ForEachEstablishment(const std::function<bool()>& printEstab) {
-  struct EndOfWalk {
-    TListing& l;
-    ~EndOfWalk() {
-      l.FCabecalho.reset();
-      l.ReleaseRun();
-      l.Rep()->ClearEventsOf(&l);
-    }
-  } end{*this};
+  EndOfRun end{*this};
   TnClientDataSet* main = DataSet();
   const int total = main->RecordCount();
   const TField* empresa = main->FieldByName("CODIGOEMPRESA");

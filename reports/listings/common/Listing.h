@@ -64,6 +64,11 @@ class TListing : public TnrwBaseDll {
   // when the user asks: false then. Whichever way it ends, the header, the handlers and what ReleaseRun frees are
   // gone.
   bool ForEachEstablishment(const std::function<bool()>& printEstab);
+  // Held for a run: whichever way it ends, the header, what ReleaseRun frees and the handlers are gone.
+  struct EndOfRun {
+    TListing& l;
+    ~EndOfRun();
+  };
   // The separator before a group heading: never before the first of an establishment, and only while it fits.
   void PrintSeparator(int section, bool firstGroup);
   bool Continuous() const;

@@ -1,5 +1,8 @@
 #include "reports/listings/common/TradeNotes.h"
 
+#include "host/data/Nutilform.h"
+#include "host/modules/DMPowerParam.h"
+
 namespace listings::tradenotes {
 
 String TextoSaldo(LinhaSaldo linha, bool clientes) {
@@ -19,11 +22,22 @@ String TextoSaldo(LinhaSaldo linha, bool clientes) {
 }
 
 String Historico(int tipo, bool clientes, const String& numero) {
-  const char* prefixo = tipo == kParcela      ? (clientes ? "Duplicata a Receber " : "Duplicata a Pagar ")
+  const char* prefixo = tipo == kParcela     ? (clientes ? "Duplicata a Receber " : "Duplicata a Pagar ")
                         : tipo == kPagamento ? (clientes ? "Recebimento Duplicata " : "Pagamento Duplicata ")
-                        : tipo == kDesconto  ? (clientes ? "Desconto Concedido Duplicata " : "Desconto Obtido Duplicata ")
-                                             : nullptr;
+                        : tipo == kDesconto
+                            ? (clientes ? "Desconto Concedido Duplicata " : "Desconto Obtido Duplicata ")
+                            : nullptr;
   return prefixo ? String(prefixo) + "ref. " + Trim(numero) : String();
+}
+
+TnDMPowerParam* CriarModulo(const String& classe) {
+  TComponent* c = Nutilform::CriarDMNovo(classe, nullptr);
+  auto* m = dynamic_cast<TnDMPowerParam*>(c);
+  if (!m) {
+    Nutilform::DestruirDMDefinitivo(c);
+    throw Exception("Módulo " + classe + " não é um módulo de cálculo");
+  }
+  return m;
 }
 
 }  // namespace listings::tradenotes

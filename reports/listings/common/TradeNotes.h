@@ -4,6 +4,8 @@
 
 #include "host/rtl/SysUtils.h"
 
+class TnDMPowerParam;
+
 namespace listings::tradenotes {
 
 // TIPO of the modules' parcel rows.
@@ -18,5 +20,8 @@ String TextoSaldo(LinhaSaldo linha, bool clientes);
 
 // A parcel row's history: "Duplicata a Receber ref. 123/A", "Pagamento Duplicata ref. 123"...; "" for another kind.
 String Historico(int tipo, bool clientes, const String& numero);
+
+// A new trade-note module of that class (the caller frees it); raises when the class is not a calculation module.
+TnDMPowerParam* CriarModulo(const String& classe);
 
 }  // namespace listings::tradenotes
