@@ -73,6 +73,8 @@ const RunLine kRuns[] = {
     {"TradeNoteCashRegime", "pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"TradeNotePaymentMovement", "pModelo=1 pQuebra=1 pOrdenar=2 pIntegracaoContabil=1"},
     {"TradeNotePaymentMovement", "pModelo=2 pQuebra=2 pOrdenar=1 pTipoPessoa=1"},
+    {"ReceivedTradeNoteDetail", "pAgrupar=1;4;2;3;5 pQuebrarPagina=2 pGerarPorDataReceb=0"},
+    {"ReceivedTradeNoteDetail", "pAgrupar= pGerarPorDataReceb=1"},
     {"AssetCreditEntryCheck", "pTipoSituacao=3 pDataInicial=01/03/2026 pDataFinal=31/05/2026"},
     {"AssetCreditCardModelC", "pDataInicial=01/01/2026 pDataFinal=31/12/2026"},
     {"AssetCreditCardModelD", "pDataInicial=01/01/2023 pDataFinal=31/12/2026"},

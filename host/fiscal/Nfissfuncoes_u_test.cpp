@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/data/ClientDataSet.h"
+#include "host/fiscal/Nfissconsts.h"
 #include "host/fiscal/Nutilicmsdf_u.h"
 #include "host/fiscal/Nutilicmsmt_u.h"
 #include "host/fiscal/Nutilicmspe_u.h"
@@ -96,6 +97,16 @@ TEST(AgruparListasString, UnionSortedOwnStateFirst) {
 TEST(PegarChaveOrigemDup, OriginKeysOfPayments) {
   EXPECT_EQ(TnFisFuncoes::PegarChaveOrigemDup("F", 123, " 2", 1, 5, -1), "DR0000000123/2/1/5");
   EXPECT_EQ(TnFisFuncoes::PegarChaveOrigemDup("E", 123, "2", 3, 5, 77), "DP0000000123/2/3/5/77");
+}
+
+// The 33 PIS/COFINS tax situations, each "NN - ..." once, in code order.
+TEST(LstCSTCxPIS, CodesInOrder) {
+  const std::vector<String>& l = Nfissconsts::LstCSTCxPIS();
+  ASSERT_EQ(l.size(), 33u);
+  for (size_t i = 0; i < l.size(); ++i) {
+    EXPECT_EQ(l[i].substr(2, 3), " - ") << l[i];
+    if (i > 0) EXPECT_LT(l[i - 1].substr(0, 2), l[i].substr(0, 2));
+  }
 }
 
 TEST(EhPeriodoNovaApuracaoDIFALFCP, CutOverDate) {
