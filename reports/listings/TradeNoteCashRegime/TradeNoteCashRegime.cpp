@@ -19,7 +19,8 @@ constexpr int kLinha = 8, kFecho = 9, kMesmoDocumento = 10, kSeparador = 12, kCa
 constexpr const char* kMascara = "#,##0.00";
 
 // The receivables: each exit document of the establishment with an event in the period, its instalments and
-// their payments; QTDE the instalments of the document's own notes.
+// their payments (by the note's key: two notes of one number, from documents of different series, are two notes);
+// QTDE the instalments of the document's own notes.
 const char* const kSqlDuplicatas =
     "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
     "DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, (select count(*) from DUPLICATASAI "
@@ -27,10 +28,9 @@ const char* const kSqlDuplicatas =
     "QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and "
     "QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) as QTDE from LCTOFISSAI LS left join DUPLICATASAI DS on "
     "DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = "
-    "LS.CHAVELCTOFISSAI left join DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CODIGOESTAB = "
-    "DS.CODIGOESTAB and DP.NUMERODUPLICATASAI = DS.NUMERODUPLICATASAI left join DUPLICATASAIPGTO DPG on "
-    "DPG.CODIGOEMPRESA = DP.CODIGOEMPRESA and DPG.CODIGOESTAB = DP.CODIGOESTAB and DPG.NUMERODUPLICATASAI = "
-    "DP.NUMERODUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
+    "LS.CHAVELCTOFISSAI left join DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and "
+    "DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI left join DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = "
+    "DP.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = DP.CHAVEDUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
     ":pDataFin or DP.DATAVENCIMENTO between :pDataIni and :pDataFin or DPG.DATAPGTO between :pDataIni and "
     ":pDataFin)%s and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab order by "
     "LS.DATALCTOFIS, LS.NUMERONF, DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, "

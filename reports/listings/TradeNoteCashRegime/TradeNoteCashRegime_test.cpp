@@ -1,6 +1,8 @@
 // The cash-regime listing on the listings' fixture office: the events of each receivable placed by year and month
 // across the year's end, a balance block closing each month whose closing balance is its own lines' sum, every
 // establishment with rows printed, and the trade-note selection.
+#include <algorithm>
+
 #include "reports/listings/common/testing/ListingFixture.h"
 
 namespace {
@@ -77,6 +79,16 @@ TEST_P(TradeNoteCashRegime, TheTradeNoteSelectionReachesSqlOnlyWhenWellFormed) {
   EXPECT_EQ(SaldosDevedores(*r), (Lista{"310,00", "210,00", "400,00"}));
   EXPECT_THROW(Run({{"pNumeroDuplicataSai", "101) or (1=1"}}), Exception);
   EXPECT_TRUE(Run({{"pCodigoEmpresa", "2"}})->Sections(8).empty());
+}
+
+// Two notes of one number in one establishment (documents of different series) keep their own instalments.
+TEST_P(TradeNoteCashRegime, NotesOfOneNumberAreNotMixed) {
+  const Lista antes = Run()->Values(8, "pNrDocFiscal");
+  Documento(4, 1, 100, "2026-01-07", 80, {{"2026-01-20", 80}});
+  const Lista docs = Run()->Values(8, "pNrDocFiscal");
+  EXPECT_EQ(docs.size(), antes.size() + 1);
+  // One line per instalment of each note: the November note's and the January one's, never crossed.
+  EXPECT_EQ(std::count(docs.begin(), docs.end(), String("100")), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TradeNoteCashRegime, ::testing::Values("sqlite", "pg"));
