@@ -431,7 +431,8 @@ CREATE TABLE OPCAOICMSOUTROS (
 -- ===================================================================================================
 
 -- Entry documents. CDMODELO is the document model (55 NF-e, 57 CT-e, 01 paper note), EMITENTENF T when the
--- party issued it, P when the establishment did. VALORCONTABIL is the document total.
+-- party issued it, P when the establishment did. VALORCONTABIL is the document total. CDSITUACAO is the document's
+-- situation where it is not a regular one: 2 cancelled, 4 denied, 5 disused (a number voided before issue).
 CREATE TABLE LCTOFISENT (
   CODIGOEMPRESA INTEGER NOT NULL,
   CHAVELCTOFISENT BIGINT NOT NULL,
@@ -455,6 +456,7 @@ CREATE TABLE LCTOFISENT (
   VALORFRETE DOUBLE PRECISION,
   VALORDESCONTO DOUBLE PRECISION,
   CANCELADA VARCHAR(1) NOT NULL,
+  CDSITUACAO VARCHAR(2),
   COMPLHIST VARCHAR(500),
   PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOFISENT)
 );
@@ -584,6 +586,7 @@ CREATE TABLE LCTOFISENTANEXORS (
 -- ===================================================================================================
 -- Fiscal exits (documents issued), the mirror of the entries. CDMODELO 2D is a cupom fiscal. CONTRIBUINTE 1:
 -- the customer is an ICMS taxpayer. A cancelled document (CANCELADA 1) keeps its number with zero amounts.
+-- CDSITUACAO as on the entries.
 -- ===================================================================================================
 
 CREATE TABLE LCTOFISSAI (
@@ -610,6 +613,7 @@ CREATE TABLE LCTOFISSAI (
   VALORFRETE DOUBLE PRECISION,
   VALORDESCONTO DOUBLE PRECISION,
   CANCELADA VARCHAR(1) NOT NULL,
+  CDSITUACAO VARCHAR(2),
   COMPLHIST VARCHAR(500),
   PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOFISSAI)
 );

@@ -36,14 +36,25 @@ String DescricaoImposto(int tipo) {
   }
 }
 
-int64_t ChaveLancamento(const String& text, const String& nome) {
+namespace {
+
+int64_t Numero(const String& text, const String& mensagem) {
   const String t = Trim(text);
   if (t.empty()) return 0;
-  int64_t chave = 0;
+  int64_t numero = 0;
   const bool digitos = t.size() <= 18 && t.find_first_not_of("0123456789") == String::npos;
-  if (!digitos || !TryStrToInt64(t, chave))
-    throw Exception("Número de lançamento inválido em " + nome + ": '" + text + "'.");
-  return chave;
+  if (!digitos || !TryStrToInt64(t, numero)) throw Exception(mensagem + ": '" + text + "'.");
+  return numero;
+}
+
+}  // namespace
+
+int64_t ChaveLancamento(const String& text, const String& nome) {
+  return Numero(text, "Número de lançamento inválido em " + nome);
+}
+
+int64_t NumeroDocumento(const String& text, const String& nome) {
+  return Numero(text, "Número de documento inválido em " + nome);
 }
 
 String Especie(const String& text) { return AnsiUpperCase(Trim(text)); }

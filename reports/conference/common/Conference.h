@@ -27,6 +27,9 @@ inline constexpr const char* kTotalDiario = "Total Diário";
 // A bound of the document key range: an empty text or 0 leaves that end open (0); digits are the key, in the full
 // range of the keys; anything else raises "Número de lançamento inválido em <nome>: '<text>'.".
 int64_t ChaveLancamento(const String& text, const String& nome);
+// A bound of a document number range, read the same way; anything else raises "Número de documento inválido em
+// <nome>: '<text>'.".
+int64_t NumeroDocumento(const String& text, const String& nome);
 // The species asked for, trimmed and in upper case; "" asks for every species.
 String Especie(const String& text);
 // The filter over CHAVELCTOFIS of a key range (an end of 0 is open); "" when both ends are.

@@ -108,4 +108,19 @@ bool TListing::ForEachEstablishment(const std::function<bool()>& printEstab) {
   return true;
 }
 
+bool TListing::ForEachCompany(const std::function<void()>& printCompany) {
+  EndOfRun end{*this};
+  TnClientDataSet* main = DataSet();
+  const int total = main->RecordCount();
+  const TField* empresa = main->FieldByName("CODIGOEMPRESA");
+  int done = 0;
+  for (main->First(); !main->Eof(); main->Next()) {
+    FCodigoEmpresa = empresa->AsInteger();
+    if (FCabecalho) FCabecalho->Executar(FCodigoEmpresa);
+    printCompany();
+    if (Rep()->CSLShowProgress(++done, total)) return false;
+  }
+  return true;
+}
+
 }  // namespace listings

@@ -64,6 +64,9 @@ class TListing : public TnrwBaseDll {
   // when the user asks: false then. Whichever way it ends, the header, the handlers and what ReleaseRun frees are
   // gone.
   bool ForEachEstablishment(const std::function<bool()>& printEstab);
+  // The same walk over a main data set of one row per company (FCodigoEmpresa, its header, printCompany, progress),
+  // with no page end between companies.
+  bool ForEachCompany(const std::function<void()>& printCompany);
   // Held for a run: whichever way it ends, the header, what ReleaseRun frees and the handlers are gone.
   struct EndOfRun {
     TListing& l;
