@@ -402,6 +402,9 @@ const EstabDef kEstabs[] = {
     {1, 15, "Alvorada Ferragens - Filial Caruaru", "Filial CRU", "PE", "Caruaru", "Avenida Agamenon Magalhães",
      "Maurício de Nassau", "55012-290", Profile::Wholesale, Day(kDemoYear, 1, 12), kActive, 1, false, 20261515, 0,
      true},
+    // The branch whose issued documents the document-control lists show (db/demo/Conference.cpp).
+    {2, 5, "Comercial Catarinense de Alimentos - Filial Blumenau", "Filial BNU", "SC", "Blumenau",
+     "Rua Quinze de Novembro", "Centro", "89010-001", Profile::Wholesale, Day(2018, 3, 1), kActive, 1, false, 20260255},
 };
 
 struct CompanyDef {

@@ -1,6 +1,10 @@
 // The conference reports' part of the demo office: the freight documents (transport bills) of a tenth of the
 // exits, sent by the establishment to the exit's party, and the PIS and COFINS recorded item by item on the exits of
-// the headquarters' first week of January (the other items keep theirs per CFOP only).
+// the headquarters' first week of January (the other items keep theirs per CFOP only); and the issued documents of
+// the Blumenau branch (2/5) the document-control lists show: a series of exits with two gaps and a row inside an
+// earlier range, CF-e coupons with one cancelled within an exit, an entry the branch issued itself, and cancelled,
+// denied and disused documents. At a scale above 1 a series of that branch takes scale x 40 000 numbers with
+// scale x 40 gaps, for the benchmark of the issued document list.
 #include <cmath>
 #include <memory>
 
@@ -58,11 +62,129 @@ void WriteItemPisCofins(TnDMConexao& conn) {
   }
 }
 
+// The issued documents of the Blumenau branch, on keys above the office's.
+class IssuedDocuments {
+ public:
+  explicit IssuedDocuments(TnDMConexao& conn)
+      : FConn(conn),
+        FSai(conn, "LCTOFISSAI",
+             {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOESTAB", "CODIGOPESSOA", "SIGLAESTADO", "CODIGOMUNIC",
+              "DATALCTOFIS", "DATAEMISSAO", "NUMERONF", "NUMERONFFINAL", "ESPECIENF", "SERIENF", "CDMODELO",
+              "EMITENTENF", "CONTRIBUINTE", "VALORCONTABIL", "CANCELADA", "CDSITUACAO"}),
+        FEnt(conn, "LCTOFISENT",
+             {"CODIGOEMPRESA", "CHAVELCTOFISENT", "CODIGOESTAB", "CODIGOPESSOA", "SIGLAESTADO", "CODIGOMUNIC",
+              "DATALCTOFIS", "DATAEMISSAO", "NUMERONF", "NUMERONFFINAL", "ESPECIENF", "SERIENF", "CDMODELO",
+              "EMITENTENF", "VALORCONTABIL", "CANCELADA", "CDSITUACAO"}),
+        FSaiCfop(conn, "LCTOFISSAICFOP", Cfop("CHAVELCTOFISSAI")),
+        FEntCfop(conn, "LCTOFISENTCFOP", Cfop("CHAVELCTOFISENT")),
+        FCanc(conn, "LCTOFISSAICFECANC", {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "NUMERONF", "NUMERONFFINAL"}) {
+    FChaveSai = Maximo("select max(CHAVELCTOFISSAI) from LCTOFISSAI where CODIGOEMPRESA = 2");
+    FChaveEnt = Maximo("select max(CHAVELCTOFISENT) from LCTOFISENT where CODIGOEMPRESA = 2");
+    std::unique_ptr<TnClientDataSet> p(Nutildb::ExecutarSQL(
+        "select CODIGOPESSOA, SIGLAESTADO, CODIGOMUNIC from PESSOA where SIGLAESTADO = 'SC' and CODIGOMUNIC is not "
+        "null order by CODIGOPESSOA",
+        Null, true, true, -1, "", &conn));
+    FPessoa = p->Fields(0)->AsVariant();
+    FUf = p->Fields(1)->AsVariant();
+    FMunic = p->Fields(2)->AsVariant();
+  }
+
+  // An exit covering first..last (last 0: a single number); situation "" regular, else cancelled (2), denied (4)
+  // or disused (5) with zero amounts. Regular documents carry one ICMS line of value.
+  int64_t Saida(TDateTime dia, int first, int last, const char* especie, const char* serie, const char* modelo,
+                Cents valor, const char* situacao = "") {
+    const bool regular = !*situacao;
+    const Variant v = Money(regular ? valor : 0);
+    FSai.Add({2, ++FChaveSai, 5, FPessoa, FUf, FMunic, dia, dia, first, last ? Variant(last) : Null, especie, serie,
+              modelo, "P", "1", v, regular ? "0" : "1", TextOrNull(situacao)});
+    Linha(FSaiCfop, FChaveSai, dia, 5102, regular ? valor : 0);
+    return FChaveSai;
+  }
+  void Entrada(TDateTime dia, int numero, const char* emitente, int cfop, Cents valor, const char* situacao = "") {
+    const bool regular = !*situacao;
+    FEnt.Add({2, ++FChaveEnt, 5, FPessoa, FUf, FMunic, dia, dia, numero, Null, "NFE", "7", "55", emitente,
+              Money(regular ? valor : 0), regular ? "0" : "1", TextOrNull(situacao)});
+    Linha(FEntCfop, FChaveEnt, dia, cfop, regular ? valor : 0);
+  }
+  void Cancelado(int64_t chave, int first, int last) { FCanc.Add({2, chave, first, last}); }
+  // Exits without lines, numbered first.. with a gap after every `passo` numbers, one per day of the year.
+  void Serie(const char* serie, int quantidade, int passo) {
+    int numero = 1;
+    for (int i = 0; i < quantidade; ++i) {
+      const TDateTime dia = Day(2026, 1, 1) + (i * 365 / quantidade);
+      FSai.Add({2, ++FChaveSai, 5, FPessoa, FUf, FMunic, dia, dia, numero, Null, "NFE", serie, "55", "P", "1",
+                Money(1000), "0", Null});
+      numero += (i + 1) % passo == 0 ? 3 : 1;
+    }
+  }
+
+ private:
+  static std::vector<String> Cfop(const char* chave) {
+    return {"CODIGOEMPRESA",
+            "CODIGOCFOP",
+            "TIPOIMPOSTO",
+            "ALIQIMPOSTO",
+            "CODIGOESTAB",
+            "DATALCTOFIS",
+            "VALORCONTABIL",
+            "BASEIMPOSTO",
+            "VALORIMPOSTO",
+            "ISENTASIMPOSTO",
+            "OUTRASIMPOSTO",
+            "VALOREXVALORADICIONAL",
+            chave};
+  }
+  int64_t Maximo(const char* sql) {
+    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Null, true, true, -1, "", &FConn));
+    return c->Fields(0)->AsLargeInt();
+  }
+  void Linha(Inserter& ins, int64_t chave, TDateTime dia, int cfop, Cents valor) {
+    ins.Add({2, cfop, 1, 17.0, 5, dia, Money(valor), Money(valor), Money(PercentOf(valor, 17)), 0.0, 0.0, 0.0, chave});
+  }
+
+  TnDMConexao& FConn;
+  Inserter FSai, FEnt, FSaiCfop, FEntCfop, FCanc;
+  int64_t FChaveSai = 0, FChaveEnt = 0;
+  Variant FPessoa, FUf, FMunic;
+};
+
+void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
+  IssuedDocuments d(conn);
+  // NF-e series 7, January to March: 1 to 10 one by one, 11 to 20 in one row, 15 again (inside that row), 24 to 30
+  // and 32 to 40: 21 to 23 and 31 are missing. Number 27 is an entry the branch issued itself (a return); 3 was
+  // cancelled, 6 denied and 9 disused.
+  const struct {
+    int First, Last;
+    const char* Situacao;
+  } nfe[] = {{1, 0, ""},  {2, 0, ""},  {3, 0, "2"}, {4, 0, ""},   {5, 0, ""},  {6, 0, "4"}, {7, 0, ""},
+             {8, 0, ""},  {9, 0, "5"}, {10, 0, ""}, {11, 20, ""}, {15, 0, ""}, {24, 0, ""}, {25, 0, ""},
+             {26, 0, ""}, {28, 0, ""}, {29, 0, ""}, {30, 0, ""},  {32, 0, ""}, {33, 0, ""}, {34, 0, ""},
+             {35, 0, ""}, {36, 0, ""}, {37, 0, ""}, {38, 0, ""},  {39, 0, ""}, {40, 0, ""}};
+  int i = 0;
+  for (const auto& n : nfe) {
+    const TDateTime dia = Day(2026, 1 + i * 3 / 27, 2 + (i * 9) % 26);
+    d.Saida(dia, n.First, n.Last, "NFE", "7", "55", 125000 + 3750 * i, n.Situacao);
+    ++i;
+  }
+  d.Entrada(Day(2026, 3, 4), 27, "P", 1202, 48900);
+  // A supplier's document cancelled, and a regular one: the supplier's numbers are not the branch's.
+  d.Entrada(Day(2026, 2, 10), 5512, "T", 1102, 0, "2");
+  d.Entrada(Day(2026, 2, 11), 5513, "T", 1102, 231450);
+  // CF-e coupons 101 to 110 of February: 105 was cancelled within the exit of 104.
+  for (int numero = 101; numero <= 110; ++numero) {
+    if (numero == 105) continue;
+    const int64_t chave = d.Saida(Day(2026, 2, numero - 95), numero, 0, "CFE", "9", "59", 4590 + 130 * numero);
+    if (numero == 104) d.Cancelado(chave, 105, 105);
+  }
+  if (scale > 1) d.Serie("8", scale * 40000, 1000);
+}
+
 }  // namespace
 
-void Conference(TnDMConexao& conn, int /*scale*/) {
+void Conference(TnDMConexao& conn, int scale) {
   WriteFreight(conn);
   WriteItemPisCofins(conn);
+  WriteIssuedDocuments(conn, scale);
 }
 
 }  // namespace fisdb::demo
