@@ -90,6 +90,8 @@ const RunLine kRuns[] = {
     {"IssuedDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2;4;5"},
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2"},
+    {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=A"},
+    {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=B"},
 };
 
 // The month every run prints, where the report asks for dates.

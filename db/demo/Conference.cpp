@@ -77,7 +77,9 @@ class IssuedDocuments {
               "EMITENTENF", "VALORCONTABIL", "CANCELADA", "CDSITUACAO"}),
         FSaiCfop(conn, "LCTOFISSAICFOP", Cfop("CHAVELCTOFISSAI")),
         FEntCfop(conn, "LCTOFISENTCFOP", Cfop("CHAVELCTOFISENT")),
-        FCanc(conn, "LCTOFISSAICFECANC", {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "NUMERONF", "NUMERONFFINAL"}) {
+        FCanc(conn, "LCTOFISSAICFECANC", {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "NUMERONF", "NUMERONFFINAL"}),
+        FIrreg(conn, "LCTOFISIRREGULARIDADE",
+               {"CODIGOEMPRESA", "ORIGEM", "CHAVELCTOFIS", "CODIGOIRREGULARIDADE", "IRREGULARIDADE"}) {
     FChaveSai = Maximo("select max(CHAVELCTOFISSAI) from LCTOFISSAI where CODIGOEMPRESA = 2");
     FChaveEnt = Maximo("select max(CHAVELCTOFISENT) from LCTOFISENT where CODIGOEMPRESA = 2");
     std::unique_ptr<TnClientDataSet> p(Nutildb::ExecutarSQL(
@@ -92,19 +94,34 @@ class IssuedDocuments {
   // An exit covering first..last (last 0: a single number); situation "" regular, else cancelled (2), denied (4)
   // or disused (5) with zero amounts. Regular documents carry one ICMS line of value.
   int64_t Saida(TDateTime dia, int first, int last, const char* especie, const char* serie, const char* modelo,
-                Cents valor, const char* situacao = "") {
+                Cents valor, const char* situacao = "", const Variant& pessoa = Null) {
     const bool regular = !*situacao;
     const Variant v = Money(regular ? valor : 0);
-    FSai.Add({2, ++FChaveSai, 5, FPessoa, FUf, FMunic, dia, dia, first, last ? Variant(last) : Null, especie, serie,
-              modelo, "P", "1", v, regular ? "0" : "1", TextOrNull(situacao)});
+    FSai.Add({2, ++FChaveSai, 5, pessoa.IsNull() ? FPessoa : pessoa, FUf, pessoa.IsNull() ? FMunic : Null, dia, dia,
+              first, last ? Variant(last) : Null, especie, serie, modelo, "P", "1", v, regular ? "0" : "1",
+              TextOrNull(situacao)});
     Linha(FSaiCfop, FChaveSai, dia, 5102, regular ? valor : 0);
     return FChaveSai;
   }
-  void Entrada(TDateTime dia, int numero, const char* emitente, int cfop, Cents valor, const char* situacao = "") {
+  // A customer registered without its municipality.
+  Variant PessoaSemMunicipio() {
+    const int64_t codigo = Maximo("select max(CODIGOPESSOA) from PESSOA") + 1;
+    std::unique_ptr<SqlStatement> ins(FConn.Driver()->Prepare(
+        "INSERT INTO PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, "
+        "SIGLAESTADO, ENDERECO, NUMEROENDERECO, CEP) VALUES (:c, :n, 2, :f, '0', '1', 'SC', :e, :ne, :cep)"));
+    ins->Execute(
+        {codigo, "Mercearia Itoupava Ltda", Cnpj("45123987", 1), "Rua Dr. Pedro Zimmermann", "1520", "89068-001"});
+    return Variant(codigo);
+  }
+  void Irregularidade(const char* origem, int64_t chave, int codigo, const char* texto) {
+    FIrreg.Add({2, origem, chave, codigo, texto});
+  }
+  int64_t Entrada(TDateTime dia, int numero, const char* emitente, int cfop, Cents valor, const char* situacao = "") {
     const bool regular = !*situacao;
     FEnt.Add({2, ++FChaveEnt, 5, FPessoa, FUf, FMunic, dia, dia, numero, Null, "NFE", "7", "55", emitente,
               Money(regular ? valor : 0), regular ? "0" : "1", TextOrNull(situacao)});
     Linha(FEntCfop, FChaveEnt, dia, cfop, regular ? valor : 0);
+    return FChaveEnt;
   }
   void Cancelado(int64_t chave, int first, int last) { FCanc.Add({2, chave, first, last}); }
   // Exits without lines, numbered first.. with a gap after every `passo` numbers, one per day of the year.
@@ -143,7 +160,7 @@ class IssuedDocuments {
   }
 
   TnDMConexao& FConn;
-  Inserter FSai, FEnt, FSaiCfop, FEntCfop, FCanc;
+  Inserter FSai, FEnt, FSaiCfop, FEntCfop, FCanc, FIrreg;
   int64_t FChaveSai = 0, FChaveEnt = 0;
   Variant FPessoa, FUf, FMunic;
 };
@@ -160,16 +177,27 @@ void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
              {8, 0, ""},  {9, 0, "5"}, {10, 0, ""}, {11, 20, ""}, {15, 0, ""}, {24, 0, ""}, {25, 0, ""},
              {26, 0, ""}, {28, 0, ""}, {29, 0, ""}, {30, 0, ""},  {32, 0, ""}, {33, 0, ""}, {34, 0, ""},
              {35, 0, ""}, {36, 0, ""}, {37, 0, ""}, {38, 0, ""},  {39, 0, ""}, {40, 0, ""}};
+  // Exit 32 went to a customer registered without its municipality, and carries irregularities.
+  const Variant semMunicipio = d.PessoaSemMunicipio();
   int i = 0;
   for (const auto& n : nfe) {
     const TDateTime dia = Day(2026, 1 + i * 3 / 27, 2 + (i * 9) % 26);
-    d.Saida(dia, n.First, n.Last, "NFE", "7", "55", 125000 + 3750 * i, n.Situacao);
+    const int64_t chave = d.Saida(dia, n.First, n.Last, "NFE", "7", "55", 125000 + 3750 * i, n.Situacao,
+                                  n.First == 32 ? semMunicipio : Null);
+    if (n.First == 32) {
+      d.Irregularidade("B", chave, 1, "Nome ou razão social do destinatário");
+      d.Irregularidade("B", chave, 6, "Endereço do destinatário");
+    }
     ++i;
   }
   d.Entrada(Day(2026, 3, 4), 27, "P", 1202, 48900);
-  // A supplier's document cancelled, and a regular one: the supplier's numbers are not the branch's.
+  // A supplier's document cancelled, and a regular one with irregularities: the supplier's numbers are not the
+  // branch's.
   d.Entrada(Day(2026, 2, 10), 5512, "T", 1102, 0, "2");
-  d.Entrada(Day(2026, 2, 11), 5513, "T", 1102, 231450);
+  const int64_t fornecedor = d.Entrada(Day(2026, 2, 11), 5513, "T", 1102, 231450);
+  d.Irregularidade("A", fornecedor, 3, "Alíquota do ICMS destacada a maior (18% em lugar de 17%)");
+  d.Irregularidade("A", fornecedor, 9, "Inscrição estadual do emitente");
+  d.Irregularidade("A", fornecedor, 15, "Classificação fiscal do produto");
   // CF-e coupons 101 to 110 of February: 105 was cancelled within the exit of 104.
   for (int numero = 101; numero <= 110; ++numero) {
     if (numero == 105) continue;
