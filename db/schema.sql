@@ -8,7 +8,7 @@
 -- Global tables
 -- ===================================================================================================
 
--- States of Brazil (ESTADOBRASIL 1) and the pseudo-state EX for parties abroad.
+-- States of Brazil (ESTADOBRASIL 1) and the pseudo-state EX for parties abroad; CODIGOPAIS the country (PAIS).
 CREATE TABLE ESTADO (
   SIGLAESTADO VARCHAR(2) NOT NULL,
   NOMEESTADO VARCHAR(40) NOT NULL,
@@ -16,6 +16,7 @@ CREATE TABLE ESTADO (
   CODIGOIBGEESTADO INTEGER,
   REGIAO VARCHAR(2),
   ALIQINTERNA DOUBLE PRECISION,
+  CODIGOPAIS INTEGER,
   PRIMARY KEY (SIGLAESTADO)
 );
 

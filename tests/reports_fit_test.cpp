@@ -87,6 +87,7 @@ const RunLine kRuns[] = {
      "pExibirDadosNatureza=1 pExibirDadosProduto=1 pLinhaHorizontal=1"},
     {"FiscalEntryCheckSummary", "pTipoMovimento=1 pTotalizar=7 pExibirDadosPessoa=1 pListarOutrasInfo=1"},
     {"ExitFreightList", "pOrdenar=2"},
+    {"ExportExitCheckSummary", "pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"IssuedDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2;4;5"},
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2"},

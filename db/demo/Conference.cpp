@@ -7,6 +7,8 @@
 // scale x 40 gaps, for the benchmark of the issued document list.
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "db/Database.h"
 #include "db/DemoKit.h"
@@ -79,7 +81,21 @@ class IssuedDocuments {
         FEntCfop(conn, "LCTOFISENTCFOP", Cfop("CHAVELCTOFISENT")),
         FCanc(conn, "LCTOFISSAICFECANC", {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "NUMERONF", "NUMERONFFINAL"}),
         FIrreg(conn, "LCTOFISIRREGULARIDADE",
-               {"CODIGOEMPRESA", "ORIGEM", "CHAVELCTOFIS", "CODIGOIRREGULARIDADE", "IRREGULARIDADE"}) {
+               {"CODIGOEMPRESA", "ORIGEM", "CHAVELCTOFIS", "CODIGOIRREGULARIDADE", "IRREGULARIDADE"}),
+        FSaiProd(conn, "LCTOFISSAIPRODUTO",
+                 {"CODIGOEMPRESA",   "CHAVELCTOFISSAI", "SEQ",           "CODIGOESTAB",
+                  "DATALCTOFIS",     "CODIGOPRODUTO",   "CODIGOCFOP",    "QUANTIDADE",
+                  "VALORUNITARIO",   "VALORTOTAL",      "VALORDESCONTO", "VALORDESPESA",
+                  "VLRFRETE",        "VLRSEGURO",       "ABATNAOTRIB",   "ALIQICMS",
+                  "BASECALCULOICMS", "VALORICMS",       "ALIQIPI",       "BASECALCULOIPI",
+                  "VALORIPI",        "ISENTASIPI",      "OUTRASIPI",     "BASECALCULOSUBTRIBUT",
+                  "VALORSUBTRIBUT"}),
+        FExport(conn, "LCTOFISSAIEXPORT",
+                {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "SEQEXPORT", "CODIGOESTAB", "NUMERODECLAEXPORT", "DATADECLAEXPORT",
+                 "NATUREZAEXPORT", "NUMEROMEMORANDO", "DATAREGEXPORT", "NUMEROCONHECEMBARQUE", "DATACONHECEMBARQUE",
+                 "TIPOCONHECEMBARQUE", "DATAAVERBACAOEXPORT"}),
+        FExpEnt(conn, "LCTOFISSAIEXPENT",
+                {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "SEQEXPORT", "CHAVELCTOFISENT", "SEQSAI", "QUANTIDADE"}) {
     FChaveSai = Maximo("select max(CHAVELCTOFISSAI) from LCTOFISSAI where CODIGOEMPRESA = 2");
     FChaveEnt = Maximo("select max(CHAVELCTOFISENT) from LCTOFISENT where CODIGOEMPRESA = 2");
     std::unique_ptr<TnClientDataSet> p(Nutildb::ExecutarSQL(
@@ -87,6 +103,9 @@ class IssuedDocuments {
         "null order by CODIGOPESSOA",
         Null, true, true, -1, "", &conn));
     FPessoa = p->Fields(0)->AsVariant();
+    std::unique_ptr<TnClientDataSet> x(Nutildb::ExecutarSQL(
+        "select min(CODIGOPESSOA) from PESSOA where SIGLAESTADO = 'EX'", Null, true, true, -1, "", &conn));
+    FExterior = x->Fields(0)->AsVariant();
     FUf = p->Fields(1)->AsVariant();
     FMunic = p->Fields(2)->AsVariant();
   }
@@ -112,6 +131,29 @@ class IssuedDocuments {
     ins->Execute(
         {codigo, "Mercearia Itoupava Ltda", Cnpj("45123987", 1), "Rua Dr. Pedro Zimmermann", "1520", "89068-001"});
     return Variant(codigo);
+  }
+  // An export exit to the party abroad, with its product lines (product, quantity, unit price in cents).
+  int64_t Exportacao(TDateTime dia, int numero, const std::vector<std::tuple<int, double, Cents>>& itens) {
+    Cents total = 0;
+    for (const auto& [produto, quantidade, preco] : itens) total += std::llround(quantidade * preco);
+    FSai.Add({2, ++FChaveSai, 5, FExterior, "EX", Null, dia, dia, numero, Null, "NFE", "5", "55", "P", "0",
+              Money(total), "0", Null});
+    FSaiCfop.Add({2, 7101, 1, 0.0, 5, dia, Money(total), 0.0, 0.0, 0.0, Money(total), 0.0, FChaveSai});
+    int seq = 0;
+    for (const auto& [produto, quantidade, preco] : itens) {
+      const Variant valor = Money(std::llround(quantidade * preco));
+      FSaiProd.Add({2,   FChaveSai, ++seq, 5,   dia, produto, 7101, quantidade, Money(preco), valor, 0.0, 0.0, 0.0,
+                    0.0, 0.0,       0.0,   0.0, 0.0, 0.0,     0.0,  0.0,        0.0,          0.0,   0.0, 0.0});
+    }
+    return FChaveSai;
+  }
+  void RegistroExportacao(int64_t chave, int seq, TDateTime dia, int natureza, const char* declaracao,
+                          const char* conhecimento, int tipo) {
+    FExport.Add({2, chave, seq, 5, declaracao, dia, natureza, natureza == 2 ? Variant("ME-0042/26") : Null, dia + 1,
+                 conhecimento, dia + 3, tipo, dia + 9});
+  }
+  void Vinculo(int64_t saida, int seqExport, int64_t entrada, int seqSaida, double quantidade) {
+    FExpEnt.Add({2, saida, seqExport, entrada, seqSaida, quantidade});
   }
   void Irregularidade(const char* origem, int64_t chave, int codigo, const char* texto) {
     FIrreg.Add({2, origem, chave, codigo, texto});
@@ -160,12 +202,24 @@ class IssuedDocuments {
   }
 
   TnDMConexao& FConn;
-  Inserter FSai, FEnt, FSaiCfop, FEntCfop, FCanc, FIrreg;
+  Inserter FSai, FEnt, FSaiCfop, FEntCfop, FCanc, FIrreg, FSaiProd, FExport, FExpEnt;
   int64_t FChaveSai = 0, FChaveEnt = 0;
-  Variant FPessoa, FUf, FMunic;
+  Variant FPessoa, FUf, FMunic, FExterior;
 };
 
+void WriteCountries(TnDMConexao& conn) {
+  Inserter pais(conn, "PAIS", {"CODIGOPAIS", "NOMEPAIS"});
+  for (const auto& [codigo, nome] : std::vector<std::pair<int, const char*>>{
+           {1058, "Brasil"}, {639, "Argentina"}, {1600, "China"}, {2496, "Estados Unidos"}, {5860, "Paraguai"}})
+    pais.Add({codigo, nome});
+  // The parties abroad of the office are all in the United States.
+  auto update = conn.Driver()->Prepare("UPDATE ESTADO SET CODIGOPAIS = :p WHERE SIGLAESTADO = :s");
+  update->Execute({1058, "SC"});
+  update->Execute({2496, "EX"});
+}
+
 void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
+  WriteCountries(conn);
   IssuedDocuments d(conn);
   // NF-e series 7, January to March: 1 to 10 one by one, 11 to 20 in one row, 15 again (inside that row), 24 to 30
   // and 32 to 40: 21 to 23 and 31 are missing. Number 27 is an entry the branch issued itself (a return); 3 was
@@ -204,6 +258,19 @@ void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
     const int64_t chave = d.Saida(Day(2026, 2, numero - 95), numero, 0, "CFE", "9", "59", 4590 + 130 * numero);
     if (numero == 104) d.Cancelado(chave, 105, 105);
   }
+  // Three export exits of NF-e series 5 to the customer abroad: the first settles two entries of goods bought for
+  // export, the other two show their own products, the last an indirect export of two records.
+  const int64_t compra1 = d.Entrada(Day(2026, 1, 14), 88120, "T", 1501, 1840000);
+  const int64_t compra2 = d.Entrada(Day(2026, 1, 21), 88187, "T", 1501, 920000);
+  const int64_t direta = d.Exportacao(Day(2026, 2, 3), 1, {{105, 4000, 690}});
+  d.RegistroExportacao(direta, 1, Day(2026, 2, 4), 1, "2602103345", "MSCU7781204", 10);
+  d.Vinculo(direta, 1, compra1, 1, 2666.67);
+  d.Vinculo(direta, 1, compra2, 1, 1333.33);
+  const int64_t propria = d.Exportacao(Day(2026, 2, 17), 2, {{101, 1200, 2150}, {104, 800, 1890}});
+  d.RegistroExportacao(propria, 1, Day(2026, 2, 18), 1, "2602187710", "MAEU5531870", 10);
+  const int64_t indireta = d.Exportacao(Day(2026, 3, 9), 3, {{102, 2500, 870}, {105, 0.5, 690}});
+  d.RegistroExportacao(indireta, 1, Day(2026, 3, 10), 2, "2603091122", "HLCU1200458", 12);
+  d.RegistroExportacao(indireta, 2, Day(2026, 3, 12), 2, "2603120034", "AWB 176-2231", 1);
   if (scale > 1) d.Serie("8", scale * 40000, 1000);
 }
 
