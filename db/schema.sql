@@ -131,7 +131,7 @@ CREATE TABLE EMPRESA (
 
 -- Establishments of a company, each with its own registrations. An active establishment carries
 -- DATAENCERATIV 2100-12-31, never NULL. SOCIEDADECONTAPARTICIPACAO 1: the establishment is an SCP (a silent
--- partnership) whose federal statements go apart.
+-- partnership) whose federal statements go apart. CODIGOTIPOLOGRAD the street type (TIPOLOGRADOURO) of ENDERECO.
 CREATE TABLE ESTAB (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -159,6 +159,7 @@ CREATE TABLE ESTAB (
   NUMEROREGISTRO VARCHAR(20),
   DATAREGISTRO DATE,
   SOCIEDADECONTAPARTICIPACAO VARCHAR(1),
+  CODIGOTIPOLOGRAD INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB)
 );
 
@@ -587,7 +588,8 @@ CREATE TABLE LCTOFISENTANEXORS (
 -- ===================================================================================================
 -- Fiscal exits (documents issued), the mirror of the entries. CDMODELO 2D is a cupom fiscal. CONTRIBUINTE 1:
 -- the customer is an ICMS taxpayer. A cancelled document (CANCELADA 1) keeps its number with zero amounts.
--- CDSITUACAO as on the entries.
+-- CDSITUACAO as on the entries; ACRESCIMOFINANCEIRO the financial surcharge and OUTRASIPI the IPI of the document
+-- not taxed, where the document carries them.
 -- ===================================================================================================
 
 CREATE TABLE LCTOFISSAI (
@@ -615,6 +617,8 @@ CREATE TABLE LCTOFISSAI (
   VALORDESCONTO DOUBLE PRECISION,
   CANCELADA VARCHAR(1) NOT NULL,
   CDSITUACAO VARCHAR(2),
+  ACRESCIMOFINANCEIRO DOUBLE PRECISION,
+  OUTRASIPI DOUBLE PRECISION,
   COMPLHIST VARCHAR(500),
   PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOFISSAI)
 );

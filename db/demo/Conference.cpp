@@ -4,8 +4,10 @@
 // the Blumenau branch (2/5) the document-control lists show: a series of exits with two gaps and a row inside an
 // earlier range, CF-e coupons with one cancelled within an exit, an entry the branch issued itself, and cancelled,
 // denied and disused documents. At a scale above 1 a series of that branch takes scale x 40 000 numbers with
-// scale x 40 gaps, for the benchmark of the issued document list.
+// scale x 40 gaps, for the benchmark of the issued document list. Then the export exits of that branch, and the
+// fiscal printers of the Campinas store with the coupon exits and Z reductions they made.
 #include <cmath>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -274,12 +276,131 @@ void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
   if (scale > 1) d.Serie("8", scale * 40000, 1000);
 }
 
+// The two fiscal printers of the Campinas store (2/2) and its coupon exits: each exit of species CF is taken from
+// one printer (odd keys the first, even the second), with its ICMS rates from its tax lines, a wrapping service
+// under ISSQN on every fifth exit, cancellations and discounts on some; the Z reduction of each printer and day
+// sums them.
+void WriteFiscalPrinters(TnDMConexao& conn) {
+  Inserter tipo(conn, "TIPOLOGRADOURO", {"CODIGOTIPOLOGRAD", "DESCRTIPOLOGRAD"});
+  for (const auto& [codigo, nome] :
+       std::vector<std::pair<int, const char*>>{{1, "Rua"}, {2, "Avenida"}, {3, "Rodovia"}, {4, "Praça"}})
+    tipo.Add({codigo, nome});
+  Inserter impressora(
+      conn, "IMPRESSORAFISCAL",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOIMPRESSORAFISCAL", "DESCRIMPRESSORAFISCAL", "NUMEROSERIE"});
+  impressora.Add({2, 2, "1", "Caixa 01 - frente de loja", "BE091810100011250301"});
+  impressora.Add({2, 2, "2", "Caixa 02 - hortifrúti", "EP111710000004512877"});
+  Inserter ecf(conn, "LCTOFISSAIECF",
+               {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOESTAB", "CODIGOIMPRESSORAFISCAL", "TOTALBRUTO",
+                "VALORCANCELADO", "VALORDESCONTO", "VALORISENTO", "VALORSUBTRIBUT", "VALORNAOINCIDENCIA"});
+  Inserter ecfIcms(conn, "LCTOFISSAIECFICMS",
+                   {"CODIGOEMPRESA", "CODIGOESTAB", "CHAVELCTOFISSAI", "ALIQICMS", "BASECALCULOICMS", "VALORICMS"});
+  Inserter ecfIss(conn, "LCTOFISSAIECFISSQN",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "CHAVELCTOFISSAI", "ALIQISSQN", "BASECALCULOISSQN", "VALORISSQN"});
+  Inserter z(conn, "LCTOFISSAIREDUCAOZ",
+             {"CODIGOEMPRESA",           "CODIGOREDUCAOZ",     "CODIGOESTAB",         "DATALCTOFIS",
+              "CODIGOIMPRESSORAFISCAL",  "NUMEROREDUCAO",      "TOTALBRUTO",          "VALORCANCELADOICMS",
+              "VALORCANCELADOISSQN",     "VALORDESCONTOICMS",  "VALORDESCONTOISSQN",  "VALORISENTOICMS",
+              "VALORISENTOISSQN",        "VALORSUBTRIBUTICMS", "VALORSUBTRIBUTISSQN", "VALORNAOINCIDENCIAICMS",
+              "VALORNAOINCIDENCIAISSQN", "VALORACRESCIMOICMS", "VALORACRESCIMOISSQN", "VENDALIQUIDA"});
+  Inserter zIcms(conn, "LCTOFISSAIREDUCAOZICMS",
+                 {"CODIGOEMPRESA", "CODIGOREDUCAOZ", "ALIQICMS", "BASECALCULOICMS", "VALORICMS"});
+  Inserter zIss(conn, "LCTOFISSAIREDUCAOZISSQN",
+                {"CODIGOEMPRESA", "CODIGOREDUCAOZ", "ALIQISSQN", "BASECALCULOISSQN", "VALORISSQN"});
+  std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
+      "select L.CHAVELCTOFISSAI, L.DATALCTOFIS, L.VALORCONTABIL, C.ALIQIMPOSTO, C.BASEIMPOSTO, C.VALORIMPOSTO, "
+      "C.ISENTASIMPOSTO, C.OUTRASIMPOSTO from LCTOFISSAI L join LCTOFISSAICFOP C on C.CODIGOEMPRESA = L.CODIGOEMPRESA "
+      "and C.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and C.TIPOIMPOSTO = 1 where L.CODIGOEMPRESA = 2 and L.CODIGOESTAB = 2 "
+      "and L.ESPECIENF = 'CF' and L.CANCELADA = '0' order by L.DATALCTOFIS, L.CHAVELCTOFISSAI, C.ALIQIMPOSTO",
+      Null, true, true, -1, "", &conn));
+  // One Z reduction per printer and day: its amounts and its rates, written when the day ends.
+  struct Reducao {
+    Cents Bruto = 0, Cancelado = 0, Desconto = 0, Isento = 0, St = 0, Iss = 0;
+    std::map<double, std::pair<Cents, Cents>> Icms, Issqn;
+  };
+  std::map<int, Reducao> dia;
+  int64_t codigoZ = 0;
+  int numeros[3] = {0, 0, 0};
+  TDateTime data;
+  auto fecharDia = [&] {
+    for (auto& [caixa, r] : dia) {
+      ++codigoZ;
+      const Cents liquida = r.Bruto - r.Cancelado - r.Desconto;
+      z.Add({2,
+             codigoZ,
+             2,
+             data,
+             IntToStr(caixa),
+             ++numeros[caixa],
+             Money(r.Bruto),
+             Money(r.Cancelado),
+             0.0,
+             Money(r.Desconto),
+             0.0,
+             Money(r.Isento),
+             0.0,
+             Money(r.St),
+             0.0,
+             0.0,
+             0.0,
+             0.0,
+             0.0,
+             Money(liquida)});
+      for (const auto& [aliq, v] : r.Icms) zIcms.Add({2, codigoZ, aliq, Money(v.first), Money(v.second)});
+      for (const auto& [aliq, v] : r.Issqn) zIss.Add({2, codigoZ, aliq, Money(v.first), Money(v.second)});
+    }
+    dia.clear();
+  };
+  Rng rng(20260211);
+  auto cents = [](const TField* f) { return std::llround(f->AsFloat() * 100); };
+  for (c->First(); !c->Eof();) {
+    const int64_t chave = c->Fields(0)->AsLargeInt();
+    if (c->Fields(1)->AsDateTime().Value != data.Value) {
+      fecharDia();
+      data = c->Fields(1)->AsDateTime();
+    }
+    const int caixa = chave % 2 ? 1 : 2;
+    Reducao& r = dia[caixa];
+    const Cents contabil = cents(c->Fields(2));
+    const Cents cancelado = rng.Chance(15) ? rng.Int(150, 2400) : 0, desconto = rng.Chance(25) ? rng.Int(50, 900) : 0;
+    Cents isento = 0, st = 0;
+    for (; !c->Eof() && c->Fields(0)->AsLargeInt() == chave; c->Next()) {
+      const double aliq = c->Fields(3)->AsFloat();
+      isento += cents(c->Fields(6));
+      st += cents(c->Fields(7));
+      if (cents(c->Fields(4)) == 0) continue;
+      ecfIcms.Add({2, 2, chave, aliq, c->Fields(4)->AsVariant(), c->Fields(5)->AsVariant()});
+      auto& t = r.Icms[aliq];
+      t.first += cents(c->Fields(4));
+      t.second += cents(c->Fields(5));
+    }
+    const Cents bruto = contabil + cancelado + desconto;
+    ecf.Add(
+        {2, chave, 2, IntToStr(caixa), Money(bruto), Money(cancelado), Money(desconto), Money(isento), Money(st), 0.0});
+    if (chave % 5 == 0) {
+      const Cents servico = rng.Int(300, 1500);
+      const double aliq = chave % 10 == 0 ? 5.0 : 2.0;
+      ecfIss.Add({2, 2, chave, aliq, Money(servico), Money(PercentOf(servico, aliq))});
+      auto& t = r.Issqn[aliq];
+      t.first += servico;
+      t.second += PercentOf(servico, aliq);
+    }
+    r.Bruto += bruto;
+    r.Cancelado += cancelado;
+    r.Desconto += desconto;
+    r.Isento += isento;
+    r.St += st;
+  }
+  fecharDia();
+}
+
 }  // namespace
 
 void Conference(TnDMConexao& conn, int scale) {
   WriteFreight(conn);
   WriteItemPisCofins(conn);
   WriteIssuedDocuments(conn, scale);
+  WriteFiscalPrinters(conn);
 }
 
 }  // namespace fisdb::demo
