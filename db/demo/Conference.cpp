@@ -4,8 +4,9 @@
 // the Blumenau branch (2/5) the document-control lists show: a series of exits with two gaps and a row inside an
 // earlier range, CF-e coupons with one cancelled within an exit, an entry the branch issued itself, and cancelled,
 // denied and disused documents. At a scale above 1 a series of that branch takes scale x 40 000 numbers with
-// scale x 40 gaps, for the benchmark of the issued document list. Then the export exits of that branch, and the
-// fiscal printers of the Campinas store with the coupon exits and Z reductions they made.
+// scale x 40 gaps (at most 10^6 numbers, from scale 25), for the benchmark of the issued document list. Then the export
+// exits of that branch, and the fiscal printers of the Campinas store with the coupon exits and Z reductions they made.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -151,8 +152,9 @@ class IssuedDocuments {
   }
   void RegistroExportacao(int64_t chave, int seq, TDateTime dia, int natureza, const char* declaracao,
                           const char* conhecimento, int tipo) {
-    FExport.Add({2, chave, seq, 5, declaracao, dia, natureza, natureza == 2 ? Variant("ME-0042/26") : Null, dia + 1,
-                 conhecimento, dia + 3, tipo, dia + 9});
+    auto depois = [dia](int dias) { return TDateTime(dia.Value + dias); };
+    FExport.Add({2, chave, seq, 5, declaracao, dia, natureza, natureza == 2 ? Variant("ME-0042/26") : Null, depois(1),
+                 conhecimento, depois(3), tipo, depois(9)});
   }
   void Vinculo(int64_t saida, int seqExport, int64_t entrada, int seqSaida, double quantidade) {
     FExpEnt.Add({2, saida, seqExport, entrada, seqSaida, quantidade});
@@ -172,7 +174,7 @@ class IssuedDocuments {
   void Serie(const char* serie, int quantidade, int passo) {
     int numero = 1;
     for (int i = 0; i < quantidade; ++i) {
-      const TDateTime dia = Day(2026, 1, 1) + (i * 365 / quantidade);
+      const TDateTime dia(Day(2026, 1, 1).Value + static_cast<int>(int64_t(i) * 365 / quantidade));
       FSai.Add({2, ++FChaveSai, 5, FPessoa, FUf, FMunic, dia, dia, numero, Null, "NFE", serie, "55", "P", "1",
                 Money(1000), "0", Null});
       numero += (i + 1) % passo == 0 ? 3 : 1;
@@ -273,7 +275,7 @@ void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
   const int64_t indireta = d.Exportacao(Day(2026, 3, 9), 3, {{102, 2500, 870}, {105, 0.5, 690}});
   d.RegistroExportacao(indireta, 1, Day(2026, 3, 10), 2, "2603091122", "HLCU1200458", 12);
   d.RegistroExportacao(indireta, 2, Day(2026, 3, 12), 2, "2603120034", "AWB 176-2231", 1);
-  if (scale > 1) d.Serie("8", scale * 40000, 1000);
+  if (scale > 1) d.Serie("8", std::min(scale, 25) * 40000, 1000);
 }
 
 // The two fiscal printers of the Campinas store (2/2) and its coupon exits: each exit of species CF is taken from
