@@ -316,6 +316,9 @@ const ProductDef kProducts[] = {
     {4, 104, "Vinho tinto reserva 750ml", "2204.21.00", "UN", 'G', 10, 4890, 12900, true, 25},
     {4, 105, "Chocolate amargo 70% 100g", "1806.32.10", "UN", 'G', 5, 990, 1890, true, 0},
     {4, 401, "Sacola de papel personalizada", "4819.40.00", "MI", 'U', 0, 18000, 26000, false, 0},
+    {5, 101, "Protetor solar dermatológico 200ml", "3304.99.90", "UN", 'G', 0, 5900, 9800, false, 0},
+    {5, 102, "Suplemento vitamínico 60 cápsulas", "2106.90.30", "UN", 'G', 0, 4200, 8900, false, 0},
+    {5, 401, "Material descartável de consultório", "9018.90.99", "CX", 'U', 0, 6500, 21000, false, 0},
 };
 
 std::vector<const ProductDef*> ProductsOf(int company, char category) {
@@ -405,6 +408,8 @@ const EstabDef kEstabs[] = {
     // The branch whose issued documents the document-control lists show (db/demo/Conference.cpp).
     {2, 5, "Comercial Catarinense de Alimentos - Filial Blumenau", "Filial BNU", "SC", "Blumenau",
      "Rua Quinze de Novembro", "Centro", "89010-001", Profile::Wholesale, Day(2018, 3, 1), kActive, 1, false, 20260255},
+    {5, 1, "Clínica Bem Viver - Unidade Moema", "Unidade Moema", "SP", "São Paulo", "Avenida Ibirapuera", "Moema",
+     "04029-200", Profile::Retail, Day(2019, 8, 5), kActive, 1, false, 20260501},
 };
 
 struct CompanyDef {
@@ -421,6 +426,8 @@ const CompanyDef kCompanies[] = {
     {2, "Comercial Catarinense de Alimentos Ltda", "Catarinense Alimentos", "83571246", 2, "Páginas"},
     // Company 3 is kept for the services office of the municipal ISSQN statements.
     {4, "Empório Vila Mariana Comércio de Alimentos Ltda - ME", "Empório Vila Mariana", "27450913", 3, "Folha"},
+    // The clinic whose health services the DMED conference checks (db/demo/Conference.cpp).
+    {5, "Clínica Bem Viver Serviços Médicos Ltda", "Clínica Bem Viver", "39218470", 2, "Folha"},
 };
 
 const CompanyDef& CompanyOf(int code) {

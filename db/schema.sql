@@ -258,6 +258,7 @@ CREATE TABLE CFGESTABFIS (
 -- 1 (or NULL) the operations of the CFOP enter the value-added base, 2 they are excluded from it. The APURA* flags
 -- (0 or 1) say which taxes the CFOP's documents are assessed or withheld for, ALIQ*RET the withholding rates;
 -- EXVALORADICIONAL is the code (0 to 12, 0 none) of the reason the value added leaves them out, with its base rule.
+-- DETALHARDMED 1: the health services of the CFOP are detailed in the DMED (takers and beneficiaries).
 CREATE TABLE CFOP (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -286,6 +287,7 @@ CREATE TABLE CFOP (
   ALIQCSLLRET DOUBLE PRECISION,
   EXVALORADICIONAL VARCHAR(2),
   REGRABASEEXVALORADICIONAL VARCHAR(200),
+  DETALHARDMED INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)
 );
 

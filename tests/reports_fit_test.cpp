@@ -91,6 +91,8 @@ const RunLine kRuns[] = {
     {"EcfExitCheckList", "oStep_1=1"},
     {"EcfExitCheckList", "oStep_1=2"},
     {"ZReductionExitCheckList", "oStep_1=2"},
+    {"DmedCheckSummary", "pCodigoEmpresa=5 pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTotalizar=1 pOrdenacao=3"},
+    {"DmedCheckSummary", "pCodigoEmpresa=5 pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTotalizar=7"},
     {"IssuedDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2;4;5"},
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2"},

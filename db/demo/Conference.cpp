@@ -396,6 +396,86 @@ void WriteFiscalPrinters(TnDMConexao& conn) {
   fecharDia();
 }
 
+// The clinic (company 5, DMED declarant): a quarter of consultations and exams billed to patients, each with the
+// DMED rows of who paid (a parent for the children) and who was attended; one exit declares less than it billed.
+void WriteDmed(TnDMConexao& conn) {
+  conn.Driver()->Prepare("UPDATE CFGEMPRESAFIS SET DMED = 1 WHERE CODIGOEMPRESA = 5")->Execute({});
+  Inserter cfop(conn, "CFOP",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "APURAISS", "DETALHARDMED"});
+  cfop.Add({5, 1, 5933, "Prestação de serviço tributado pelo ISSQN", 0, 1, 1});
+  std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
+      "select (select max(CODIGOPESSOA) from PESSOA), (select coalesce(max(CHAVELCTOFISSAI), 0) from LCTOFISSAI where "
+      "CODIGOEMPRESA = 5), (select CODIGOMUNIC from MUNICIPIO where SIGLAESTADO = 'SP' and NOMEMUNIC = 'São Paulo')",
+      Null, true, true, -1, "", &conn));
+  int pessoa = c->Fields(0)->AsInteger();
+  int64_t chave = c->Fields(1)->AsLargeInt();
+  const Variant munic = c->Fields(2)->AsVariant();
+  Inserter pessoas(conn, "PESSOA",
+                   {"CODIGOPESSOA", "NOMEPESSOA", "TIPOINSCR", "INSCRFEDERAL", "PRODUTRURAL", "CONTRIBUINTE",
+                    "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO", "NUMEROENDERECO", "CEP"});
+  struct Paciente {
+    const char* Nome;
+    const char* Cpf;
+    const char* Dependente;  // a child attended under the patient's payment, "" none
+    const char* CpfDependente;
+    TDateTime Nascimento;
+  };
+  const Paciente pacientes[] = {
+      {"Mariana Costa Ribeiro", "284615973", "Lucas Ribeiro", "731946285", Day(2016, 4, 11)},
+      {"José Carlos Andrade", "519237846", "", "", TDateTime(0)},
+      {"Patrícia Gomes Duarte", "603184529", "Sofia Duarte", "845120937", Day(2019, 9, 23)},
+      {"Roberto Nakamura", "172593648", "", "", TDateTime(0)},
+      {"Helena Vasconcelos", "936482715", "", "", TDateTime(0)},
+  };
+  std::vector<int> codigos;
+  for (const Paciente& p : pacientes) {
+    codigos.push_back(++pessoa);
+    pessoas.Add(
+        {pessoa, p.Nome, 1, Cpf(p.Cpf), "0", "0", "SP", munic, "Rua Tuim", IntToStr(100 + pessoa % 900), "04514-100"});
+  }
+  auto formatado = [](const String& cpf) {
+    return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
+  };
+  Inserter sai(conn, "LCTOFISSAI",
+               {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOESTAB", "CODIGOPESSOA", "SIGLAESTADO", "CODIGOMUNIC",
+                "DATALCTOFIS", "DATAEMISSAO", "NUMERONF", "NUMERONFFINAL", "ESPECIENF", "SERIENF", "EMITENTENF",
+                "CONTRIBUINTE", "VALORCONTABIL", "CANCELADA"});
+  Inserter linha(
+      conn, "LCTOFISSAICFOP",
+      {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOCFOP", "TIPOIMPOSTO", "ALIQIMPOSTO", "CODIGOESTAB", "DATALCTOFIS",
+       "VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO", "VALOREXVALORADICIONAL"});
+  Inserter dmed(conn, "LCTOFISSAIDMED",
+                {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "SEQ", "TOMADOR", "INSCRFEDTOMAD", "BENEFICIARIO", "INSCRFEDBENEF",
+                 "DATANASCBENEF", "VALORDMED"});
+  Rng rng(20260505);
+  int numero = 0;
+  bool diferenca = false;
+  for (int mes = 1; mes <= 3; ++mes) {
+    for (int dia = 3; dia <= 27; dia += 4) {
+      const size_t i = static_cast<size_t>(numero % 5);
+      const Paciente& p = pacientes[i];
+      const TDateTime data = Day(2026, mes, dia);
+      const Cents consulta = 35000 + 5000 * rng.Int(0, 6);
+      const bool filho = *p.Dependente && numero % 3 != 1;
+      const Cents exame = filho ? 18000 : 0;
+      const Cents total = consulta + exame;
+      ++numero;
+      sai.Add({5, ++chave, 1, codigos[i], "SP", munic, data, data, numero, numero, "NFS", "1", "P", "0", Money(total),
+               "0"});
+      linha.Add(
+          {5, chave, 5933, 2, 2.0, 1, data, Money(total), Money(total), Money(PercentOf(total, 2)), 0.0, 0.0, 0.0});
+      // The taker is the patient (the party's name and CPF stand) or, for a child's exam, the parent by name.
+      dmed.Add({5, chave, 1, Null, Null, Null, Null, Null, Money(consulta)});
+      if (!filho) continue;
+      // The first child's exam of February was declared for less than it was billed.
+      const bool menor = mes == 2 && !diferenca;
+      diferenca = diferenca || menor;
+      dmed.Add({5, chave, 2, p.Nome, formatado(Cpf(p.Cpf)), p.Dependente, formatado(Cpf(p.CpfDependente)), p.Nascimento,
+                Money(menor ? exame - 4000 : exame)});
+    }
+  }
+}
+
 }  // namespace
 
 void Conference(TnDMConexao& conn, int scale) {
@@ -403,6 +483,7 @@ void Conference(TnDMConexao& conn, int scale) {
   WriteItemPisCofins(conn);
   WriteIssuedDocuments(conn, scale);
   WriteFiscalPrinters(conn);
+  WriteDmed(conn);
 }
 
 }  // namespace fisdb::demo

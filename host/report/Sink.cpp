@@ -213,6 +213,7 @@ void RecorderSink::Section(const PrintedSection& section) {
   e.Page = FPage;
   e.Number = section.Number;
   e.Owner = section.Owner;
+  e.Background = section.Background;
   for (const PlacedText& t : section.Texts) {
     e.Values.emplace_back(t.Name, t.Text());
     for (CutLabel& c : CutsOf(section, t, FUnitsPerColumn)) {

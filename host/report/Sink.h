@@ -122,6 +122,7 @@ struct RecordedEvent {
   String Text;                                    // message, dialog text
   String Answer;                                  // dialog answer
   std::vector<std::pair<String, String>> Values;  // section labels: name -> shown text, in layout order
+  int Background = -1;                            // a section's background, 0xRRGGBB; -1 none
   String Value(const String& name) const;         // "" when the label is absent
   bool Has(const String& name) const;
 };

@@ -1,6 +1,7 @@
 // Text helpers of the report layer.
 #include "host/util/Nrwutilapp.h"
 
+#include "host/report/Report.h"
 #include "host/util/Xorbfuncoes_u.h"
 
 namespace Nrwutilapp {
@@ -62,6 +63,12 @@ String FormatarDddFone(const String& ddd, const String& number, bool /*flag*/) {
 
 String FormatarInscrFed(int kind, const String& number, bool flag) {
   return Xorbfuncoes_u::FormatarInscrFederal(kind, number, flag);
+}
+
+void ZebrarSection(TnrwReport* report, int section, int& colour, bool paint) {
+  constexpr int kBranco = 0xFFFFFF, kCinza = 14540253;
+  if (paint) report->SetSectionColor(section, colour);
+  colour = colour == kCinza ? kBranco : kCinza;
 }
 
 int QtdNiveis(const String& code) { return Xorbfuncoes_u::QtdNiveis(code); }

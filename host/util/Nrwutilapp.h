@@ -3,6 +3,8 @@
 
 #include "host/rtl/SysUtils.h"
 
+class TnrwReport;
+
 namespace Nrwutilapp {
 
 // A blank after every character but the last: "ABC" -> "A B C".
@@ -13,6 +15,9 @@ FISHOST_API String PorEspacosEntrePalavras(const String& text);
 FISHOST_API String FormatarDddFone(const String& ddd, const String& number, bool flag = true);
 // Same as Xorbfuncoes_u::FormatarInscrFederal.
 FISHOST_API String FormatarInscrFed(int kind, const String& number, bool flag = true);
+// Stripes a section: paints its background with colour (when paint) and turns colour to the other of white and
+// the light grey 14540253 for the next striped section.
+FISHOST_API void ZebrarSection(TnrwReport* report, int section, int& colour, bool paint = true);
 // Count of "." plus one.
 FISHOST_API int QtdNiveis(const String& code);
 
