@@ -71,11 +71,16 @@ void TEcfCheckList::Imprimir() {
   FEstabAliquotas.clear();
   int feitos = 0;
   while (!main->Eof()) {
-    FCodigoEmpresa = main->FieldByName("CODIGOEMPRESA")->AsInteger();
-    FCodigoEstab = main->FieldByName("CODIGOESTAB")->AsInteger();
-    FCabecalho->SetCodigoEstab(IntToStr(FCodigoEstab));
-    FCabecalho->Executar(FCodigoEmpresa);
-    CarregarAliquotas();
+    const int empresa = main->FieldByName("CODIGOEMPRESA")->AsInteger();
+    const int estab = main->FieldByName("CODIGOESTAB")->AsInteger();
+    // The header and the rate lines change with the establishment, not with every document.
+    if (feitos == 0 || empresa != FCodigoEmpresa || estab != FCodigoEstab) {
+      FCodigoEmpresa = empresa;
+      FCodigoEstab = estab;
+      FCabecalho->SetCodigoEstab(IntToStr(FCodigoEstab));
+      FCabecalho->Executar(FCodigoEmpresa);
+      CarregarAliquotas();
+    }
     if (FModelo.Reducao) {
       SalvarLinha();
       SomarDocumento();
