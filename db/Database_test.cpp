@@ -152,15 +152,15 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
   };
   const Case cases[] = {
       {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
-      {"select count(*) from EMPRESA", 3},
-      {"select count(*) from ESTAB", 20},
+      {"select count(*) from EMPRESA", 4},
+      {"select count(*) from ESTAB", 22},
       // SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO, MT, MA, ES, PE
       {"select count(distinct SIGLAESTADO) from ESTAB", 15},
       {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
-      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 19},  // all but Pelotas
-      {"select count(*) from VESTABHISTORICOATUAL", 20},
-      {"select count(*) from CFGEMPRESAGEM", 3},
-      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 20},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 21},  // all but Pelotas
+      {"select count(*) from VESTABHISTORICOATUAL", 22},
+      {"select count(*) from CFGEMPRESAGEM", 4},
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 22},
       // The issuers list (annex 1 of the entries book) is set up at the headquarters only.
       {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 1", 1},
   };

@@ -201,8 +201,10 @@ class IssuedDocuments {
     std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(sql, Null, true, true, -1, "", &FConn));
     return c->Fields(0)->AsLargeInt();
   }
+  // The ICMS line of a document: its whole value under "other", so that the branch's assessed ICMS stays as the
+  // office recorded it.
   void Linha(Inserter& ins, int64_t chave, TDateTime dia, int cfop, Cents valor) {
-    ins.Add({2, cfop, 1, 17.0, 5, dia, Money(valor), Money(valor), Money(PercentOf(valor, 17)), 0.0, 0.0, 0.0, chave});
+    ins.Add({2, cfop, 1, 0.0, 5, dia, Money(valor), 0.0, 0.0, 0.0, Money(valor), 0.0, chave});
   }
 
   TnDMConexao& FConn;
@@ -225,6 +227,18 @@ void WriteCountries(TnDMConexao& conn) {
 void WriteIssuedDocuments(TnDMConexao& conn, int scale) {
   WriteCountries(conn);
   IssuedDocuments d(conn);
+  // The CFOPs of the branch's added documents that its register lacks.
+  std::unique_ptr<TnClientDataSet> cfops(Nutildb::ExecutarSQL(
+      "select CODIGOCFOP from CFOP where CODIGOEMPRESA = 2 and CODIGOESTAB = 5", Null, true, true, -1, "", &conn));
+  cfops->SetIndexFieldNames("CODIGOCFOP");
+  Inserter cfop(conn, "CFOP", {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI"});
+  for (const auto& [codigo, descr] : std::vector<std::pair<int, const char*>>{
+           {1102, "Compra para comercialização"},
+           {1202, "Devolução de venda de mercadoria adquirida de terceiros"},
+           {1501, "Entrada de mercadoria recebida com fim específico de exportação"},
+           {5102, "Venda de mercadoria adquirida de terceiros"},
+           {7101, "Venda de produção do estabelecimento para o exterior"}})
+    if (!cfops->FindKey({codigo})) cfop.Add({2, 5, codigo, descr, 0});
   // NF-e series 7, January to March: 1 to 10 one by one, 11 to 20 in one row, 15 again (inside that row), 24 to 30
   // and 32 to 40: 21 to 23 and 31 are missing. Number 27 is an entry the branch issued itself (a return); 3 was
   // cancelled, 6 denied and 9 disused.
@@ -462,8 +476,10 @@ void WriteDmed(TnDMConexao& conn) {
       ++numero;
       sai.Add({5, ++chave, 1, codigos[i], "SP", munic, data, data, numero, numero, "NFS", "1", "P", "0", Money(total),
                "0"});
+      // The service's ISSQN line, and its ICMS line of the whole value as not levied.
       linha.Add(
           {5, chave, 5933, 2, 2.0, 1, data, Money(total), Money(total), Money(PercentOf(total, 2)), 0.0, 0.0, 0.0});
+      linha.Add({5, chave, 5933, 1, 0.0, 1, data, Money(total), 0.0, 0.0, 0.0, Money(total), 0.0});
       // The taker is the patient (the party's name and CPF stand) or, for a child's exam, the parent by name.
       dmed.Add({5, chave, 1, Null, Null, Null, Null, Null, Money(consulta)});
       if (!filho) continue;

@@ -1,5 +1,6 @@
 // The cancelled document list: per company an establishment cursor and two document cursors (entries, exits) with
-// the party's name joined in, ordered in memory by establishment and date or key.
+// the party's name joined in, ordered in memory by establishment and date or key. A document's CFOP lines are its
+// ICMS lines: every document has them, and together they carry its whole value.
 #include "reports/conference/CancelledDocumentList/CancelledDocumentList.h"
 
 #include "frame/nrwBaseDllReg.h"
@@ -110,7 +111,7 @@ String TCancelledDocumentList::GetSqlDocumentos(const String& lado) const {
          "C.CODIGOESTAB = L.CODIGOESTAB and C." +
          chave + " = L." + chave +
          " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA where L.CODIGOEMPRESA = :CodigoEmpresa and "
-         "L.DATALCTOFIS between :pDataInicial and :pDataFinal and C.TIPOIMPOSTO in (1, 2)" +
+         "L.DATALCTOFIS between :pDataInicial and :pDataFinal and C.TIPOIMPOSTO = 1" +
          FFiltroSituacao + FFiltroEstab;
 }
 

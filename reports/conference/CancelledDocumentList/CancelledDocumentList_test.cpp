@@ -107,7 +107,7 @@ TEST_P(CancelledDocumentList, CompaniesOneAfterTheOther) {
   Exec(
       "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
       "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
-      "VALOREXVALORADICIONAL) values (2, 7, 5102, 2, 5, 1, '2026-01-09', 80, 80, 4, 0, 0, 0)");
+      "VALOREXVALORADICIONAL) values (2, 7, 5102, 1, 5, 1, '2026-01-09', 80, 80, 4, 0, 0, 0)");
   auto r = Run({{"pCodigoEmpresa", "1-2"}, {"pTipoMovimento", "2"}});
   // No page end between companies; a blank line before the second company's establishment.
   EXPECT_EQ(r->Paginas(), "P1 8 9 10 14 14 12 14 14 14 12");
