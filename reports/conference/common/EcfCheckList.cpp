@@ -51,14 +51,7 @@ void TEcfCheckList::ImprimirInterno() {
   FDataFinal = DataObrigatoria(RepParam("pDataFinal"), "Data final inválida.");
   CreateHeader({8, 8});
   Rep()->OnBeforeSection.Bind(this, &TEcfCheckList::DoBeforeSection);
-  struct Fim {
-    TEcfCheckList& l;
-    ~Fim() {
-      l.FCabecalho.reset();
-      l.ReleaseRun();
-      l.Rep()->ClearEventsOf(&l);
-    }
-  } fim{*this};
+  EndOfRun fim{*this};
   Imprimir();
 }
 
