@@ -48,11 +48,13 @@ int LegalBook::TipoLivro() const { return StrToIntDef(Trim(FBook.RepParam("pTipo
 bool LegalBook::EhPaisagem() const { return StrToIntDef(Trim(FBook.RepParam("pOrientacao")), 0) == 1; }
 
 bool LegalBook::ConfirmarAtualizacaoLivro() {
+  if (FRecusado) return false;
   if (!FAtualizarControleLivro || FRelatorioComposto || FSegundaPassagem) return true;
   if (FPolicy.SkipQuestionUnattended && Nutil::EhCloud()) return true;
   if (Ndialogs::nMessageDlg(FPolicy.NumberingQuestion, Ndialogs::mtConfirmation, {"Sim", "Não"}, 0, 1, 1) == 0)
     return true;
   FBook.Rep()->MsgMensagem(0, FPolicy.CancelNotice);
+  FRecusado = true;
   return false;
 }
 
@@ -170,13 +172,16 @@ void LegalBook::NumerarPagina() {
     FBook.RepParam("pNumLivro", "");
   }
   ++FTotPagina;
-  // Text model 2 starts its pages lower on the sheet.
-  if (FModeloImpressao == 2) FBook.Rep()->SetAjusteTexto(144);
+  // The text models start their pages lower on the sheet.
+  if (FPolicy.TextModelValue > 0 && (FPolicy.TextModelEveryModel || FModeloImpressao == 2))
+    FBook.Rep()->SetValorModeloTexto(FPolicy.TextModelValue);
 }
 
 void LegalBook::DoAfterPage(bool lastPeriodDone) {
   if (!FImprimirTermos || FTermo) return;
-  if (lastPeriodDone) {
+  if (lastPeriodDone && FPolicy.LastClosingAtPageEnd) {
+    // Every page end after the last period finds the cursor exhausted: only the first closes the book.
+    if (!FLivroAberto) return;
     ImprimirTermoEncerramento();
   } else {
     const bool cheio = FDMControleLivro && FFolhaAtual == FDMControleLivro->QtdeFolhasLivro;
@@ -334,7 +339,7 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
   } else {
     FBook.RepParam(valor, "P E R Í O D O    S E M    M O V I M E N T O");
   }
-  const int l = Length(FBook.RepParam(valor)) + 15;
+  const int l = Length(FBook.RepParam(valor)) + FPolicy.BlankOffset;
   FBook.RepPrintSection(FPolicy.BlankSection);
   label->SetAlignment(taLeftJustify);
   label->Font().Size = 8;
@@ -363,14 +368,14 @@ void LegalBook::VerifNumeracaoLivro() {
 
 void LegalBook::AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi) {
   const String prefixo = Xorbfuncoes_u::CriarTextoItemEmpresa(FBook.DataSet(), true);
-  const String imposto = ipi ? "do IPI" : "dos impostos estaduais";
+  const String imposto = ipi ? String("do IPI") : FPolicy.UnassessedTax;
   FBook.Rep()->MsgMensagem(1, prefixo + " : Não foi efetuada a apuração " + imposto + " no período (" + DateToStr(d1) +
                                   " a " + DateToStr(d2) + ")");
 }
 
 void LegalBook::AtualizarControleLivro() {
   if (!FAtualizarControleLivro || !FDMControleLivro || !EhLivroProprio()) return;
-  if (FImprimirTermos && !FSegundaPassagem) return;
+  if (FImprimirTermos && !FSegundaPassagem && !FPolicy.RecordEveryPass) return;
   FDMControleLivro->InserirPeriodoBanco(FImprimirTermos);
 }
 

@@ -54,6 +54,21 @@ struct LegalBookPolicy {
   bool BlankClosingEveryModel = false;       // the closing section in the text models too
   int BlankFirstStep = 1;                    // the first diagonal line printed (the lines before it are left out)
   int BlankSteps = 0;                        // diagonal lines; 0: 24 on portrait pages, 15 on landscape
+  // The diagonal's second run, after the centre text, starts that text's length in characters plus this many
+  // steps further right.
+  int BlankOffset = 15;
+  // The report's text-model value set after every page header: in text model 2, or on every header whatever the
+  // model with TextModelEveryModel; 0 sets none.
+  int TextModelValue = 144;
+  bool TextModelEveryModel = false;
+  // The closing term of an establishment's last book comes from the page end that finds the period cursor past
+  // its last row; false: from the run after the establishment only. Either way FimEstabelecimento closes a book
+  // still open, and the term prints once per establishment.
+  bool LastClosingAtPageEnd = true;
+  // The numbering is recorded at the end of every pass of a two-pass print, not only of the drawing one.
+  bool RecordEveryPass = false;
+  // The tax of the unassessed-stretch warning: " : Não foi efetuada a apuração <this> no período (d1 a d2)".
+  String UnassessedTax = "dos impostos estaduais";
 };
 
 // One per book instance; it lives as long as the instance so that the configuration table and the terms
@@ -78,7 +93,9 @@ class FISHOST_API LegalBook {
   bool FImprimirTermos = false;
   bool FAtualizarControleLivro = false;
   bool FRelatorioComposto = false;
-  bool FLivroAberto = false;  // an opening term was printed and its closing term not yet
+  // An opening term was printed and its closing term not yet: per establishment, so that its last closing term
+  // prints once whatever page ends follow it.
+  bool FLivroAberto = false;
   int FModeloImpressao = 0;
   TDateTime FPeriodoInicial, FPeriodoFinal;      // the period being printed, clipped to the activity
   TDateTime FPeriodoTermoIni, FPeriodoTermoFim;  // the dates given to the terms
@@ -99,7 +116,8 @@ class FISHOST_API LegalBook {
   bool EhLivroProprio() const { return TipoLivro() == FPolicy.BookType; }
   // "pOrientacao", trimmed, reads as the integer 1.
   bool EhPaisagem() const;
-  // The question before recording the numbering; false (after the cancel notice) when refused.
+  // The question before recording the numbering; false (after the cancel notice) when refused. A refusal holds for
+  // the print: the drawing pass of a two-pass print neither asks again nor prints.
   bool ConfirmarAtualizacaoLivro();
   void CriarControleLivro();
   TnDMControleLivro* ControleLivro() const { return FDMControleLivro; }
@@ -151,7 +169,8 @@ class FISHOST_API LegalBook {
   // The page header's numbering (before section 1): a sheet from the service on numbered pages, empty
   // texts on the backs when only fronts are numbered.
   void NumerarPagina();
-  // Terms at a page end. lastPeriodDone: the establishment's last period has been printed.
+  // Terms at a page end. lastPeriodDone: the establishment's last period has been printed (the closing term of
+  // its last book, once, when the policy takes it from the page end).
   void DoAfterPage(bool lastPeriodDone);
 
   // --- Terms ---
@@ -175,10 +194,10 @@ class FISHOST_API LegalBook {
   // After each establishment: the warnings about a missing numbering set-up (none for a book printed inside
   // another on the outer book's type).
   void VerifNumeracaoLivro();
-  // " : Não foi efetuada a apuração dos impostos estaduais no período (d1 a d2)" (IPI: "do IPI").
-  void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi);
+  // " : Não foi efetuada a apuração " + the policy's tax (IPI: "do IPI") + " no período (d1 a d2)".
+  void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi = false);
   // After the last establishment: records the numbering when asked, on the book's own type, on the single
-  // or the drawing pass.
+  // or the drawing pass (every pass with RecordEveryPass).
   void AtualizarControleLivro();
   // End of a pass: the service is freed on the book's own type; the table and the terms on the drawing pass.
   void FinalizarPassagem();
@@ -201,4 +220,5 @@ class FISHOST_API LegalBook {
   std::unique_ptr<TnClientDataSet> FConfigLivro;
   TnDMReport* FDMRepAE = nullptr;
   bool FNumeracaoAusente = false;
+  bool FRecusado = false;
 };
