@@ -1,6 +1,6 @@
-// Signature block of the terms: the partner (the responsible one, or all) and the accountant, read from the
-// company's records and printed two to a row.
-#include "reports/books/OpeningClosingTerms/TermsSignatures.h"
+// Signature block of the books and terms: the partner (the responsible one, or all) and the accountant, read from
+// the company's records and printed two to a row.
+#include "host/util/ControleAssinaturas.h"
 
 #include <memory>
 #include <vector>
@@ -9,8 +9,6 @@
 #include "host/data/Nutildb.h"
 #include "host/report/Report.h"
 #include "host/util/Xorbfuncoes_u.h"
-
-namespace OpeningClosingTerms {
 
 namespace {
 
@@ -91,5 +89,3 @@ void TnControleAssinaturas::ImprimirPar(const Assinatura& a, const Assinatura* b
   rep->RepPrintSection(FParams.SectionRules);
   rep->RepPrintSection(FParams.SectionNames);
 }
-
-}  // namespace OpeningClosingTerms

@@ -2,6 +2,7 @@
 #include "host/util/Nrwutilapp.h"
 
 #include "host/report/Report.h"
+#include "host/util/ControleAssinaturas.h"
 #include "host/util/Xorbfuncoes_u.h"
 
 namespace Nrwutilapp {
@@ -72,5 +73,23 @@ void ZebrarSection(TnrwReport* report, int section, int& colour, bool paint) {
 }
 
 int QtdNiveis(const String& code) { return Xorbfuncoes_u::QtdNiveis(code); }
+
+String ImprimeAssinaturas(TnrwReport* report, int secaoLinhas, int secaoNomes, int assinSocio, int codigoEmpresa,
+                          bool imprimirContador, const String& dataFinal, bool imprimirCont, const String& codigoCont,
+                          bool redimensionar, bool flag, int codigoEstab) {
+  TnControleAssinaturas::TRecParams rec;
+  rec.Report = report;
+  rec.SectionRules = secaoLinhas;
+  rec.SectionNames = secaoNomes;
+  rec.OpcaoSocio = assinSocio;
+  rec.ImprimirContador = imprimirContador && imprimirCont;
+  rec.Data = StrToDateDef(Trim(dataFinal), TDateTime());
+  rec.Redimensionar = redimensionar;
+  rec.CodigoContador = Trim(codigoCont);
+  rec.Flag = flag;
+  TnControleAssinaturas assinaturas(rec);
+  assinaturas.ImprimirAssinaturas(codigoEmpresa, codigoEstab);
+  return assinaturas.Msg();
+}
 
 }  // namespace Nrwutilapp

@@ -151,7 +151,7 @@ void TOpeningClosingTerms::ImprimirInterno() {
   ixInscrEstad = curEmpresas->FieldByName("INSCRESTAD")->Index();
   ixCodigoAtivMunic = curEmpresas->FieldByName("CODIGOATIVMUNIC")->Index();
 
-  TRecParams rec;
+  TnControleAssinaturas::TRecParams rec;
   rec.Report = Rep();
   rec.SectionRules = 11;
   rec.SectionNames = 12;

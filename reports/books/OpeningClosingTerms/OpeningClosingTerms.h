@@ -6,7 +6,7 @@
 
 #include "host/report/BaseDll.h"
 #include "host/rtl/Classes.h"
-#include "reports/books/OpeningClosingTerms/TermsSignatures.h"
+#include "host/util/ControleAssinaturas.h"
 #include "reports/books/OpeningClosingTerms/TermsVariables.h"
 
 class TnClientDataSet;
