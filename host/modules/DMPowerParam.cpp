@@ -7,6 +7,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/CursorSink.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 
@@ -149,6 +150,22 @@ class StagedLoad : public SqlCursorSink {
 }  // namespace
 
 TnDMPowerParam::TnDMPowerParam(TComponent* owner) : TComponent(owner) {}
+
+TnDMPowerParam* TnDMPowerParam::Criar(const String& className) {
+  TComponent* c = Nutilform::CriarDMNovo(className, nullptr);
+  auto* m = dynamic_cast<TnDMPowerParam*>(c);
+  if (!m) {
+    Nutilform::DestruirDMDefinitivo(c);
+    throw Exception("Módulo " + className + " não é um módulo de cálculo");
+  }
+  return m;
+}
+
+TnClientDataSet* TnDMPowerParam::ResultCursor(const String& name) {
+  auto* ds = dynamic_cast<TnClientDataSet*>(FindComponent(name));
+  if (!ds) throw Exception("Cursor " + name + " não encontrado no módulo" + (Name().empty() ? "" : " " + Name()));
+  return ds;
+}
 
 TnDMPowerParam::~TnDMPowerParam() = default;
 

@@ -17,6 +17,12 @@ class FISHOST_API TnDMPowerParam : public TComponent {
   explicit TnDMPowerParam(TComponent* owner = nullptr);
   ~TnDMPowerParam() override;
 
+  // A new module of the class registered under the name, owned by the caller; a registered class that is not a
+  // calculation module is freed and refused ("Módulo <name> não é um módulo de cálculo").
+  static TnDMPowerParam* Criar(const String& className);
+  // A result cursor of the module by name; a missing one is refused naming it.
+  TnClientDataSet* ResultCursor(const String& name);
+
   // Inputs and outputs; an undeclared name raises "Parâmetro não existe: <name>".
   TnpqPowerParam* Params() { return &FParams; }
   // The text of a parameter (outputs included).
