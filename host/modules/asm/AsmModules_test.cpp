@@ -447,6 +447,43 @@ insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
             (std::vector<String>{"31/03/2026|1|9"}));
 }
 
+// The ISSQN statement: a column per period assessed for ISSQN in the range (other kinds left out), named after its
+// start and labelled with it, the value of the last period last; each group of items under its title.
+TEST_P(AsmModules, IssqnStatementPerAssessedPeriod) {
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (440, 'Outros débitos'),
+  (447, 'Receita bruta de serviços'), (450, 'ISSQN sobre os serviços'), (458, 'ISSQN devido');
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 5, 2, '2026-01-01', '2026-01-31'), (1, 5, 2, '2026-02-01', '2026-02-15'), (1, 5, 2, '2026-02-16', '2026-02-28'),
+  (1, 5, 1, '2026-03-01', '2026-03-31');
+insert into TOTALISSQN (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values
+  (1, 5, '2026-01-01', 0, 447, 1000), (1, 5, '2026-01-01', 0, 450, 50), (1, 5, '2026-02-01', 0, 447, 700),
+  (1, 5, '2026-02-16', 0, 447, 300), (1, 5, '2026-02-16', 0, 440, 12), (1, 5, '2026-02-16', 0, 458, 62),
+  (1, 5, '2026-02-16', 3, 458, 99), (1, 6, '2026-01-01', 0, 447, 5);
+)");
+  auto m = Module("TnFisDPGerarISSQN");
+  m->Params()->Param("pCodigoEmpresa")->SetAsInteger(1);
+  m->Params()->Param("pCodigoEstab")->SetAsInteger(5);
+  Executar(*m, {{"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "31/03/2026"}});
+  TnClientDataSet* ds = Cursor(*m, "cdsDados");
+  EXPECT_EQ(Names(ds),
+            (std::vector<String>{"CODIGO", "SEQ", "DESCRICAO", "TIPO", "P2026_01", "P2026_02", "P2026_02_16"}));
+  EXPECT_EQ(ds->FieldByName("P2026_01")->DisplayLabel(), "01/2026");
+  EXPECT_EQ(ds->FieldByName("P2026_02_16")->DisplayLabel(), "16/02/2026 a 28/02/2026");
+  EXPECT_TRUE(ds->FieldByName("P2026_02")->Visible());
+  EXPECT_EQ(Rows(ds, {"TIPO", "SEQ", "DESCRICAO", "P2026_01", "P2026_02", "P2026_02_16"}),
+            (std::vector<String>{"1||OUTRAS OPERAÇÕES|||", "0|1|Outros débitos|||12", "1||APURAÇÃO DO ISSQN|||",
+                                 "0|1|Receita bruta de serviços|1000|700|300", "0|4|ISSQN sobre os serviços|50||",
+                                 "0|12|ISSQN devido|||62"}));
+  EXPECT_EQ(m->Param("pExisteApuracao"), "1");
+  // One period: its column is the last; no period assessed, no rows.
+  Executar(*m, {{"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "31/01/2026"}});
+  EXPECT_EQ(ds->Fields(ds->FieldCount() - 1)->FieldName(), "P2026_01");
+  Executar(*m, {{"pCompetenciaIni", "01/03/2026"}, {"pCompetenciaFim", "31/03/2026"}});
+  EXPECT_TRUE(ds->IsEmpty());
+  EXPECT_EQ(m->Param("pExisteApuracao"), "0");
+}
+
 TEST_P(AsmModules, StateSuffixIsValidated) {
   EXPECT_EQ(quadro::TabelaTotalICMS("RS"), "TOTALICMSRS");
   EXPECT_EQ(quadro::TabelaTotalICMS("sc"), "TOTALICMSSC");

@@ -80,11 +80,18 @@ const FonteSql& SqlDe(Fonte f) {
       "LCTOFISSAICFOP T left join CFOP C on C.CODIGOEMPRESA = T.CODIGOEMPRESA and C.CODIGOESTAB = T.CODIGOESTAB and "
       "C.CODIGOCFOP = T.CODIGOCFOP",
       kMovEntradas.Onde, kMovEntradas.Codigo, kMovEntradas.Data};
+  static const FonteSql kISSQN{
+      "TOTALISSQN T join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
+      "and :pDataFinal",
+      "T.CODIGOOPERACAOFIS", "T.DATATOTAL"};
   switch (f) {
     case Fonte::MovimentoEntradas:
       return kMovEntradas;
     case Fonte::MovimentoSaidas:
       return kMovSaidas;
+    case Fonte::TotalISSQN:
+      return kISSQN;
     case Fonte::TotalICMS:
       return kTotal;
     case Fonte::Entradas:
@@ -242,6 +249,37 @@ void InserirSubtotais(std::vector<std::vector<Variant>>& rows, const std::vector
     soma.clear();
   }
   rows = std::move(out);
+}
+
+// A value column of a pivot: the dates it takes, its field name and its label.
+struct Coluna2D {
+  TDateTime De, Ate;
+  String Nome, Rotulo;
+};
+
+std::vector<Coluna2D> Meses(TDateTime ini, TDateTime fim) {
+  std::vector<Coluna2D> out;
+  for (TDateTime m = StartOfTheMonth(ini); m <= fim; m = IncMonth(m))
+    out.push_back({DateOf(m), DateOf(EndOfTheMonth(m)), Nfissfuncoes_u::NomeFieldMesAno(m), RotuloMes(m)});
+  return out;
+}
+
+std::vector<Coluna2D> PeriodosApurados(int tipo, const Variant& empresa, const Variant& estab, TDateTime ini,
+                                       TDateTime fim) {
+  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
+      "select DATAINICIAL, DATAFINAL from PERIODOAPURADOFIS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = "
+      ":pCodigoEstab and TIPOIMPOSTO = :pTipo and DATAINICIAL between :pDataInicial and :pDataFinal order by "
+      "DATAINICIAL",
+      VarArrayOf({empresa, estab, tipo, ini, fim})));
+  std::vector<Coluna2D> out;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    const TDateTime de = DateOf(ds->Fields(0)->AsDateTime()), ate = DateOf(ds->Fields(1)->AsDateTime());
+    String nome = "P" + FormatDateTime("yyyy_mm", de);
+    if (DayOf(de) != 1) nome += FormatDateTime("_dd", de);
+    const bool mes = DayOf(de) == 1 && ate == DateOf(EndOfTheMonth(de));
+    out.push_back({de, ate, nome, mes ? FormatDateTime("mm/yyyy", de) : DateToStr(de) + " a " + DateToStr(ate)});
+  }
+  return out;
 }
 
 bool EhSigla(const String& uf) {
@@ -424,8 +462,7 @@ String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   for (const Coluna& col : c.Colunas)
     cols += String(cols.empty() ? "" : ", ") + (flag && col.ExprFlag ? String(col.ExprFlag) : col.Expr) + " as " + col.Nome;
   if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
-  else if (TemQuadros(c))
-    cols += String(", ") + f.Codigo + " as QCODIGO";
+  if (TemQuadros(c)) cols += String(", ") + f.Codigo + " as QCODIGO";
   String where = f.Onde;
   String codes;
   for (const Faixa& r : c.Codigos) {
@@ -446,30 +483,33 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
                                    {"PCODIGOESTAB", Variant(Integer("pCodigoEstab"))},
                                    {"PDATAINICIAL", Variant(ini)},
                                    {"PDATAFINAL", Variant(fim)}};
-  const String sql = Consulta(c, c.PorMes);
+  const String sql = Consulta(c, c.PorMes || c.PorPeriodoApurado);
   std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, quadro_internal::ValoresPorNome(sql, values)));
 
   const size_t n = c.Colunas.size();
   std::vector<TField*> from;
   for (const Coluna& col : c.Colunas) from.push_back(src->FindField(col.Nome));
 
-  // The months of the range, when pivoted.
-  std::vector<TDateTime> months;
-  if (c.PorMes)
-    for (TDateTime m = StartOfTheMonth(ini); m <= fim; m = IncMonth(m)) months.push_back(DateOf(m));
+  // The value columns of the range, when pivoted.
+  std::vector<Coluna2D> months;
+  if (c.PorPeriodoApurado)
+    months = PeriodosApurados(c.PorPeriodoApurado, values.at("PCODIGOEMPRESA"), values.at("PCODIGOESTAB"), ini, fim);
+  else if (c.PorMes)
+    months = Meses(ini, fim);
+  const bool pivot = c.PorMes || c.PorPeriodoApurado;
 
   std::vector<std::vector<Variant>> rows;
   std::vector<int> codigos;
   std::map<String, size_t> byKey;
-  TField* periodo = c.PorMes ? src->FieldByName("QPERIODO") : nullptr;
-  TField* valor = c.PorMes ? src->FieldByName("QVALOR") : nullptr;
-  TField* codigo = c.PorMes ? nullptr : src->FindField("QCODIGO");
-  for (src->First(); !src->Eof(); src->Next()) {
+  TField* periodo = pivot ? src->FieldByName("QPERIODO") : nullptr;
+  TField* valor = pivot ? src->FieldByName("QVALOR") : nullptr;
+  TField* codigo = src->FindField("QCODIGO");
+  for (src->First(); !src->Eof() && !(c.PorPeriodoApurado && months.empty()); src->Next()) {
     std::vector<Variant> row;
     row.reserve(n + months.size());
     for (size_t i = 0; i < n; ++i)
       row.push_back(FieldValueAs(from[i], c.Colunas[i].Mascara ? ftFloat : c.Colunas[i].Tipo));
-    if (!c.PorMes) {
+    if (!pivot) {
       if (codigo) codigos.push_back(codigo->AsInteger());
       rows.push_back(std::move(row));
       continue;
@@ -479,19 +519,21 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
     if (it == byKey.end()) {
       row.resize(n + months.size(), Variant(Null));
       it = byKey.emplace(key, rows.size()).first;
+      if (codigo) codigos.push_back(codigo->AsInteger());
       rows.push_back(std::move(row));
     }
     if (periodo->IsNull() || valor->IsNull()) continue;
     const TDateTime p = DateOf(periodo->AsDateTime());
     for (size_t m = 0; m < months.size(); ++m) {
-      if (p < months[m] || (m + 1 < months.size() && p >= months[m + 1])) continue;
+      if (p < months[m].De || p > months[m].Ate) continue;
       Variant& cell = rows[it->second][n + m];
       cell = Variant((cell.IsNull() ? 0.0 : cell.AsFloat()) + valor->AsFloat());
+      break;
     }
   }
   if (Params()->ParamUnCheck("pOcultarZerados") && Flag("pOcultarZerados"))
     OcultarZerados(c, rows, codigos);
-  if (c.Subtotais.ColunaTipo && !c.PorMes) InserirSubtotais(rows, c.Colunas, c.Subtotais);
+  if (c.Subtotais.ColunaTipo && !pivot) InserirSubtotais(rows, c.Colunas, c.Subtotais);
   Totalizar(c, rows);
   // Rows added above have no item code to place them under a quadro title.
   if (TemQuadros(c) && (c.Subtotais.ColunaTipo || !c.Totais.empty()))
@@ -512,7 +554,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
   TnClientDataSet* ds = Result(c.Nome);
   std::vector<TFieldDef> defs;
   for (const Coluna& col : c.Colunas) defs.emplace_back(col.Nome, col.Tipo, col.Tamanho, false);
-  for (TDateTime m : months) defs.emplace_back(Nfissfuncoes_u::NomeFieldMesAno(m), ftFloat, 0, false);
+  for (const Coluna2D& m : months) defs.emplace_back(m.Nome, ftFloat, 0, false);
   bool same = ds->FieldCount() == static_cast<int>(defs.size());
   for (size_t i = 0; same && i < defs.size(); ++i)
     same = SameText(ds->Fields(static_cast<int>(i))->FieldName(), defs[i].Name()) &&
@@ -528,7 +570,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
     if (col.Rotulo) ds->FieldByName(col.Nome)->SetDisplayLabel(col.Rotulo);
   for (size_t m = 0; m < months.size(); ++m) {
     TField* f = ds->Fields(static_cast<int>(n + m));
-    f->SetDisplayLabel(RotuloMes(months[m]));
+    f->SetDisplayLabel(months[m].Rotulo);
     f->SetVisible(true);
   }
 }
@@ -589,7 +631,7 @@ void TnFisDPQuadro::Calcular() {
   if (totalICMS && FTabela.empty()) FTabela = TabelaTotalICMS(FDecl.Estado);
 
   SetOutput("pExisteApuracao",
-            Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, 1, ini, fim) ? String("1") : String("0"));
+            Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, FDecl.TipoImposto, ini, fim) ? String("1") : String("0"));
   for (const Cursor& c : FDecl.Cursores)
     if (carrega(c)) Carregar(c, ini, fim);
 

@@ -28,6 +28,7 @@ enum class Fonte {
   // dated in the period, C = their CFOP (left); the item code is the CFOP.
   MovimentoEntradas,
   MovimentoSaidas,
+  TotalISSQN,  // T = TOTALISSQN, O = OPERACAOFIS of the item
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
@@ -62,7 +63,8 @@ struct Subtotal {
 // A row given by the declaration, over the declared columns. Without a place it goes after the source rows when
 // there are any. With one (item code ranges) it is the title of a quadro: the source rows are delivered quadro by
 // quadro in the order of the titles (rows of no quadro last), each after its title, and a quadro without rows has
-// no title. Titles are not placed among month columns.
+// no title. Among value columns (PorMes, PorPeriodoApurado) a row takes the item code of its first source
+// row.
 struct Fixa {
   std::vector<Variant> Linha;
   std::vector<Faixa> Lugar = {};
@@ -118,6 +120,12 @@ struct Cursor {
   // none. Cursors of one name share the first one's columns.
   const char* ComValor = nullptr;
   const char* SemValor = nullptr;
+  // Period columns instead of month columns: one float column per period assessed for this tax kind
+  // (PERIODOAPURADOFIS of the establishment) that starts within the range, in order, named "P<year>_<month>"
+  // (with "_<day>" for a period that does not start on the 1st) and labelled "mm/yyyy" for a calendar month,
+  // else "dd/mm/yyyy a dd/mm/yyyy"; a value goes to the period that holds its date. No assessed period: no
+  // rows. Valor is the amount expression, as with PorMes.
+  int PorPeriodoApurado = 0;
 };
 
 // The sum of a line column (L.<coluna>) over the lines of one tax of a movement source (1 ICMS, 10 IPI, 13 ICMS
@@ -159,6 +167,8 @@ struct Modulo {
   // The names of the two dates of Periodo::Datas (and of Periodo::Qualquer's own run).
   const char* ParamDataInicial = "pDataInicial";
   const char* ParamDataFinal = "pDataFinal";
+  // The tax kind of the output "pExisteApuracao" (an assessment recorded for the range): 1 ICMS, 2 ISSQN.
+  int TipoImposto = 1;
 };
 
 // Declarations the state modules share.
