@@ -16,24 +16,6 @@ namespace booktest {
 struct BookRun : PluginRun<> {
   using PluginRun::PluginRun;
 
-  // The book's own sections of the drawing pass, in any of its layouts (the terms are another plug-in's).
-  std::vector<RecordedEvent> Drawn() const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : rec.Sections(-1))
-      if (s.Drawing && s.Owner.rfind(Book, 0) == 0) out.push_back(s);
-    return out;
-  }
-  std::vector<RecordedEvent> Sections(int numero) const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : Drawn())
-      if (s.Number == numero) out.push_back(s);
-    return out;
-  }
-  Lista Values(int numero, const char* nome) const {
-    Lista out;
-    for (const RecordedEvent& s : Sections(numero)) out.push_back(s.Value(nome));
-    return out;
-  }
   // The movement's track: column headers, CFOP bands, "sem movimento" lines and pages.
   Lista Movimento() const {
     Lista out;
