@@ -218,13 +218,17 @@ TEST_P(DemoTest, LinesAddUpToTheirDocuments) {
         "select count(*) from " + t +
             "CFOP where TIPOIMPOSTO = 1 and "
             "abs(BASEIMPOSTO + ISENTASIMPOSTO + OUTRASIMPOSTO - VALORCONTABIL) > 0.005",
-        // the ICMS lines of a document add up to its total
+        // the ICMS lines of a document add up to its total, the ISSQN lines of a service note (tax kind 3) to its
         "select count(*) from " + t + " D where abs(D.VALORCONTABIL - (select coalesce(sum(L.VALORCONTABIL), 0) from " +
             t + "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key +
-            " and L.TIPOIMPOSTO = 1)) > 0.005",
-        // every document has an ICMS line
+            " and L.TIPOIMPOSTO = (case when exists (select 1 from " + t +
+            "CFOP S where S.CODIGOEMPRESA = "
+            "D.CODIGOEMPRESA and S." +
+            key + " = D." + key + " and S.TIPOIMPOSTO = 3) then 3 else 1 end))) > 0.005",
+        // every document has an ICMS line, or is a service note
         "select count(*) from " + t + " D where not exists (select 1 from " + t +
-            "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key + " and L.TIPOIMPOSTO = 1)",
+            "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key +
+            " and L.TIPOIMPOSTO in (1, 3))",
         // the items of a CFOP line and rate add up to it
         "select count(*) from " + t + "CFOP L where L.TIPOIMPOSTO = 1 and exists (select 1 from " + t +
             "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +
@@ -300,6 +304,23 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
       {"SC in the ST states of an SC establishment",
        "select count(*) from TOTALSUBTRIBUT T join ESTAB E on E.CODIGOEMPRESA = T.CODIGOEMPRESA and "
        "E.CODIGOESTAB = T.CODIGOESTAB where E.SIGLAESTADO = 'SC' and T.SIGLAESTADO = 'SC'"},
+      {"service notes at 2%", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 3 and ALIQIMPOSTO = 2"},
+      {"service notes at 5%", "select count(*) from LCTOFISSAICFOP where TIPOIMPOSTO = 3 and ALIQIMPOSTO = 5"},
+      {"a cancelled service note",
+       "select count(*) from LCTOFISSAI D join LCTOFISSAICFOP L on L.CODIGOEMPRESA = D.CODIGOEMPRESA and "
+       "L.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI where L.TIPOIMPOSTO = 3 and D.CANCELADA = '1' and L.ALIQIMPOSTO = 0"},
+      {"a service note range", "select count(*) from LCTOFISSAI where ESPECIENF = 'NFSE' and NUMERONFFINAL > NUMERONF"},
+      {"ISSQN withheld by customers", "select count(*) from LCTOFISSAIRETIDO where VALORISSQN > 0"},
+      {"ISSQN withheld from providers", "select count(*) from LCTOFISENTRETIDO where VALORISSQN > 0"},
+      {"ISSQN other operations 440, 443 and 445",
+       "select count(distinct CODIGOOPERACAOFIS) from OUTRAOPERACAOFIS where CODIGOOPERACAOFIS in (440, 443, 445)"},
+      {"ISSQN due", "select count(*) from TOTALISSQN where CODIGOOPERACAOFIS = 458 and VALORTOTAL > 0"},
+      {"municipal debits with a due date", "select count(*) from DEBITOMUNICIPAL where DATAVENCIMENTO is not null"},
+      {"the estimate regime", "select count(*) from OPCAOISSQN where REGIMEESTIMAFIXA = 1"},
+      {"a services book breaking by month",
+       "select count(*) from CONTROLELIVRO where TIPOLIVRO = 9 and "
+       "INCLIVROMES is not null"},
+      {"services book observations", "select count(*) from CONTROLELIVROOBS where TIPOLIVRO = 9"},
   };
   for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
 }

@@ -98,6 +98,9 @@ const RunLine kRuns[] = {
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2"},
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=A"},
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=B"},
+    {"SimplifiedServiceBook",
+     "pListarRetidos=1 pListarApuracaoISSQN=1 pListarAutorizacaoNF=1 pListarTermoOcorrencia=1 "
+     "pConsiderarImpostoPago=1 pAssinSocio=2 pAssinCont=1 pImprimirTermos=1"},
 };
 
 // The month every run prints, where the report asks for dates.
