@@ -1,8 +1,8 @@
 // The demo office's part for the services books: the Joinville head office of company 2 (normal regime, its book
 // breaking in January and July) and the Florianópolis branch of company 1 (estimate regime, active from 16 March)
 // render services. Their service notes of the first quarter at two ISSQN rates (with a cancelled note and a note
-// range), the ISSQN customers withheld and the ISSQN Joinville withheld from its providers, other operations and an
-// observation of Joinville, the assessed ISSQN periods (Joinville January to March, Florianópolis March, so that
+// range), the ISSQN customers withheld and the ISSQN withheld from their providers, other operations, an
+// observation, the assessed ISSQN periods (Joinville January to March, Florianópolis March, so that
 // the book warns about January and February), the assessment totals worked out from those rows and the municipal
 // debits with their due dates. It adds rows only and runs after the closing map's part, whose totals it leaves
 // as they were.
@@ -55,7 +55,7 @@ const std::vector<Prestador>& Prestadores() {
        nullptr,
        3202,
        {"Construtora Litoral Norte Ltda", "Cervejaria Ilha Bela Ltda", "Atacadista Joinvilense Ltda"},
-       {}},
+       {"Transportes Catarinense Ltda"}},
   };
   return p;
 }
@@ -209,7 +209,8 @@ void Services(TnDMConexao& conn, int scale) {
       }
       // Services taken with the ISSQN withheld by the establishment.
       for (size_t f = 0; f < fornecedores.size(); ++f) {
-        const TDateTime dia = Day(kDemoYear, m, 8 + static_cast<int>(f) * 9);
+        TDateTime dia = Day(kDemoYear, m, 8 + static_cast<int>(f) * 9);
+        if (dia < p.Inicio) dia = Day(kDemoYear, m, 18 + static_cast<int>(f));
         const Cents base = rng.Int(800, 3500) * 100;
         const Cents valor = PercentOf(base, 5);
         tomado.Add({p.Empresa,
@@ -246,20 +247,18 @@ void Services(TnDMConexao& conn, int scale) {
         mes.RetidoTomado += valor;
       }
     }
-    if (p.Empresa == 2) {
-      for (int m = 1; m <= 3; ++m) {
-        outra.Add(
-            {2, 1, 440, Day(kDemoYear, m, 15), 1, "Diferença de alíquota apurada na revisão", Money(10000 + 500 * m)});
-        outra.Add({2, 1, 443, Day(kDemoYear, m, 20), 1, Null, Money(5000)});
-        outra.Add({2, 1, 445, Day(kDemoYear, m, 25), 1, "Compensação de pagamento a maior", Money(3000)});
-        meses[m].Debitos += 10000 + 500 * m;
-        meses[m].Informativos += 5000;
-        meses[m].Creditos += 3000;
-      }
-      obs.Add({2, 1, 9, 1, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
-               "Notas fiscais de serviço eletrônicas emitidas pelo sistema da prefeitura; os recibos provisórios de "
-               "serviço numerados em faixa foram convertidos no mês seguinte à emissão."});
+    for (int m = p.PrimeiroMes; m <= 3; ++m) {
+      outra.Add({p.Empresa, p.Estab, 440, Day(kDemoYear, m, 20), 1, "Diferença de alíquota apurada na revisão",
+                 Money(10000 + 500 * m)});
+      outra.Add({p.Empresa, p.Estab, 443, Day(kDemoYear, m, 22), 1, Null, Money(5000)});
+      outra.Add({p.Empresa, p.Estab, 445, Day(kDemoYear, m, 25), 1, "Compensação de pagamento a maior", Money(3000)});
+      meses[m].Debitos += 10000 + 500 * m;
+      meses[m].Informativos += 5000;
+      meses[m].Creditos += 3000;
     }
+    obs.Add({p.Empresa, p.Estab, 9, 1, Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31),
+             "Notas fiscais de serviço eletrônicas emitidas pelo sistema da prefeitura; os recibos provisórios de "
+             "serviço numerados em faixa foram convertidos no mês seguinte à emissão."});
     for (const auto& [m, mes] : meses) {
       const TDateTime ini = Day(kDemoYear, m, 1);
       auto item = [&](int codigo, Cents valor) { total.Add({p.Empresa, p.Estab, ini, 0, codigo, Money(valor)}); };

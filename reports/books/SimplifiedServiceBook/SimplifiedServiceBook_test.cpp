@@ -241,8 +241,8 @@ TEST_P(SimplifiedServiceBookTest, WithheldNotesOneLinePerNumberWithTheirTotals) 
   Retido(2, "2026-01-05", 500, 25);
   // A service taken that shares the number of key 3: not the exit's withholding.
   Tomado(3, "2026-01-09", 900, "A", 400, 20);
-  Tomado(4, "2026-01-09", 901, "A", 100, 5, 3);  // an adjustment: left out
-  auto semRetidos = Imprimir();                  // the lists only when asked
+  Tomado(4, "2026-01-09", 901, "A", 100, 5, 3);           // an adjustment: left out
+  auto semRetidos = Imprimir({{"pListarRetidos", "0"}});  // the lists only when asked
   EXPECT_FALSE(semRetidos->Imprimiu("O B S E R V A Ç Õ E S"));
   auto r = Imprimir({{"pListarRetidos", "1"}});
   EXPECT_TRUE(r->Imprimiu("O B S E R V A Ç Õ E S"));
