@@ -17,7 +17,7 @@ constexpr int kTipoLivro = 9;
 
 LegalBookPolicy Politica() {
   LegalBookPolicy p = books::PoliticaServicos(kTipoLivro);
-  p.BlankLines = 26;
+  p.BlankSteps = 26;
   p.BlankOffset = 10;
   // The book records at the end of each pass: the service gives a second recording of the same periods the same
   // rows.
