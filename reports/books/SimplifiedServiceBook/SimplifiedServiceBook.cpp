@@ -255,6 +255,9 @@ void TSimplifiedServiceBook::ImprimirEstabelecimento() {
   for (bool primeiro = true; !periodos->Eof(); primeiro = false) {
     ImprimirPeriodo(primeiro);
     fimUltimo = PeriodoDataFinal();
+    // A page holding only the forms ends while the cursor still stands on its period, so that the page without
+    // movement below starts on a page of its own and the closing term cannot fire amid its diagonal.
+    if (!FImprimiu && Rep()->PageOpen()) FimPagina();
     periodos->Next();
     // Nothing printed for the establishment: its page without movement goes before the last page end, which
     // closes the book.

@@ -498,17 +498,31 @@ TEST_P(SimplifiedServiceBookTest, OneClosingTermPerEstablishmentAfterItsLastPage
                      {"pListarTermoOcorrencia", "1"}});
   const Lista termos = r->Terms();
   ASSERT_EQ(termos.size(), 4u);  // opening and closing of each establishment
-  // Each establishment's closing term follows its last page; the second's terms state its own activity.
+  // Each establishment's closing term follows its last page (the second's, with no services, ends with its page
+  // without movement after the forms), and nothing of the book prints between a closing and the next opening; the
+  // second's terms state its own activity.
   String ultimo;
   int fechamentos = 0;
+  bool fechado = false;
   for (const RecordedEvent& s : r->rec.Sections(-1)) {
     if (!s.Drawing) continue;
-    if (s.Owner == "OpeningClosingTerms" && Plain(s.Value("pTextoTermo")).find("ENCERRAMENTO") != String::npos) {
-      ++fechamentos;
-      EXPECT_TRUE(ultimo == "17" || ultimo == "12") << "after section " << ultimo;
+    if (s.Owner == "OpeningClosingTerms") {
+      const String termo = Plain(s.Value("pTextoTermo"));
+      if (termo.find(" serviu ") != String::npos && !fechado) {
+        ++fechamentos;
+        EXPECT_TRUE(ultimo == "17" || ultimo == "12") << "after section " << ultimo;
+        fechado = true;
+      }
+      if (termo.find(" servirá ") != String::npos) fechado = false;
     }
-    if (s.Owner.rfind("SimplifiedServiceBook", 0) == 0) ultimo = IntToStr(s.Number);
+    if (s.Owner.rfind("SimplifiedServiceBook", 0) == 0) {
+      EXPECT_FALSE(fechado) << "section " << s.Number << " after the closing term";
+      ultimo = IntToStr(s.Number);
+    }
   }
+  EXPECT_EQ(fechamentos, 2);
+  const Lista textos = r->Textos();
+  EXPECT_EQ(std::count(textos.begin(), textos.end(), "P E R Í O D O    S E M    M O V I M E N T O"), 1);
   EXPECT_NE(termos[2].find("15/01/2026"), String::npos) << termos[2];
   EXPECT_EQ(termos[0].find("15/01/2026"), String::npos) << termos[0];
 }
