@@ -4,24 +4,14 @@
 // nature, as the runner prints it. Prints the lines, the seconds of each and the pages.
 //
 //   closingmap_bench [LINES] [REPEAT]        (default 100000 lines, 3 repetitions; the file goes to /tmp)
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "bench/BenchHost.h"
-#include "db/Database.h"
 #include "db/DemoKit.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
-#include "host/data/SQLDataSet.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/PluginLoader.h"
-#include "host/report/Sink.h"
 
 namespace {
 
@@ -94,18 +84,12 @@ void Office(TnDMConexao& conn, int lines) {
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int repeat = argc > 2 ? std::atoi(argv[2]) : 3;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const String db = (dir / ("closingmap_bench_" + std::to_string(getpid()) + ".db")).string();
-  const String out = (dir / ("closingmap_bench_" + std::to_string(getpid()) + ".txt")).string();
-  std::filesystem::remove(db);
-  auto conn = TnDMConexao::Open(db, true);
-  fisdb::CreateSchema(*conn);
+  const String out =
+      (std::filesystem::temp_directory_path() / ("closingmap_bench_" + std::to_string(getpid()) + ".txt")).string();
+  bench::ScratchOffice office("closingmap_bench");
   auto t0 = Clock::now();
-  Office(*conn, lines);
+  Office(office.Conn(), lines);
   std::printf("office: %d lines in January (%.2f s)\n", lines, Since(t0));
-  nDMConexao = conn.get();
-  TnDMSQLDataSet sql(nullptr, conn.get());
-  nDMSQLDataSet = &sql;
 
   for (int r = 0; r < repeat; ++r) {
     // The module's four passes, as the map runs them.
@@ -127,28 +111,16 @@ int main(int argc, char** argv) {
 
     // The map, printed to text with the totals by nature.
     t0 = Clock::now();
-    auto plugin = PluginLoader::Load("MonthlyClosingMap");
-    TnrwReport rep;
-    rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
-    std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
-    panel->DepoisConfigurar(nullptr);
-    for (const auto& [n, v] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pCompetInicial", "01/01/2026"},
-                               std::pair{"pCompetFinal", "31/01/2026"}, std::pair{"pImprimirTotalNatureza", "1"}})
-      rep.GetParams()->SetValues(n, v);
-    auto main = OpenMainDataSet(rep);
-    rep.SetDataSet(main.get());
     std::ofstream file(out);
-    TextSink sink(file);
-    rep.SetSink(&sink);
-    plugin->Imprimir(&rep);
-    sink.Finish();
+    const int pages = bench::PrintToText("MonthlyClosingMap",
+                                         {{"pCodigoEmpresa", "1"},
+                                          {"pCompetInicial", "01/01/2026"},
+                                          {"pCompetFinal", "31/01/2026"},
+                                          {"pImprimirTotalNatureza", "1"}},
+                                         file);
     std::printf("run %d: module %.3f s (%d total rows in 4 passes), map to text %.3f s, %d pages, peak %ld MB\n", r + 1,
-                modulo, rows, Since(t0), sink.PagesWritten(), bench::PeakKb() / 1024);
+                modulo, rows, Since(t0), pages, bench::PeakKb() / 1024);
   }
-  nDMSQLDataSet = nullptr;
-  nDMConexao = nullptr;
-  conn.reset();
-  std::filesystem::remove(db);
   std::filesystem::remove(out);
   return 0;
 }

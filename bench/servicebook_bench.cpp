@@ -5,34 +5,21 @@
 // the same text. Prints the notes, the seconds of each, the pages and the peak memory.
 //
 //   servicebook_bench [NOTES] [REPEAT]        (default 100000 notes, 2 repetitions; the files go to /tmp)
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <sstream>
 
-#include "db/Database.h"
+#include "bench/BenchHost.h"
 #include "db/DemoKit.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutilform.h"
-#include "host/data/SQLDataSet.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
-#include "host/report/BaseDll.h"
-#include "host/report/MainData.h"
-#include "host/report/PluginLoader.h"
-#include "host/report/Sink.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Since;
 using namespace fisdb::demo;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void Office(TnDMConexao& conn, int notes) {
   conn.StartTransaction(1, true, false);
@@ -83,28 +70,15 @@ void Office(TnDMConexao& conn, int notes) {
   conn.CommitAll(1);
 }
 
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int notes = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int repeat = argc > 2 ? std::atoi(argv[2]) : 2;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const String db = (dir / ("servicebook_bench_" + std::to_string(getpid()) + ".db")).string();
-  std::filesystem::remove(db);
-  auto conn = TnDMConexao::Open(db, true);
-  fisdb::CreateSchema(*conn);
+  bench::ScratchOffice office("servicebook_bench");
   auto t0 = Clock::now();
-  Office(*conn, notes);
+  Office(office.Conn(), notes);
   std::printf("office: %d service notes in January to March (%.2f s)\n", notes, Since(t0));
-  nDMConexao = conn.get();
-  TnDMSQLDataSet sql(nullptr, conn.get());
-  nDMSQLDataSet = &sql;
 
   String texto[2];
   for (int r = 0; r < repeat; ++r)
@@ -131,30 +105,14 @@ int main(int argc, char** argv) {
       c.reset();
 
       t0 = Clock::now();
-      auto plugin = PluginLoader::Load("SimplifiedServiceBook");
-      TnrwReport rep;
-      rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
-      std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
-      panel->DepoisConfigurar(nullptr);
-      for (const auto& [n, v] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pDataInicial", "01/01/2026"},
-                                 std::pair{"pDataFinal", "31/03/2026"}})
-        rep.GetParams()->SetValues(n, v);
-      auto main = OpenMainDataSet(rep);
-      rep.SetDataSet(main.get());
       std::ostringstream out;
-      TextSink sink(out);
-      rep.SetSink(&sink);
-      plugin->Imprimir(&rep);
-      sink.Finish();
+      const int pages = bench::PrintToText(
+          "SimplifiedServiceBook",
+          {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}}, out);
       std::printf("run %d, %s: module %.3f s (%d tax lines in 3 months), book to text %.3f s, %d pages, peak %ld MB\n",
-                  r + 1, arquivo ? "work file" : "memory", modulo, linhas, Since(t0), sink.PagesWritten(),
-                  PeakKb() / 1024);
+                  r + 1, arquivo ? "work file" : "memory", modulo, linhas, Since(t0), pages, bench::PeakKb() / 1024);
       texto[modo] = out.str();
     }
   std::printf("both modes print the same text: %s\n", texto[0] == texto[1] ? "yes" : "NO");
-  nDMSQLDataSet = nullptr;
-  nDMConexao = nullptr;
-  conn.reset();
-  std::filesystem::remove(db);
   return texto[0] == texto[1] ? 0 : 1;
 }

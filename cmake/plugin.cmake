@@ -44,3 +44,19 @@ function(fisrep_discover_tests target)
                        "[==[${FISREP_TEST_ENV}]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
+
+# add_fisrep_book(NAME SOURCES more.cpp LIBS family_lib ...): a book plug-in (NAME.cpp and the sources given) with
+# its text and graphic layouts (NAME.json, NAMEGrafico.json), and its tests (NAME_test.cpp), which load the plug-in
+# and the terms plug-in as the runner does.
+function(add_fisrep_book name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_fisrep_plugin(${name} SOURCES ${name}.cpp ${B_SOURCES}
+    LAYOUTS ${name}.json ${name}Grafico.json
+    LIBS ${B_LIBS})
+  string(TOLOWER "${name}_tests" tests)
+  add_fisrep_test(${tests} SOURCES ${name}_test.cpp LIBS fisdb)
+  add_dependencies(${tests} ${name})
+  if(TARGET OpeningClosingTerms)
+    add_dependencies(${tests} OpeningClosingTerms)
+  endif()
+endfunction()
