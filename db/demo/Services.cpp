@@ -155,7 +155,6 @@ void Services(TnDMConexao& conn, int scale) {
                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTR", "SEQ", "CODIGOIMPOSTO", "VARIACAOIMPOSTO",
                    "DATAFINAL", "DATAVENCIMENTO", "VALORDEBITO", "PREVVALORJUROS", "PREVVALORMULTA", "FORMADEBITO"});
 
-  int64_t chaveTomado = 1;
   for (const Prestador& p : Prestadores()) {
     Rng rng(p.Seed);
     cfop.Add({p.Empresa, p.Estab, 5933, "Prestação de serviço tributado pelo ISSQN", 0, 1});
@@ -168,6 +167,7 @@ void Services(TnDMConexao& conn, int scale) {
     std::vector<int> fornecedores;
     for (const char* f : p.Fornecedores) fornecedores.push_back(Pessoa(conn, f));
     int64_t chave = ProximaChave(conn, "LCTOFISSAI", "CHAVELCTOFISSAI", p.Empresa);
+    int64_t chaveTomado = ProximaChave(conn, "LCTOFISENTRETIDO", "CHAVELCTOFISENTRETIDO", p.Empresa);
     int numero = 1001;
     std::map<int, Mes> meses;
     for (int m = p.PrimeiroMes; m <= 3; ++m) {
