@@ -204,7 +204,7 @@ String TSimplifiedServiceBook::PegarVencimentoDebito() {
 void TSimplifiedServiceBook::CriarCloneImposto() {
   LiberarCloneImposto();
   if (!FTotais->UsaSQLite()) {
-    FCdsCloneImposto.reset(cdsImposto->CloneCursor(false));
+    FCdsCloneImposto.reset(Nutildb::CloneCDS(cdsImposto, false));
     return;
   }
   // A copy of the module's work file of its own for the period, checked, and deleted after the period.
@@ -216,7 +216,7 @@ void TSimplifiedServiceBook::CriarCloneImposto() {
   copia->SetTableName(origem->TableName());
   copia->SetIndexFieldNames(origem->GetIndexFieldNames());
   copia->Open();
-  std::unique_ptr<TnClientDataSet> todas(origem->CloneCursor(true));
+  std::unique_ptr<TnClientDataSet> todas(Nutildb::CloneCDS(origem));
   if (copia->RecordCount() != todas->RecordCount())
     throw Exception("A cópia de trabalho das linhas de imposto não confere com o original: " + FArquivoClone);
   FCdsCloneImposto = std::move(copia);
