@@ -142,4 +142,34 @@ void CopyFile(const String& src, const String& dst, bool overwrite) {
 
 namespace Nutildb {
 TnFDTableSQLite* FDTSQLite(TObject* c) { return As<TnFDTableSQLite>(c); }
+
+CopiaLista::CopiaLista(TnClientDataSet* origem) {
+  auto* tabela = dynamic_cast<TnFDTableSQLite*>(origem);
+  if (!tabela || tabela->Connection().Params().Database().empty()) {
+    FTabela.reset(origem->CloneCursor(false));
+    FTabela->SetIndexFieldNames(origem->GetIndexFieldNames());
+    return;
+  }
+  // A new file of the work directory: emptying the copy can never reach the provider's rows.
+  FArquivo = WorkFiles::NewFile();
+  Nutilarquivo::CopyFile(tabela->Connection().Params().Database(), FArquivo, true);
+  auto copia = std::make_unique<TnFDTableSQLite>();
+  copia->Connection().Params().SetDatabase(FArquivo);
+  copia->SetTableName(tabela->TableName());
+  copia->SetIndexFieldNames(tabela->GetIndexFieldNames());
+  copia->Open();
+  FTabela = std::move(copia);
+  // The file holds what the provider last wrote: rows it changed in memory since then would be lost here.
+  std::unique_ptr<TnClientDataSet> todas(tabela->CloneCursor(true));
+  todas->SetFiltered(false);
+  if (FTabela->RecordCount() != todas->RecordCount())
+    throw Exception("A cópia de trabalho da lista não confere com o original: " + FArquivo);
+}
+
+CopiaLista::~CopiaLista() {
+  FTabela.reset();
+  if (FArquivo.empty()) return;
+  std::error_code ec;
+  fs::remove(FArquivo, ec);
+}
 }  // namespace Nutildb

@@ -4,6 +4,8 @@
 // file; the copy refuses a file onto itself.
 #pragma once
 
+#include <memory>
+
 #include "host/data/ClientDataSet.h"
 
 class FISHOST_API TnFDConnectionParams {
@@ -65,4 +67,24 @@ FISHOST_API void CopyFile(const String& src, const String& dst, bool overwrite =
 
 namespace Nutildb {
 FISHOST_API TnFDTableSQLite* FDTSQLite(TObject* c);  // type-tested cast; nil gives nil
-}
+
+// A copy of a provider list that the report owns: its own rows (emptying or editing it leaves the provider's
+// list as it was) with the source's index. A table of a work file is copied as a file: a new file of the run's
+// work directory, never the provider's, deleted with the copy; a copy that does not hold the rows of the
+// source's cursor raises.
+class FISHOST_API CopiaLista {
+ public:
+  explicit CopiaLista(TnClientDataSet* origem);
+  ~CopiaLista();
+  CopiaLista(const CopiaLista&) = delete;
+  CopiaLista& operator=(const CopiaLista&) = delete;
+  TnClientDataSet* get() const { return FTabela.get(); }
+  TnClientDataSet* operator->() const { return FTabela.get(); }
+  // The work file of the copy; "" for a memory table.
+  const String& Arquivo() const { return FArquivo; }
+
+ private:
+  std::unique_ptr<TnClientDataSet> FTabela;
+  String FArquivo;
+};
+}  // namespace Nutildb

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "host/data/ClientDataSet.h"
 #include "host/rtl/DateUtils.h"
 
 namespace {
@@ -92,6 +93,89 @@ TEST(SqliteWorkTable, BadNamesAndMissingTables) {
   t.SetTableName("T");
   EXPECT_THROW(t.Open(), EDatabaseError);
   WorkFiles::Cleanup();
+}
+
+// A list with two rows, in memory or as a table of a work file the way the provider leaves it.
+class CopiaLista : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    memoria.FieldDefs().Add("CHAVELCTOFIS", ftLargeint);
+    memoria.FieldDefs().Add("VALORPIS", ftFloat);
+    memoria.CreateDataSet();
+    memoria.AppendRecord({2LL, 1.5});
+    memoria.AppendRecord({1LL, 2.5});
+    memoria.SetIndexFieldNames("CHAVELCTOFIS");
+    origem = &memoria;
+    if (!GetParam()) return;
+    arquivo = WorkFiles::NewFile();
+    TnFDTableSQLite::WriteTable(&memoria, arquivo, "cdsPisCofins");
+    tabela.Connection().Params().SetDatabase(arquivo);
+    tabela.SetTableName("cdsPisCofins");
+    tabela.SetIndexFieldNames("CHAVELCTOFIS");
+    tabela.Open();
+    origem = &tabela;
+  }
+  void TearDown() override {
+    if (!arquivo.empty()) std::filesystem::remove(arquivo);
+  }
+  TnClientDataSetMem memoria;
+  TnFDTableSQLite tabela;
+  TnClientDataSet* origem = nullptr;
+  String arquivo;
+};
+
+TEST_P(CopiaLista, TheCopyIsTheReportsOwn) {
+  String copiaArquivo;
+  {
+    Nutildb::CopiaLista copia(origem);
+    copiaArquivo = copia.Arquivo();
+    EXPECT_EQ(copiaArquivo.empty(), !GetParam());
+    if (GetParam()) {
+      EXPECT_NE(copiaArquivo, arquivo);
+      EXPECT_TRUE(std::filesystem::exists(copiaArquivo));
+      EXPECT_NE(Nutildb::FDTSQLite(copia.get()), nullptr);
+    }
+    EXPECT_EQ(copia->GetIndexFieldNames(), "CHAVELCTOFIS");
+    copia->First();
+    EXPECT_EQ(copia->FieldByName("CHAVELCTOFIS")->AsInteger(), 1);
+    EXPECT_EQ(copia->RecordCount(), 2);
+    copia->EmptyDataSet();
+    copia->AppendRecord({7LL, 0.0});
+    EXPECT_EQ(copia->RecordCount(), 1);
+  }
+  // The provider's rows stay, in its cursor and in its file.
+  EXPECT_EQ(origem->RecordCount(), 2);
+  if (GetParam()) {
+    EXPECT_FALSE(std::filesystem::exists(copiaArquivo));
+    TnFDTableSQLite relida;
+    relida.Connection().Params().SetDatabase(arquivo);
+    relida.SetTableName("cdsPisCofins");
+    relida.Open();
+    EXPECT_EQ(relida.RecordCount(), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CopiaLista, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "WorkFile" : "Memory"; });
+
+// A provider's table that took rows in memory after its file was written cannot be copied as its file: the copy
+// would print without them.
+TEST(CopiaListaArquivo, RowsTheFileLacksAreRefused) {
+  TnClientDataSetMem memoria;
+  memoria.FieldDefs().Add("CHAVELCTOFIS", ftLargeint);
+  memoria.CreateDataSet();
+  memoria.AppendRecord({1LL});
+  const String arquivo = WorkFiles::NewFile();
+  TnFDTableSQLite::WriteTable(&memoria, arquivo, "cdsImposto");
+  TnFDTableSQLite tabela;
+  tabela.Connection().Params().SetDatabase(arquivo);
+  tabela.SetTableName("cdsImposto");
+  tabela.Open();
+  tabela.AppendRecord({2LL});
+  tabela.SetFilter("CHAVELCTOFIS = 1");
+  tabela.SetFiltered(true);
+  EXPECT_THROW(Nutildb::CopiaLista copia(&tabela), Exception);
+  std::filesystem::remove(arquivo);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/data/SqliteWorkTable.h"
 #include "host/fiscal/LegalBook.h"
 #include "host/report/BaseDll.h"
 #include "reports/books/common/ServicesBook.h"
@@ -154,9 +155,9 @@ class TSimplifiedServiceBook : public TnrwBaseDll {
   std::unique_ptr<TnClientDataSet> curOpcao;
   std::unique_ptr<TnClientDataSet> curOutraOperacao;
   std::unique_ptr<TnClientDataSet> cdsNotas;
-  // The period's working copy of the tax lines, and its work file when the totals module works on one.
-  std::unique_ptr<TnClientDataSet> FCdsCloneImposto;
-  String FArquivoClone;
+  // The period's working copy of the tax lines (in a work file of its own when the totals module works on one).
+  std::unique_ptr<Nutildb::CopiaLista> FCopiaImposto;
+  TnClientDataSet* FCdsCloneImposto = nullptr;
 };
 
 }  // namespace SimplifiedServiceBook

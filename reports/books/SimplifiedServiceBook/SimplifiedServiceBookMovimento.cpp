@@ -1,7 +1,6 @@
 // The services of a period: one block per ISS rate with every day of the period (the notes issued that day and the
 // day's gross amount, deduction and net taxable), the period total, the cancelled notes after the first block and
 // the monthly summary with the signatures; and the printing helpers the complementary blocks share.
-#include <filesystem>
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
@@ -203,31 +202,13 @@ String TSimplifiedServiceBook::PegarVencimentoDebito() {
 
 void TSimplifiedServiceBook::CriarCloneImposto() {
   LiberarCloneImposto();
-  if (!FTotais->UsaSQLite()) {
-    FCdsCloneImposto.reset(Nutildb::CloneCDS(cdsImposto, false));
-    return;
-  }
-  // A copy of the module's work file of its own for the period, checked, and deleted after the period.
-  auto* origem = Nutildb::FDTSQLite(cdsImposto);
-  FArquivoClone = WorkFiles::NewFile();
-  Nutilarquivo::CopyFile(origem->Connection().Params().Database(), FArquivoClone, true);
-  auto copia = std::make_unique<TnFDTableSQLite>();
-  copia->Connection().Params().SetDatabase(FArquivoClone);
-  copia->SetTableName(origem->TableName());
-  copia->SetIndexFieldNames(origem->GetIndexFieldNames());
-  copia->Open();
-  std::unique_ptr<TnClientDataSet> todas(Nutildb::CloneCDS(origem));
-  if (copia->RecordCount() != todas->RecordCount())
-    throw Exception("A cópia de trabalho das linhas de imposto não confere com o original: " + FArquivoClone);
-  FCdsCloneImposto = std::move(copia);
+  FCopiaImposto = std::make_unique<Nutildb::CopiaLista>(cdsImposto);
+  FCdsCloneImposto = FCopiaImposto->get();
 }
 
 void TSimplifiedServiceBook::LiberarCloneImposto() {
-  FCdsCloneImposto.reset();
-  if (FArquivoClone.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(FArquivoClone, ec);
-  FArquivoClone.clear();
+  FCdsCloneImposto = nullptr;
+  FCopiaImposto.reset();
 }
 
 void TSimplifiedServiceBook::FiltrarClone(const String& filtro) {
@@ -376,7 +357,7 @@ void TSimplifiedServiceBook::CarregarNotas(TDateTime dia) {
   TField* aliq = FCdsCloneImposto->FieldByName("AliqImposto");
   for (cdsDocFiscal->First(); !cdsDocFiscal->Eof(); cdsDocFiscal->Next()) {
     if (cdsNotas->FindKey({numero->AsInteger()})) continue;
-    if (!LocalizarChave(FCdsCloneImposto.get(), chave->Value())) continue;
+    if (!LocalizarChave(FCdsCloneImposto, chave->Value())) continue;
     cdsNotas->AppendRecord({todos ? 0 : DayOf(dia), numero->AsInteger(),
                             final->IsNull() ? numero->AsInteger() : final->AsInteger(),
                             IntToStr(StrToIntDef(cancelada->AsString(), 0)), aliq->AsFloat()});

@@ -294,8 +294,8 @@ void TFiscalEntryCheckSummary::CarregarTotalFrete() {
 void TFiscalEntryCheckSummary::AdicionarPISCOFINS() {
   cdsPisCofins->SetFilter("(VALORPIS <> 0) or (VALORCOFINS <> 0) or (BASEPISCOFINS <> 0)");
   cdsPisCofins->SetFiltered(true);
-  cdsPis = std::make_unique<conference::CopiaLista>(cdsPisCofins);
-  cdsCofins = std::make_unique<conference::CopiaLista>(cdsPisCofins);
+  cdsPis = std::make_unique<Nutildb::CopiaLista>(cdsPisCofins);
+  cdsCofins = std::make_unique<Nutildb::CopiaLista>(cdsPisCofins);
   for (auto* t : {cdsPis.get(), cdsCofins.get()}) (*t)->EmptyDataSet();
   auto f = [this](const char* campo) { return cdsPisCofins->FieldByName(campo); };
   for (cdsPisCofins->First(); !cdsPisCofins->Eof(); cdsPisCofins->Next()) {
@@ -315,7 +315,7 @@ void TFiscalEntryCheckSummary::AdicionarPISCOFINS() {
 }
 
 void TFiscalEntryCheckSummary::ControleOpFis() {
-  conference::CopiaLista imp(cdsImposto);
+  Nutildb::CopiaLista imp(cdsImposto);
   imp->SetFiltered(false);
   imp->SetIndexFieldNames("TIPOIMPOSTO;CODIGOOPERACAOFIS");
   imp->SetRange({13, 11403}, {13, 11403});

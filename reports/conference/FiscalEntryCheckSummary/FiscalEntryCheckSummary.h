@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/data/SqliteWorkTable.h"
 #include "reports/conference/common/Conference.h"
 
 class TnFisDPListarLctoFisTotal;
@@ -68,7 +69,7 @@ class TFiscalEntryCheckSummary : public listings::TListing {
   std::unique_ptr<TnFisDPListarLctoFisTotal> ADM;
   std::unique_ptr<TnClientDataSet> curProduto, curOperacaoFis, curTotalProduto, curTotalFrete, curLctoProduto,
       curMunicipio;
-  std::unique_ptr<conference::CopiaLista> cdsPis, cdsCofins;
+  std::unique_ptr<Nutildb::CopiaLista> cdsPis, cdsCofins;
   TnClientDataSet *cdsImposto = nullptr, *cdsDocFiscal = nullptr, *cdsPisCofins = nullptr, *cdsNatureza = nullptr,
                   *cdsPessoa = nullptr, *cdsTotal = nullptr;
   TDateTime FHoraInicial, FHoraFinal, FDataInicial, FDataFinal;

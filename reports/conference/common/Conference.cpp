@@ -1,12 +1,9 @@
-// The conference reports' captions, filters, provider and list copies.
+// The conference reports' captions, filters and provider.
 #include "reports/conference/common/Conference.h"
-
-#include <filesystem>
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutilform.h"
-#include "host/data/SqliteWorkTable.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
 
 namespace conference {
@@ -83,31 +80,6 @@ std::unique_ptr<TnFisDPListarLctoFisTotal> CriarProvedor() {
   if (!m) throw Exception("Módulo TnFisDPListarLctoFisTotal não encontrado");
   c.release();
   return std::unique_ptr<TnFisDPListarLctoFisTotal>(m);
-}
-
-CopiaLista::CopiaLista(TnClientDataSet* origem) {
-  auto* tabela = dynamic_cast<TnFDTableSQLite*>(origem);
-  if (!tabela || tabela->Connection().Params().Database().empty()) {
-    FTabela.reset(origem->CloneCursor(false));
-    FTabela->SetIndexFieldNames(origem->GetIndexFieldNames());
-    return;
-  }
-  // A new file of the work directory: emptying the copy can never reach the provider's rows.
-  FArquivo = WorkFiles::NewFile();
-  Nutilarquivo::CopyFile(tabela->Connection().Params().Database(), FArquivo, true);
-  auto copia = std::make_unique<TnFDTableSQLite>();
-  copia->Connection().Params().SetDatabase(FArquivo);
-  copia->SetTableName(tabela->TableName());
-  copia->SetIndexFieldNames(tabela->GetIndexFieldNames());
-  copia->Open();
-  FTabela = std::move(copia);
-}
-
-CopiaLista::~CopiaLista() {
-  FTabela.reset();
-  if (FArquivo.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(FArquivo, ec);
 }
 
 }  // namespace conference

@@ -1,8 +1,8 @@
 // What the conference reports share: the captions of the tax types and the titles of their totals blocks, the
-// document key range and species filters, the totals provider they run, and the copies they make of its lists.
+// document key range and species filters, and the totals provider they run.
 // A list of the provider is a memory table or, for a large run, a table of its work file; both are cursors
 // (TnClientDataSet), so locate, range, filter, delete and edit are the cursor's own operations whatever the mode:
-// only a copy differs, and CopiaLista makes it.
+// only a copy differs, and the host's Nutildb::CopiaLista makes it.
 #pragma once
 
 #include <cstdint>
@@ -42,24 +42,5 @@ TDateTime DataObrigatoria(const String& text, const String& mensagem);
 
 // The totals provider, made by its class name as the module registry makes it.
 std::unique_ptr<TnFisDPListarLctoFisTotal> CriarProvedor();
-
-// A copy of a provider list that the report owns: its own rows (emptying or editing it leaves the provider's
-// list as it was) with the source's index. A table of a work file is copied as a file: a new file of the run's
-// work directory, never the provider's, deleted with the copy.
-class CopiaLista {
- public:
-  explicit CopiaLista(TnClientDataSet* origem);
-  ~CopiaLista();
-  CopiaLista(const CopiaLista&) = delete;
-  CopiaLista& operator=(const CopiaLista&) = delete;
-  TnClientDataSet* get() const { return FTabela.get(); }
-  TnClientDataSet* operator->() const { return FTabela.get(); }
-  // The work file of the copy; "" for a memory table.
-  const String& Arquivo() const { return FArquivo; }
-
- private:
-  std::unique_ptr<TnClientDataSet> FTabela;
-  String FArquivo;
-};
 
 }  // namespace conference

@@ -1,13 +1,9 @@
-// The conference reports' key range and species filters, and the copies of a provider list in memory and in a work
-// file: the copy is the report's own, never the provider's file, and goes with the copy.
+// The conference reports' key range and species filters.
 #include "reports/conference/common/Conference.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "host/data/ClientDataSet.h"
-#include "host/data/SqliteWorkTable.h"
 
 namespace {
 
@@ -55,68 +51,5 @@ TEST(ConferenceKeys, FiltersOfTheRangeAndTheSpecies) {
   ds.SetFilter(conference::FiltroEspecie("NFE"));
   EXPECT_EQ(ds.RecordCount(), 1);
 }
-
-// A list with two rows, in memory or as a table of a work file the way the provider leaves it.
-class CopiaLista : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    memoria.FieldDefs().Add("CHAVELCTOFIS", ftLargeint);
-    memoria.FieldDefs().Add("VALORPIS", ftFloat);
-    memoria.CreateDataSet();
-    memoria.AppendRecord({2LL, 1.5});
-    memoria.AppendRecord({1LL, 2.5});
-    memoria.SetIndexFieldNames("CHAVELCTOFIS");
-    origem = &memoria;
-    if (!GetParam()) return;
-    arquivo = WorkFiles::NewFile();
-    TnFDTableSQLite::WriteTable(&memoria, arquivo, "cdsPisCofins");
-    tabela.Connection().Params().SetDatabase(arquivo);
-    tabela.SetTableName("cdsPisCofins");
-    tabela.SetIndexFieldNames("CHAVELCTOFIS");
-    tabela.Open();
-    origem = &tabela;
-  }
-  void TearDown() override {
-    if (!arquivo.empty()) std::filesystem::remove(arquivo);
-  }
-  TnClientDataSetMem memoria;
-  TnFDTableSQLite tabela;
-  TnClientDataSet* origem = nullptr;
-  String arquivo;
-};
-
-TEST_P(CopiaLista, TheCopyIsTheReportsOwn) {
-  String copiaArquivo;
-  {
-    conference::CopiaLista copia(origem);
-    copiaArquivo = copia.Arquivo();
-    EXPECT_EQ(copiaArquivo.empty(), !GetParam());
-    if (GetParam()) {
-      EXPECT_NE(copiaArquivo, arquivo);
-      EXPECT_TRUE(std::filesystem::exists(copiaArquivo));
-      EXPECT_NE(Nutildb::FDTSQLite(copia.get()), nullptr);
-    }
-    EXPECT_EQ(copia->GetIndexFieldNames(), "CHAVELCTOFIS");
-    copia->First();
-    EXPECT_EQ(copia->FieldByName("CHAVELCTOFIS")->AsInteger(), 1);
-    EXPECT_EQ(copia->RecordCount(), 2);
-    copia->EmptyDataSet();
-    copia->AppendRecord({7LL, 0.0});
-    EXPECT_EQ(copia->RecordCount(), 1);
-  }
-  // The provider's rows stay, in its cursor and in its file.
-  EXPECT_EQ(origem->RecordCount(), 2);
-  if (GetParam()) {
-    EXPECT_FALSE(std::filesystem::exists(copiaArquivo));
-    TnFDTableSQLite relida;
-    relida.Connection().Params().SetDatabase(arquivo);
-    relida.SetTableName("cdsPisCofins");
-    relida.Open();
-    EXPECT_EQ(relida.RecordCount(), 2);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, CopiaLista, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "WorkFile" : "Memory"; });
 
 }  // namespace
