@@ -49,6 +49,21 @@ inline Lista Termos(const RecorderSink& rec, int pass = -1) {
   return out;
 }
 
+// The sections numbered numero among those given, in order.
+inline std::vector<RecordedEvent> DoNumero(const std::vector<RecordedEvent>& secoes, int numero) {
+  std::vector<RecordedEvent> out;
+  for (const RecordedEvent& s : secoes)
+    if (s.Number == numero) out.push_back(s);
+  return out;
+}
+
+// The value of the label or parameter nome in each section given.
+inline Lista Valores(const std::vector<RecordedEvent>& secoes, const char* nome) {
+  Lista out;
+  for (const RecordedEvent& s : secoes) out.push_back(s.Value(nome));
+  return out;
+}
+
 // The recorder, keeping also the rules each section drew (a graphic layout is told apart by them).
 class ShapeRecorder : public RecorderSink {
  public:
@@ -97,17 +112,8 @@ struct PluginRun {
       if (s.Drawing && s.Owner.rfind(Book, 0) == 0) out.push_back(s);
     return out;
   }
-  std::vector<RecordedEvent> Sections(int numero) const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : Drawn())
-      if (s.Number == numero) out.push_back(s);
-    return out;
-  }
-  Lista Values(int numero, const char* nome) const {
-    Lista out;
-    for (const RecordedEvent& s : Sections(numero)) out.push_back(s.Value(nome));
-    return out;
-  }
+  std::vector<RecordedEvent> Sections(int numero) const { return DoNumero(Drawn(), numero); }
+  Lista Values(int numero, const char* nome) const { return Valores(Sections(numero), nome); }
 };
 
 // The database of a test on the backend ("sqlite", or "pg": null when FISREP_TEST_PG is not set) with the

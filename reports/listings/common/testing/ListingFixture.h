@@ -18,17 +18,8 @@ using booktest::Values;
 struct ListingRun : booktest::PluginRun<> {
   using PluginRun::PluginRun;
 
-  std::vector<RecordedEvent> Sections(int numero) const {
-    std::vector<RecordedEvent> out;
-    for (const RecordedEvent& s : rec.Sections())
-      if (s.Number == numero) out.push_back(s);
-    return out;
-  }
-  Lista Values(int numero, const char* nome) const {
-    Lista out;
-    for (const RecordedEvent& s : Sections(numero)) out.push_back(s.Value(nome));
-    return out;
-  }
+  std::vector<RecordedEvent> Sections(int numero) const { return booktest::DoNumero(rec.Sections(), numero); }
+  Lista Values(int numero, const char* nome) const { return booktest::Valores(Sections(numero), nome); }
   // The sections of the print, page by page: "P1 8 9 10 | P2 8 9 10" with the page-header section 1 left out.
   String Paginas() const {
     String out;
