@@ -259,6 +259,8 @@ CREATE TABLE CFGESTABFIS (
 -- (0 or 1) say which taxes the CFOP's documents are assessed or withheld for, ALIQ*RET the withholding rates;
 -- EXVALORADICIONAL is the code (0 to 12, 0 none) of the reason the value added leaves them out, with its base rule.
 -- DETALHARDMED 1: the health services of the CFOP are detailed in the DMED (takers and beneficiaries).
+-- FORMAFATURAMENTO 1: the CFOP is a billing (or purchase) CFOP; OPERACAOFISFAT the billing totaliser codes (501 to
+-- 505, see TOTALCFOP) its lines count for, separated by ";".
 CREATE TABLE CFOP (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -267,6 +269,7 @@ CREATE TABLE CFOP (
   APURAIPI INTEGER NOT NULL,
   CONTACTBLIVRO VARCHAR(20),
   FORMAFATURAMENTO INTEGER,
+  OPERACAOFISFAT VARCHAR(40),
   ENTRABASEVALORADICIONAL INTEGER,
   APURAICMS INTEGER,
   APURAFUNRURAL INTEGER,
@@ -462,6 +465,7 @@ CREATE TABLE LCTOFISENT (
   CANCELADA VARCHAR(1) NOT NULL,
   CDSITUACAO VARCHAR(2),
   COMPLHIST VARCHAR(500),
+  INDPAGTO INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOFISENT)
 );
 CREATE INDEX LCTOFISENT_ESTABDATA ON LCTOFISENT (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS);
@@ -592,6 +596,7 @@ CREATE TABLE LCTOFISENTANEXORS (
 -- the customer is an ICMS taxpayer. A cancelled document (CANCELADA 1) keeps its number with zero amounts.
 -- CDSITUACAO as on the entries; ACRESCIMOFINANCEIRO the financial surcharge and OUTRASIPI the IPI of the document
 -- not taxed, where the document carries them.
+-- INDPAGTO (exits and entries): how the document is paid, 0 cash, 1 instalments, 2 other (or not told).
 -- ===================================================================================================
 
 CREATE TABLE LCTOFISSAI (
@@ -622,6 +627,7 @@ CREATE TABLE LCTOFISSAI (
   ACRESCIMOFINANCEIRO DOUBLE PRECISION,
   OUTRASIPI DOUBLE PRECISION,
   COMPLHIST VARCHAR(500),
+  INDPAGTO INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOFISSAI)
 );
 CREATE INDEX LCTOFISSAI_ESTABDATA ON LCTOFISSAI (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS);

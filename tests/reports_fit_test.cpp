@@ -101,6 +101,11 @@ const RunLine kRuns[] = {
     {"SimplifiedServiceBook",
      "pListarRetidos=1 pListarApuracaoISSQN=1 pListarAutorizacaoNF=1 pListarTermoOcorrencia=1 "
      "pConsiderarImpostoPago=1 pAssinSocio=2 pAssinCont=1 pImprimirTermos=1"},
+    {"BillingReport",
+     "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=4 pCodigoMoeda=220 pAssinCont=1 pAssinSocio=2"},
+    {"BillingReport", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=5"},
+    {"BillingReport",
+     "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2 pTipoFaturamento=507 pCodigoMoeda=220"},
 };
 
 // The month every run prints, where the report asks for dates.

@@ -1,6 +1,6 @@
 // The demo office's part for the monthly closing map: the federal options of both companies (company 1 real
 // profit with LALUR, EFD and ECF, company 2 presumed profit), the IPI and ISSQN options of the São Paulo head
-// office, the GO option of the Goiânia branch; the month totals of January to March worked out from the booked
+// office, the GO option of the Goiânia branch; the month totals of the year worked out from the booked
 // documents (billing, purchases, exits and exempt exits for the CIAP factor); fixed assets of two establishments
 // with their monthly credits; other operations and complements of the Joinville establishment; and the assessed
 // periods the map's gates ask for. It adds rows only: everything the office booked stays as it was.
@@ -67,7 +67,7 @@ void Opcoes(TnDMConexao& conn) {
   go.Add({1, 4, kDesde, "1", 2, 1, 4, 3, 1, 1, 13, 1, 3});
 }
 
-// The months' totals of every establishment, from its documents of January to March: billing (sales with and
+// The months' totals of every establishment, from its documents of the year: billing (sales with and
 // without IPI), purchases of goods and of inputs, and the exits and the exits not taxed of the CIAP factor.
 using Mes = std::tuple<int, int, int>;  // company, establishment, month
 std::map<Mes, std::map<int, Cents>> Totais(TnDMConexao& conn) {
@@ -81,7 +81,7 @@ std::map<Mes, std::map<int, Cents>> Totais(TnDMConexao& conn) {
                        "CFOP where DATALCTOFIS between :pInicio and :pFim and TIPOIMPOSTO in (1, 10) group by "
                        "CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOCFOP, TIPOIMPOSTO";
     std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
-        sql, VarArrayOf({Day(kDemoYear, 1, 1), Day(kDemoYear, 3, 31)}), true, true, -1, "", &conn));
+        sql, VarArrayOf({Day(kDemoYear, 1, 1), Day(kDemoYear, 12, 31)}), true, true, -1, "", &conn));
     for (ds->First(); !ds->Eof(); ds->Next()) {
       int y, m, d;
       CivilFromSerial(ds->FieldByName("DATALCTOFIS")->AsDateTime(), y, m, d);

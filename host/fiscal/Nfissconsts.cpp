@@ -1,3 +1,5 @@
+// The fixed fiscal tables: the PIS/COFINS tax situations, and the return CFOPs read from the national CFOP table
+// by description.
 #include "host/fiscal/Nfissconsts.h"
 
 namespace Nfissconsts {
@@ -44,6 +46,30 @@ const std::vector<String>& LstCSTCxPIS() {
       "98 - Outras Operações de Entrada",
       "99 - Outras Operações"};
   return lista;
+}
+
+const std::vector<String>& LstCFOPDevolucao() {
+  static const std::vector<String> list = {
+      // Entries: returns of sales, of transfers, of goods sent for export, of fixed assets, fuel and consignment.
+      "1201", "1202", "1203", "1204", "1208", "1209", "1212", "1410", "1411", "1503", "1504", "1505", "1506", "1553",
+      "1660", "1661", "1662", "1918", "1919",  //
+      "2201", "2202", "2203", "2204", "2208", "2209", "2212", "2410", "2411", "2503", "2504", "2505", "2506", "2553",
+      "2660", "2661", "2662", "2918", "2919",  //
+      "3201", "3202", "3211", "3212", "3503", "3553",
+      // Exits: returns of purchases, of transfers received, of goods received for export, fixed assets, goods for
+      // use, fuel, consignment, containers.
+      "5201", "5202", "5208", "5209", "5210", "5410", "5411", "5412", "5413", "5503", "5553", "5556", "5660", "5661",
+      "5662", "5918", "5919", "5921",  //
+      "6201", "6202", "6208", "6209", "6210", "6410", "6411", "6412", "6413", "6503", "6553", "6556", "6660", "6661",
+      "6662", "6918", "6919", "6921",  //
+      "7201", "7202", "7210", "7211", "7212", "7553", "7556"};
+  return list;
+}
+
+const std::vector<String>& LstCFOPDevolucaoSubTribut() {
+  static const std::vector<String> list = {"1410", "1411", "2410", "2411", "5410", "5411",
+                                           "5412", "5413", "6410", "6411", "6412", "6413"};
+  return list;
 }
 
 }  // namespace Nfissconsts

@@ -5,6 +5,8 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
+#include "host/data/Nutilinclusao.h"
+#include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 
 namespace Nfissfuncoes_u {
@@ -87,6 +89,36 @@ String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const St
 
 String MontarFiltroCFOP(const std::vector<String>& list, const String& column) {
   return MontarFiltroCFOP(list, -1, column);
+}
+
+String CondicaoCodigoNaLista(const String& listExpr, const String& codeExpr) {
+  return "(';' || replace(replace(coalesce(" + listExpr + ", ''), ' ', ''), ',', ';') || ';' like '%;' || " + codeExpr +
+         " || ';%')";
+}
+
+void ValidarCFOPRelatoriosFaturamento(TnrwReport* report, int kind, const String& companies, const String& estabs,
+                                      TDateTime start, TDateTime end) {
+  auto has = [](const char* code) { return CondicaoCodigoNaLista("C.OPERACAOFISFAT", String("'") + code + "'"); };
+  const String condition =
+      kind == 0
+          ? "C.FORMAFATURAMENTO = 1 and replace(coalesce(C.OPERACAOFISFAT, ''), ' ', '') = ''"
+          : "coalesce(C.FORMAFATURAMENTO, 0) <> 1 and (" + has("501") + " or " + has("502") + " or " + has("503") + ")";
+  auto used = [](const char* side) {
+    return String(" exists (select 1 from LCTOFIS") + side + "CFOP L where L.CODIGOEMPRESA = C.CODIGOEMPRESA and " +
+           "L.CODIGOESTAB = C.CODIGOESTAB and L.CODIGOCFOP = C.CODIGOCFOP and L.DATALCTOFIS between :pInicio and " +
+           ":pFim)";
+  };
+  const String sql = "select C.CODIGOEMPRESA, C.CODIGOESTAB, C.CODIGOCFOP from CFOP C where " + condition +
+                     Nutilinclusao::FilterInterval({"C.CODIGOEMPRESA"}, Trim(companies), {1}, true, 3) +
+                     Nutilinclusao::FilterInterval({"C.CODIGOESTAB"}, Trim(estabs), {1}, true, 3) + " and (" +
+                     used("SAI") + " or" + used("ENT") + ") order by C.CODIGOEMPRESA, C.CODIGOESTAB, C.CODIGOCFOP";
+  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(sql, VarArrayOf({start, end})));
+  const String what = kind == 0 ? " é de faturamento e não tem código de totalizador (501 a 505)."
+                                : " não é de faturamento e tem código de totalizador de faturamento (501 a 503).";
+  for (ds->First(); !ds->Eof(); ds->Next())
+    report->MsgMensagem(1, "Empresa: " + FormatFloat("0000", ds->Fields(0)->AsInteger()) +
+                               " - Estab.: " + FormatFloat("0000", ds->Fields(1)->AsInteger()) + " - CFOP " +
+                               FormatarCFOP(ds->Fields(2)->AsInteger()) + what);
 }
 
 TStringList* AgruparListasString(const TStringList* a, const TStringList* b, const String& ownState) {

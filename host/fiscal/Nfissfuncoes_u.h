@@ -7,6 +7,7 @@
 #include "host/rtl/Classes.h"
 
 class TnClientDataSet;
+class TnrwReport;
 
 namespace Nfissfuncoes_u {
 
@@ -23,6 +24,17 @@ FISHOST_API bool EhCFOPExportacao(int cfop);
 // digits (an EConvertError names the bad one); an empty list gives a condition that matches nothing.
 FISHOST_API String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const String& column);
 FISHOST_API String MontarFiltroCFOP(const std::vector<String>& list, const String& column);
+
+// An SQL condition: the code (an SQL text expression) is one of the codes of the list (an SQL expression of codes
+// separated by ";" or ","), compared whole: "501" is not in "1501;502".
+FISHOST_API String CondicaoCodigoNaLista(const String& listExpr, const String& codeExpr);
+
+// The CFOP check of the billing reports, as warnings (kind 1) on the report: kind 0 the billing CFOPs (CFOP
+// FORMAFATURAMENTO 1) without a totaliser code in OPERACAOFISFAT, kind 1 the billing codes 501 to 503 on CFOPs that
+// are not billing; each only for CFOPs that have document lines in [start, end]. companies and estabs are list or
+// range texts (empty: all).
+FISHOST_API void ValidarCFOPRelatoriosFaturamento(TnrwReport* report, int kind, const String& companies,
+                                                  const String& estabs, TDateTime start, TDateTime end);
 
 // A new caller-owned list: the union of a and b without duplicates, sorted, ownState first when it is
 // in the union (it is not added otherwise). nil lists count as empty.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 #include "host/data/ClientDataSet.h"
+#include "host/data/Nutildb.h"
 #include "host/fiscal/Nfissconsts.h"
 #include "host/fiscal/Nutilicmsdf_u.h"
 #include "host/fiscal/Nutilicmsmt_u.h"
@@ -11,6 +16,7 @@
 #include "host/fiscal/Nutilicmsrs_u.h"
 #include "host/fiscal/Nutilicmssp_u.h"
 #include "host/fiscal/Nutilipi_u.h"
+#include "host/report/Report.h"
 #include "host/util/internal/TestDatabase.h"
 
 using namespace Nfissfuncoes_u;
@@ -133,7 +139,71 @@ TEST(ColumnStems, MonthAndQuarter) {
   EXPECT_EQ(DescricaoTipoEstabelecimento(4), "");
 }
 
+TEST(ReturnCfops, CountsAndTheTaxSubstitutionOnesAmongThem) {
+  const std::vector<String>& all = Nfissconsts::LstCFOPDevolucao();
+  const std::vector<String>& st = Nfissconsts::LstCFOPDevolucaoSubTribut();
+  EXPECT_EQ(all.size(), 87u);
+  EXPECT_EQ(st.size(), 12u);
+  EXPECT_EQ(std::set<String>(all.begin(), all.end()).size(), all.size());
+  for (const String& c : st) EXPECT_NE(std::find(all.begin(), all.end(), c), all.end()) << c;
+  for (const String& c : all) EXPECT_NE(String("1235679").find(c[0]), String::npos) << c;
+  EXPECT_EQ(MontarFiltroCFOP(st, "C.CODIGOCFOP"),
+            "C.CODIGOCFOP in (1410,1411,2410,2411,5410,5411,5412,5413,6410,6411,6412,6413)");
+}
+
 class FiscalDb : public testing::TestWithParam<String> {};
+
+TEST_P(FiscalDb, TotaliserCodesAreComparedWhole) {
+  FIXTURE_DB_OR_SKIP(db);
+  const struct {
+    const char* Lista;
+    bool Tem501;
+  } casos[] = {{"501", true}, {"501;503", true}, {"503; 501", true}, {"502,501", true},
+               {"1501", false}, {"5010", false}, {"", false},       {"503", false}};
+  for (const auto& c : casos) {
+    std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
+        "select 1 as X where " + CondicaoCodigoNaLista(":pLista", "cast(501 as varchar(3))"), VarArrayOf({c.Lista})));
+    EXPECT_EQ(!ds->IsEmpty(), c.Tem501) << c.Lista;
+  }
+}
+
+TEST_P(FiscalDb, BillingCfopCheck) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  // 5102 billing with codes, 5949 billing without, 1102 purchases (504, no warning), 1949 not billing with 501, 5910
+  // billing without codes but without lines in the period, 6102 of company 2.
+  db->Exec(
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, FORMAFATURAMENTO, OPERACAOFISFAT) "
+      "values (1, 1, 5102, 'Venda', 0, 1, '501;502'), (1, 1, 5949, 'Outras', 0, 1, null), (1, 1, 1102, 'Compra', 0, "
+      "0, '504'), (1, 1, 1949, 'Outras entradas', 0, 0, '501'), (1, 1, 5910, 'Bonificação', 0, 1, ' '), (2, 1, 6102, "
+      "'Venda', 0, 1, '');");
+  for (const auto& [lado, cfop, empresa] : {std::tuple{"SAI", 5102, 1}, std::tuple{"SAI", 5949, 1},
+                                             std::tuple{"ENT", 1102, 1}, std::tuple{"ENT", 1949, 1},
+                                             std::tuple{"SAI", 6102, 2}})
+    db->Exec(String("insert into LCTOFIS") + lado + "CFOP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
+             ", CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, "
+             "VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) values (" +
+             IntToStr(empresa) + ", " + IntToStr(cfop) + ", " + IntToStr(cfop) +
+             ", 1, 0, 1, '2026-02-10', 10, 0, 0, 0, 0, 0);");
+  auto avisos = [](int tipo, const char* empresas, const char* ini) {
+    TnrwReport rep;
+    ValidarCFOPRelatoriosFaturamento(&rep, tipo, empresas, "", D(ini), D("28/02/2026"));
+    std::vector<String> out;
+    for (const RunMessage& m : rep.Messages()) out.push_back(IntToStr(m.Kind) + " " + m.Text);
+    return out;
+  };
+  EXPECT_EQ(avisos(0, "", "01/02/2026"),
+            (std::vector<String>{"1 Empresa: 0001 - Estab.: 0001 - CFOP 5.949 é de faturamento e não tem código de "
+                                 "totalizador (501 a 505).",
+                                 "1 Empresa: 0002 - Estab.: 0001 - CFOP 6.102 é de faturamento e não tem código de "
+                                 "totalizador (501 a 505)."}));
+  EXPECT_EQ(avisos(0, "1", "01/02/2026").size(), 1u);
+  EXPECT_TRUE(avisos(0, "", "11/02/2026").empty());
+  EXPECT_EQ(avisos(1, "", "01/02/2026"),
+            (std::vector<String>{"1 Empresa: 0001 - Estab.: 0001 - CFOP 1.949 não é de faturamento e tem código de "
+                                 "totalizador de faturamento (501 a 503)."}));
+  EXPECT_THROW(avisos(0, "1;x", "01/02/2026"), Exception);
+}
 
 TEST_P(FiscalDb, ExisteApuracaoPeriodo) {
   FIXTURE_DB_OR_SKIP(db);

@@ -60,6 +60,24 @@ String GroupLine(int code, const String& name, const String& nick) {
   return FormatFloat("0000", code) + "  " + name + " - " + nick;
 }
 
+String CompanyWarning(int company, const String& name, const String& text) {
+  return "Empresa: " + FormatFloat("0000", company) + " " + name + " - " + text;
+}
+
+void WarnSignatures(TnrwReport* rep, int company, const String& name, const String& text) {
+  if (!text.empty()) rep->MsgMensagem(1, CompanyWarning(company, name, text));
+}
+
+String MonthName(int month) {
+  static const char* const names[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                                      "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+  return month >= 1 && month <= 12 ? names[month - 1] : "";
+}
+
+void ClearValues(TnrwBaseDll& report, int count) {
+  for (int i = 1; i <= count; ++i) report.RepParam("R" + IntToStr(i), "");
+}
+
 TListing::TListing(TnrwReport* rep) : TnrwBaseDll(rep) {}
 
 TListing::~TListing() = default;

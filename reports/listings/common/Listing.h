@@ -49,6 +49,14 @@ bool OpenOrRefresh(std::unique_ptr<TnClientDataSet>& cursor, const String& sql, 
 String CodeAndDescription(const String& code, const String& description);
 // "0001  NOME - APELIDO": the group line of an establishment.
 String GroupLine(int code, const String& name, const String& nick);
+// "Empresa: 0001 NOME - text": what a signature block could not print, told about the company.
+String CompanyWarning(int company, const String& name, const String& text);
+// Adds CompanyWarning as a warning of the run when the signature block's text is not empty.
+void WarnSignatures(TnrwReport* rep, int company, const String& name, const String& text);
+// "JANEIRO" to "DEZEMBRO"; "" for any other number.
+String MonthName(int month);
+// Sets the layout values "R1" to "R<count>" to empty texts.
+void ClearValues(TnrwBaseDll& report, int count);
 
 class TListing : public TnrwBaseDll {
  public:

@@ -1,0 +1,27 @@
+// What the billing statements share: the totaliser codes of a billing kind and the month's receipts query, the
+// sums per totaliser code of the assessment totals (TOTALCFOP) and of the receipts the EFD-Contribuições books
+// outside documents. An EFD receipt counts for every code its FORMAFATURAMENTO lists, compared whole.
+#pragma once
+
+#include <vector>
+
+#include "host/rtl/SysUtils.h"
+
+namespace listings {
+
+// The condition on the totaliser codes (CODIGOOPERACAOFIS) and, when estabs is not blank, on the establishments
+// (CODIGOESTAB) of a list or range text; each begins with its own " and".
+String BillingFilter(const std::vector<int>& codes, const String& estabs);
+
+struct BillingSources {
+  bool AssessmentTotals = true;  // TOTALCFOP
+  bool SpecialRegime = true;     // EFDRETINCORPIMOBI: INDOPER 0 adds, 1 subtracts
+};
+
+// Rows (start, end, code, value) of the company's month [start, end] ordered by 1, 2, 3: per source and code, the
+// sum of its values (a day's EFD receipts grouped by their date). The other documents (EFDF100DEMAISDOC), the
+// real-estate units sold (EFDUNIDIMOBVENDIDA) and the development receipts (EFDINCORPIMOBRET) are always read.
+String BillingReceiptsSql(int company, TDateTime start, TDateTime end, const String& filter,
+                          const BillingSources& sources);
+
+}  // namespace listings
