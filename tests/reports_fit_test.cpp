@@ -105,6 +105,8 @@ const RunLine kRuns[] = {
      "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=4 pCodigoMoeda=220 pAssinCont=1 pAssinSocio=2"},
     {"BillingReport", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=5"},
     {"FederalBilling", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026"},
+    {"BillingByParty", "pDataInicial=01/01/2026 pDataFinal=31/12/2026 pAssinCont=1 pAssinSocio=2"},
+    {"PurchasesByParty", "pDataInicial=01/01/2026 pDataFinal=31/12/2026 pAssinCont=1 pAssinSocio=1"},
     {"BillingReport",
      "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2 pTipoFaturamento=507 pCodigoMoeda=220"},
 };
