@@ -106,6 +106,7 @@ const RunLine kRuns[] = {
     {"BillingReport", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=5"},
     {"FederalBilling", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026"},
     {"BillingByParty", "pDataInicial=01/01/2026 pDataFinal=31/12/2026 pAssinCont=1 pAssinSocio=2"},
+    {"BillingTotalByParty", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pAssinSocio=1"},
     {"PurchasesByParty", "pDataInicial=01/01/2026 pDataFinal=31/12/2026 pAssinCont=1 pAssinSocio=1"},
     {"BillingReport",
      "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2 pTipoFaturamento=507 pCodigoMoeda=220"},
