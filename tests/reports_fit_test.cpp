@@ -104,6 +104,8 @@ const RunLine kRuns[] = {
     {"BillingReport",
      "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=4 pCodigoMoeda=220 pAssinCont=1 pAssinSocio=2"},
     {"BillingReport", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=5"},
+    {"BillingByPaymentForm", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2 pAssinCont=1"},
+    {"BillingByPaymentForm", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pFormaPGTO=0;2"},
     {"FederalBilling", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026"},
     {"BillingByParty", "pDataInicial=01/01/2026 pDataFinal=31/12/2026 pAssinCont=1 pAssinSocio=2"},
     {"BillingTotalByParty", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pAssinSocio=1"},

@@ -118,19 +118,13 @@ void TBillingReport::DoAfterSection(TObject*, int Section) {
 }
 
 void TBillingReport::IniciarParametros() {
-  FDataInicial = StrToDateDef(Trim(RepParam("pCompetInicial")), TDateTime(0));
-  if (FDataInicial.Value == 0) throw Exception("Data inicial inválida.");
-  const TDateTime fim = StrToDateDef(Trim(RepParam("pCompetFinal")), TDateTime(0));
-  if (fim.Value == 0) throw Exception("Data final inválida.");
-  FDataFinal = EndOfTheMonth(fim);
-  if (FDataInicial > FDataFinal) throw Exception("Data inicial deve ser inferior a data final.");
+  listings::LerCompetencia(*this, FDataInicial, FDataFinal);
   FCodigoMoeda = StrToIntDef(Trim(RepParam("pCodigoMoeda")), 0);
   FIncluirLogo = StrToIntDef(Trim(RepParam("pIncluirLogo")), 0) == 1;
   FAssContador = StrToIntDef(Trim(RepParam("pAssinCont")), 0) == 1;
   FAssSocio = StrToIntDef(Trim(RepParam("pAssinSocio")), 0) > 0;
   FModelo = StrToIntDef(Trim(RepParam("pModelo")), 1);
   FIndexar = FModelo == 2 || FModelo == 4;
-  RepParam("pCompetFinal", DateToStr(FDataFinal));
 }
 
 void TBillingReport::ImprimirInterno() {
@@ -246,56 +240,51 @@ void TBillingReport::CarregarDados(int empresa) {
       separado ? std::vector<int>{501, 503, 504, 505} : std::vector<int>{FTipoFaturamento, 504, 505};
   const String filtro = listings::BillingFilter(codigos, Trim(RepParam("pCodigoEstab")));
 
-  for (int ano = YearOf(FDataInicial); ano <= YearOf(FDataFinal); ++ano) {
-    const int mesIni = ano == YearOf(FDataInicial) ? MonthOf(FDataInicial) : 1;
-    const int mesFim = ano == YearOf(FDataFinal) ? MonthOf(FDataFinal) : 12;
-    for (int mes = mesIni; mes <= mesFim; ++mes) {
-      const TDateTime inicio = EncodeDate(ano, mes, 1);
-      const TDateTime fim = EndOfTheMonth(inicio);
-      double cotacao = 0;
-      if (FCodigoMoeda != 0) {
-        curMoeda->SetFilter("DATACOTACAO <= " + Nutil::ValorParaFiltro(Variant(fim), ftDate));
-        curMoeda->SetFiltered(true);
-        curMoeda->First();
-        if (!curMoeda->Eof()) cotacao = curMoeda->Fields(ixMOE_ValorCotacao)->AsFloat();
-      }
-
-      double fat = 0, com = 0, serv = 0;
-      bool temServ = false;
-      std::unique_ptr<TnClientDataSet> curDados(
-          Nutildb::ExecutarSQL(listings::BillingReceiptsSql(empresa, inicio, fim, filtro, {}), Variant()));
-      for (curDados->First(); !curDados->Eof(); curDados->Next()) {
-        const int codigo = curDados->Fields(2)->AsInteger();
-        const double valor = curDados->Fields(3)->AsFloat();
-        if (separado && codigo == 503) {
-          serv += valor;
-          temServ = true;
-        } else if (codigo >= 501 && codigo <= 503) {
-          fat += valor;
-        } else if (codigo == 504 || codigo == 505) {
-          com += valor;
-        }
-      }
-
-      cdsDados->Append();
-      fData->SetAsDateTime(inicio);
-      fFat->SetAsFloat(fat);
-      fCom->SetAsFloat(com);
-      if (temServ) fServ->SetAsFloat(serv);
-      const double lucro = Nutil::RoundValor(fat - com, 2);
-      fLucro->SetAsFloat(lucro);
-      double perc = 0;
-      if (lucro != 0 && fat == 0 && com > 0)
-        perc = -100;
-      else if (lucro != 0 && fat > 0)
-        perc = Nutil::RoundValor(lucro * 100 / fat, 2);
-      fPerc->SetAsFloat(perc);
-      if (FIndexar && FCodigoMoeda != 0 && cotacao > 0) {
-        fFatInx->SetAsFloat(fat > 0 ? Nutil::RoundValor(fat / cotacao, 4) : 0.0);
-        fComInx->SetAsFloat(com > 0 ? Nutil::RoundValor(com / cotacao, 4) : 0.0);
-      }
-      cdsDados->Post();
+  for (const TDateTime inicio : listings::Meses(FDataInicial, FDataFinal)) {
+    const TDateTime fim = EndOfTheMonth(inicio);
+    double cotacao = 0;
+    if (FCodigoMoeda != 0) {
+      curMoeda->SetFilter("DATACOTACAO <= " + Nutil::ValorParaFiltro(Variant(fim), ftDate));
+      curMoeda->SetFiltered(true);
+      curMoeda->First();
+      if (!curMoeda->Eof()) cotacao = curMoeda->Fields(ixMOE_ValorCotacao)->AsFloat();
     }
+
+    double fat = 0, com = 0, serv = 0;
+    bool temServ = false;
+    std::unique_ptr<TnClientDataSet> curDados(
+        Nutildb::ExecutarSQL(listings::BillingReceiptsSql(empresa, inicio, fim, filtro, {}), Variant()));
+    for (curDados->First(); !curDados->Eof(); curDados->Next()) {
+      const int codigo = curDados->Fields(2)->AsInteger();
+      const double valor = curDados->Fields(3)->AsFloat();
+      if (separado && codigo == 503) {
+        serv += valor;
+        temServ = true;
+      } else if (codigo >= 501 && codigo <= 503) {
+        fat += valor;
+      } else if (codigo == 504 || codigo == 505) {
+        com += valor;
+      }
+    }
+
+    cdsDados->Append();
+    fData->SetAsDateTime(inicio);
+    fFat->SetAsFloat(fat);
+    fCom->SetAsFloat(com);
+    if (temServ) fServ->SetAsFloat(serv);
+    const double lucro = Nutil::RoundValor(fat - com, 2);
+    fLucro->SetAsFloat(lucro);
+    double perc = 0;
+    if (lucro != 0 && fat == 0 && com > 0)
+      perc = -100;
+    else if (lucro != 0 && fat > 0)
+      perc = Nutil::RoundValor(lucro * 100 / fat, 2);
+    fPerc->SetAsFloat(perc);
+    if (FIndexar && FCodigoMoeda != 0 && cotacao > 0) {
+      fFatInx->SetAsFloat(fat > 0 ? Nutil::RoundValor(fat / cotacao, 4) : 0.0);
+      fComInx->SetAsFloat(com > 0 ? Nutil::RoundValor(com / cotacao, 4) : 0.0);
+    }
+    cdsDados->Post();
   }
   if (curMoeda) curMoeda->SetFiltered(false);
 }

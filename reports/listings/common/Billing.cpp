@@ -5,8 +5,26 @@
 #include "host/data/Nutil.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
+#include "host/report/BaseDll.h"
+#include "host/rtl/DateUtils.h"
 
 namespace listings {
+
+void LerCompetencia(TnrwBaseDll& report, TDateTime& inicial, TDateTime& final) {
+  inicial = StrToDateDef(Trim(report.RepParam("pCompetInicial")), TDateTime(0));
+  if (inicial.Value == 0) throw Exception("Data inicial inválida.");
+  const TDateTime fim = StrToDateDef(Trim(report.RepParam("pCompetFinal")), TDateTime(0));
+  if (fim.Value == 0) throw Exception("Data final inválida.");
+  final = EndOfTheMonth(fim);
+  if (inicial > final) throw Exception("Data inicial deve ser inferior a data final.");
+  report.RepParam("pCompetFinal", DateToStr(final));
+}
+
+std::vector<TDateTime> Meses(TDateTime inicial, TDateTime final) {
+  std::vector<TDateTime> out;
+  for (TDateTime m = StartOfTheMonth(inicial); m <= final; m = IncMonth(m, 1)) out.push_back(m);
+  return out;
+}
 
 String BillingFilter(const std::vector<int>& codes, const String& estabs) {
   String list;

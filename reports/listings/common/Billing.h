@@ -7,7 +7,16 @@
 
 #include "host/rtl/SysUtils.h"
 
+class TnrwBaseDll;
+
 namespace listings {
+
+// The statements' competence range: "pCompetInicial" as read and the last moment of the month of "pCompetFinal",
+// which is written back as that month's last day. Raises "Data inicial inválida.", "Data final inválida." or "Data
+// inicial deve ser inferior a data final.".
+void LerCompetencia(TnrwBaseDll& report, TDateTime& inicial, TDateTime& final);
+// The first day of every month from inicial's to final's, each month taken whole.
+std::vector<TDateTime> Meses(TDateTime inicial, TDateTime final);
 
 // The condition on the totaliser codes (CODIGOOPERACAOFIS) and, when estabs is not blank, on the establishments
 // (CODIGOESTAB) of a list or range text; each begins with its own " and".
