@@ -10,11 +10,9 @@
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/data/Nutilinclusao.h"
-#include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/CabecalhoRelatorio.h"
 #include "host/rtl/DateUtils.h"
-#include "host/util/Nrwutilapp.h"
 #include "reports/listings/common/Billing.h"
 #include "reports/listings/common/Listing.h"
 
@@ -83,19 +81,15 @@ void TBillingByPaymentForm::ImprimirInterno() {
     if (!main->Eof() && fldEmpresa->AsInteger() == anterior) continue;
     if ((FAssContador || FAssSocio) && !cdsDados->IsEmpty()) {
       listings::ClearValues(*this, 8);
-      const String socio = Trim(params->GetValues("pAssinSocio"));
-      listings::WarnSignatures(Rep(), anterior, nome,
-                               Nrwutilapp::ImprimeAssinaturas(
-                                   Rep(), kAssinaturas, kAssinaturaNomes, socio.empty() ? 0 : StrToInt(socio), anterior,
-                                   FAssContador, DateToStr(FDataFinal), true, FCodigoCont, false, false));
+      listings::PrintSignatures(*this, kAssinaturas, kAssinaturaNomes, anterior, nome, FAssContador, FDataFinal,
+                                FCodigoCont);
     }
     if (!main->Eof() && !Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
   }
   // Once after the last row: its warnings would otherwise repeat for every row.
   const String empresas = Trim(RepParam("pCodigoEmpresa"));
   const String estabs = Trim(RepParam("pCodigoEstab"));
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 0, empresas, estabs, FDataInicial, FDataFinal);
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 1, empresas, estabs, FDataInicial, FDataFinal);
+  listings::ValidarCfops(*this, empresas, estabs, FDataInicial, FDataFinal);
 }
 
 void TBillingByPaymentForm::CarregarDados(int empresa) {

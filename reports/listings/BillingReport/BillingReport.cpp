@@ -10,7 +10,6 @@
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/SQLDataSet.h"
-#include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/report/CabecalhoRelatorio.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/ControleAssinaturas.h"
@@ -200,8 +199,7 @@ void TBillingReport::ImprimirInterno() {
   }
   const String empresas = Trim(RepParam("pCodigoEmpresa"));
   const String estabs = Trim(RepParam("pCodigoEstab"));
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 0, empresas, estabs, FDataInicial, FDataFinal);
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 1, empresas, estabs, FDataInicial, FDataFinal);
+  listings::ValidarCfops(*this, empresas, estabs, FDataInicial, FDataFinal);
 }
 
 void TBillingReport::Liberar() {

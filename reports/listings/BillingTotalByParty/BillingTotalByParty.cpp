@@ -11,8 +11,8 @@
 #include "host/modules/DMPowerParam.h"
 #include "host/report/CabecalhoRelatorio.h"
 #include "host/rtl/DateUtils.h"
-#include "host/util/Nrwutilapp.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/listings/common/Billing.h"
 #include "reports/listings/common/Listing.h"
 
 namespace billingtotalbyparty {
@@ -148,16 +148,12 @@ void TFederalBilling::ImprimirInterno() {
       main->Next();
     } while (!main->Eof() && fldCodigoEmpresa->AsInteger() == empresa);
     if (FAssContador || FAssSocio) {
-      const String socio = Trim(Rep()->GetParams()->GetValues("pAssinSocio"));
-      listings::WarnSignatures(Rep(), empresa, nome,
-                               Nrwutilapp::ImprimeAssinaturas(
-                                   Rep(), kAssinaturas, kAssinaturaNomes, socio.empty() ? 0 : StrToInt(socio), empresa,
-                                   FAssContador, DateToStr(FDataFinal), true, FCodigoCont, false, false));
+      listings::PrintSignatures(*this, kAssinaturas, kAssinaturaNomes, empresa, nome, FAssContador, FDataFinal,
+                                FCodigoCont);
     }
     if (!main->Eof() && !Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
   }
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 0, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 1, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
+  listings::ValidarCfops(*this, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
 }
 
 }  // namespace billingtotalbyparty

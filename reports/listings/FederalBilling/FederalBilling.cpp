@@ -6,9 +6,9 @@
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilinclusao.h"
-#include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/report/CabecalhoRelatorio.h"
 #include "host/rtl/DateUtils.h"
+#include "reports/listings/common/Billing.h"
 
 namespace federalbilling {
 
@@ -111,8 +111,7 @@ void TFederalBilling::ImprimirInterno() {
     ImprimirMeses(CdsDados->FindKey({fldCodigoEmpresa->AsInteger()}));
     if (Rep()->CSLShowProgress(++feitos, total)) return;
   }
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 0, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
-  Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(Rep(), 1, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
+  listings::ValidarCfops(*this, FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
 }
 
 }  // namespace federalbilling

@@ -20,6 +20,12 @@ void LerCompetencia(TnrwBaseDll& report, TDateTime& inicial, TDateTime& final) {
   report.RepParam("pCompetFinal", DateToStr(final));
 }
 
+void ValidarCfops(TnrwBaseDll& report, const String& empresas, const String& estabs, TDateTime inicial,
+                  TDateTime final) {
+  for (int tipo : {0, 1})
+    Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento(report.Rep(), tipo, empresas, estabs, inicial, final);
+}
+
 std::vector<TDateTime> Meses(TDateTime inicial, TDateTime final) {
   std::vector<TDateTime> out;
   for (TDateTime m = StartOfTheMonth(inicial); m <= final; m = IncMonth(m, 1)) out.push_back(m);

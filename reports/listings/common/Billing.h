@@ -18,6 +18,10 @@ void LerCompetencia(TnrwBaseDll& report, TDateTime& inicial, TDateTime& final);
 // The first day of every month from inicial's to final's, each month taken whole.
 std::vector<TDateTime> Meses(TDateTime inicial, TDateTime final);
 
+// Both kinds of the host's CFOP check of the billing reports (Nfissfuncoes_u::ValidarCFOPRelatoriosFaturamento).
+void ValidarCfops(TnrwBaseDll& report, const String& empresas, const String& estabs, TDateTime inicial,
+                  TDateTime final);
+
 // The condition on the totaliser codes (CODIGOOPERACAOFIS) and, when estabs is not blank, on the establishments
 // (CODIGOESTAB) of a list or range text; each begins with its own " and".
 String BillingFilter(const std::vector<int>& codes, const String& estabs);

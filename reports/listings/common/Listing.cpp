@@ -5,6 +5,7 @@
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/report/CabecalhoRelatorio.h"
+#include "host/util/Nrwutilapp.h"
 
 namespace listings {
 
@@ -66,6 +67,15 @@ String CompanyWarning(int company, const String& name, const String& text) {
 
 void WarnSignatures(TnrwReport* rep, int company, const String& name, const String& text) {
   if (!text.empty()) rep->MsgMensagem(1, CompanyWarning(company, name, text));
+}
+
+void PrintSignatures(TnrwBaseDll& report, int rules, int names, int company, const String& name, bool accountant,
+                     TDateTime date, const String& accountantCode, int estab) {
+  const String socio = Trim(report.Rep()->GetParams()->GetValues("pAssinSocio"));
+  WarnSignatures(
+      report.Rep(), company, name,
+      Nrwutilapp::ImprimeAssinaturas(report.Rep(), rules, names, socio.empty() ? 0 : StrToInt(socio), company,
+                                     accountant, DateToStr(date), true, accountantCode, false, false, estab));
 }
 
 String MonthName(int month) {

@@ -53,6 +53,11 @@ String GroupLine(int code, const String& name, const String& nick);
 String CompanyWarning(int company, const String& name, const String& text);
 // Adds CompanyWarning as a warning of the run when the signature block's text is not empty.
 void WarnSignatures(TnrwReport* rep, int company, const String& name, const String& text);
+// The company's signature block into the rules and names sections (Nrwutilapp::ImprimeAssinaturas, the partner
+// option "pAssinSocio" read again strictly), what it missed as a warning. estab: whose accountant in charge signs
+// when accountantCode is empty.
+void PrintSignatures(TnrwBaseDll& report, int rules, int names, int company, const String& name, bool accountant,
+                     TDateTime date, const String& accountantCode, int estab = 0);
 // "JANEIRO" to "DEZEMBRO"; "" for any other number.
 String MonthName(int month);
 // Sets the layout values "R1" to "R<count>" to empty texts.

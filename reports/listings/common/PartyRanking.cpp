@@ -6,7 +6,6 @@
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/CabecalhoRelatorio.h"
-#include "host/util/Nrwutilapp.h"
 #include "host/util/Xorbfuncoes_u.h"
 #include "reports/listings/common/Listing.h"
 
@@ -127,11 +126,8 @@ void TPartyRanking::ImprimirInterno() {
     if (!fimGrupo) continue;
     if ((FAssContador || FAssSocio) && !cdsDados->IsEmpty()) {
       ClearValues(*this, 12);
-      const String socio = Trim(Rep()->GetParams()->GetValues("pAssinSocio"));
-      WarnSignatures(Rep(), FCodigoEmpresa, nome,
-                     Nrwutilapp::ImprimeAssinaturas(
-                         Rep(), kAssinaturas, kAssinaturaNomes, socio.empty() ? 0 : StrToInt(socio), FCodigoEmpresa,
-                         FAssContador, DateToStr(FDataFinal), true, FCodigoCont, false, false, FCodigoEstab));
+      PrintSignatures(*this, kAssinaturas, kAssinaturaNomes, FCodigoEmpresa, nome, FAssContador, FDataFinal,
+                      FCodigoCont, FCodigoEstab);
     }
     // Each group starts its own pages.
     if (!main->Eof() && !Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
