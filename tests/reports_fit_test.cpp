@@ -114,6 +114,8 @@ const RunLine kRuns[] = {
      "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2 pTipoFaturamento=507 pCodigoMoeda=220"},
     {"IcmsStatementRSSimplified", "pCompetInicial=01/01/2026 pCompetFinal=01/06/2026"},
     {"IcmsStatementRSSimplified", "pCompetInicial=01/01/2026 pCompetFinal=01/03/2026 pFichaIndividual=1"},
+    {"IcmsTaxSubstitutionStatement", "pDataInicial=01/01/2026 pDataFinal=30/06/2026"},
+    {"IcmsTaxSubstitutionStatement", "pDataInicial=01/03/2026 pDataFinal=31/03/2026"},
 };
 
 // The month every run prints, where the report asks for dates.
