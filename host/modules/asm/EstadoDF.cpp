@@ -99,7 +99,7 @@ const Modulo& DF() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSDF",
                         .Estado = "DF",
                         .Datas = Periodo::Qualquer,
-                        .Cursores = Juntar({Livro(), CursoresDemonstrativoDF()})};
+                        .Cursores = Juntar({Livro(), CursoresDemonstrativoDF(), GrupoFaixa()})};
   return m;
 }
 

@@ -110,7 +110,7 @@ const Modulo& GO() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSGO",
                         .Estado = "GO",
                         .Datas = Periodo::Qualquer,
-                        .Cursores = Juntar({CursoresDemonstrativoGO(), CursoresLivroGO()}),
+                        .Cursores = Juntar({CursoresDemonstrativoGO(), CursoresLivroGO(), GrupoFaixa()}),
                         .Parametros = {{"pRelatorio", ""}}};
   return m;
 }

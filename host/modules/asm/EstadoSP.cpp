@@ -254,7 +254,8 @@ const Modulo& SP() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSSP",
                         .Estado = "SP",
                         .Datas = Periodo::Qualquer,
-                        .Cursores = Juntar({SoNoLivro(Livro(), true), SoNoLivro(CursoresDemonstrativoSP(), false)}),
+                        .Cursores = Juntar({SoNoLivro(Livro(), true), SoNoLivro(CursoresDemonstrativoSP(), false),
+                                            GrupoFaixa()}),
                         .Parametros = {{"pDeduzSTeIPI", "0"}},
                         .ParamDataInicial = "pDataInicialEspec",
                         .ParamDataFinal = "pDataFinalEspec"};

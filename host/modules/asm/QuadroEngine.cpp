@@ -318,6 +318,17 @@ Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subt
           .Subtotais = subtotais};
 }
 
+std::vector<Cursor> GrupoFaixa() {
+  return {
+      {.Nome = "cdsDados",
+       .Origem = Fonte::TotalICMS,
+       .Colunas = {{"Seq", ftString, 10, "T.CODIGOOPERACAOFIS"}, {"Descricao", ftString, 200, "O.DESCROPERACAOFIS"}},
+       .Filtro = "T.SEQ = 0",
+       .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+       .PorMes = true,
+       .Contrato = Carga::Faixa}};
+}
+
 Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo) {
   std::vector<Coluna> colunas = {{"CodigoImposto", ftInteger, 0, "T.CODIGOIMPOSTO"},
                                  {"DataVencimento", ftDate, 0, "coalesce(V.DATAVENCIMENTO, T.DATALCTOCTR)"},

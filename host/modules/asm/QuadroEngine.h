@@ -179,6 +179,10 @@ FISHOST_API Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> c
 // as CodigoImposto, DataVencimento (the tax's due date of the period, or the posting date) and ValorDebito; with
 // periodo, DataInicial and DataFinal first: the tax's assessed period of that due date, or the posting date.
 FISHOST_API Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo);
+// The group a state's module serves the statements over a range of competences with, loaded on range runs only:
+// "cdsDados" with the state's items (SEQ 0) in code order, the item code as text in "Seq", its text in "Descricao"
+// and one column per month of the range.
+FISHOST_API std::vector<Cursor> GrupoFaixa();
 
 // "TOTALICMS" + uf after checking that uf is a state of ESTADO (two letters, any case) whose totals table
 // exists in the database; an empty uf gives the table of the other states. Anything else raises.

@@ -360,6 +360,49 @@ TEST(StateModuleRegistry, ASecondDeclarationOfARegisteredNameRaises) {
   }
 }
 
+// A range run of each state module: its items by month, each month column named and labelled with its year; a
+// month run leaves the range group empty; no module answers to the bare prefix.
+TEST_P(StateModules, RangeGroupOfEveryStateModule) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (36005, 'Débitos GO');
+insert into TOTALICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values
+  (1, 1, '2026-01-01', 0, 17005, 10), (1, 1, '2026-02-01', 0, 17005, 20), (1, 1, '2026-02-01', 1, 17005, 99),
+  (1, 1, '2026-02-01', 0, 17000, 0);
+insert into TOTALICMSDF (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values
+  (1, 5, '2026-02-01', 0, 38400, 7);
+insert into TOTALICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values
+  (1, 4, '2026-01-01', 0, 36005, 3);
+)");
+  const struct {
+    const char* Classe;
+    const char* Estab;
+    std::vector<String> Linhas;
+  } casos[] = {
+      {"TnFisDPGerarICMSSP", "1", {"17000|DÉBITO DO IMPOSTO||0", "17005|Por saídas com débito do imposto|10|20"}},
+      {"TnFisDPGerarICMSDF", "5", {"38400|Débitos por saídas||7"}},
+      {"TnFisDPGerarICMSGO", "4", {"36005|Débitos GO|3|"}},
+  };
+  for (const auto& c : casos) {
+    auto m = Module(c.Classe);
+    Executar(*m, {{"pCodigoEmpresa", "1"},
+                  {"pCodigoEstab", c.Estab},
+                  {"pCompetenciaIni", "01/01/2026"},
+                  {"pCompetenciaFim", "28/02/2026"},
+                  {"pDetalhar", "0"}});
+    TnClientDataSet* ds = Cursor(*m, "cdsDados");
+    EXPECT_EQ(Rows(ds, {"Seq", "Descricao", "Jan2026", "Fev2026"}), c.Linhas) << c.Classe;
+    ASSERT_EQ(ds->FieldCount(), 4) << c.Classe;
+    EXPECT_EQ(ds->Fields(2)->DisplayLabel() + " " + ds->Fields(3)->DisplayLabel(), "Jan/2026 Fev/2026");
+    EXPECT_TRUE(ds->Fields(2)->Visible() && ds->Fields(3)->Visible());
+    auto mes = Module(c.Classe);
+    Executar(*mes, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", c.Estab}, {"pDataInicial", "01/01/2026"}});
+    EXPECT_TRUE(Cursor(*mes, "cdsDados")->IsEmpty()) << c.Classe;
+  }
+  EXPECT_FALSE(Nutilform::ModuleRegistered("TnFisDPGerarICMS"));
+  EXPECT_THROW(Nutilform::CriarDMNovo("TnFisDPGerarICMS", nullptr), Exception);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StateModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
 
 }  // namespace

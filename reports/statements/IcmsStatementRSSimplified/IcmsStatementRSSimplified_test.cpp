@@ -115,11 +115,11 @@ TEST_P(IcmsStatementRSSimplified, SixMonthsMatrixTitlesAndInstalments) {
   EXPECT_EQ(r->Linhas(12, {"etiTitulo"}), (Lista{"RECEITA BRUTA", "", "APURAÇÃO DO ICMS", "", "ICMS A RECOLHER"}));
   EXPECT_EQ(r->rec.Negrito(12, "etiTitulo"), (std::vector<bool>{true, false, true, false, true}));
   EXPECT_EQ(r->Linhas(14, {"RTexto_14", "RValor1_14", "RValor2_14"}),
-            (Lista{"Data|ICMS Próprio|ICMS Subst. Tributária", "1º:  20/02/2026|10,00|1,00", "2º:  20/03/2026|20,00|2,00",
-                   "3º:  20/04/2026|30,00|3,00", "4º:  20/05/2026|40,00|4,00", "5º:  20/06/2026|50,00|5,00",
-                   "6º:  20/07/2026|60,00|6,00"}));
-  EXPECT_EQ(r->Trilha(), (Lista{"P", "1", "8", "9", "9", "13", "12", "10", "10", "10", "10", "12", "12", "10", "10", "10", "10",
-                                "12", "12", "14", "14", "14", "14", "14", "14", "14"}));
+            (Lista{"Data|ICMS Próprio|ICMS Subst. Tributária", "1º:  20/02/2026|10,00|1,00",
+                   "2º:  20/03/2026|20,00|2,00", "3º:  20/04/2026|30,00|3,00", "4º:  20/05/2026|40,00|4,00",
+                   "5º:  20/06/2026|50,00|5,00", "6º:  20/07/2026|60,00|6,00"}));
+  EXPECT_EQ(r->Trilha(), (Lista{"P",  "1",  "8",  "9",  "9",  "13", "12", "10", "10", "10", "10", "12", "12",
+                                "10", "10", "10", "10", "12", "12", "14", "14", "14", "14", "14", "14", "14"}));
 }
 
 // One sheet per month headed by its month, page ends between the sheets and none after the last.
@@ -127,12 +127,12 @@ TEST_P(IcmsStatementRSSimplified, MonthlySheets) {
   auto r = Range("01/01/2026", "01/03/2026", {{"pFichaIndividual", "1"}, {"pCodigoEstab", "7"}});
   EXPECT_EQ(r->Linhas(9, {"CTexto", "CValor4"}),
             (Lista{"Discriminação|Jan/2026", "Discriminação|Fev/2026", "Discriminação|Mar/2026"}));
-  EXPECT_EQ(r->Linhas(11, {"RTexto_11", "RValor1_11"}),
-            (Lista{"1.Receita bruta do mês|1.000,00", "2.Receita bruta acumulada|0,00",
-                   "13.ICMS próprio a recolher|10,00", "14.ICMS ST a recolher|1,00", "1.Receita bruta do mês|2.000,00",
-                   "2.Receita bruta acumulada|0,00", "13.ICMS próprio a recolher|20,00", "14.ICMS ST a recolher|2,00",
-                   "1.Receita bruta do mês|3.000,00", "2.Receita bruta acumulada|0,00",
-                   "13.ICMS próprio a recolher|30,00", "14.ICMS ST a recolher|3,00"}));
+  EXPECT_EQ(
+      r->Linhas(11, {"RTexto_11", "RValor1_11"}),
+      (Lista{"1.Receita bruta do mês|1.000,00", "2.Receita bruta acumulada|0,00", "13.ICMS próprio a recolher|10,00",
+             "14.ICMS ST a recolher|1,00", "1.Receita bruta do mês|2.000,00", "2.Receita bruta acumulada|0,00",
+             "13.ICMS próprio a recolher|20,00", "14.ICMS ST a recolher|2,00", "1.Receita bruta do mês|3.000,00",
+             "2.Receita bruta acumulada|0,00", "13.ICMS próprio a recolher|30,00", "14.ICMS ST a recolher|3,00"}));
   const Lista t = r->Trilha();
   EXPECT_EQ(std::count(t.begin(), t.end(), "P"), 3);
   EXPECT_NE(t.back(), "P");
@@ -142,12 +142,14 @@ TEST_P(IcmsStatementRSSimplified, MonthlySheets) {
 // on the same page, its first title without a blank line.
 TEST_P(IcmsStatementRSSimplified, OverdueDebtsAloneAskForNoPageEnd) {
   auto r = Range("01/01/2026", "01/02/2026");
-  EXPECT_EQ(r->Trilha(), (Lista{"P", "1", "8", "9", "13", "12", "14", "14", "14", "12", "10", "10", "12", "12", "10",
-                                "10", "12", "12", "14", "14", "14"}));
-  EXPECT_EQ(r->Linhas(14, {"RTexto_14", "RValor1_14", "RValor2_14"}),
-            (Lista{"Dia do Vencimento|Valor Próprio|", "05|70,00|", "12|30,00|", "Data|ICMS Próprio|ICMS Subst. Tributária",
-                   "1º:  20/02/2026|10,00|1,00", "2º:  20/03/2026|20,00|2,00"}));
-  EXPECT_EQ(r->Linhas(12, {"etiTitulo"}).front(), "DÉBITOS PRÓPRIOS VENCIDOS NA OCORRÊNCIA DO FATO GERADOR E NÃO PAGOS");
+  EXPECT_EQ(r->Trilha(), (Lista{"P",  "1",  "8",  "9",  "13", "12", "14", "14", "14", "12", "10",
+                                "10", "12", "12", "10", "10", "12", "12", "14", "14", "14"}));
+  EXPECT_EQ(
+      r->Linhas(14, {"RTexto_14", "RValor1_14", "RValor2_14"}),
+      (Lista{"Dia do Vencimento|Valor Próprio|", "05|70,00|", "12|30,00|", "Data|ICMS Próprio|ICMS Subst. Tributária",
+             "1º:  20/02/2026|10,00|1,00", "2º:  20/03/2026|20,00|2,00"}));
+  EXPECT_EQ(r->Linhas(12, {"etiTitulo"}).front(),
+            "DÉBITOS PRÓPRIOS VENCIDOS NA OCORRÊNCIA DO FATO GERADOR E NÃO PAGOS");
 }
 
 // A block whose section 15 no longer fits starts on the next page with its title and headings: never a title at

@@ -35,8 +35,8 @@ void TIcmsTaxSubstitutionStatement::ImprimirInterno() {
   if (FCompetIni == TDateTime() || !temFinal || FCompetIni > FCompetFim || YearOf(FCompetIni) != YearOf(FCompetFim))
     throw Exception("Competência Inválida!");
 
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, Variant(Null), -1,
-                                                      -1, -1, "", "", false);
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, Variant(Null), -1, -1,
+                                                      -1, "", "", false);
   Rep()->OnAfterSection.Bind(this, &TIcmsTaxSubstitutionStatement::DoAfterSection);
   curEstado = nullptr;
   cdsSubstTrib = nullptr;
@@ -77,9 +77,9 @@ void TIcmsTaxSubstitutionStatement::ImprimirInterno() {
 
 void TIcmsTaxSubstitutionStatement::CriarCurEstado() {
   if (curEstado) return;
-  curEstado = Nutildb::ExecutarSQL(
-      "select SIGLAESTADO ,NOMEESTADO from ESTADO where ESTADOBRASIL = '1' order by SIGLAESTADO ", Variant(Null), true,
-      false, -1, "", nullptr, true);
+  curEstado =
+      Nutildb::ExecutarSQL("select SIGLAESTADO ,NOMEESTADO from ESTADO where ESTADOBRASIL = '1' order by SIGLAESTADO ",
+                           Variant(Null), true, false, -1, "", nullptr, true);
   curEstado->SetIndexFieldNames("SIGLAESTADO");
 }
 

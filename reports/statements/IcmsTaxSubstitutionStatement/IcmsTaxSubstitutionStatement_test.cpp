@@ -40,10 +40,8 @@ class IcmsTaxSubstitutionStatement : public statementtest::StatementTest {
 };
 
 TEST_P(IcmsTaxSubstitutionStatement, OneMessageForEveryBadRange) {
-  for (const auto& [ini, fim] : {std::pair{"", "31/03/2026"},
-                                 {"01/01/2026", ""},
-                                 {"01/03/2026", "01/01/2026"},
-                                 {"01/12/2025", "31/01/2026"}}) {
+  for (const auto& [ini, fim] :
+       {std::pair{"", "31/03/2026"}, {"01/01/2026", ""}, {"01/03/2026", "01/01/2026"}, {"01/12/2025", "31/01/2026"}}) {
     auto r = std::make_unique<StatementRun>(FStatement);
     try {
       booktest::Imprimir(*r, {{"pDataInicial", ini}, {"pDataFinal", fim}});
@@ -67,8 +65,7 @@ TEST_P(IcmsTaxSubstitutionStatement, OneTwoAndSixPeriods) {
   EXPECT_EQ(dois->rep.GetParams()->GetValues("pPeriodo"), "Período de Jan/2026 a Fev/2026");
   EXPECT_EQ(Largura(*dois), 540);
   EXPECT_EQ(dois->Linhas(8, {"C1", "C2", "C3", "C4", "C5"}).front(), "Discriminação|||Jan/2026|Fev/2026");
-  EXPECT_EQ(dois->Linhas(9, {"etiDiscriminacao", "R2", "R3", "R4", "R5"}).front(),
-            "01 - ICMS ST retido|||10,00|20,00");
+  EXPECT_EQ(dois->Linhas(9, {"etiDiscriminacao", "R2", "R3", "R4", "R5"}).front(), "01 - ICMS ST retido|||10,00|20,00");
 
   auto seis = Range("01/01/2026", "30/06/2026");
   EXPECT_EQ(Largura(*seis), 324);
@@ -102,8 +99,8 @@ TEST_P(IcmsTaxSubstitutionStatement, NoPeriodColumn) {
   }
   semMeses = *real;
   semMeses.Cursores[0].PorMes = false;
-  auto anterior = Nutilform::SubstituirModulo("TnFisDPGerarSubTribut",
-                                              [](TComponent* o) -> TComponent* { return new TnFisDPQuadro(o, semMeses); });
+  auto anterior = Nutilform::SubstituirModulo(
+      "TnFisDPGerarSubTribut", [](TComponent* o) -> TComponent* { return new TnFisDPQuadro(o, semMeses); });
   struct Restaurar {
     Nutilform::ModuleFactory f;
     ~Restaurar() { Nutilform::SubstituirModulo("TnFisDPGerarSubTribut", f); }

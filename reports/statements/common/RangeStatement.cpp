@@ -78,8 +78,8 @@ void TRangeStatement::ImprimirInterno() {
   LerParametros();
   RepParam("pPeriodo", TextoPeriodo(FCompetIni, FCompetFim));
 
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}),
-                                                      -1, 1, 1, Trim(RepParam("pCodigoEstab")), "", false);
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}), -1,
+                                                      1, 1, Trim(RepParam("pCodigoEstab")), "", false);
   Rep()->OnAfterSection.Bind(this, &TRangeStatement::DoAfterSection);
   // Whatever happens from here on, the report lets go of what it made.
   struct Limpeza {
