@@ -201,6 +201,8 @@ const PartyDef kParties[] = {
     {"Casa do Construtor Ludovicense Ltda", 'C', 2, "MA", "São Luís", kFerragens, true, true, true, true},
     {"Metalúrgica Capixaba Ltda", 'S', 2, "ES", "Vitória", kFerragens, true, true, true, true},
     {"Comercial Vitória de Ferragens Ltda", 'C', 2, "ES", "Vitória", kFerragens, true, true, true, true},
+    // The rural producer the Curitiba establishment buys from.
+    {"Chácara Recanto Verde - João Kowalski", 'R', 1, "PR", "Curitiba", kFood, true, false, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -410,6 +412,9 @@ const EstabDef kEstabs[] = {
      "Rua Quinze de Novembro", "Centro", "89010-001", Profile::Wholesale, Day(2018, 3, 1), kActive, 1, false, 20260255},
     {5, 1, "Clínica Bem Viver - Unidade Moema", "Unidade Moema", "SP", "São Paulo", "Avenida Ibirapuera", "Moema",
      "04029-200", Profile::Retail, Day(2019, 8, 5), kActive, 1, false, 20260501},
+    // The PR establishment of the range statements.
+    {2, 5, "Comercial Catarinense de Alimentos - Filial Curitiba", "Filial CWB", "PR", "Curitiba",
+     "Rua Doutor Pedrosa", "Centro", "80420-120", Profile::Wholesale, Day(2024, 3, 1), kActive, 1, false, 20260205},
 };
 
 struct CompanyDef {

@@ -115,6 +115,8 @@ const RunLine kRuns[] = {
     {"IcmsStatementRSSimplified", "pCompetInicial=01/01/2026 pCompetFinal=01/06/2026"},
     {"IcmsStatementRSSimplified", "pCompetInicial=01/01/2026 pCompetFinal=01/03/2026 pFichaIndividual=1"},
     {"IcmsTaxSubstitutionStatement", "pDataInicial=01/01/2026 pDataFinal=30/06/2026"},
+    {"IcmsStatementPR", "pCompetInicial=01/01/2026 pCompetFinal=01/06/2026"},
+    {"IcmsStatementPR", "pCompetInicial=01/01/2026 pCompetFinal=01/02/2026 pFichaIndividual=1"},
     {"IcmsAutoCodeStatement", "pCompetInicial=01/01/2026 pCompetFinal=01/06/2026 pCodigoEmpresa=1 pCodigoEstab=1,4,5"},
     {"IcmsTaxSubstitutionStatement", "pDataInicial=01/03/2026 pDataFinal=31/03/2026"},
 };

@@ -1,5 +1,6 @@
-// The demo rows of the state ICMS statements, for every month of the year: the items of the SP, DF and GO
-// statements (OPERACAOFIS) and the office's totals behind them, worked out from each establishment's documents
+// The demo rows of the state ICMS statements, for every month of the year (PR: January to June): the items of the
+// SP, DF, GO and PR statements (OPERACAOFIS) and the office's totals behind them, worked out from each
+// establishment's documents
 // where they can be (own operations, ST, totals by state, the export registrations of the month's exports) and
 // a few figures of its own stream where the documents say nothing (DIPAM-B, credit control, contributions);
 // two sales of the São Paulo head office (1/1) to the free-trade zone of Manaus in March (exempt, so no
@@ -72,6 +73,18 @@ const Item kItens[] = {
     {36604, "Saldo de crédito a transportar", nullptr},
     {36650, "Crédito outorgado - comércio atacadista", nullptr},
     {36705, "Contribuição ao fundo de proteção social (PROTEGE)", nullptr},
+    // PR.
+    {1633, "Saídas com débito do imposto", nullptr},
+    {1640, "Outros débitos", nullptr},
+    {1660, "Total dos débitos", nullptr},
+    {1670, "Entradas com crédito do imposto", nullptr},
+    {1676, "Outros créditos", nullptr},
+    {1680, "Total dos créditos", nullptr},
+    {1690, "Saldo credor do período anterior", nullptr},
+    {1695, "Saldo devedor", nullptr},
+    {1699, "Saldo credor a transportar", nullptr},
+    {1700, "ICMS a recolher", nullptr},
+    {1701, "ICMS retido por substituição tributária", nullptr},
 };
 
 int64_t Maximo(TnDMConexao& conn, const String& sql) {
@@ -215,6 +228,26 @@ void EscreverGO(TnDMConexao& conn, int empresa, int estab) {
   }
 }
 
+// The PR assessment of January to June, from the establishment's documents.
+void EscreverPR(TnDMConexao& conn, int empresa, int estab) {
+  Totais t(conn, "PR", empresa, estab);
+  for (const auto& [mes, icms] : IcmsDoAno(conn, empresa, estab)) {
+    if (mes > 6) continue;
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{1633, icms.Debito},
+                                                                          {1640, 0},
+                                                                          {1660, icms.Debito},
+                                                                          {1670, icms.Credito},
+                                                                          {1676, 0},
+                                                                          {1680, icms.Credito},
+                                                                          {1690, icms.Anterior},
+                                                                          {1695, icms.Devedor},
+                                                                          {1699, icms.Credor},
+                                                                          {1700, icms.Devedor},
+                                                                          {1701, icms.ST}})
+      t.Add(mes, 0, codigo, valor);
+  }
+}
+
 // Two sales of the São Paulo head office to Manaus in March, exempt.
 void VendasZonaFranca(TnDMConexao& conn, int empresa, int estab, Rng& rng) {
   Inserter cfop(
@@ -272,6 +305,7 @@ void Statements(TnDMConexao& conn, int scale) {
   EscreverSP(conn, 2, 2, rng);
   EscreverDF(conn, 1, 5);
   EscreverGO(conn, 1, 4);
+  EscreverPR(conn, 2, 5);
   TaxasGare(conn);
 }
 
