@@ -1,5 +1,7 @@
 // The simplified RS statement and, through it, the range run: the checks, the period text, the matrix of four
 // months a line, titles, the monthly sheets, the instalments and overdue debts and where their blocks start.
+#include "host/data/Nutilform.h"
+#include "host/modules/asm/QuadroEngine.h"
 #include "host/rtl/DateUtils.h"
 #include "reports/statements/common/testing/StatementFixture.h"
 
@@ -163,6 +165,32 @@ TEST_P(IcmsStatementRSSimplified, BlockMovesWithItsHeadingsWhenSection15DoesNotF
     if (*(cabecalho - 6) == "P") ++movidos;  // P 1 8 9 13: the page header and the matrix headings
   }
   EXPECT_GT(movidos, 0);
+}
+
+// A module whose matrix has no month column: in both modes the items print as text lines in section 12, under the
+// heading "Discriminação" alone.
+TEST_P(IcmsStatementRSSimplified, NoMonthColumnPrintsTextLines) {
+  static quadro::Modulo semMeses;
+  {
+    std::unique_ptr<TComponent> m(Nutilform::CriarDMNovo("TnFisDPGerarICMSRSSimples", nullptr));
+    semMeses = dynamic_cast<TnFisDPQuadro&>(*m).Declaracao();
+  }
+  semMeses.Cursores[0].PorMes = false;
+  struct Restaurar {
+    Nutilform::ModuleFactory f;
+    ~Restaurar() { Nutilform::SubstituirModulo("TnFisDPGerarICMSRSSimples", f); }
+  } restaurar{Nutilform::SubstituirModulo("TnFisDPGerarICMSRSSimples", [](TComponent* o) -> TComponent* {
+    return new TnFisDPQuadro(o, semMeses);
+  })};
+  for (const char* ficha : {"0", "1"}) {
+    auto r = Range("01/01/2026", "31/01/2026", {{"pCodigoEstab", "7"}, {"pFichaIndividual", ficha}});
+    EXPECT_EQ(r->Linhas(9, {"CTexto", "CValor1", "CValor4"}), (Lista{"Discriminação||"})) << ficha;
+    EXPECT_TRUE(r->Linhas(10, {}).empty() && r->Linhas(11, {}).empty()) << ficha;
+    EXPECT_EQ(r->Linhas(12, {"etiTitulo"}),
+              (Lista{"RECEITA BRUTA", "1.Receita bruta do mês", "2.Receita bruta acumulada", "", "APURAÇÃO DO ICMS",
+                     "13.ICMS próprio a recolher", "14.ICMS ST a recolher", "", "ICMS A RECOLHER"}))
+        << ficha;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementRSSimplified, testing::Values(String("sqlite"), String("pg")),
