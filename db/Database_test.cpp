@@ -161,6 +161,15 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
       {"select count(*) from VESTABHISTORICOATUAL", 22},
       {"select count(*) from CFGEMPRESAGEM", 4},
       {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 22},
+      {"select count(*) from EMPRESA", 3},
+      {"select count(*) from ESTAB", 21},
+      // SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO, MT, MA, ES, PE, PR
+      {"select count(distinct SIGLAESTADO) from ESTAB", 16},
+      {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 20},  // all but Pelotas
+      {"select count(*) from VESTABHISTORICOATUAL", 21},
+      {"select count(*) from CFGEMPRESAGEM", 3},
+      {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 21},
       // The issuers list (annex 1 of the entries book) is set up at the headquarters only.
       {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 1", 1},
   };
