@@ -413,7 +413,7 @@ const EstabDef kEstabs[] = {
     {5, 1, "Clínica Bem Viver - Unidade Moema", "Unidade Moema", "SP", "São Paulo", "Avenida Ibirapuera", "Moema",
      "04029-200", Profile::Retail, Day(2019, 8, 5), kActive, 1, false, 20260501},
     // The PR establishment of the range statements.
-    {2, 5, "Comercial Catarinense de Alimentos - Filial Curitiba", "Filial CWB", "PR", "Curitiba",
+    {2, 6, "Comercial Catarinense de Alimentos - Filial Curitiba", "Filial CWB", "PR", "Curitiba",
      "Rua Doutor Pedrosa", "Centro", "80420-120", Profile::Wholesale, Day(2024, 3, 1), kActive, 1, false, 20260205},
 };
 

@@ -305,7 +305,7 @@ void Statements(TnDMConexao& conn, int scale) {
   EscreverSP(conn, 2, 2, rng);
   EscreverDF(conn, 1, 5);
   EscreverGO(conn, 1, 4);
-  EscreverPR(conn, 2, 5);
+  EscreverPR(conn, 2, 6);
   TaxasGare(conn);
 }
 

@@ -44,7 +44,7 @@ TEST_P(IcmsStatementPR, ItemsByMonthOfThePrModule) {
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementPR, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 
-// The demo office: Curitiba (2/5) from January to June, six month columns.
+// The demo office: Curitiba (2/6) from January to June, six month columns.
 class IcmsStatementPRDemo : public statementtest::DemoTest {
  protected:
   IcmsStatementPRDemo() : DemoTest("IcmsStatementPR") {}
