@@ -101,6 +101,12 @@ const RunLine kRuns[] = {
     {"SimplifiedServiceBook",
      "pListarRetidos=1 pListarApuracaoISSQN=1 pListarAutorizacaoNF=1 pListarTermoOcorrencia=1 "
      "pConsiderarImpostoPago=1 pAssinSocio=2 pAssinCont=1 pImprimirTermos=1"},
+    {"BookBackCover",
+     "pCodigoEmpresa=1 pTituloLivro=Inventário pNumero=12 pDataInicial=01/07/2025 pDataFinal=30/06/2026 "
+     "pGeraInfExercicio=1"},
+    {"BookPeriodControl", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoControleLivro=1-22 pQuebraFilial=1"},
+    {"MercantileBooksRequest",
+     "pDataIniApur=01/01/2026 pDataFimApur=31/03/2026 pValorAutenticação=12,50 pDataReq=31/03/2026"},
     {"BillingReport",
      "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=4 pCodigoMoeda=220 pAssinCont=1 pAssinSocio=2"},
     {"BillingReport", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=5"},

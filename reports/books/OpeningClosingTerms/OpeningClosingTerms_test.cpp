@@ -356,45 +356,46 @@ TEST_P(Terms, GraphicPagesAreFilledToTheFoot) {
 }
 
 // A book prints the terms inline through the host's sub-report modules, with the parameters it sets.
-TEST_P(Terms, PrintedInlineThroughTheTermsSubReportModules) {
-  const char* book = R"({"name": "Book", "page": {"portrait": {"lines": 66, "columns": 80}},
-    "sections": [{"number": 1, "height": 1}, {"number": 2, "height": 1}],
-    "labels": [{"name": "etiPagina", "section": 1, "col": 70, "width": 10, "caption": "@PageNo"}]})";
-  for (const char* module : {"TermsSubReport", "TermsSubReportGrafico", "TermsSubReportPaisagem",
-                             "TermsSubReportGraficoPaisagem", "TermsSubReportGraficoP1", "TermsSubReportTextoP1"}) {
-    TnrwReport rep;
-    RecorderSink rec;
+// A book that prints one line, then the terms inline through one of the host's terms modules, as the legal books
+// do: the sections recorded, the book's and the sub-report's.
+struct InlineTerms {
+  TnrwReport rep;
+  RecorderSink rec;
+  InlineTerms(const char* module, const Values& values) {
+    const char* book = R"({"name": "Book", "page": {"portrait": {"lines": 66, "columns": 80}},
+      "sections": [{"number": 1, "height": 1}, {"number": 2, "height": 1}],
+      "labels": [{"name": "etiPagina", "section": 1, "col": 70, "width": 10, "caption": "@PageNo"}]})";
     rep.SetLayout(ReportLayout::Parse(book, "book.json"));
     rep.SetSink(&rec);
     struct Book : TnrwBaseDll {
       using TnrwBaseDll::TnrwBaseDll;
       String Module;
+      Values Panel;
       void ImprimirInterno() override {
         RepPrintSection(2);
         std::unique_ptr<TComponent> m(Nutilform::CriarDMNovo(Module, nullptr));
         auto* terms = dynamic_cast<TnDMReport*>(m.get());
         ASSERT_NE(terms, nullptr);
-        TnpqPowerParam* p = terms->GetParams();
-        for (auto [n, v] : {std::pair{"pTermo", "2"},
-                            {"pTipoLivro", "23"},
-                            {"pNumeroLivro", "3"},
-                            {"pNumeroFolha", "50"},
-                            {"pDataInicial", "01/01/2026"},
-                            {"pDataFinal", "31/01/2026"},
-                            {"pAssinCont", ""},
-                            {"pCodigoCont", ""},
-                            {"pAssinSocio", ""},
-                            {"pCodigoEmpresa", "2"},
-                            {"pCodigoEstab", "1"},
-                            {"pDataEncExercSocial", ""}})
-          p->SetValues(n, v);
+        for (const auto& [n, v] : Panel) terms->GetParams()->SetValues(n, v);
         RepEndOfPage(true);
         RepInterno(terms);
       }
     } instance(&rep);
     instance.Module = module;
+    instance.Panel = {{"pTermo", "2"},         {"pTipoLivro", "23"},     {"pNumeroLivro", "3"},
+                      {"pNumeroFolha", "50"},  {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
+                      {"pAssinCont", ""},      {"pCodigoCont", ""},      {"pAssinSocio", ""},
+                      {"pCodigoEmpresa", "2"}, {"pCodigoEstab", "1"},    {"pDataEncExercSocial", ""}};
+    for (const auto& [n, v] : values) instance.Panel.emplace_back(n, v);
     rep.PrintReport(instance);
-    auto sections = rec.Sections();
+  }
+};
+
+TEST_P(Terms, PrintedInlineThroughTheTermsSubReportModules) {
+  for (const char* module : {"TermsSubReport", "TermsSubReportGrafico", "TermsSubReportPaisagem",
+                             "TermsSubReportGraficoPaisagem", "TermsSubReportGraficoP1", "TermsSubReportTextoP1"}) {
+    InlineTerms p(module, {});
+    auto sections = p.rec.Sections();
     ASSERT_GE(sections.size(), 4u) << module;
     EXPECT_EQ(sections[1].Owner, "Book") << module;
     // The closing term on the book's next page, with the sub-report's own page header.
@@ -406,9 +407,47 @@ TEST_P(Terms, PrintedInlineThroughTheTermsSubReportModules) {
     EXPECT_EQ(header.Value("pLivro"), " Livro: 0003  Folha: 0050") << module;
     EXPECT_EQ(header.Value("EtiquetaTipoTermo"), kEncerramento) << module;
     const bool grafico = String(module).find("Grafico") != String::npos;
-    EXPECT_EQ(!rec.Sections().empty() && sections.back().Number == 14, grafico) << module;
-    EXPECT_EQ(rec.Of(RecordedEvent::PageStart).size(), 2u) << module;
+    EXPECT_EQ(!p.rec.Sections().empty() && sections.back().Number == 14, grafico) << module;
+    EXPECT_EQ(p.rec.Of(RecordedEvent::PageStart).size(), 2u) << module;
   }
+}
+
+// The books of stock, fiscal coupons, services and trade notes pass their own book types to the terms: each has
+// its spaced title and no model line; the services books name the municipal registration, the Florianópolis ISS
+// book the state one when the establishment has it.
+TEST_P(Terms, TheOtherBooksTypesThroughTheTermsSubReport) {
+  const String municipal = "Inscrição Municipal: 1234567", estadual = "Inscrição Estadual: 110.042.490.114";
+  struct Case {
+    const char* tipo;
+    String titulo, registro, atividade;
+  };
+  const Case cases[] = {
+      {"4", "R E G I S T R O   D E   P R O D U Ç Ã O   E   E S T O Q U E", estadual, ""},
+      {"7", "R E S U M O   D E   C U P O N S   F I S C A I S", estadual, ""},
+      {"9", "R E G I S T R O   S E R V I Ç O S   S I M P L I F I C A D O", municipal, "Atividade Municipal: 7.02"},
+      {"15", "R A Z Ã O   D U P L I C A T A S   A   R E C E B E R", estadual, ""},
+      {"17", "R E G I S T R O   D U P L I C A T A S   A   R E C E B E R", estadual, ""},
+      {"21", "R E G I S T R O  D E  S E R V I Ç O S  I S S  F L O R I A N Ó P O L I S", estadual, ""},
+      {"22", "R E G I S T R O  D E  S E R V I Ç O S  T O M A D O S", estadual, ""},
+  };
+  auto header = [](const char* tipo) {
+    InlineTerms p("TermsSubReport", {{"pTipoLivro", tipo}, {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
+    for (const RecordedEvent& s : p.rec.Sections())
+      if (s.Owner == "OpeningClosingTerms" && s.Number == 1) return s;
+    ADD_FAILURE() << "no terms page for type " << tipo;
+    return RecordedEvent{};
+  };
+  for (const Case& c : cases) {
+    const RecordedEvent h = header(c.tipo);
+    EXPECT_EQ(h.Value("pTituloDoLivro"), c.titulo) << c.tipo;
+    EXPECT_EQ(h.Value("pModelo"), "") << c.tipo;
+    EXPECT_EQ(h.Value("pInscrEstadMunicipal"), c.registro) << c.tipo;
+    EXPECT_EQ(h.Value("pAtivMuncipal"), c.atividade) << c.tipo;
+  }
+  // Without a state registration the Florianópolis book names the municipal one.
+  db->Exec("UPDATE ESTAB SET INSCRESTAD = NULL WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;"
+           "UPDATE ESTABHISTORICO SET INSCRESTAD = NULL WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;");
+  EXPECT_EQ(header("21").Value("pInscrEstadMunicipal"), municipal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Terms, ::testing::Values(String("sqlite"), String("pg")),
