@@ -286,6 +286,12 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
       {"IPI assessment", "select count(*) from TOTALIPI where CODIGOOPERACAOFIS = 420 and VALORTOTAL > 0"},
       {"IPI assessment items", "select count(*) from OPERACAOFIS where CODIGOGRUOPERACAOFIS = 7"},
       {"recorded book periods", "select count(*) from CONTROLELIVROPERIODO"},
+      {"book periods recorded in 2026 by a user",
+       "select count(*) from CONTROLELIVROPERIODO C join USUARIO U on U.CODIGOUSUARIO = C.CODIGOUSUARIO where "
+       "C.DATAPERIODO >= '2026-01-01'"},
+      {"book periods recorded in 2026 by a login without a user",
+       "select count(*) from CONTROLELIVROPERIODO C left join USUARIO U on U.CODIGOUSUARIO = C.CODIGOUSUARIO where "
+       "C.DATAPERIODO >= '2026-01-01' and U.NOMEUSUARIO is null"},
       {"GO other operations",
        "select count(*) from OUTRAOPERACAOICMSGO O join ESTAB E on E.CODIGOEMPRESA = O.CODIGOEMPRESA and "
        "E.CODIGOESTAB = O.CODIGOESTAB where E.SIGLAESTADO = 'GO' and O.CODIGOOPERACAOFIS = 39801"},

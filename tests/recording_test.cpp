@@ -98,11 +98,11 @@ class Recording : public ::testing::TestWithParam<String> {
     if (!conn) conn = TnDMConexao::Open(target);
     return *conn;
   }
-  // The recorded periods of the entries register of establishment 1/1, by period end (yyyy-mm-dd).
+  // The recorded periods of the entries register of establishment 1/1 (its main book), by period end (yyyy-mm-dd).
   std::map<String, Sheets> Recorded() {
-    std::unique_ptr<TnClientDataSet> ds(
-        Conn().ExecuteQuery("select DATAPERIODO, NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL from "
-                            "CONTROLELIVROPERIODO where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and TIPOLIVRO = 1"));
+    std::unique_ptr<TnClientDataSet> ds(Conn().ExecuteQuery(
+        "select DATAPERIODO, NUMLIVROINICIAL, NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL from "
+        "CONTROLELIVROPERIODO where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and TIPOLIVRO = 1 and ANEXO = 0"));
     std::map<String, Sheets> out;
     for (ds->First(); !ds->Eof(); ds->Next())
       out[FormatDateTime("yyyy-mm-dd", ds->Fields(0)->AsDateTime())] = {

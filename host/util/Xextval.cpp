@@ -9,12 +9,12 @@ namespace Xextval {
 
 namespace {
 
-const char* const kUnidades[20] = {"ZERO",  "UM",    "DOIS",      "TRÊS",      "QUATRO",  "CINCO",    "SEIS",
-                                   "SETE",  "OITO",  "NOVE",      "DEZ",       "ONZE",    "DOZE",     "TREZE",
+const char* const kUnidades[20] = {"ZERO",     "UM",     "DOIS",      "TRÊS",      "QUATRO",  "CINCO",   "SEIS",
+                                   "SETE",     "OITO",   "NOVE",      "DEZ",       "ONZE",    "DOZE",    "TREZE",
                                    "QUATORZE", "QUINZE", "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
-const char* const kDezenas[10] = {"",         "",        "VINTE",   "TRINTA",  "QUARENTA",
+const char* const kDezenas[10] = {"",          "",         "VINTE",   "TRINTA",  "QUARENTA",
                                   "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA", "NOVENTA"};
-const char* const kCentenas[10] = {"",           "CENTO",      "DUZENTOS",  "TREZENTOS",  "QUATROCENTOS",
+const char* const kCentenas[10] = {"",           "CENTO",      "DUZENTOS",   "TREZENTOS",  "QUATROCENTOS",
                                    "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
 
 // 1 to 999.
@@ -42,8 +42,8 @@ String Inteiro(int64_t n, bool& terminaEmMilhao) {
     const char* Singular;
     const char* Plural;
   };
-  const Escala escalas[] = {{1000000000, "BILHÃO", "BILHÕES"}, {1000000, "MILHÃO", "MILHÕES"}, {1000, "MIL", "MIL"},
-                            {1, "", ""}};
+  const Escala escalas[] = {
+      {1000000000, "BILHÃO", "BILHÕES"}, {1000000, "MILHÃO", "MILHÕES"}, {1000, "MIL", "MIL"}, {1, "", ""}};
   // Groups of three digits from the highest, with the word of their scale.
   std::vector<std::pair<int, const Escala*>> grupos;
   for (const Escala& e : escalas) {

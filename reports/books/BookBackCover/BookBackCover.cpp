@@ -40,8 +40,9 @@ void TBookBackCover::ImprimirInterno() {
   String ano = "ANO " + IntToStr(primeiroAno);
   if (ultimoAno != primeiroAno) ano += "/" + IntToStr(ultimoAno);
   params->SetValues("pAno", ano);
-  params->SetValues("pExercicio",
-                    params->GetValues("pGeraInfExercicio") == "1" ? "EXERCÍCIO " + dataInicial + " a " + dataFinal : "");
+  params->SetValues("pExercicio", params->GetValues("pGeraInfExercicio") == "1"
+                                      ? "EXERCÍCIO " + dataInicial + " a " + dataFinal
+                                      : "");
 
   TField* nome = estabs->FieldByName("NomeEstabCompleto");
   TField* tipoInscr = estabs->FieldByName("TipoInscr");

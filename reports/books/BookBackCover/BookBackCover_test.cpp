@@ -31,8 +31,10 @@ class BackCover : public booktest::DatabaseTest {
   }
   std::unique_ptr<booktest::PluginRun<>> Print(const Values& extra) {
     auto r = std::make_unique<booktest::PluginRun<>>("BookBackCover");
-    Values v = {{"pTituloLivro", "Registro de Entradas"}, {"pNumero", "3"},
-                {"pDataInicial", "01/01/2026"},          {"pDataFinal", "31/12/2026"}};
+    Values v = {{"pTituloLivro", "Registro de Entradas"},
+                {"pNumero", "3"},
+                {"pDataInicial", "01/01/2026"},
+                {"pDataFinal", "31/12/2026"}};
     v.insert(v.end(), extra.begin(), extra.end());
     booktest::Imprimir(*r, v);
     return r;
@@ -87,8 +89,9 @@ TEST_P(BackCover, YearsFiscalYearAndTitle) {
 TEST_P(BackCover, NothingPrintsWithoutEstablishmentsOrWithABadDate) {
   EXPECT_TRUE(Print({{"pCodigoEmpresa", "9"}})->Drawn().empty());
   std::unique_ptr<booktest::PluginRun<>> r = std::make_unique<booktest::PluginRun<>>("BookBackCover");
-  EXPECT_THROW(booktest::Imprimir(*r, {{"pTituloLivro", "X"}, {"pDataInicial", "32/01/2026"}, {"pDataFinal", "31/12/2026"}}),
-               Exception);
+  EXPECT_THROW(
+      booktest::Imprimir(*r, {{"pTituloLivro", "X"}, {"pDataInicial", "32/01/2026"}, {"pDataFinal", "31/12/2026"}}),
+      Exception);
   EXPECT_TRUE(r->Drawn().empty());
 }
 

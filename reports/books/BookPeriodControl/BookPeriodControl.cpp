@@ -34,7 +34,7 @@ const char* const kTiposLivro[22] = {
     "Registro de Serviços Tomados",
 };
 
-const char* const kLinha[] = {"pTipoAnexo", "pPeriodo", "pLivroInic", "pPagInicial",
+const char* const kLinha[] = {"pTipoAnexo", "pPeriodo",  "pLivroInic",     "pPagInicial",
                               "pLivroFin",  "pPagFinal", "pDataImpressao", "pUsuario"};
 
 // A period recorded by a user missing from USUARIO (the command line records the login name) is listed too,

@@ -58,27 +58,26 @@ class PeriodControl : public booktest::DatabaseTest {
 TEST_P(PeriodControl, HeadingsRowsAndBreaksByCompanyAndEstablishment) {
   auto r = Print({{"pQuebraFilial", "0"}});
   // The head office's three book types, the branch on the same page, company 2 on a new page.
-  EXPECT_EQ(Trail(*r), (Lista{"8/1", "9/1", "10/1", "10/1", "10/1", "8/1", "9/1", "10/1", "8/1", "9/1", "10/1",
-                              "8/1", "9/1", "10/1", "8/2", "9/2", "10/2"}));
+  EXPECT_EQ(Trail(*r), (Lista{"8/1", "9/1", "10/1", "10/1", "10/1", "8/1", "9/1", "10/1", "8/1", "9/1", "10/1", "8/1",
+                              "9/1", "10/1", "8/2", "9/2", "10/2"}));
   EXPECT_EQ(r->Values(8, "pTipoLivro"),
             (Lista{"Registro de Entradas", "Registro de Saídas", "", "Registro de Entradas", "Apuração do ICMS"}));
   EXPECT_EQ(r->Values(8, "fldEstab"), (Lista{"1", "1", "1", "2", "1"}));
   EXPECT_EQ(r->Values(10, "pTipoAnexo"),
             (Lista{"Principal", "Anexo I", "Principal", "Principal", "Principal", "Principal", "Principal"}));
-  EXPECT_EQ(r->Values(10, "pPeriodo"), (Lista{"31/01/2026", "31/01/2026", "28/02/2026", "31/01/2026", "31/01/2026",
-                                             "31/01/2026", "31/01/2026"}));
+  EXPECT_EQ(r->Values(10, "pPeriodo"),
+            (Lista{"31/01/2026", "31/01/2026", "28/02/2026", "31/01/2026", "31/01/2026", "31/01/2026", "31/01/2026"}));
   const RecordedEvent first = r->Sections(10).at(0);
   EXPECT_EQ(first.Value("pLivroInic") + " " + first.Value("pPagInicial") + " " + first.Value("pLivroFin") + " " +
                 first.Value("pPagFinal"),
             "3 293 3 310");
   EXPECT_EQ(first.Value("pDataImpressao"), "05/02/2026 10:30:00");
-  EXPECT_EQ(r->Values(10, "pUsuario"),
-            (Lista{"Ana Ferreira", "Ana Ferreira", "root", "Ana Ferreira", "Ana Ferreira", "Ana Ferreira",
-                   "Ana Ferreira"}));
+  EXPECT_EQ(r->Values(10, "pUsuario"), (Lista{"Ana Ferreira", "Ana Ferreira", "root", "Ana Ferreira", "Ana Ferreira",
+                                              "Ana Ferreira", "Ana Ferreira"}));
 
   auto q = Print({{"pQuebraFilial", "1"}});
-  EXPECT_EQ(Trail(*q), (Lista{"8/1", "9/1", "10/1", "10/1", "10/1", "8/1", "9/1", "10/1", "8/1", "9/1", "10/1",
-                              "8/2", "9/2", "10/2", "8/3", "9/3", "10/3"}));
+  EXPECT_EQ(Trail(*q), (Lista{"8/1", "9/1", "10/1", "10/1", "10/1", "8/1", "9/1", "10/1", "8/1", "9/1", "10/1", "8/2",
+                              "9/2", "10/2", "8/3", "9/3", "10/3"}));
 }
 
 TEST_P(PeriodControl, TheBookTypeHeadingRepeatsUnderEveryPageHeaderOnce) {
@@ -87,15 +86,13 @@ TEST_P(PeriodControl, TheBookTypeHeadingRepeatsUnderEveryPageHeaderOnce) {
          {TDateTime((month == 12 ? EncodeDate(2026, 1, 1) : EncodeDate(2025, month + 1, 1)).Value - 1), month * 10,
           month * 10 + 9});
   // A page of 14 lines holds the margins (2), the header (3), the heading (5) and four rows.
-  auto r = Print({{"pCodigoEmpresa", "1"},
-                  {"pCodigoEstab", "2"},
-                  {"pDataInicial", "01/01/2025"},
-                  {"pTipoControleLivro", "2"}},
-                 14);
+  auto r = Print(
+      {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "2"}, {"pDataInicial", "01/01/2025"}, {"pTipoControleLivro", "2"}},
+      14);
   Lista trail;
   for (const RecordedEvent& s : r->Drawn()) trail.push_back(IntToStr(s.Number) + "/" + IntToStr(s.Page));
-  EXPECT_EQ(trail, (Lista{"1/1", "8/1", "9/1", "10/1", "10/1", "10/1", "10/1", "1/2", "8/2", "9/2", "10/2", "10/2",
-                          "10/2", "10/2", "1/3", "8/3", "9/3", "10/3", "10/3", "10/3", "10/3"}));
+  EXPECT_EQ(trail, (Lista{"1/1",  "8/1",  "9/1",  "10/1", "10/1", "10/1", "10/1", "1/2",  "8/2",  "9/2", "10/2",
+                          "10/2", "10/2", "10/2", "1/3",  "8/3",  "9/3",  "10/3", "10/3", "10/3", "10/3"}));
   EXPECT_EQ(r->Values(8, "pTipoLivro"), (Lista{"Registro de Saídas", "Registro de Saídas", "Registro de Saídas"}));
   // A heading that would not fit with its first row starts the next page, under its page header only once.
   auto q = Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "2"}, {"pDataInicial", "01/01/2025"}}, 14);

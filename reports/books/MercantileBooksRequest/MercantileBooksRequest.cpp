@@ -250,11 +250,11 @@ void TMercantileBooksRequest::ImprimirInterno() {
     const bool temContador = !contador->IsEmpty();
     auto campo = [&](const char* nome) { return temContador ? contador->FieldByName(nome)->AsString() : String(); };
     params->SetValues("R1", campo("NOMECONT"));
-    params->SetValues("R2", temContador ? Nrwutilapp::FormatarDddFone(campo("DDDFONE"), campo("NUMEROFONE"), true)
-                                        : String());
+    params->SetValues(
+        "R2", temContador ? Nrwutilapp::FormatarDddFone(campo("DDDFONE"), campo("NUMEROFONE"), true) : String());
     params->SetValues("R3", campo("EMAIL"));
-    params->SetValues("R4", campo("NOMEMUNIC") + " - " + campo("SIGLAESTADO") + ", " +
-                                FormatDateTime("dd/mm/yyyy", dataReq));
+    params->SetValues("R4",
+                      campo("NOMEMUNIC") + " - " + campo("SIGLAESTADO") + ", " + FormatDateTime("dd/mm/yyyy", dataReq));
     RepPrintSection(kContador);
     limparTextos();
     anterior = chave;

@@ -1,6 +1,7 @@
 // The authentication request as the runner prints it, on a small office (SQLite, and PostgreSQL when
 // FISREP_TEST_PG is set).
 #include "reports/books/MercantileBooksRequest/MercantileBooksRequest.h"
+
 #include "reports/common/testing/BookTest.h"
 
 namespace {
@@ -106,7 +107,8 @@ TEST_P(Request, OneRequestPerEstablishmentWithPeriods) {
   // The branch: a notary's clauses, no street number for 0.
   const String filial = Memo(r->Sections(8).at(1), "memTexto");
   EXPECT_NE(filial.find("AVENIDA PAULISTA nº  na cidade"), String::npos) << filial;
-  EXPECT_NE(filial.find(", registrado no CARTÓRIO do Estado sob nº 1234, em data de 15/03/2021"), String::npos) << filial;
+  EXPECT_NE(filial.find(", registrado no CARTÓRIO do Estado sob nº 1234, em data de 15/03/2021"), String::npos)
+      << filial;
   EXPECT_NE(filial.find(", apresenta ao CARTÓRIO DO ESTADO para autenticação"), String::npos) << filial;
 
   // Three book types, then blank lines up to fifteen; the branch's one type and fourteen blanks.
@@ -139,14 +141,17 @@ TEST_P(Request, OneRequestPerEstablishmentWithPeriods) {
 
 TEST_P(Request, BooksAndSheetsByTheNumberingPeriods) {
   // Types 1 and 2: four books at 12,50 is 50,00.
-  auto r = Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pTipoControleLivro", "1-2"},
-                  {"PQtdLivrosRel", "2"}});
+  auto r =
+      Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pTipoControleLivro", "1-2"}, {"PQtdLivrosRel", "2"}});
   EXPECT_EQ(Table(*r), (Lista{"1 Livro Registro Entradas 148", "3 Livro Registro Saídas 645"}));
   EXPECT_EQ(Memo(r->Sections(11).at(0), "memTotal"),
             "TOTAL A RECOLHER PELA AUTENTICAÇÃO DOS LIVROS ACIMA: R$ 50,00  ( CINQUENTA REAIS )");
   // January alone: book 1 page 400 to book 3 page 20 is 100 + 500 + 20 sheets.
-  auto jan = Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pTipoControleLivro", "2"},
-                    {"pDataFimApur", "31/01/2026"}, {"PQtdLivrosRel", "0"}});
+  auto jan = Print({{"pCodigoEmpresa", "1"},
+                    {"pCodigoEstab", "1"},
+                    {"pTipoControleLivro", "2"},
+                    {"pDataFimApur", "31/01/2026"},
+                    {"PQtdLivrosRel", "0"}});
   EXPECT_EQ(Table(*jan), (Lista{"3 Livro Registro Saídas 620"}));
   // The company's sheet limit: book 1 page 150 to book 2 page 10 in books of 200 sheets; the OAB's clauses.
   auto oab = Print({{"pCodigoEmpresa", "2"}, {"PQtdLivrosRel", "1"}});
@@ -160,8 +165,9 @@ TEST_P(Request, BooksAndSheetsByTheNumberingPeriods) {
 // The issuers list numbers as an annex of the entries book, with a set-up of its own: its periods count as books
 // of their own and the set-up does not count the main book's periods twice.
 TEST_P(Request, AnAnnexSetUpCountsItsOwnPeriodsOnce) {
-  Exec("INSERT INTO CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, FRENTEVERSO, TIPOIMPNUMERACAO, "
-       "QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) VALUES (1, 1, 1, 1, '1', 1, 500, 1, 1)");
+  Exec(
+      "INSERT INTO CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+      "QTDEFOLHASLIVRO, NUMLIVROINICIAL, NUMPAGINAINICIAL) VALUES (1, 1, 1, 1, '1', 1, 500, 1, 1)");
   auto r = Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pTipoControleLivro", "1"}, {"PQtdLivrosRel", "0"}});
   EXPECT_EQ(Table(*r), (Lista{"1 Livro Registro Entradas 148"}));
   Exec("INSERT INTO CONTROLELIVROPERIODO VALUES (1, 1, 1, 1, '2026-01-31', 1, 1, 1, 8, NULL, '1')");
@@ -170,8 +176,8 @@ TEST_P(Request, AnAnnexSetUpCountsItsOwnPeriodsOnce) {
 }
 
 TEST_P(Request, TheGraphicModelWrapsTheSentenceAndTheTotal) {
-  auto r = Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"ReportFor", "1"}},
-                 "MercantileBooksRequestGrafico.json");
+  auto r =
+      Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"ReportFor", "1"}}, "MercantileBooksRequestGrafico.json");
   Lista numbers;
   String sentence;
   for (const RecordedEvent& s : r->Drawn()) {
@@ -186,10 +192,10 @@ TEST_P(Request, TheGraphicModelWrapsTheSentenceAndTheTotal) {
 
 TEST_P(Request, AHostileBookTypeListIsRefusedBeforeAnySql) {
   auto r = std::make_unique<booktest::PluginRun<>>("MercantileBooksRequest");
-  EXPECT_THROW(booktest::Imprimir(*r, {{"pDataIniApur", "01/01/2026"},
-                                       {"pDataFimApur", "31/03/2026"},
-                                       {"pTipoControleLivro", "1' or '1'='1"}}),
-               Exception);
+  EXPECT_THROW(
+      booktest::Imprimir(
+          *r, {{"pDataIniApur", "01/01/2026"}, {"pDataFimApur", "31/03/2026"}, {"pTipoControleLivro", "1' or '1'='1"}}),
+      Exception);
   EXPECT_TRUE(r->Drawn().empty());
 }
 

@@ -382,10 +382,18 @@ struct InlineTerms {
       }
     } instance(&rep);
     instance.Module = module;
-    instance.Panel = {{"pTermo", "2"},         {"pTipoLivro", "23"},     {"pNumeroLivro", "3"},
-                      {"pNumeroFolha", "50"},  {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
-                      {"pAssinCont", ""},      {"pCodigoCont", ""},      {"pAssinSocio", ""},
-                      {"pCodigoEmpresa", "2"}, {"pCodigoEstab", "1"},    {"pDataEncExercSocial", ""}};
+    instance.Panel = {{"pTermo", "2"},
+                      {"pTipoLivro", "23"},
+                      {"pNumeroLivro", "3"},
+                      {"pNumeroFolha", "50"},
+                      {"pDataInicial", "01/01/2026"},
+                      {"pDataFinal", "31/01/2026"},
+                      {"pAssinCont", ""},
+                      {"pCodigoCont", ""},
+                      {"pAssinSocio", ""},
+                      {"pCodigoEmpresa", "2"},
+                      {"pCodigoEstab", "1"},
+                      {"pDataEncExercSocial", ""}};
     for (const auto& [n, v] : values) instance.Panel.emplace_back(n, v);
     rep.PrintReport(instance);
   }
@@ -445,8 +453,9 @@ TEST_P(Terms, TheOtherBooksTypesThroughTheTermsSubReport) {
     EXPECT_EQ(h.Value("pAtivMuncipal"), c.atividade) << c.tipo;
   }
   // Without a state registration the Florianópolis book names the municipal one.
-  db->Exec("UPDATE ESTAB SET INSCRESTAD = NULL WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;"
-           "UPDATE ESTABHISTORICO SET INSCRESTAD = NULL WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;");
+  db->Exec(
+      "UPDATE ESTAB SET INSCRESTAD = NULL WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;"
+      "UPDATE ESTABHISTORICO SET INSCRESTAD = NULL WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1;");
   EXPECT_EQ(header("21").Value("pInscrEstadMunicipal"), municipal);
 }
 
