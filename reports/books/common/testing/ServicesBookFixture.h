@@ -51,7 +51,8 @@ class ServicesBookTest : public DatabaseTest {
         "(2, 'PRESTADOR DOIS LTDA', 2, '22222222000102', '0', '0', 'SC', 4209102)");
     Exec(
         "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values "
-        "(1, 1, 5933, 'Prestação de serviço tributado pelo ISSQN', 0)");
+        "(1, 1, 5933, 'Prestação de serviço tributado pelo ISSQN', 0), "
+        "(1, 1, 1933, 'Aquisição de serviço tributado pelo ISSQN', 0)");
     const struct {
       int Codigo;
       const char* Descr;
@@ -116,17 +117,19 @@ class ServicesBookTest : public DatabaseTest {
         ", 0, 0, 0, 0, 0, 0)");
   }
 
-  // A service taken from party 2 with ISSQN withheld by the establishment.
+  // A service taken from party 2 with ISSQN withheld by the establishment (on a CFOP when cfop is not 0).
   void Tomado(int64_t chave, const char* data, int numero, const char* serie, double base, double valor,
-              int finalidade = 1) {
+              int finalidade = 1, int cfop = 0) {
     Exec(
         "insert into LCTOFISENTRETIDO (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENTRETIDO, DATALCTOFIS, NUMERONF, "
         "ESPECIENF, SERIENF, CODIGOPESSOA, FINALIDADE, VALORCONTABIL, BASECALCULOISSQN, ALIQISSQN, VALORISSQN, "
         "BASECALCULOIRRF, ALIQIRRF, VALORIRRF, BASECALCULOPIS, ALIQPIS, VALORPIS, BASECALCULOCOFINS, ALIQCOFINS, "
-        "VALORCOFINS, BASECALCULOCSLL, ALIQCSLL, VALORCSLL, BASECALCULOIRPJ, ALIQIRPJ, VALORIRPJ) values (1, 1, " +
+        "VALORCOFINS, BASECALCULOCSLL, ALIQCSLL, VALORCSLL, BASECALCULOIRPJ, ALIQIRPJ, VALORIRPJ, CODIGOCFOP, "
+        "DATAEMISSAO) values (1, 1, " +
         IntToStr(chave) + ", '" + data + "', " + IntToStr(numero) + ", 'NFS', '" + serie + "', 2, " +
         IntToStr(finalidade) + ", " + Numero(base) + ", " + Numero(base) + ", 5, " + Numero(valor) +
-        ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+        ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, " + (cfop ? IntToStr(cfop) : String("null")) + ", '" + data +
+        "')");
   }
 
   void Outra(int codigo, const char* data, int seq, double valor, const char* obs = nullptr) {
@@ -135,6 +138,38 @@ class ServicesBookTest : public DatabaseTest {
         "OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS) values (1, 1, " +
         IntToStr(codigo) + ", '" + data + "', " + IntToStr(seq) + ", " +
         (obs ? "'" + String(obs) + "'" : String("null")) + ", " + Numero(valor) + ")");
+  }
+
+  // The book control of another book type for an establishment, as the fixture's own.
+  void ControleLivro(int tipo, int estab = 1) {
+    Exec(
+        "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, FRENTEVERSO, TIPOIMPNUMERACAO, "
+        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, " +
+        IntToStr(estab) + ", " + IntToStr(tipo) + ", '0', 0, 500, 'Folha', 1, 1)");
+  }
+
+  // An entry from party 2 (a service taken) with one tax line per (tax kind, amount) on CFOP 1933.
+  struct LinhaEntrada {
+    int Tipo;  // 1 ICMS, 3 ISSQN, 10 IPI
+    double Base, Aliq;
+    double Isentas = 0, Outras = 0;
+  };
+  void Entrada(int64_t chave, const char* data, int numero, double valor, std::initializer_list<LinhaEntrada> linhas,
+               const char* modelo = "99", int estab = 1) {
+    Exec(
+        "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, "
+        "CODIGOMUNIC, DATALCTOFIS, DATAEMISSAO, NUMERONF, ESPECIENF, SERIENF, CDMODELO, VALORCONTABIL, CANCELADA) "
+        "values (1, " +
+        IntToStr(chave) + ", " + IntToStr(estab) + ", 2, 'SC', 4209102, '" + data + "', '" + data + "', " +
+        IntToStr(numero) + ", 'NFS', '1', '" + modelo + "', " + Numero(valor) + ", '0')");
+    for (const LinhaEntrada& l : linhas)
+      Exec(
+          "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
+          "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
+          "VALOREXVALORADICIONAL) values (1, " +
+          IntToStr(chave) + ", 1933, " + IntToStr(l.Tipo) + ", " + Numero(l.Aliq) + ", " + IntToStr(estab) + ", '" +
+          data + "', " + Numero(valor) + ", " + Numero(l.Base) + ", " + Numero(l.Base * l.Aliq / 100) + ", " +
+          Numero(l.Isentas) + ", " + Numero(l.Outras) + ", 0)");
   }
 
   // An item of the ISSQN assessment of the month (DATATOTAL its first day).
