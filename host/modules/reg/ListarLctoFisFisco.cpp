@@ -1,6 +1,7 @@
 // "TnFisDPListarLctoFisFisco": the fiscal lines of an establishment's entries and exits over a range, one row
 // per document line (CFOP, tax, rate), with the CFOP, operation and state tables and the totals by state and by
-// CFOP per day, for the registers and the assessment books.
+// CFOP per day, for the registers and the assessment books. With pEntradaRet and pListarISS the services taken
+// with ISSQN withheld come too (origin "C"), one row each.
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
@@ -183,7 +184,7 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
     String where = Where(oneEstab);
     if (!taxes.empty()) {
       String tax = " and LC.TIPOIMPOSTO in (" + taxes + ")";
-      LoadQuery("nClientDataSet", LinesSql(origins, where + tax), params, "SEQ");
+      LoadQuery("nClientDataSet", LinesSql(origins, where + tax, oneEstab), params, "SEQ");
       if (Flag("pTotalEstado")) LoadQuery("cdsTotalEstado", TotalEstadoSql(origins, where + tax), params);
       if (Flag("pTotalCFOP")) LoadQuery("cdsTotalCFOP", TotalCFOPSql(origins, where + tax), params);
     }
@@ -232,9 +233,10 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
            "P.CODIGOMUNIC as CODIGOMUNICPESSOA";
   }
 
-  String LinesSql(const std::vector<const Origin*>& origins, const String& where) {
+  String LinesSql(const std::vector<const Origin*>& origins, const String& where, bool oneEstab) {
     String complHist = Flag("pListarCompl") ? "L.COMPLHIST" : "null";
     String sql;
+    if (Flag("pEntradaRet") && Flag("pListarISS")) sql = WithheldTakenSql(oneEstab);
     for (const Origin* o : origins) {
       if (!sql.empty()) sql += " union all ";
       sql += String("select '") + o->Letter +
@@ -243,9 +245,14 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
              "L.CDMODELO, " +
              // The registers print one document line per CFOP and total its accounting value once per
              // line, so the value is the CFOP's share of the document (its ICMS rows, every rate).
-             "coalesce((select sum(X.VALORCONTABIL) from " + o->Lines + " X where X.CODIGOEMPRESA = "
-             "LC.CODIGOEMPRESA and X." + o->Key + " = LC." + o->Key + " and X.CODIGOCFOP = LC.CODIGOCFOP and "
-             "X.TIPOIMPOSTO = " + IntToStr(kICMS) + "), 0) as VALORCONTABIL, "
+             "coalesce((select sum(X.VALORCONTABIL) from " + o->Lines +
+             " X where X.CODIGOEMPRESA = "
+             "LC.CODIGOEMPRESA and X." +
+             o->Key + " = LC." + o->Key +
+             " and X.CODIGOCFOP = LC.CODIGOCFOP and "
+             "X.TIPOIMPOSTO = " +
+             IntToStr(kICMS) +
+             "), 0) as VALORCONTABIL, "
              "LC.VALORCONTABIL as VALORCONTABILCFOP, LC.BASEIMPOSTO, LC.ALIQIMPOSTO, "
              "LC.VALORIMPOSTO, LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.TIPOIMPOSTO, " +
              complHist + " as COMPLHIST, " + o->Contribuinte +
@@ -257,6 +264,32 @@ class TnFisDPListarLctoFisFisco : public TnDMPowerParam {
     return Ordered(sql,
                    "DATALCTOFIS, ORIGEM, NUMERONF, SERIENF, SUBSERIENF, CODIGOPESSOA, CHAVELCTO, CODIGOCFOP, "
                    "TIPOIMPOSTO, ALIQIMPOSTO");
+  }
+
+  // The services taken with ISSQN withheld that have no entry document of their own (same day, party, number,
+  // species and series), shaped as a document line of tax kind ISSQN: the withheld base, rate and amount, the
+  // number as its last, the series as its sub-series.
+  String WithheldTakenSql(bool oneEstab) {
+    return String(
+               "select 'C' as ORIGEM, R.CODIGOESTAB, R.CODIGOPESSOA, P.SIGLAESTADO, P.CODIGOMUNIC, R.DATALCTOFIS, "
+               "R.DATAEMISSAO, R.NUMERONF, R.NUMERONF as NUMERONFFINAL, R.ESPECIENF, R.SERIENF, R.SERIENF as "
+               "SUBSERIENF, R.CODIGOCFOP, null as CDMODELO, R.VALORCONTABIL, R.VALORCONTABIL as VALORCONTABILCFOP, "
+               "coalesce(R.BASECALCULOISSQN, 0) as BASEIMPOSTO, coalesce(R.ALIQISSQN, 0) as ALIQIMPOSTO, "
+               "coalesce(R.VALORISSQN, 0) as VALORIMPOSTO, 0 as ISENTASIMPOSTO, 0 as OUTRASIMPOSTO, ") +
+           IntToStr(kISS) +
+           " as TIPOIMPOSTO, null as COMPLHIST, P.CONTRIBUINTE as CONTRIBUINTE, C.CONTACTBLIVRO, 0 as "
+           "VALOREXVALORADICIONAL, R.CHAVELCTOFISENTRETIDO as CHAVELCTO, '0' as CANCELADA, '0' as EMITENTENF, null "
+           "as CODIGOOPERACAOFIS, " +
+           PartyColumns() +
+           " from LCTOFISENTRETIDO R left join PESSOA P on P.CODIGOPESSOA = R.CODIGOPESSOA left join CFOP C on "
+           "C.CODIGOEMPRESA = R.CODIGOEMPRESA and C.CODIGOESTAB = R.CODIGOESTAB and C.CODIGOCFOP = R.CODIGOCFOP "
+           "where R.CODIGOEMPRESA = :pCodigoEmpresa" +
+           (oneEstab ? " and R.CODIGOESTAB = :pCodigoEstab" : "") +
+           " and R.DATALCTOFIS between :pDataInicial and :pDataFinal and (coalesce(R.BASECALCULOISSQN, 0) <> 0 or "
+           "coalesce(R.ALIQISSQN, 0) <> 0 or coalesce(R.VALORISSQN, 0) <> 0) and not exists (select 1 from "
+           "LCTOFISENT E where E.CODIGOEMPRESA = R.CODIGOEMPRESA and E.CODIGOESTAB = R.CODIGOESTAB and "
+           "E.DATALCTOFIS = R.DATALCTOFIS and E.CODIGOPESSOA = R.CODIGOPESSOA and E.NUMERONF = R.NUMERONF and "
+           "E.ESPECIENF = R.ESPECIENF and coalesce(E.SERIENF, '') = coalesce(R.SERIENF, ''))";
   }
 
   static String TotalsWhere(const Origin& o, const String& where) {
