@@ -125,6 +125,10 @@ const RunLine kRuns[] = {
     {"IcmsStatementPR", "pCompetInicial=01/01/2026 pCompetFinal=01/02/2026 pFichaIndividual=1"},
     {"IcmsAutoCodeStatement", "pCompetInicial=01/01/2026 pCompetFinal=01/06/2026 pCodigoEmpresa=1 pCodigoEstab=1,4,5"},
     {"IcmsTaxSubstitutionStatement", "pDataInicial=01/03/2026 pDataFinal=31/03/2026"},
+    {"IssBookFlorianopolis", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImprimirTermos=1 pListarServico=1"},
+    {"ServicesTakenBook",
+     "pCodigoEmpresa=1 pCodigoEstab=1 pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImprimirTermos=1 "
+     "pImprimirDadosEmitente=1"},
 };
 
 // The month every run prints, where the report asks for dates.

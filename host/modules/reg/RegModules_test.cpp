@@ -463,4 +463,77 @@ TEST_P(RegModules, BookObservations) {
   }
 }
 
+// The ISS book's sources: the services taken with ISSQN withheld as lines of origin "C" (none for a withholding
+// whose entry document is listed itself), and the CST of each document from its ISSQN lines.
+TEST_P(RegModules, ServicesBookIssSources) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(kData);
+  db->Exec(R"(
+insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values (1, 1, 1933, 'Serviço tomado', 0, '4102');
+insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF,
+  ESPECIENF, SERIENF, VALORCONTABIL, CANCELADA) values (1, 110, 1, 10, 'RS', '2026-01-21', 40, 'NFS', 'A', 300, '0');
+insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS,
+  VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL, CSTISS) values
+  (1, 110, 1933, 3, 5, 1, '2026-01-21', 300, 300, 15, 0, 0, 0, 7);
+insert into LCTOFISENTRETIDO (CODIGOEMPRESA, CHAVELCTOFISENTRETIDO, CODIGOESTAB, DATALCTOFIS, NUMERONF, ESPECIENF, SERIENF,
+  CODIGOCFOP, CODIGOPESSOA, VALORCONTABIL, BASECALCULOISSQN, ALIQISSQN, VALORISSQN, CSTISS) values
+  (1, 1, 1, '2026-01-21', 40, 'NFS', 'A', 1933, 10, 300, 300, 5, 15, 2),
+  (1, 2, 1, '2026-01-22', 41, 'NFS', 'A', 1933, 11, 200, 200, 2, 4, null),
+  (1, 3, 1, '2026-01-23', 42, 'NFS', 'A', 1933, 11, 100, 0, 0, 0, 4);
+insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, DATALCTOFIS,
+  VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL, CSTISS) values
+  (1, 202, 5933, 3, 2, 1, '2026-01-16', 40, 40, 0.8, 0, 0, 0, 1),
+  (1, 202, 5933, 3, 5, 1, '2026-01-16', 40, 40, 2, 0, 0, 0, 6),
+  (1, 203, 5933, 3, 5, 1, '2026-01-17', 70, 70, 3.5, 0, 0, 0, null);
+)");
+  auto m = Module("TnFisDPListarLctoFisFisco");
+  SetAll(*m, {{"pCodigoEmpresa", "1"},
+              {"pCodigoEstab", "1"},
+              {"pDataInicial", "01/01/2026"},
+              {"pDataFinal", "31/01/2026"},
+              {"pListarISS", "1"},
+              {"pEntrada", "1"},
+              {"pEntradaRet", "1"},
+              {"pListarDadosPessoa", "1"}});
+  m->Executar();
+  std::vector<String> c;
+  for (const String& r :
+       Rows(Cursor(*m, "nClientDataSet"), {"Origem", "NumeroNF", "BaseImposto", "ValorImposto", "TipoImposto",
+                                           "ContaCtbLivro", "ChaveLcto", "NomePessoa"}))
+    if (r.rfind("C|", 0) == 0 || r.rfind("A|", 0) == 0) c.push_back(r);
+  EXPECT_EQ(c, (std::vector<String>{"A|40|300|15|3|4102|110|FORNECEDOR GAÚCHO LTDA",
+                                    "C|41|200|4|3|4102|2|INDÚSTRIA PAULISTA SA"}));
+  // Without pEntradaRet nothing of the withholdings.
+  m->Params()->Param("pEntradaRet")->SetValue("0");
+  m->Executar();
+  for (const String& r : Rows(Cursor(*m, "nClientDataSet"), {"Origem"})) EXPECT_NE(r, "C");
+
+  auto iss = Module("TnFisDPListarLctoFisISS");
+  struct Case {
+    const char* saida;
+    const char* ret;
+    const char* entrada;
+    std::vector<String> want;
+  } cases[] = {
+      {"1", "1", "0", {"B|202|6", "C|1|2", "C|3|4"}},
+      {"0", "0", "1", {"A|110|7"}},
+      {"1", "0", "1", {"A|110|7", "B|202|6"}},
+      {"0", "0", "0", {}},
+  };
+  for (const Case& k : cases) {
+    iss->Reiniciar();
+    SetAll(*iss, {{"pCodigoEmpresa", "1"},
+                  {"pCodigoEstab", "1"},
+                  {"pDataInicial", "01/01/2026"},
+                  {"pDataFinal", "31/01/2026"},
+                  {"pListarSaida", k.saida},
+                  {"pListarEntradaRet", k.ret},
+                  {"pListarEntrada", k.entrada}});
+    iss->Executar();
+    EXPECT_EQ(Rows(Cursor(*iss, "nClientDataSet"), {"ORIGEM", "CHAVELCTOFIS", "CST"}), k.want)
+        << k.saida << k.ret << k.entrada;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RegModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
