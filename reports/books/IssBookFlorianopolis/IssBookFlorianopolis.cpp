@@ -118,14 +118,7 @@ void TIssBookFlorianopolis::ImprimirInterno() {
           SetParam(FDMFisco, n, "1");
         if (FListarServicoEnt) SetParam(FDMFisco, "pEntrada", "1");
       }
-      if (FKit.FImprimirTermos) {
-        FKit.CriarConfigLivro();
-        try {
-          FKit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(FKit, *this);
     }
     // This book shows no progress.
     for (main->First(); !main->Eof(); main->Next()) ImprimirEstabelecimento();

@@ -278,22 +278,7 @@ TEST_P(IssBookFlorianopolisTest, TermsOnTheRangeAskedForOneClosingPerEstablishme
     EXPECT_EQ(t.find("15/01/2026"), String::npos) << t;
   }
   EXPECT_NE(termos[3].find("01/01/2026 a 28/02/2026"), String::npos) << termos[3];
-  int fechamentos = 0;
-  bool fechado = false;
-  for (const RecordedEvent& s : r->rec.Sections(-1)) {
-    if (!s.Drawing) continue;
-    if (s.Owner == "OpeningClosingTerms") {
-      const String termo = Plain(s.Value("pTextoTermo"));
-      if (termo.find(" serviu ") != String::npos && !fechado) {
-        ++fechamentos;
-        fechado = true;
-      }
-      if (termo.find(" servirá ") != String::npos) fechado = false;
-    } else if (s.Owner.rfind("IssBookFlorianopolis", 0) == 0) {
-      EXPECT_FALSE(fechado) << "section " << s.Number << " after the closing term";
-    }
-  }
-  EXPECT_EQ(fechamentos, 2);
+  EXPECT_EQ(FechamentosSemPaginasDepois(r->rec, "IssBookFlorianopolis"), 2);
   // The panel: the signatures follow the terms, and the closing date of the fiscal year is none of this book's.
   Painel painel("IssBookFlorianopolis");
   painel.Mudar("pImprimirTermos", "0");

@@ -136,14 +136,7 @@ void TServicesTakenBook::ImprimirInterno() {
         FDMObs->Params()->Param("pTipoLivro")->SetValue(IntToStr(kTipoLivro));
       }
       if (!FStrObs) FStrObs = std::make_unique<TStringList>();
-      if (FKit.FImprimirTermos) {
-        FKit.CriarConfigLivro();
-        try {
-          FKit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(FKit, *this);
     }
     FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit.AtualizarControleLivro();

@@ -214,22 +214,7 @@ TEST_P(ServicesTakenBookTest, TermsPerEstablishmentOnItsActivityClosedOnceAfterI
   EXPECT_EQ(termos[0].find("15/01/2026"), String::npos) << termos[0];
   EXPECT_NE(termos[2].find("15/01/2026"), String::npos) << termos[2];
   // Nothing of the book between a closing term and the next opening; each closing after the book's last page.
-  int fechamentos = 0;
-  bool fechado = false;
-  for (const RecordedEvent& s : r->rec.Sections(-1)) {
-    if (!s.Drawing) continue;
-    if (s.Owner == "OpeningClosingTerms") {
-      const String termo = Plain(s.Value("pTextoTermo"));
-      if (termo.find(" serviu ") != String::npos && !fechado) {
-        ++fechamentos;
-        fechado = true;
-      }
-      if (termo.find(" servirá ") != String::npos) fechado = false;
-    } else if (s.Owner.rfind("ServicesTakenBook", 0) == 0) {
-      EXPECT_FALSE(fechado) << "section " << s.Number << " after the closing term";
-    }
-  }
-  EXPECT_EQ(fechamentos, 2);
+  EXPECT_EQ(FechamentosSemPaginasDepois(r->rec, "ServicesTakenBook"), 2);
 }
 
 TEST_P(ServicesTakenBookTest, TheGraphicModelRulesEveryLineAndClosesItsPages) {

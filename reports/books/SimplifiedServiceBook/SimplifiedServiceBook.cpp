@@ -162,14 +162,7 @@ void TSimplifiedServiceBook::ImprimirInterno() {
     FKit.CriarControleLivro();
     if (!FKit.FSegundaPassagem) {
       CriarModulos();
-      if (FKit.FImprimirTermos) {
-        FKit.CriarConfigLivro();
-        try {
-          FKit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(FKit, *this);
     }
     FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit.AtualizarControleLivro();

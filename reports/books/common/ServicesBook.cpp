@@ -4,6 +4,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
 #include "host/report/BaseDll.h"
+#include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
 
@@ -29,6 +30,16 @@ LegalBookPolicy PoliticaServicos(int tipoLivro) {
   p.BlankShapes.clear();
   p.UnassessedTax = "do ISSQN";
   return p;
+}
+
+void CriarTermos(LegalBook& kit, TnrwBaseDll& book) {
+  if (!kit.FImprimirTermos) return;
+  kit.CriarConfigLivro();
+  try {
+    kit.CriarTermo();
+  } catch (const Exception& e) {
+    book.Rep()->MsgMensagem(0, e.Message());
+  }
 }
 
 int ParametroInteiro(const String& valor, const char* nome, int padrao) {

@@ -18,6 +18,10 @@ namespace books {
 // (label "etiTexto", value "pTexto") closed by section 17, the ISSQN warnings, no reserved page of its own.
 LegalBookPolicy PoliticaServicos(int tipoLivro);
 
+// The first pass's terms when they are printed: the configuration table and the terms sub-report; a sub-report
+// that cannot be made is a message, and the book prints without terms.
+void CriarTermos(LegalBook& kit, TnrwBaseDll& book);
+
 // A whole-number parameter of the panel: empty reads as the default; any other text must be a whole number,
 // else the run ends with a message naming the parameter.
 int ParametroInteiro(const String& valor, const char* nome, int padrao = 0);

@@ -26,6 +26,27 @@ struct NotaServico {
   const char* Modelo = "99";
 };
 
+// The closing terms of the drawing pass, each counted once, failing the test when a section of the book prints
+// between a closing term and the next opening.
+inline int FechamentosSemPaginasDepois(const RecorderSink& rec, const String& livro) {
+  int fechamentos = 0;
+  bool fechado = false;
+  for (const RecordedEvent& s : rec.Sections(-1)) {
+    if (!s.Drawing) continue;
+    if (s.Owner == "OpeningClosingTerms") {
+      const String termo = Plain(s.Value("pTextoTermo"));
+      if (termo.find(" serviu ") != String::npos && !fechado) {
+        ++fechamentos;
+        fechado = true;
+      }
+      if (termo.find(" servirá ") != String::npos) fechado = false;
+    } else if (s.Owner.rfind(livro, 0) == 0) {
+      EXPECT_FALSE(fechado) << "section " << s.Number << " after the closing term";
+    }
+  }
+  return fechamentos;
+}
+
 class ServicesBookTest : public DatabaseTest {
  protected:
   void SetUp() override {
