@@ -102,7 +102,7 @@ const MunicDef kMunics[] = {
     {"GO", 5201108, "Anápolis"},      {"PB", 2507507, "João Pessoa"},
     {"RN", 2408102, "Natal"},         {"TO", 1721000, "Palmas"},
     {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
-    {"PE", 2604106, "Caruaru"},
+    {"PE", 2604106, "Caruaru"},       {"AP", 1600303, "Macapá"},
 };
 
 int MunicOf(const char* name) {
@@ -203,6 +203,10 @@ const PartyDef kParties[] = {
     {"Comercial Vitória de Ferragens Ltda", 'C', 2, "ES", "Vitória", kFerragens, true, true, true, true},
     // The rural producer the Curitiba establishment buys from.
     {"Chácara Recanto Verde - João Kowalski", 'R', 1, "PR", "Curitiba", kFood, true, false, true, true},
+    {"Distribuidora Amapaense de Ferragens Ltda", 'S', 2, "AP", "Macapá", kFerragens, true, true, true, true},
+    {"Casa do Construtor Macapá Ltda", 'C', 2, "AP", "Macapá", kFerragens, true, true, true, true},
+    {"Ferragens Paraense Distribuidora Ltda", 'S', 2, "PA", "Belém", kFerragens, true, true, true, true},
+    {"Materiais de Construção Nazaré Ltda", 'C', 2, "PA", "Belém", kFerragens, true, true, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -378,7 +382,7 @@ const EstabDef kEstabs[] = {
     {2, 4, "Comercial Catarinense de Alimentos - Filial Maceió", "Filial Maceió", "AL", "Maceió",
      "Avenida Fernandes Lima", "Farol", "57050-000", Profile::Wholesale, Day(2021, 5, 3), kActive, 1, true},
     // The establishments of the later assessment books (company 1: 5 DF; 6 BA, 7 TO, 8 MT, 9 MA, 10 ES; 11 PB,
-    // 12 RN, 13 CE, 14 and 15 PE, 16 AP, 17 PA to come), each booked from its own seed.
+    // 12 RN, 13 CE, 14 and 15 PE, 16 AP, 17 PA), each booked from its own seed.
     {1, 5, "Alvorada Ferragens - Filial Brasília", "Filial BSB", "DF", "Brasília", "SIA Trecho 3", "Zona Industrial",
      "71200-030", Profile::Wholesale, Day(2022, 2, 1), kActive, 1, false, 20260705, 5, true},
     // The small delicatessen of company 4, under the Simples Nacional.
@@ -415,6 +419,11 @@ const EstabDef kEstabs[] = {
     // The PR establishment of the range statements.
     {2, 6, "Comercial Catarinense de Alimentos - Filial Curitiba", "Filial CWB", "PR", "Curitiba",
      "Rua Doutor Pedrosa", "Centro", "80420-120", Profile::Wholesale, Day(2024, 3, 1), kActive, 1, false, 20260205},
+    // The AP and PA establishments of the books on the state declarations (db/demo/Assessment.cpp).
+    {1, 16, "Alvorada Ferragens - Filial Macapá", "Filial MCP", "AP", "Macapá", "Avenida Padre Júlio Maria Lombaerd",
+     "Centro", "68900-030", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20261616, 0, true},
+    {1, 17, "Alvorada Ferragens - Filial Belém", "Filial BEL", "PA", "Belém", "Avenida Almirante Barroso", "Marco",
+     "66093-020", Profile::Wholesale, Day(2023, 9, 1), kActive, 1, false, 20261717, 0, true},
 };
 
 struct CompanyDef {

@@ -5,7 +5,7 @@
 // entry's complement in March), each debit adjustment matched by a credit one so that the month's ICMS to pay
 // is the office's state debit. SP (1/1 and 2/2, the office's own), PB (1/11), RN (1/12), CE (1/13) and PE (1/14
 // and 1/15): the items of their states' books, from the same figures (those of GO are the statements'). BA (1/6),
-// TO (1/7), MT (1/8), MA (1/9) and ES (1/10): below.
+// TO (1/7), MT (1/8), MA (1/9) and ES (1/10): below, as AP (1/16) and PA (1/17), whose books read the declarations.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -855,6 +855,102 @@ void EscreverPE(TnDMConexao& conn, int empresa, const std::vector<EstabPE>& esta
   }
 }
 
+// --- AP and PA ---
+
+// AP: Macapá (1/16). The declaration's quadros of each month from its documents (a control item the book does not
+// print, the debits, the credits and the balances) and its due items, the ICMS of the period and the ST it retained;
+// February was closed without the declaration's figures, so its book warns and passes over it.
+void EscreverAP(TnDMConexao& conn, int empresa, int estab) {
+  EscreverOperacoes(conn, {{16000, "ICMS destacado nas saídas (conferência com a EFD)"},
+                           {16010, "Por saídas com débito do imposto"},
+                           {16015, "Outros débitos"},
+                           {16030, "Total dos débitos"},
+                           {16040, "Por entradas com crédito do imposto"},
+                           {16045, "Outros créditos"},
+                           {16050, "Saldo credor do período anterior"},
+                           {16060, "Total dos créditos"},
+                           {16070, "Saldo devedor (débitos menos créditos)"},
+                           {16075, "Saldo credor a transportar para o período seguinte"},
+                           {16080, "ICMS a recolher"},
+                           {16100, "ICMS normal"},
+                           {16101, "ICMS importação"},
+                           {16102, "Diferencial de alíquota - ativo imobilizado"},
+                           {16103, "Diferencial de alíquota - material de uso e consumo"},
+                           {16104, "ICMS substituição tributária"}});
+  Totais ap(conn, "AP", empresa, estab);
+  for (const auto& [mes, i] : IcmsDoAno(conn, empresa, estab)) {
+    if (mes == 2) continue;
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{16000, i.Debito},
+                                                                          {16010, i.Debito},
+                                                                          {16015, 0},
+                                                                          {16030, i.Debito},
+                                                                          {16040, i.Credito},
+                                                                          {16045, 0},
+                                                                          {16050, i.Anterior},
+                                                                          {16060, i.Credito + i.Anterior},
+                                                                          {16070, i.Devedor},
+                                                                          {16075, i.Credor},
+                                                                          {16080, i.Devedor}})
+      ap.Item(mes, codigo, valor);
+    const int proximo = mes % 12 + 1;
+    const String venc = "/" + String(proximo < 10 ? "0" : "") + IntToStr(proximo) + "/" + IntToStr(kYear + mes / 12);
+    ap.Item(mes, 16100, i.Devedor, 1, "ICMS do período - vencimento 10" + venc);
+    ap.Item(mes, 16104, i.ST, 2, "ICMS retido por substituição tributária - vencimento 09" + venc);
+  }
+}
+
+// PA: Belém (1/17). Quadros 18 to 20 of the declaration from its documents ("Estorno de créditos" an item shown only
+// with an amount, none in 2026) and annex III; the other operations typed each month: an other debit (4330) and an
+// equal other credit (4400), a deduction of the balance (4470), and in January one with a code of no quadro (4370).
+void EscreverPA(TnDMConexao& conn, int empresa, int estab) {
+  EscreverOperacoes(conn, {{4300, "Por saídas/prestações com débito do imposto"},
+                           {4325, "Outros débitos"},
+                           {4340, "Estorno de créditos", "2"},
+                           {4366, "Total dos débitos"},
+                           {4371, "Por entradas/aquisições com crédito do imposto"},
+                           {4380, "Outros créditos"},
+                           {4450, "Saldo credor do período anterior"},
+                           {4459, "Total dos créditos"},
+                           {4460, "Saldo devedor"},
+                           {4470, "Deduções"},
+                           {4480, "Imposto a recolher"},
+                           {4495, "Saldo credor a transportar para o período seguinte"},
+                           {4500, "ICMS normal"},
+                           {4510, "ICMS substituição tributária - operações internas"}});
+  Totais pa(conn, "PA", empresa, estab);
+  Inserter outra(conn, "OUTRAOPERACAOICMSPA",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOFIS", "SEQ", "CODIGOOPERACAOFIS", "CODIGOTABCTBFIS",
+                  "VALOROUTRAOPERACAOFIS", "OBSERVOUTRAOPERACAOFIS"});
+  for (const auto& [mes, i] : IcmsDoAno(conn, empresa, estab)) {
+    const Cents outros = 4500 + 300 * mes, deducao = std::min<Cents>(12000, i.Devedor);
+    outra.Add({empresa, estab, Day(kYear, mes, 14), 1, 4330, Null, Money(outros),
+               "Estorno de crédito - mercadoria furtada (BO 2026/" + IntToStr(100 + mes) + ")"});
+    outra.Add({empresa, estab, Day(kYear, mes, 14), 2, 4400, Null, Money(outros),
+               "Crédito presumido - regime especial do atacadista"});
+    if (deducao > 0)
+      outra.Add({empresa, estab, Day(kYear, mes, 25), 1, 4470, Null, Money(deducao),
+                 "Fundo de desenvolvimento - incentivo do período"});
+    if (mes == 1)
+      outra.Add({empresa, estab, Day(kYear, mes, 28), 1, 4370, Null, Money(1000), "Lançamento sem quadro na DIEF"});
+    for (const auto& [codigo, valor] :
+         std::vector<std::pair<int, Cents>>{{4300, i.Debito},
+                                            {4325, outros},
+                                            {4340, 0},
+                                            {4366, i.Debito + outros},
+                                            {4371, i.Credito},
+                                            {4380, outros},
+                                            {4450, i.Anterior},
+                                            {4459, i.Credito + outros + i.Anterior},
+                                            {4460, i.Devedor},
+                                            {4470, deducao},
+                                            {4480, i.Devedor - deducao},
+                                            {4495, i.Credor}})
+      pa.Item(mes, codigo, valor);
+    pa.Item(mes, 4500, i.Devedor - deducao, 0, "1113");
+    pa.Item(mes, 4510, i.ST, 0, "1120");
+  }
+}
+
 }  // namespace
 
 void Assessment(TnDMConexao& conn, int scale) {
@@ -866,6 +962,8 @@ void Assessment(TnDMConexao& conn, int scale) {
   EscreverCE(conn, 1, 13);
   EscreverLivrosTotalCFOPeBATO(conn);
   EscreverPE(conn, 1, {{14, 1, Day(2024, 6, 3)}, {15, 2, Day(kYear, 1, 12)}});
+  EscreverAP(conn, 1, 16);
+  EscreverPA(conn, 1, 17);
 }
 
 }  // namespace fisdb::demo

@@ -354,6 +354,13 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
   if (grafico) shapes(true);
 }
 
+void LegalBook::AjustarPaginaSemMovimento(int secao, int primeiroPasso, int passos, int fechamento) {
+  FPolicy.BlankSection = secao;
+  FPolicy.BlankFirstStep = primeiroPasso;
+  FPolicy.BlankSteps = passos;
+  FPolicy.BlankClosingSection = fechamento;
+}
+
 void LegalBook::VerifNumeracaoLivro() {
   // A book printed inside another numbers on the outer book's set-up, which the outer book checks.
   if (!EhLivroProprio()) return;

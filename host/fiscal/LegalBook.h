@@ -189,6 +189,9 @@ class FISHOST_API LegalBook {
   bool LivroQuebraNoMes(int mes);
   void ImprimirEspacoReservado(TDateTime nextPeriodEnd);
   void ImprimirPeriodoSemMovimentacao(bool reservado);
+  // The same page on other sections than the policy's, for a book whose layout models number their sections
+  // differently: the diagonal's section, its first line and number of lines, the closing section (0 none).
+  void AjustarPaginaSemMovimento(int secao, int primeiroPasso, int passos, int fechamento);
 
   // --- Messages and recording ---
   // After each establishment: the warnings about a missing numbering set-up (none for a book printed inside

@@ -466,12 +466,23 @@ void ColocarFixas(const Cursor& c, std::vector<std::vector<Variant>>& rows, cons
 
 }  // namespace
 
+namespace {
+
+// A dotted column name ("OperacaoImposto.BaseCalculo") is quoted as its alias; the others stay bare.
+String AliasColuna(const char* nome) {
+  const String n = nome;
+  return n.find('.') == String::npos ? n : "\"" + n + "\"";
+}
+
+}  // namespace
+
 String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   const FonteSql& f = SqlDe(c.Origem);
   const bool flag = c.Flag && Flag(c.Flag);
   String cols;
   for (const Coluna& col : c.Colunas)
-    cols += String(cols.empty() ? "" : ", ") + (flag && col.ExprFlag ? String(col.ExprFlag) : col.Expr) + " as " + col.Nome;
+    cols += String(cols.empty() ? "" : ", ") + (flag && col.ExprFlag ? String(col.ExprFlag) : col.Expr) + " as " +
+            AliasColuna(col.Nome);
   if (porMes) cols += String(", ") + f.Data + " as QPERIODO, " + (c.Valor ? c.Valor : "T.VALORTOTAL") + " as QVALOR";
   if (TemQuadros(c)) cols += String(", ") + f.Codigo + " as QCODIGO";
   String where = f.Onde;
@@ -641,8 +652,17 @@ void TnFisDPQuadro::Calcular() {
   for (const Cursor& c : FDecl.Cursores) totalICMS = totalICMS || (c.Origem == Fonte::TotalICMS && carrega(c));
   if (totalICMS && FTabela.empty()) FTabela = TabelaTotalICMS(FDecl.Estado);
 
-  SetOutput("pExisteApuracao",
-            Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, FDecl.TipoImposto, ini, fim) ? String("1") : String("0"));
+  bool existe = Nfissfuncoes_u::ExisteApuracaoPeriodo(empresa, estab, FDecl.TipoImposto, ini, fim);
+  if (existe && FDecl.ApuracaoComTotais) {
+    if (FTabela.empty()) FTabela = TabelaTotalICMS(FDecl.Estado);
+    std::unique_ptr<TnClientDataSet> t(Nutildb::ExecutarSQL(
+        "select CODIGOEMPRESA from " + FTabela +
+            " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATATOTAL between "
+            ":pDataInicial and :pDataFinal",
+        VarArrayOf({empresa, estab, ini, fim})));
+    existe = !t->IsEmpty();
+  }
+  SetOutput("pExisteApuracao", existe ? String("1") : String("0"));
   for (const Cursor& c : FDecl.Cursores)
     if (carrega(c)) Carregar(c, ini, fim);
 

@@ -169,6 +169,9 @@ struct Modulo {
   const char* ParamDataFinal = "pDataFinal";
   // The tax kind of the output "pExisteApuracao" (an assessment recorded for the range): 1 ICMS, 2 ISSQN.
   int TipoImposto = 1;
+  // "pExisteApuracao" is "1" only when the state's totals table also holds a row dated in the range: a period
+  // closed without the declaration's figures counts as not assessed.
+  bool ApuracaoComTotais = false;
 };
 
 // Declarations the state modules share.

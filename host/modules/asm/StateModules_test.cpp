@@ -403,6 +403,82 @@ insert into TOTALICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   EXPECT_THROW(Nutilform::CriarDMNovo("TnFisDPGerarICMS", nullptr), Exception);
 }
 
+// The declaration modules of AP and PA: the movement by CFOP and rate (one code at two rates is two rows one after
+// the other), the account as a number, PA's dotted columns and subtotal rows, the quadros by item range; a period
+// assessed without the declaration's items is not assessed for them; filters and appended rows do not outlive a run.
+TEST_P(StateModules, DeclarationModulesOfAPAndPA) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('AP', 'Amapá', '1'), ('PA', 'Pará', '1');
+update CFOP set CONTACTBLIVRO = '3.1.1' where CODIGOCFOP = 5102;
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CLASSIFOPERACAOFIS) values (16000, 'Controle', null),
+  (16010, 'Débito', null), (16040, 'Crédito', null), (16080, 'A recolher', null), (16100, 'Normal', null),
+  (16104, 'ST', null), (4300, 'Débito', null), (4340, 'Estorno', '2'), (4371, 'Crédito', null),
+  (4500, 'ICMS normal', null);
+insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values
+  (1, 1, 1, '2026-03-01', '2026-03-31'), (1, 1, 1, '2026-04-01', '2026-04-30');
+insert into TOTALICMSAP (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 1, '2026-03-01', 0, 16040, null, 20), (1, 1, '2026-03-01', 0, 16000, null, 1),
+  (1, 1, '2026-03-01', 0, 16010, null, 30), (1, 1, '2026-03-01', 0, 16080, null, 10),
+  (1, 1, '2026-03-01', 1, 16100, 'Vencimento 10/04', 10), (1, 1, '2026-03-01', 1, 16104, 'Vencimento 10/04', 4),
+  (1, 1, '2026-03-01', 2, 16104, 'Vencimento 09/04', 6);
+insert into TOTALICMSPA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 1, '2026-03-01', 0, 4300, null, 30), (1, 1, '2026-03-01', 0, 4340, null, 0),
+  (1, 1, '2026-03-01', 0, 4371, null, 20), (1, 1, '2026-03-01', 0, 4500, '1113', 10);
+)");
+  Documento(false, 1, 1, 3, "RJ", "05/03/2026", {{5102, 1, 100, 100, 12, 0, 0}});
+  Documento(false, 1, 2, 3, "RJ", "06/03/2026", {{6102, 1, 50, 50, 6, 0, 0}});
+  db->Exec("update LCTOFISSAICFOP set ALIQIMPOSTO = 18 where CHAVELCTOFISSAI = 2");
+  Documento(false, 1, 3, 3, "RJ", "07/03/2026", {{5102, 1, 200, 200, 36, 0, 0}});
+  db->Exec("update LCTOFISSAICFOP set ALIQIMPOSTO = 18 where CHAVELCTOFISSAI = 3");
+
+  auto ap = Module("TnFisDPGerarDIAP");
+  Executar(*ap, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(ap->Params()->Param("pExisteApuracao")->GetAsString(), "1");
+  EXPECT_EQ(Rows(Cursor(*ap, "cdsSaidas"), {"CODIGOCFOP", "DESCRCFOP", "CODCONTABIL", "VALORCONTABILIMPOSTO",
+                                            "VALORIMPOSTO"}),
+            (std::vector<String>{"5102|Venda de mercadoria|311|100|12", "5102|Venda de mercadoria|311|200|36",
+                                 "6102|Venda a outro estado|0|50|6"}));
+  EXPECT_TRUE(Cursor(*ap, "cdsEntradas")->IsEmpty());
+  TnClientDataSet* apuracao = Cursor(*ap, "cdsApuracao");
+  EXPECT_EQ(Rows(apuracao, {"Descr", "Tipo", "Valor"}),
+            (std::vector<String>{"Controle|1|1", "Débito|2|30", "Crédito|3|20", "A recolher|4|10"}));
+  EXPECT_EQ(Rows(Cursor(*ap, "cdsRecolhimento"), {"Descr", "ValNormal", "ValImportacao", "ValSubsTrib"}),
+            (std::vector<String>{"Vencimento 10/04|10||4", "Vencimento 09/04|||6"}));
+  apuracao->SetFilter("Tipo <> 1");
+  apuracao->SetFiltered(true);
+  // April is assessed, but the declaration has no items for it.
+  Executar(*ap, {{"pDataInicial", "01/04/2026"}});
+  EXPECT_EQ(ap->Params()->Param("pExisteApuracao")->GetAsString(), "0");
+  Executar(*ap, {{"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(apuracao, {"Tipo"}).size(), 4u);
+
+  auto pa = Module("TnFisDPGerarDIEF");
+  Executar(*pa, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(pa->Params()->Param("pExisteApuracao")->GetAsString(), "1");
+  EXPECT_EQ(Rows(Cursor(*pa, "cdsQ11Sai"), {"TIPO", "CodigoCFOP", "DesrCFOP", "CodContabil", "VlrContabil",
+                                            "OperacaoImposto.BaseCalculo", "OperacaoImposto.ValorImposto"}),
+            (std::vector<String>{"0|5102|Venda de mercadoria|311|100|100|12", "0|5102|Venda de mercadoria|311|200|200|36",
+                                 "1|5000|||300|300|48", "0|6102|Venda a outro estado|0|50|50|6",
+                                 "1|6000|||50|50|6"}));
+  TnClientDataSet* q18 = Cursor(*pa, "cdsQ18");
+  EXPECT_EQ(Rows(q18, {"Codigo", "Descr", "TIPO", "Valor", "SEQ"}),
+            (std::vector<String>{"4300|Débito|1|30|0", "4340|Estorno|2|0|0"}));
+  EXPECT_EQ(Rows(Cursor(*pa, "cdsQ19"), {"Codigo", "Valor"}), (std::vector<String>{"4371|20"}));
+  EXPECT_TRUE(Cursor(*pa, "cdsQ20")->IsEmpty());
+  EXPECT_EQ(Rows(Cursor(*pa, "cdsAnexoIII"), {"CodigoImposto", "DescrImposto", "ValorICMS"}),
+            (std::vector<String>{"1113|ICMS normal|10"}));
+  q18->Append();
+  q18->FieldByName("Codigo")->SetAsInteger(4330);
+  q18->FieldByName("TIPO")->SetAsString("10");
+  q18->FieldByName("Valor")->SetAsFloat(5);
+  q18->Post();
+  q18->SetIndexFieldNames("Codigo;TIPO;SEQ");
+  EXPECT_EQ(Rows(q18, {"Codigo", "TIPO"}), (std::vector<String>{"4300|1", "4330|10", "4340|2"}));
+  Executar(*pa, {{"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(q18, {"Codigo"}), (std::vector<String>{"4300", "4340"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StateModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
 
 }  // namespace

@@ -85,21 +85,31 @@ const PerfilLivro kPerfis[] = {
      .SecMovimentoTitulos = 12,
      .SecSemMovimento = 17,
      .SecFechamento = 12},
+    // AP and PA: the movement and the quadros come from the state's declaration module.
     {.Estado = "AP",
      .MensagemDatas = "A Data Final deve ser maior que a Data Inicial",
      .MensagemDataInicialInvalida = "Data inicial inválida!",
      .MensagemDataFinalInvalida = "Data Final inválida!",
      .AvisarDiasIniciais = true,
+     .MovimentoDoModulo = true,
      .Titulos = TituloST::Espacado,
      .TitulosPeloEstadoDoLivro = true,
-     .LimiteQuebraST = -1},
+     .LimiteQuebraST = -1,
+     .SecFechamento = 12,
+     .ModulosEntrePassagens = true},
+    // PA refuses a date that is no date as AP does.
     {.Estado = "PA",
      .MensagemDatas = kDatasPE,
+     .MensagemDataInicialInvalida = "Data inicial inválida!",
+     .MensagemDataFinalInvalida = "Data Final inválida!",
      .AvisarDiasIniciais = true,
+     .MovimentoDoModulo = true,
      .Titulos = TituloST::Espacado,
      .TitulosPeloEstadoDoLivro = true,
      .LimiteQuebraST = 25,
-     .EtiquetaQuebraST = "Memorando1"},
+     .EtiquetaQuebraST = "Memorando1",
+     .SecFechamento = 12,
+     .ModulosEntrePassagens = true},
 };
 
 // The kit as the later books use it: no month break, no reserved page, the page of a period without movement
@@ -186,18 +196,23 @@ void TAssessmentBookLater::ValidarParams() {
 }
 
 void TAssessmentBookLater::CriarObjetos() {
-  if (FPerfil.SubstituicaoTributaria) {
-    FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
-    FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
-    FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+  if (!FModulosMantidos) {
+    if (FPerfil.SubstituicaoTributaria) {
+      FDMSubstTrib = CriarModulo("TnFisDPGerarSubTribut");
+      FDMSubstTrib->Params()->Param("pIgnorarIcmsDifa")->SetAsInteger(1);
+      FDMDifalFCP = CriarModulo("TnFisDPGerarDIFALFCP");
+    }
+    CriarModulosLivro();
   }
-  CriarModulosLivro();
+  FModulosMantidos = false;
   FEtqDescrCFOP = Rep()->ObjectNameExists("pDescrCFOP") ? Rep()->LabelByName("pDescrCFOP") : nullptr;
   FStrLista = std::make_unique<TStringList>();
   FKit.CriarControleLivro();
   // Created and run as the other reports do, never printed: the legal books head their pages themselves.
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}), -1,
-                                                      1, 1, Trim(RepParam("pCodigoEstab")), "", false);
+  const auto [secao1, secao2] = SecoesCabecalho();
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false,
+                                                      VarArrayOf({secao1, secao2}), -1, 1, 1,
+                                                      Trim(RepParam("pCodigoEstab")), "", false);
   if (FKit.FImprimirTermos) {
     FKit.CriarConfigLivro();
     CriarTermoOuAvisar();
@@ -206,13 +221,15 @@ void TAssessmentBookLater::CriarObjetos() {
 }
 
 void TAssessmentBookLater::DestruirObjetos() {
+  const bool manter = FPerfil.ModulosEntrePassagens && !IsDrawNormal();
   // The book's own objects first: a book may free the module cursors it holds before the modules go.
-  LiberarObjetosLivro();
+  if (!manter) LiberarObjetosLivro();
   cdsDetalhe = cdsCFOP = cdsSubstTrib = nullptr;
   curOutraOper.reset();
   FCabecalho.reset();
   FStrLista.reset();
-  LiberarModulosComuns();
+  if (!manter) LiberarModulosComuns();
+  FModulosMantidos = manter;
   cdsPeriodo.reset();
   curEstado.reset();
   FKit.FinalizarPassagem();
@@ -257,6 +274,11 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   ExecutarDMs();
   GetDMs();
   if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+  // A period the book passes over (after its own warning) forces no page end.
+  if (!PeriodoImprimivel()) {
+    cdsPeriodo->Next();
+    return;
+  }
   ImprimirMovimentoEApuracao();
   if (FPerfil.SubstituicaoTributaria) ImprimirSubTributEDifalFCP();
   // After every period, as the books always did: an establishment without numbering is warned once a period.

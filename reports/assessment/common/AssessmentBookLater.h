@@ -64,6 +64,9 @@ struct PerfilLivro {
   std::vector<std::pair<int, int>> CodigosAuxiliares = {};
   // The blanks before an other operation's observation under its quadro line.
   int RecuoOutrasOperacoes = 4;
+  // The modules (and the book's own) made in the first pass of a two-pass print serve the drawing pass, which
+  // frees them; otherwise every pass makes and frees its own.
+  bool ModulosEntrePassagens = false;
 };
 
 // The record of the book of a state ("DF", "BA"...); raises for a state without a later-generation book.
@@ -100,6 +103,8 @@ class TAssessmentBookLater : public TAssessmentBook {
   virtual String GetSQLOutraOperacao() { return ""; }
   // The state's blocks, between the movement and the ST and DIFAL/FCP pages.
   virtual void ImprimirApuracao() = 0;
+  // The two sections the report header object is made with.
+  virtual std::pair<int, int> SecoesCabecalho() const { return {8, 8}; }
   // What a period prints between its opening term and its ST and DIFAL/FCP pages: the movement, a page end and
   // ImprimirApuracao.
   virtual void ImprimirMovimentoEApuracao();
@@ -199,6 +204,7 @@ class TAssessmentBookLater : public TAssessmentBook {
   void LiberarModulosComuns();
   bool FPrimeiroPeriodo = false;
   bool FImpressaoCancelada = false;
+  bool FModulosMantidos = false;  // the modules of the first pass are there for the drawing pass
 };
 
 }  // namespace assessment
