@@ -895,7 +895,7 @@ void EscreverAP(TnDMConexao& conn, int empresa, int estab) {
     const int proximo = mes % 12 + 1;
     const String venc = "/" + String(proximo < 10 ? "0" : "") + IntToStr(proximo) + "/" + IntToStr(kYear + mes / 12);
     ap.Item(mes, 16100, i.Devedor, 1, "ICMS do período - vencimento 10" + venc);
-    ap.Item(mes, 16104, i.ST, 2, "ICMS retido por substituição tributária - vencimento 09" + venc);
+    ap.Item(mes, 16104, i.ST, 2, "ICMS ST retido - vencimento 09" + venc);
   }
 }
 
@@ -932,19 +932,18 @@ void EscreverPA(TnDMConexao& conn, int empresa, int estab) {
                  "Fundo de desenvolvimento - incentivo do período"});
     if (mes == 1)
       outra.Add({empresa, estab, Day(kYear, mes, 28), 1, 4370, Null, Money(1000), "Lançamento sem quadro na DIEF"});
-    for (const auto& [codigo, valor] :
-         std::vector<std::pair<int, Cents>>{{4300, i.Debito},
-                                            {4325, outros},
-                                            {4340, 0},
-                                            {4366, i.Debito + outros},
-                                            {4371, i.Credito},
-                                            {4380, outros},
-                                            {4450, i.Anterior},
-                                            {4459, i.Credito + outros + i.Anterior},
-                                            {4460, i.Devedor},
-                                            {4470, deducao},
-                                            {4480, i.Devedor - deducao},
-                                            {4495, i.Credor}})
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{4300, i.Debito},
+                                                                          {4325, outros},
+                                                                          {4340, 0},
+                                                                          {4366, i.Debito + outros},
+                                                                          {4371, i.Credito},
+                                                                          {4380, outros},
+                                                                          {4450, i.Anterior},
+                                                                          {4459, i.Credito + outros + i.Anterior},
+                                                                          {4460, i.Devedor},
+                                                                          {4470, deducao},
+                                                                          {4480, i.Devedor - deducao},
+                                                                          {4495, i.Credor}})
       pa.Item(mes, codigo, valor);
     pa.Item(mes, 4500, i.Devedor - deducao, 0, "1113");
     pa.Item(mes, 4510, i.ST, 0, "1120");

@@ -1,5 +1,6 @@
 // "TnFisDPGerarDIAP": the state declaration of AP as the assessment book reads it, for the assessed period that
-// starts on "pDataInicial". The movement is the establishment's ICMS lines by CFOP and rate, so that a CFOP taxed
+// starts on "pDataInicial". The movement is the ICMS lines of the establishment's documents that are not cancelled,
+// by CFOP and rate, so that a CFOP taxed
 // at two rates comes as two rows one after the other; CODCONTABIL is the CFOP's book account with its dots taken
 // out, as a number (0 without one). The quadros and the amounts due are the office's TOTALICMSAP items of the
 // period (items 16000 to 16199, described in OPERACAOFIS):
@@ -16,24 +17,25 @@ namespace {
 using namespace quadro;
 
 Cursor MovimentoAP(const char* nome, Fonte lado) {
-  Cursor c = Movimento(nome, lado,
-                       {{"CODIGOCFOP", ftString, 12, "'' || T.CODIGOCFOP"},
-                        {"DESCRCFOP", ftString, 100, "C.DESCRCFOP"},
-                        {"CODCONTABIL", ftInteger, 0,
-                         "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)"},
-                        {"VALORCONTABILIMPOSTO", ftFloat, 0, "sum(T.VALORCONTABIL)"},
-                        {"BASECALCULOIMPOSTO", ftFloat, 0, "sum(T.BASEIMPOSTO)"},
-                        {"VALORIMPOSTO", ftFloat, 0, "sum(T.VALORIMPOSTO)"},
-                        {"ISENTASIMPOSTO", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
-                        {"OUTRASIMPOSTO", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"}});
-  c.Agrupar = "T.CODIGOCFOP, T.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO";
-  c.Ordem = "'' || T.CODIGOCFOP, T.ALIQIMPOSTO";
-  return c;
+  return {.Nome = nome,
+          .Origem = lado,
+          .Colunas = {{"CODIGOCFOP", ftString, 12, "'' || L.CODIGOCFOP"},
+                      {"DESCRCFOP", ftString, 100, "C.DESCRCFOP"},
+                      {"CODCONTABIL", ftInteger, 0,
+                       "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)"},
+                      {"VALORCONTABILIMPOSTO", ftFloat, 0, "sum(L.VALORCONTABIL)"},
+                      {"BASECALCULOIMPOSTO", ftFloat, 0, "sum(L.BASEIMPOSTO)"},
+                      {"VALORIMPOSTO", ftFloat, 0, "sum(L.VALORIMPOSTO)"},
+                      {"ISENTASIMPOSTO", ftFloat, 0, "sum(L.ISENTASIMPOSTO)"},
+                      {"OUTRASIMPOSTO", ftFloat, 0, "sum(L.OUTRASIMPOSTO)"}},
+          .Filtro = "L.TIPOIMPOSTO = 1",
+          .Agrupar = "L.CODIGOCFOP, L.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO",
+          .Ordem = "'' || L.CODIGOCFOP, L.ALIQIMPOSTO"};
 }
 
 std::vector<Cursor> LivroAP() {
-  return {MovimentoAP("cdsEntradas", Fonte::MovimentoEntradas),
-          MovimentoAP("cdsSaidas", Fonte::MovimentoSaidas),
+  return {MovimentoAP("cdsEntradas", Fonte::Entradas),
+          MovimentoAP("cdsSaidas", Fonte::Saidas),
           {.Nome = "cdsApuracao",
            .Origem = Fonte::TotalICMS,
            .Codigos = {{16000, 16089}},

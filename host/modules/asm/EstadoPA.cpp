@@ -1,10 +1,10 @@
 // "TnFisDPGerarDIEF": the state declaration of PA as the assessment book reads it, for the assessed period that
-// starts on "pDataInicial". Quadro 11 is the establishment's ICMS lines by CFOP and rate (TIPO 0; a CFOP taxed at
-// two rates comes as two rows), each first digit closed by a subtotal row of TIPO 1, with the declaration's dotted
-// column names. Quadros 18, 19 and 20 and annex III are the office's TOTALICMSPA items of the period (SEQ 0,
-// described in OPERACAOFIS): 4300-4370 debits, 4371-4459 credits, 4460-4499 balances, their TIPO the item's
-// classification ("1" when none; "2" an item that is shown only when it has an amount), the book adding the other
-// operations typed for the period (OUTRAOPERACAOICMSPA) to these cursors; 4500-4599 the ICMS by tax code, the
+// starts on "pDataInicial". Quadro 11 is the ICMS lines of the establishment's documents that are not cancelled, by
+// CFOP and rate (TIPO 0; a CFOP taxed at two rates comes as two rows), each first digit closed by a subtotal row of
+// TIPO 1, with the declaration's dotted column names. Quadros 18, 19 and 20 and annex III are the office's TOTALICMSPA
+// items of the period (SEQ 0, described in OPERACAOFIS): 4300-4370 debits, 4371-4459 credits, 4460-4499 balances, their
+// TIPO the item's classification ("1" when none; "2" an item that is shown only when it has an amount), the book adding
+// the other operations typed for the period (OUTRAOPERACAOICMSPA) to these cursors; 4500-4599 the ICMS by tax code, the
 // state's revenue code in VALORTEXTO. "pExisteApuracao" is "0" for a period closed without TOTALICMSPA items.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
@@ -14,21 +14,22 @@ namespace {
 using namespace quadro;
 
 Cursor Quadro11(const char* nome, Fonte lado) {
-  Cursor c = Movimento(nome, lado,
-                       {{"TIPO", ftInteger, 0, "0"},
-                        {"CodigoCFOP", ftString, 12, "'' || T.CODIGOCFOP"},
-                        {"DesrCFOP", ftString, 100, "C.DESCRCFOP"},
-                        {"CodContabil", ftInteger, 0,
-                         "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)"},
-                        {"VlrContabil", ftFloat, 0, "sum(T.VALORCONTABIL)"},
-                        {"OperacaoImposto.BaseCalculo", ftFloat, 0, "sum(T.BASEIMPOSTO)"},
-                        {"OperacaoImposto.ValorImposto", ftFloat, 0, "sum(T.VALORIMPOSTO)"},
-                        {"OperacaoSemImposto.Isentas", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
-                        {"OperacaoSemImposto.Outras", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"}},
-                       {.ColunaTipo = "TIPO", .ColunaCodigo = "CodigoCFOP", .Tipo = 1});
-  c.Agrupar = "T.CODIGOCFOP, T.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO";
-  c.Ordem = "'' || T.CODIGOCFOP, T.ALIQIMPOSTO";
-  return c;
+  return {.Nome = nome,
+          .Origem = lado,
+          .Colunas = {{"TIPO", ftInteger, 0, "0"},
+                      {"CodigoCFOP", ftString, 12, "'' || L.CODIGOCFOP"},
+                      {"DesrCFOP", ftString, 100, "C.DESCRCFOP"},
+                      {"CodContabil", ftInteger, 0,
+                       "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)"},
+                      {"VlrContabil", ftFloat, 0, "sum(L.VALORCONTABIL)"},
+                      {"OperacaoImposto.BaseCalculo", ftFloat, 0, "sum(L.BASEIMPOSTO)"},
+                      {"OperacaoImposto.ValorImposto", ftFloat, 0, "sum(L.VALORIMPOSTO)"},
+                      {"OperacaoSemImposto.Isentas", ftFloat, 0, "sum(L.ISENTASIMPOSTO)"},
+                      {"OperacaoSemImposto.Outras", ftFloat, 0, "sum(L.OUTRASIMPOSTO)"}},
+          .Filtro = "L.TIPOIMPOSTO = 1",
+          .Agrupar = "L.CODIGOCFOP, L.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO",
+          .Ordem = "'' || L.CODIGOCFOP, L.ALIQIMPOSTO",
+          .Subtotais = {.ColunaTipo = "TIPO", .ColunaCodigo = "CodigoCFOP", .Tipo = 1}};
 }
 
 Cursor QuadroApuracao(const char* nome, int de, int ate) {
@@ -45,8 +46,8 @@ Cursor QuadroApuracao(const char* nome, int de, int ate) {
 }
 
 std::vector<Cursor> LivroPA() {
-  return {Quadro11("cdsQ11Ent", Fonte::MovimentoEntradas),
-          Quadro11("cdsQ11Sai", Fonte::MovimentoSaidas),
+  return {Quadro11("cdsQ11Ent", Fonte::Entradas),
+          Quadro11("cdsQ11Sai", Fonte::Saidas),
           QuadroApuracao("cdsQ18", 4300, 4370),
           QuadroApuracao("cdsQ19", 4371, 4459),
           QuadroApuracao("cdsQ20", 4460, 4499),

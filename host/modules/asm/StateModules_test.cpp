@@ -289,8 +289,7 @@ TEST_P(StateModules, OneModuleForTwoCallers) {
   Documento(false, 1, 1, 1, "SP", "10/03/2026", {{5102, 1, 300, 300, 54, 0, 0}});
   auto m = Module("TnFisDPGerarICMSSP");
   Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
-  EXPECT_EQ(Rows(Cursor(*m, "cdsSaida"), {"TipoRegistro", "ValorContabil"}),
-            (std::vector<String>{"3|300", "4|300"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsSaida"), {"TipoRegistro", "ValorContabil"}), (std::vector<String>{"3|300", "4|300"}));
   Executar(*m, {{"pDataInicialEspec", "01/03/2026"}, {"pDataFinalEspec", "31/03/2026"}});
   EXPECT_EQ(Rows(Cursor(*m, "cdsSaida"), {"TipoRegistro", "CodigoCFOP", "ValorContabil"}),
             (std::vector<String>{"0|5102|300", "1|5000|300"}));
@@ -404,8 +403,9 @@ insert into TOTALICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
 }
 
 // The declaration modules of AP and PA: the movement by CFOP and rate (one code at two rates is two rows one after
-// the other), the account as a number, PA's dotted columns and subtotal rows, the quadros by item range; a period
-// assessed without the declaration's items is not assessed for them; filters and appended rows do not outlive a run.
+// the other, a cancelled document none), the account as a number, PA's dotted columns and subtotal rows, the quadros by
+// item range; a period assessed without the declaration's items is not assessed for them; filters and appended rows do
+// not outlive a run.
 TEST_P(StateModules, DeclarationModulesOfAPAndPA) {
   db->Exec(kData);
   db->Exec(R"(
@@ -431,12 +431,13 @@ insert into TOTALICMSPA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   db->Exec("update LCTOFISSAICFOP set ALIQIMPOSTO = 18 where CHAVELCTOFISSAI = 2");
   Documento(false, 1, 3, 3, "RJ", "07/03/2026", {{5102, 1, 200, 200, 36, 0, 0}});
   db->Exec("update LCTOFISSAICFOP set ALIQIMPOSTO = 18 where CHAVELCTOFISSAI = 3");
+  Documento(false, 1, 4, 3, "RJ", "08/03/2026", {{6108, 1, 0, 0, 0, 0, 0}}, "1", "1");  // cancelled
 
   auto ap = Module("TnFisDPGerarDIAP");
   Executar(*ap, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
   EXPECT_EQ(ap->Params()->Param("pExisteApuracao")->GetAsString(), "1");
-  EXPECT_EQ(Rows(Cursor(*ap, "cdsSaidas"), {"CODIGOCFOP", "DESCRCFOP", "CODCONTABIL", "VALORCONTABILIMPOSTO",
-                                            "VALORIMPOSTO"}),
+  EXPECT_EQ(Rows(Cursor(*ap, "cdsSaidas"),
+                 {"CODIGOCFOP", "DESCRCFOP", "CODCONTABIL", "VALORCONTABILIMPOSTO", "VALORIMPOSTO"}),
             (std::vector<String>{"5102|Venda de mercadoria|311|100|12", "5102|Venda de mercadoria|311|200|36",
                                  "6102|Venda a outro estado|0|50|6"}));
   EXPECT_TRUE(Cursor(*ap, "cdsEntradas")->IsEmpty());
@@ -456,11 +457,11 @@ insert into TOTALICMSPA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   auto pa = Module("TnFisDPGerarDIEF");
   Executar(*pa, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/03/2026"}});
   EXPECT_EQ(pa->Params()->Param("pExisteApuracao")->GetAsString(), "1");
-  EXPECT_EQ(Rows(Cursor(*pa, "cdsQ11Sai"), {"TIPO", "CodigoCFOP", "DesrCFOP", "CodContabil", "VlrContabil",
-                                            "OperacaoImposto.BaseCalculo", "OperacaoImposto.ValorImposto"}),
-            (std::vector<String>{"0|5102|Venda de mercadoria|311|100|100|12", "0|5102|Venda de mercadoria|311|200|200|36",
-                                 "1|5000|||300|300|48", "0|6102|Venda a outro estado|0|50|50|6",
-                                 "1|6000|||50|50|6"}));
+  EXPECT_EQ(
+      Rows(Cursor(*pa, "cdsQ11Sai"), {"TIPO", "CodigoCFOP", "DesrCFOP", "CodContabil", "VlrContabil",
+                                      "OperacaoImposto.BaseCalculo", "OperacaoImposto.ValorImposto"}),
+      (std::vector<String>{"0|5102|Venda de mercadoria|311|100|100|12", "0|5102|Venda de mercadoria|311|200|200|36",
+                           "1|5000|||300|300|48", "0|6102|Venda a outro estado|0|50|50|6", "1|6000|||50|50|6"}));
   TnClientDataSet* q18 = Cursor(*pa, "cdsQ18");
   EXPECT_EQ(Rows(q18, {"Codigo", "Descr", "TIPO", "Valor", "SEQ"}),
             (std::vector<String>{"4300|Débito|1|30|0", "4340|Estorno|2|0|0"}));

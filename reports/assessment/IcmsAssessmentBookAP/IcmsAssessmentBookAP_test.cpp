@@ -56,8 +56,8 @@ class IcmsAssessmentBookAPTest : public booktest::StateBookTest {
   }
   // The declaration's items of a month: a control item, a debit, a credit and a balance, and one due item.
   void Declaracao(int mes) {
-    for (const auto& [codigo, valor] : std::vector<std::pair<int, double>>{
-             {16000, 999}, {16010, 340}, {16040, 170}, {16045, 5}, {16070, 165}})
+    for (const auto& [codigo, valor] :
+         std::vector<std::pair<int, double>>{{16000, 999}, {16010, 340}, {16040, 170}, {16045, 5}, {16070, 165}})
       Total(mes, 0, codigo, valor);
     Total(mes, 1, 16100, 165, "ICMS do mês");
     Total(mes, 1, 16104, 12, "ICMS do mês");

@@ -163,8 +163,7 @@ void TAssessmentBookDeclaration::ListarQuadroMovimento(TnClientDataSet* ds, bool
     const String proxima = fim ? String() : Nutil::LimparStrToInteger(codigo->AsString(), "0");
     if (!fim && Copy(proxima, 1, 1) == Copy(AOldCodCFOP, 1, 1)) continue;
     const int g = GrupoCFOP(AOldCodCFOP);
-    if (g && ValidarTotal(*grupos[g]))
-      ValidarBanda("***", TextoTotalGrupo(g), "", *grupos[g], s.Linha, juntar);
+    if (g && ValidarTotal(*grupos[g])) ValidarBanda("***", TextoTotalGrupo(g), "", *grupos[g], s.Linha, juntar);
   }
   if (ValidarTotal(FTotalGeral))
     ValidarBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", "", FTotalGeral, s.Linha, !juntar);

@@ -19,12 +19,12 @@ struct SecoesDeclaracao {
   int Sonda;             // the room probe of the band check (never printed); 0: no band check
   std::vector<int> TituloQuadro;
   int LinhaQuadro;
-  int FimQuadro;                    // between two quadros, and around the page end inside one
-  std::vector<int> FimApuracao;     // after the last quadro
-  int AntesEstado;                  // before each state's ST and DIFAL/FCP page, while section 12 fits
+  int FimQuadro;                 // between two quadros, and around the page end inside one
+  std::vector<int> FimApuracao;  // after the last quadro
+  int AntesEstado;               // before each state's ST and DIFAL/FCP page, while section 12 fits
   int SemMovimentoLinha, SemMovimentoPassos, SemMovimentoPrimeiro;  // the diagonal of a period without movement
-  int SemMovimentoFecho;            // its closing rule, when it fits; 0 none
-  int InfoCabecalho, InfoLinha;     // the complementary information (AP) or annex III (PA)
+  int SemMovimentoFecho;                                            // its closing rule, when it fits; 0 none
+  int InfoCabecalho, InfoLinha;  // the complementary information (AP) or annex III (PA)
 };
 
 const SecoesDeclaracao& SecoesGrafico();

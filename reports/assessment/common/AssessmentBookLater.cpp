@@ -210,9 +210,9 @@ void TAssessmentBookLater::CriarObjetos() {
   FKit.CriarControleLivro();
   // Created and run as the other reports do, never printed: the legal books head their pages themselves.
   const auto [secao1, secao2] = SecoesCabecalho();
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false,
-                                                      VarArrayOf({secao1, secao2}), -1, 1, 1,
-                                                      Trim(RepParam("pCodigoEstab")), "", false);
+  FCabecalho =
+      std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({secao1, secao2}), -1,
+                                             1, 1, Trim(RepParam("pCodigoEstab")), "", false);
   if (FKit.FImprimirTermos) {
     FKit.CriarConfigLivro();
     CriarTermoOuAvisar();
