@@ -1,9 +1,8 @@
 // "TnFisDPGerarDIAP": the state declaration of AP as the assessment book reads it, for the assessed period that
 // starts on "pDataInicial". The movement is the ICMS lines of the establishment's documents that are not cancelled,
-// by CFOP and rate, so that a CFOP taxed
-// at two rates comes as two rows one after the other; CODCONTABIL is the CFOP's book account with its dots taken
-// out, as a number (0 without one). The quadros and the amounts due are the office's TOTALICMSAP items of the
-// period (items 16000 to 16199, described in OPERACAOFIS):
+// by CFOP and rate, so that a CFOP taxed at two rates comes as two rows one after the other; CODCONTABIL is the
+// CFOP's book account with its dots taken out, as a number (0 without one). The quadros and the amounts due are the
+// office's TOTALICMSAP items of the period (items 16000 to 16199, described in OPERACAOFIS):
 //   16000-16009 control items (Tipo 1, which the book does not print), 16010-16039 debits (Tipo 2), 16040-16069
 //   credits (Tipo 3), 16070-16089 balances (Tipo 4), all on SEQ 0;
 //   16100 normal, 16101 import, 16102 rate difference on fixed assets, 16103 on materials, 16104 tax substitution:
@@ -17,20 +16,9 @@ namespace {
 using namespace quadro;
 
 Cursor MovimentoAP(const char* nome, Fonte lado) {
-  return {.Nome = nome,
-          .Origem = lado,
-          .Colunas = {{"CODIGOCFOP", ftString, 12, "'' || L.CODIGOCFOP"},
-                      {"DESCRCFOP", ftString, 100, "C.DESCRCFOP"},
-                      {"CODCONTABIL", ftInteger, 0,
-                       "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)"},
-                      {"VALORCONTABILIMPOSTO", ftFloat, 0, "sum(L.VALORCONTABIL)"},
-                      {"BASECALCULOIMPOSTO", ftFloat, 0, "sum(L.BASEIMPOSTO)"},
-                      {"VALORIMPOSTO", ftFloat, 0, "sum(L.VALORIMPOSTO)"},
-                      {"ISENTASIMPOSTO", ftFloat, 0, "sum(L.ISENTASIMPOSTO)"},
-                      {"OUTRASIMPOSTO", ftFloat, 0, "sum(L.OUTRASIMPOSTO)"}},
-          .Filtro = "L.TIPOIMPOSTO = 1",
-          .Agrupar = "L.CODIGOCFOP, L.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO",
-          .Ordem = "'' || L.CODIGOCFOP, L.ALIQIMPOSTO"};
+  return MovimentoPorAliquota(nome, lado, {},
+                              {"CODIGOCFOP", "DESCRCFOP", "CODCONTABIL", "VALORCONTABILIMPOSTO", "BASECALCULOIMPOSTO",
+                               "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO"});
 }
 
 std::vector<Cursor> LivroAP() {

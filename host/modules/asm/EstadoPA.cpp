@@ -14,22 +14,11 @@ namespace {
 using namespace quadro;
 
 Cursor Quadro11(const char* nome, Fonte lado) {
-  return {.Nome = nome,
-          .Origem = lado,
-          .Colunas = {{"TIPO", ftInteger, 0, "0"},
-                      {"CodigoCFOP", ftString, 12, "'' || L.CODIGOCFOP"},
-                      {"DesrCFOP", ftString, 100, "C.DESCRCFOP"},
-                      {"CodContabil", ftInteger, 0,
-                       "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)"},
-                      {"VlrContabil", ftFloat, 0, "sum(L.VALORCONTABIL)"},
-                      {"OperacaoImposto.BaseCalculo", ftFloat, 0, "sum(L.BASEIMPOSTO)"},
-                      {"OperacaoImposto.ValorImposto", ftFloat, 0, "sum(L.VALORIMPOSTO)"},
-                      {"OperacaoSemImposto.Isentas", ftFloat, 0, "sum(L.ISENTASIMPOSTO)"},
-                      {"OperacaoSemImposto.Outras", ftFloat, 0, "sum(L.OUTRASIMPOSTO)"}},
-          .Filtro = "L.TIPOIMPOSTO = 1",
-          .Agrupar = "L.CODIGOCFOP, L.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO",
-          .Ordem = "'' || L.CODIGOCFOP, L.ALIQIMPOSTO",
-          .Subtotais = {.ColunaTipo = "TIPO", .ColunaCodigo = "CodigoCFOP", .Tipo = 1}};
+  return MovimentoPorAliquota(
+      nome, lado, {{"TIPO", ftInteger, 0, "0"}},
+      {"CodigoCFOP", "DesrCFOP", "CodContabil", "VlrContabil", "OperacaoImposto.BaseCalculo",
+       "OperacaoImposto.ValorImposto", "OperacaoSemImposto.Isentas", "OperacaoSemImposto.Outras"},
+      {.ColunaTipo = "TIPO", .ColunaCodigo = "CodigoCFOP", .Tipo = 1});
 }
 
 Cursor QuadroApuracao(const char* nome, int de, int ate) {

@@ -318,6 +318,29 @@ Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subt
           .Subtotais = subtotais};
 }
 
+Cursor MovimentoPorAliquota(const char* nome, Fonte lado, std::vector<Coluna> antes,
+                            const std::vector<const char*>& nomes, Subtotal subtotais) {
+  static const char* const kExpr[] = {"'' || L.CODIGOCFOP",
+                                      "C.DESCRCFOP",
+                                      "cast(coalesce(nullif(replace(C.CONTACTBLIVRO, '.', ''), ''), '0') as integer)",
+                                      "sum(L.VALORCONTABIL)",
+                                      "sum(L.BASEIMPOSTO)",
+                                      "sum(L.VALORIMPOSTO)",
+                                      "sum(L.ISENTASIMPOSTO)",
+                                      "sum(L.OUTRASIMPOSTO)"};
+  static const TFieldType kTipo[] = {ftString, ftString, ftInteger, ftFloat, ftFloat, ftFloat, ftFloat, ftFloat};
+  static const int kTamanho[] = {12, 100, 0, 0, 0, 0, 0, 0};
+  if (nomes.size() != 8) throw Exception(String("Movimento por alíquota sem as oito colunas: ") + nome);
+  for (size_t i = 0; i < nomes.size(); ++i) antes.push_back({nomes[i], kTipo[i], kTamanho[i], kExpr[i]});
+  return {.Nome = nome,
+          .Origem = lado,
+          .Colunas = std::move(antes),
+          .Filtro = "L.TIPOIMPOSTO = 1",
+          .Agrupar = "L.CODIGOCFOP, L.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO",
+          .Ordem = "'' || L.CODIGOCFOP, L.ALIQIMPOSTO",
+          .Subtotais = subtotais};
+}
+
 std::vector<Cursor> GrupoFaixa() {
   return {
       {.Nome = "cdsDados",

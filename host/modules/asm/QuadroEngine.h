@@ -178,6 +178,12 @@ struct Modulo {
 // The ICMS lines of one side by CFOP: the columns given (amounts as sums over the lines of a CFOP, the CFOP's own
 // columns over C), ordered by CFOP, each first digit closed by a subtotal row when one is declared.
 FISHOST_API Cursor Movimento(const char* nome, Fonte lado, std::vector<Coluna> colunas, Subtotal subtotais = {});
+// The ICMS lines of one side of the documents that are not cancelled (Fonte::Entradas or Fonte::Saidas) by CFOP and
+// rate, so that a code taxed at two rates comes as two rows one after the other (ordered by the code's text): the
+// columns given first, then under the eight names given the code as text, the CFOP's description, its book account's
+// digits as a number (0 without one) and the sums of the accounting value, base, tax, exempt and other amounts.
+FISHOST_API Cursor MovimentoPorAliquota(const char* nome, Fonte lado, std::vector<Coluna> antes,
+                                        const std::vector<const char*>& nomes, Subtotal subtotais = {});
 // The state debits posted in the period for a state (filtro: the condition on T.CHAVEORIGEM), in posting order,
 // as CodigoImposto, DataVencimento (the tax's due date of the period, or the posting date) and ValorDebito; with
 // periodo, DataInicial and DataFinal first: the tax's assessed period of that due date, or the posting date.

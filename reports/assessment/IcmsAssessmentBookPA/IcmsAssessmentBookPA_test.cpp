@@ -154,6 +154,33 @@ TEST_P(IcmsAssessmentBookPATest, QuadrosWithTheOtherOperations) {
   }
 }
 
+// Graphic model: when a subtotal no longer leaves room for its probe, the page ends under an empty quadro line, not
+// under the last quadro line of the period before; no blank line then precedes the grand total.
+TEST_P(IcmsAssessmentBookPATest, BandCheckOfTheGraphicModel) {
+  Total(1, 0, 4300, 10);
+  Total(2, 0, 4300, 20);
+  for (int i = 0; i < 30; ++i) Saida(100 + i, "2026-02-10", 10 + i, 5101 + i);
+  bool paginaTerminada = false;
+  for (int linhas = 40; linhas <= 60; ++linhas) {
+    auto r = std::make_unique<booktest::BookRun>(FBook);
+    booktest::Imprimir(*r, Periodo("01/01/2026", "28/02/2026", {{"ReportFor", "1"}}),
+                       "IcmsAssessmentBookPAGrafico.json", linhas);
+    String periodo;
+    bool movimento = false;
+    for (const RecordedEvent& s : r->Drawn()) {
+      if (s.Number == 1) periodo = s.Value("pDataPeriodoIni");
+      if (periodo != "01/02/2026") continue;
+      if (s.Number == 9) movimento = true;
+      if (s.Number == 10) movimento = false;
+      if (movimento && s.Number == 11) {
+        paginaTerminada = true;
+        EXPECT_EQ(s.Value("pTexto") + s.Value("pValor"), "") << linhas;
+      }
+    }
+  }
+  EXPECT_TRUE(paginaTerminada);
+}
+
 // The range is checked before the numbering question and a date that is no date is refused; with terms the book
 // prints over two passes and records its numbering.
 TEST_P(IcmsAssessmentBookPATest, DatesFirstAndTheNumberingOfAPrintWithTerms) {

@@ -169,14 +169,6 @@ void TAssessmentBookDeclaration::ListarQuadroMovimento(TnClientDataSet* ds, bool
     ValidarBanda("***", entradas ? "Total Geral Entradas" : "Total Geral Saídas", "", FTotalGeral, s.Linha, !juntar);
 }
 
-void TAssessmentBookDeclaration::EscreverValores(const TRecTotal& valor) {
-  RepParam("pValorContabil", FormatarValor(valor.ValorContabil));
-  RepParam("pBaseCalculo", FormatarValor(valor.BaseCalculo));
-  RepParam("pValorImposto", FormatarValor(valor.ValorImposto));
-  RepParam("pIsentas", FormatarValor(valor.Isentas));
-  RepParam("pOutras", FormatarValor(valor.Outras));
-}
-
 void TAssessmentBookDeclaration::ImprimirQuebrando(int secao, const TRecTotal& total) {
   if (FDecl.UmaLinhaPorRegistro) {
     EscreverValores(total);

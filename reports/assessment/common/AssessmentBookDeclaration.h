@@ -74,7 +74,6 @@ class TAssessmentBookDeclaration : public TAssessmentBookProvider {
   void VerificarBanda();
   void ValidarBanda(const String& codigo, const String& descricao, const String& conta, const TRecTotal& valor,
                     int secao, bool pularLinha);
-  void EscreverValores(const TRecTotal& valor);
   // The page of a period without movement, ended by a page end; DesenharPeriodoSemMovimentacao without it.
   void ImprimirPeriodoSemMovimentacao(const String& titulo) override;
   void DesenharPeriodoSemMovimentacao(const String& titulo);

@@ -366,6 +366,14 @@ void TAssessmentBookLater::ImprimirPeriodoSemMovimentacao(const String& moviment
   RepEndOfPage(true);
 }
 
+void TAssessmentBookLater::EscreverValores(const TRecTotal& valor) {
+  RepParam("pValorContabil", FormatarValor(valor.ValorContabil));
+  RepParam("pBaseCalculo", FormatarValor(valor.BaseCalculo));
+  RepParam("pValorImposto", FormatarValor(valor.ValorImposto));
+  RepParam("pIsentas", FormatarValor(valor.Isentas));
+  RepParam("pOutras", FormatarValor(valor.Outras));
+}
+
 void TAssessmentBookLater::IniciarTotais() {
   for (TRecTotal* t : {&FDetalhe, &FTotalEstado, &FTotalOutroEstado, &FTotalExterior, &FTotalGeral}) IniciarTotal(*t);
 }
@@ -477,13 +485,7 @@ void TAssessmentBookLater::ImprimirBanda(const String& codigo, const String& des
       RepParam("pCodigoCFOP", codigo);
     }
     RepParam("pDescrCFOP", FStrLista->Strings(i));
-    if (i == n - 1 && valores) {
-      RepParam("pValorContabil", FormatarValor(valor.ValorContabil));
-      RepParam("pBaseCalculo", FormatarValor(valor.BaseCalculo));
-      RepParam("pValorImposto", FormatarValor(valor.ValorImposto));
-      RepParam("pIsentas", FormatarValor(valor.Isentas));
-      RepParam("pOutras", FormatarValor(valor.Outras));
-    }
+    if (i == n - 1 && valores) EscreverValores(valor);
     const BandaMovimento banda = FPerfil.Banda;
     if (banda == BandaMovimento::NegritoSempre || (banda == BandaMovimento::Padrao && Modelo1()))
       for (const char* nome : {"pDescrCFOP", "pValorContabil", "pBaseCalculo", "pValorImposto", "pIsentas", "pOutras"})

@@ -145,6 +145,8 @@ class TAssessmentBookLater : public TAssessmentBook {
   void ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor, int secao,
                      const String& conta, bool negrito, bool valores = true);
   void IniciarTotais();
+  // The five amounts of a movement line.
+  void EscreverValores(const TRecTotal& valor);
   // "Total No Estado" (the profile's text), "Total Outro Estado", "Total Exterior" for the groups 1 to 3.
   String TextoTotalGrupo(int grupo) const;
 

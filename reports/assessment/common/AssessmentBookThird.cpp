@@ -168,14 +168,6 @@ void TAssessmentBookThird::ImprimirBanda(const String& codigo, const String& des
   RepPrintSection(p.SecMovimentoLinha);
 }
 
-void TAssessmentBookThird::EscreverValores(const TRecTotal& valor) {
-  RepParam("pValorContabil", FormatarValor(valor.ValorContabil));
-  RepParam("pBaseCalculo", FormatarValor(valor.BaseCalculo));
-  RepParam("pValorImposto", FormatarValor(valor.ValorImposto));
-  RepParam("pIsentas", FormatarValor(valor.Isentas));
-  RepParam("pOutras", FormatarValor(valor.Outras));
-}
-
 bool TAssessmentBookThird::AbrirDebitos(TnClientDataSet* ds) {
   RepParam("pTipoMovimento", "");
   FTipoCabecalho = chQuadroRepetido;

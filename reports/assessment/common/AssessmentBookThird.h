@@ -65,8 +65,6 @@ class TAssessmentBookThird : public TAssessmentBookProvider {
   String ChaveCFOP(const String& cfop) const;
   // A band: the room test of the book's section first (a page that ends prints an empty quadro line at its foot).
   void ImprimirBanda(const String& codigo, const String& descricao, const TRecTotal& valor);
-  // The five amounts of a movement line.
-  void EscreverValores(const TRecTotal& valor);
   // The opening of the state debits: no movement heading, the quadro's header repeat, the first row; false when
   // there is none.
   bool AbrirDebitos(TnClientDataSet* ds);
