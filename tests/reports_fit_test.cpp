@@ -51,8 +51,9 @@ const RunLine kRuns[] = {
     {"IcmsAssessmentBookPE", "pImprimirTermos=1"},
     {"IcmsAssessmentBookPE", "pImprimirMovimento=2"},
     {"IcmsAssessmentBookGO", "pImprimirTermos=1"},
-    {"IcmsAssessmentBookAP", "pImprimirTermos=1"},
-    {"IcmsAssessmentBookAP", "pImprimirMovimento=2"},
+    // February is the AP establishment's month without the declaration's figures.
+    {"IcmsAssessmentBookAP", "pImprimirTermos=1 pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
+    {"IcmsAssessmentBookAP", "pImprimirMovimento=2 pDataInicial=01/03/2026 pDataFinal=31/03/2026"},
     {"IcmsAssessmentBookPA", "pImprimirTermos=1"},
     {"IcmsAssessmentBookPA", "pImprimirMovimento=2"},
     {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
