@@ -152,14 +152,14 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
   };
   const Case cases[] = {
       {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
-      {"select count(*) from EMPRESA", 4},
-      {"select count(*) from ESTAB", 25},
+      {"select count(*) from EMPRESA", 5},
+      {"select count(*) from ESTAB", 27},
       // SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO, MT, MA, ES, PE, PR, AP, PA
       {"select count(distinct SIGLAESTADO) from ESTAB", 18},
       {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
-      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 24},  // all but Pelotas
-      {"select count(*) from VESTABHISTORICOATUAL", 25},
-      {"select count(*) from CFGEMPRESAGEM", 4},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 26},  // all but Pelotas
+      {"select count(*) from VESTABHISTORICOATUAL", 27},
+      {"select count(*) from CFGEMPRESAGEM", 5},
       {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 25},
       // The issuers list (annex 1 of the entries book) is set up at the headquarters only.
       {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 1", 1},
@@ -170,7 +170,11 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
 }
 
 TEST_P(DemoTest, EveryEstablishmentBooksEveryMonthOfItsActivity) {
-  Cursor estabs = Query(*conn, "select CODIGOEMPRESA, CODIGOESTAB, DATAINICIOATIV, DATAENCERATIV from ESTAB");
+  // The services office (company 3) books its service exits of the first quarter only, checked by the
+  // declarations' tests.
+  Cursor estabs = Query(*conn,
+                        "select CODIGOEMPRESA, CODIGOESTAB, DATAINICIOATIV, DATAENCERATIV from ESTAB where "
+                        "CODIGOEMPRESA <> 3");
   for (estabs->First(); !estabs->Eof(); estabs->Next()) {
     const int company = estabs->FieldByName("CODIGOEMPRESA")->AsInteger();
     const int estab = estabs->FieldByName("CODIGOESTAB")->AsInteger();
@@ -218,17 +222,20 @@ TEST_P(DemoTest, LinesAddUpToTheirDocuments) {
         "select count(*) from " + t +
             "CFOP where TIPOIMPOSTO = 1 and "
             "abs(BASEIMPOSTO + ISENTASIMPOSTO + OUTRASIMPOSTO - VALORCONTABIL) > 0.005",
-        // the ICMS lines of a document add up to its total, the ISSQN lines of a service note (tax kind 3) to its
+        // the ICMS lines of a document add up to its total, the ISSQN lines of a service note (tax kind 3, or 2 on a
+        // note without ICMS lines) to its
         "select count(*) from " + t + " D where abs(D.VALORCONTABIL - (select coalesce(sum(L.VALORCONTABIL), 0) from " +
             t + "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key +
             " and L.TIPOIMPOSTO = (case when exists (select 1 from " + t +
             "CFOP S where S.CODIGOEMPRESA = "
             "D.CODIGOEMPRESA and S." +
-            key + " = D." + key + " and S.TIPOIMPOSTO = 3) then 3 else 1 end))) > 0.005",
+            key + " = D." + key + " and S.TIPOIMPOSTO = 3) then 3 when exists (select 1 from " + t +
+            "CFOP S where S.CODIGOEMPRESA = D.CODIGOEMPRESA and S." + key + " = D." + key +
+            " and S.TIPOIMPOSTO = 1) then 1 else 2 end))) > 0.005",
         // every document has an ICMS line, or is a service note
         "select count(*) from " + t + " D where not exists (select 1 from " + t +
             "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key +
-            " and L.TIPOIMPOSTO in (1, 3))",
+            " and L.TIPOIMPOSTO in (1, 2, 3))",
         // the items of a CFOP line and rate add up to it
         "select count(*) from " + t + "CFOP L where L.TIPOIMPOSTO = 1 and exists (select 1 from " + t +
             "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +

@@ -438,7 +438,7 @@ struct CompanyDef {
 const CompanyDef kCompanies[] = {
     {1, "Alvorada Indústria e Comércio de Ferragens Ltda", "Alvorada Ferragens", "61432198", 1, "Folha"},
     {2, "Comercial Catarinense de Alimentos Ltda", "Catarinense Alimentos", "83571246", 2, "Páginas"},
-    // Company 3 is kept for the services office of the municipal ISSQN statements.
+    // Company 3, the services office of the municipal ISSQN declarations, is written by db/demo/Declarations.cpp.
     {4, "Empório Vila Mariana Comércio de Alimentos Ltda - ME", "Empório Vila Mariana", "27450913", 3, "Folha"},
     // The clinic whose health services the DMED conference checks (db/demo/Conference.cpp).
     {5, "Clínica Bem Viver Serviços Médicos Ltda", "Clínica Bem Viver", "39218470", 2, "Folha"},

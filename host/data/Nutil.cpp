@@ -1,6 +1,7 @@
 // Literal renderers, rounding and the unattended flag.
 #include "host/data/Nutil.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "host/data/Binder.h"
@@ -160,6 +161,38 @@ std::unique_ptr<TStringList> PegarDefinicao(const TField* field) {
   if (field) list->SetText(field->Definicao());
   return list;
 }
+
+double Dividir(double a, double b) { return b == 0 ? 0.0 : a / b; }
+
+bool InIntArray(int value, const std::vector<int>& list) {
+  for (int v : list)
+    if (v == value) return true;
+  return false;
+}
+
+String Capitalize(const String& text) {
+  const String lower = AnsiLowerCase(text);
+  String out;
+  bool inicio = true;
+  for (size_t i = 0; i < lower.size();) {
+    const unsigned char c = static_cast<unsigned char>(lower[i]);
+    // One character: its UTF-8 sequence whole.
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    const String ch = lower.substr(i, n);
+    const bool letra = n > 1 || std::isalnum(c);
+    out += inicio && letra ? AnsiUpperCase(ch) : ch;
+    inicio = !letra && ch != "'";
+    i += n;
+  }
+  return out;
+}
+
+namespace {
+TDateTime gAgora;
+}  // namespace
+
+TDateTime Now() { return gAgora == TDateTime() ? ::Now() : gAgora; }
+void FixarAgora(TDateTime instant) { gAgora = instant; }
 
 String PreencherEsquerda(const String& text, int width, char fill) {
   // Width in characters: the bytes that continue a UTF-8 character do not count.

@@ -33,6 +33,17 @@ FISHOST_API double TruncDecimal(double x, int decimals = 2);
 // The parts of the text between separators, empty ones kept: "a;;b;" -> {"a", "", "b", ""}; "" -> {}.
 FISHOST_API std::vector<String> StrToStrArray(const String& text, const String& separator);
 
+// a / b, 0 when b is 0: callers divide by amounts that may be zero.
+FISHOST_API double Dividir(double a, double b);
+// True when value is one of the list.
+FISHOST_API bool InIntArray(int value, const std::vector<int>& list);
+// Each word with its first letter upper case and the rest lower case ("SÃO PAULO" -> "São Paulo").
+FISHOST_API String Capitalize(const String& text);
+// The host's current date and time; a fixed instant once FixarAgora was given one (0 gives the clock back), so
+// that a print dated "today" reads the same in every run of a test.
+FISHOST_API TDateTime Now();
+FISHOST_API void FixarAgora(TDateTime instant);
+
 // The digits of the text in their order ("5.102-01" -> "510201"); the default when it has none. Codes typed
 // with punctuation compare as the numbers they stand for.
 FISHOST_API String LimparStrToInteger(const String& text, const String& padrao = "0");

@@ -111,6 +111,29 @@ TEST(NutilCodes, StrToStrArrayKeepsEmptyParts) {
   EXPECT_TRUE(Nutil::StrToStrArray("", ";").empty());
 }
 
+// A zero divisor gives 0, never inf or NaN; membership; words capitalised whatever their accents.
+TEST(NutilHelpers, DividirInIntArrayCapitalize) {
+  EXPECT_EQ(Nutil::Dividir(10, 4), 2.5);
+  EXPECT_EQ(Nutil::Dividir(10, 0), 0.0);
+  EXPECT_EQ(Nutil::Dividir(0, 0), 0.0);
+  EXPECT_TRUE(Nutil::InIntArray(3, {1, 3, 5}));
+  EXPECT_FALSE(Nutil::InIntArray(4, {1, 3, 5}));
+  EXPECT_FALSE(Nutil::InIntArray(0, {}));
+  const std::pair<const char*, const char*> casos[] = {
+      {"SÃO PAULO", "São Paulo"}, {"ávila", "Ávila"}, {"rua d'ouro", "Rua D'ouro"},
+      {"a-b c", "A-B C"},         {"", ""},           {"  dois  espaços", "  Dois  Espaços"}};
+  for (const auto& [texto, esperado] : casos) EXPECT_EQ(Nutil::Capitalize(texto), esperado) << texto;
+}
+
+TEST(NutilHelpers, NowIsTheClockUnlessFixed) {
+  const TDateTime antes = ::Now();
+  EXPECT_GE(Nutil::Now().Value, antes.Value);
+  Nutil::FixarAgora(EncodeDate(2026, 3, 5));
+  EXPECT_EQ(Nutil::Now(), EncodeDate(2026, 3, 5));
+  Nutil::FixarAgora(TDateTime());
+  EXPECT_GE(Nutil::Now().Value, antes.Value);
+}
+
 TEST(NutilCodes, PreencherEsquerdaPadsToTheWidthAndKeepsLongerText) {
   struct Caso {
     const char* texto;

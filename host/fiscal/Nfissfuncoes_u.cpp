@@ -8,6 +8,7 @@
 #include "host/data/Nutilinclusao.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
+#include "host/util/Xorbfuncoes_u.h"
 
 namespace Nfissfuncoes_u {
 
@@ -182,11 +183,7 @@ String DescricaoTipoEstabelecimento(int tipo) {
   }
 }
 
-String NomeFieldMesAno(TDateTime date) {
-  static const char* const months[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
-                                       "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
-  return String(months[MonthOf(date) - 1]) + IntToStr(YearOf(date));
-}
+String NomeFieldMesAno(TDateTime date) { return Xorbfuncoes_u::MesAbreviadoAno(date); }
 
 String NomeFieldTrimestreAno(TDateTime date) {
   return IntToStr((MonthOf(date) - 1) / 3 + 1) + "Tri" + IntToStr(YearOf(date));

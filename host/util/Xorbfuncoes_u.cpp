@@ -239,4 +239,16 @@ double PegarValorMoeda(int currency, TDateTime date) {
   return cotacao->IsEmpty() ? 0 : cotacao->Fields(0)->AsFloat();
 }
 
+namespace {
+const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                              "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+}  // namespace
+
+String NomeMes(int month) { return month >= 1 && month <= 12 ? String(kMeses[month - 1]) : String(); }
+
+// The first three letters of the name: "Mar" from "Março" keeps its letters whole (no accent among them).
+String MesAbreviado(int month) { return NomeMes(month).substr(0, 3); }
+
+String MesAbreviadoAno(TDateTime date) { return MesAbreviado(MonthOf(date)) + IntToStr(YearOf(date)); }
+
 }  // namespace Xorbfuncoes_u

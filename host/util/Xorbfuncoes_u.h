@@ -71,4 +71,11 @@ FISHOST_API double PegarValorMoeda(int currency, TDateTime date);
 // Count of "." plus one: "1" -> 1, "1.2" -> 2; "" -> 0.
 FISHOST_API int QtdNiveis(const String& code);
 
+// Month 1..12 as "Janeiro".."Dezembro"; "" outside that range.
+FISHOST_API String NomeMes(int month);
+// Month 1..12 as "Jan".."Dez"; "" outside that range.
+FISHOST_API String MesAbreviado(int month);
+// "Mar2026": the stem the module cursors name their month columns with.
+FISHOST_API String MesAbreviadoAno(TDateTime date);
+
 }  // namespace Xorbfuncoes_u

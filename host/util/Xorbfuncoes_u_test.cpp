@@ -214,3 +214,19 @@ TEST(Nrwutilapp, SpacedTextsAndPhones) {
   EXPECT_EQ(Nrwutilapp::FormatarDddFone("", "3222-1234", true), "3222-1234");
   EXPECT_EQ(Nrwutilapp::FormatarDddFone("11", "12345", true), "(11) 12345");
 }
+
+// The names of the months, both forms from one table, and nothing outside 1..12.
+TEST(NomeMes, LongShortAndStem) {
+  const char* longos[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                          "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+  const char* curtos[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+  for (int m = 1; m <= 12; ++m) {
+    EXPECT_EQ(NomeMes(m), longos[m - 1]);
+    EXPECT_EQ(MesAbreviado(m), curtos[m - 1]);
+  }
+  for (int m : {0, 13, -1}) {
+    EXPECT_EQ(NomeMes(m), "");
+    EXPECT_EQ(MesAbreviado(m), "");
+  }
+  EXPECT_EQ(MesAbreviadoAno(D("31/03/2026")), "Mar2026");
+}

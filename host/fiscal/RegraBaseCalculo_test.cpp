@@ -1,0 +1,99 @@
+// The formula language: precedence, signs, conditions, division by zero, variables and the accounting mode.
+#include "host/fiscal/RegraBaseCalculo.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "host/data/ClientDataSet.h"
+
+namespace {
+
+double Valor(const String& texto) {
+  const std::map<String, double> vars{{"FPAQTDFUNATU", 12}, {"FPAQTDDIRATU", 3}, {"ZERO", 0}};
+  regra::Formula::Fontes f;
+  f.Variavel = [&](const String& nome) {
+    auto it = vars.find(nome);
+    if (it == vars.end()) throw Exception("Variável desconhecida na fórmula: " + nome);
+    return it->second;
+  };
+  return regra::Formula(texto).Avaliar(f);
+}
+
+TEST(RegraBaseCalculo, FormulasAndTheirValues) {
+  const std::pair<const char*, double> casos[] = {
+      {"1+2*3", 7},
+      {"(1+2)*3", 9},
+      {"10-4-3", 3},
+      {"12/4/3", 1},
+      {"-2*3", -6},
+      {"--2", 2},
+      {"2*-3", -6},
+      {"-(1+1)", -2},
+      {"1,5+0.25", 1.75},
+      {"FpaQtdFunAtu+FpaQtdDirAtu", 15},
+      {"fpaqtdfunatu * 2", 24},
+      {"10/ZERO", 0},
+      {"10/(3-3)+1", 1},
+      {"SE(FpaQtdFunAtu > 10; 1; 2)", 1},
+      {"se(FpaQtdDirAtu >= 4; 1; 2)", 2},
+      {"SE(1=1;5;6) + SE(1<>1;5;6)", 11},
+      {"SE(2<=2;1;0)+SE(2<2;1;0)", 1},
+      {"3 > 2", 1},
+  };
+  for (const auto& [texto, esperado] : casos) EXPECT_DOUBLE_EQ(Valor(texto), esperado) << texto;
+}
+
+TEST(RegraBaseCalculo, MalformedTextAndUnknownNamesAreRefused) {
+  for (const char* texto : {"1+", "(1+2", "1 2", "SE(1;2)", "FOO(1)", "CTB(1)", "2*", "", "'a'", "1)", ".", "#"}) {
+    try {
+      Valor(texto);
+      ADD_FAILURE() << "accepted: " << texto;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().rfind("Fórmula inválida: ", 0), 0u) << texto << ": " << e.Message();
+    }
+  }
+  EXPECT_THROW(
+      {
+        try {
+          Valor("FpaQtdFunAtu + Salario");
+        } catch (const Exception& e) {
+          EXPECT_EQ(e.Message(), "Variável desconhecida na fórmula: SALARIO");
+          throw;
+        }
+      },
+      Exception);
+  // A branch not taken never reads its variables.
+  EXPECT_EQ(Valor("SE(1; 4; Inexistente)"), 4);
+  EXPECT_EQ(regra::Formula("a + b*A + SE(c;d;b)").Variaveis(), (std::vector<String>{"A", "B", "C", "D"}));
+}
+
+// Three accounts' balances: CTB reads the current balance, an account without a row is 0, and the cursor's
+// rows are read whatever its position.
+TEST(RegraBaseCalculo, AccountingModeReadsTheBalances) {
+  TnClientDataSet saldos;
+  saldos.FieldDefs().Add("ContaCtb", ftString, 20);
+  saldos.FieldDefs().Add("SaldoAtual", ftFloat);
+  saldos.CreateDataSet();
+  for (const auto& [conta, saldo] : {std::pair{"3.1.1", 1000.5}, {"3.1.2", 250.0}, {"3.2", -40.0}}) {
+    saldos.Append();
+    saldos.FieldByName("ContaCtb")->SetAsString(conta);
+    saldos.FieldByName("SaldoAtual")->SetAsFloat(saldo);
+    saldos.Post();
+  }
+  TnDMRegraBaseCalculo r;
+  EXPECT_THROW(r.ExecutarFormulaCTB("CTB('3.1.1')"), Exception);  // the mode is registered first
+  r.RegistrarCTB();
+  r.SetcdsPlano(&saldos);
+  const std::pair<const char*, double> casos[] = {{"CTB('3.1.1')", 1000.5},
+                                                  {"CTB('3.1.1') + CTB('3.1.2')", 1250.5},
+                                                  {"-CTB('3.2')", 40},
+                                                  {"CTB('9.9.9')", 0},
+                                                  {"CTB('3.1.2') / 2", 125},
+                                                  {"", 0}};
+  for (const auto& [texto, esperado] : casos) EXPECT_DOUBLE_EQ(r.ExecutarFormulaCTB(texto), esperado) << texto;
+  EXPECT_THROW(r.ExecutarFormulaCTB("Salario"), Exception);
+  EXPECT_THROW(r.ExecutarFormulaCTB("CTB('3.1.1'"), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The conventions every declaration and federal statement follows: competence parameters read as dates (a text
+// that is not one reads as 0) and moved to the start or end of their month or year, refused with the report's
+// own exception when empty or unreadable; the blank line printed only where it fits, so that it never opens a
+// page; a block heading that no longer fits starts a page; page ends between companies, establishments or
+// months are skipped on continuous paper. The month names are the host's (Xorbfuncoes_u::NomeMes).
+#pragma once
+
+#include "host/report/BaseDll.h"
+
+namespace declaracao {
+
+// The report's own exception: a parameter refused before anything is printed.
+class EDeclaracao : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Where a competence is moved to.
+enum class Ajuste { Nenhum, InicioMes, FimMes, InicioAno, FimAno };
+
+// The date of the parameter moved as asked; 0 when the text is not a date.
+TDateTime LerData(TnrwBaseDll* report, const String& nome, Ajuste ajuste = Ajuste::Nenhum);
+// As LerData, but an empty or unreadable competence raises EDeclaracao "Competência Inválida! (<name>)".
+TDateTime LerCompetencia(TnrwBaseDll* report, const String& nome, Ajuste ajuste = Ajuste::Nenhum);
+// The integer of the parameter, def when the text is not one.
+int LerInteiro(TnrwBaseDll* report, const String& nome, int def = 0);
+
+// Writes the empty text into the value and prints the section, only when the section still fits.
+void ImprimirLinhaEmBranco(TnrwBaseDll* report, int secao, const String& valor);
+// Before a block heading: a page end when the sections of the heading no longer fit.
+void AjustarCabecalho(TnrwBaseDll* report, std::initializer_list<int> secoes);
+// A page end between companies, establishments or months, skipped on continuous paper.
+void QuebrarPagina(TnrwBaseDll* report);
+
+}  // namespace declaracao

@@ -1,0 +1,134 @@
+// The declarations' tests: a fixture database (SQLite, and PostgreSQL when FISREP_TEST_PG is set) with two
+// companies, establishments in the municipality of RAIS code 4105409 (1/1 and 2/1), in Curitiba (2/2) and in
+// Porto Alegre (1/2), the ISSQN items and what each test adds; a print read back as the statements' tests read
+// theirs (sections, values, bold labels, page starts).
+#pragma once
+
+#include <memory>
+
+#include "host/rtl/DateUtils.h"
+#include "reports/statements/common/testing/StatementFixture.h"
+
+namespace declaracaotest {
+
+using booktest::Lista;
+using booktest::Values;
+using DeclarationRun = statementtest::StatementRun;
+
+class DeclarationTest : public booktest::DatabaseTest {
+ protected:
+  explicit DeclarationTest(const char* report) : FReport(report) {}
+
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
+    db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PR', 'Paraná', '1'), ('RS', 'Rio Grande do Sul', '1');
+insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC, CODIGORAIS) values ('PR', 4105409, 'Ravuvurediz', 4105409),
+  ('PR', 4106902, 'Curitiba', 4106902), ('RS', 4314902, 'Porto Alegre', 4314902);
+insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL, DATAINICIOATIV, DATAENCERATIV) values
+  (1, 'ESCRITORIO TECNICO LTDA', 2, '61432198000100', '2020-01-01', '2100-12-31'),
+  (2, 'PRESTADORA SUL LTDA', 2, '83571246000100', '2020-01-01', '2100-12-31');
+insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,
+  DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values
+  (1, 1, 'MATRIZ', 'Matriz', 2, '61432198000100', '1001', '2020-01-01', '2100-12-31', 'PR', 4105409),
+  (1, 2, 'FILIAL POA', 'Filial POA', 1, '12345678909', '1002', '2020-01-01', '2100-12-31', 'RS', 4314902),
+  (2, 1, 'MATRIZ', 'Matriz Sul', 2, '83571246000100', '2001', '2020-01-01', '2100-12-31', 'PR', 4105409),
+  (2, 2, 'FILIAL CURITIBA', 'Filial CWB', 2, '83571246000200', '2002', '2020-01-01', '2100-12-31', 'PR', 4106902);
+insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO,
+  CODIGOMUNIC) values (1, 'CLIENTE LOCAL', 2, '11111111000101', '0', '1', 'PR', 4105409),
+  (2, 'CLIENTE CURITIBA', 2, '22222222000102', '0', '1', 'PR', 4106902);
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (447, 'Receita bruta de serviços prestados'),
+  (450, 'ISSQN sobre os serviços prestados'), (458, 'ISSQN devido no período');
+)");
+  }
+
+  // An ISSQN option of the establishment from 2025 on, at the rate given.
+  void Opcao(int empresa, int estab, double aliquota, const char* regraQtde = nullptr,
+             const char* regraFolha = nullptr) {
+    Exec(
+        "insert into OPCAOISSQN (CODIGOEMPRESA, CODIGOESTAB, DATAISSQN, APURAISSQN, ALIQISSQN, REGRAQTDEFUNC, "
+        "REGRATOTALFOLHAFUNC) values (:a, :b, '2025-01-01', '1', :c, :d, :e)",
+        {empresa, estab, aliquota, regraQtde ? Variant(String(regraQtde)) : Variant(Null),
+         regraFolha ? Variant(String(regraFolha)) : Variant(Null)});
+  }
+  // A closed ISSQN period (tax type 2) of a month of 2026.
+  void Periodo(int empresa, int estab, int mes, int tipo = 2) {
+    Exec(
+        "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values "
+        "(:a, :b, :c, :d, :e)",
+        {empresa, estab, tipo, EncodeDate(2026, mes, 1), DateOf(EndOfTheMonth(EncodeDate(2026, mes, 1)))});
+  }
+  // A stored ISSQN total of a month of 2026.
+  void Total(int empresa, int estab, int mes, int codigo, double valor, int dia = 1) {
+    Exec(
+        "insert into TOTALISSQN (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values "
+        "(:a, :b, :c, 0, :d, :e)",
+        {empresa, estab, EncodeDate(2026, mes, dia), codigo, valor});
+  }
+  // An exit of services ("dd/mm/yyyy") with its CFOP lines (tax type, accounting value, base, tax) and, when
+  // given, the ISSQN its customer withheld.
+  struct Linha {
+    int Cfop, Tipo;
+    double Contabil, Base, Imposto;
+  };
+  void Saida(int empresa, int estab, int chave, int pessoa, const char* data, std::initializer_list<Linha> linhas,
+             double baseRetida = 0, double retido = 0) {
+    const TDateTime d = StrToDate(data);
+    double total = 0;
+    for (const Linha& l : linhas) total += l.Contabil;
+    Exec(
+        "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, "
+        "NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (:a, :b, :c, :d, 'PR', :e, :b, 'NFSE', "
+        "'1', :f, '0')",
+        {empresa, chave, estab, pessoa, d, total});
+    for (const Linha& l : linhas)
+      Exec(
+          "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
+          "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
+          "VALOREXVALORADICIONAL) values (:a, :b, :c, :d, 5, :e, :f, :g, :h, :i, 0, 0, 0)",
+          {empresa, chave, l.Cfop, l.Tipo, estab, d, l.Contabil, l.Base, l.Imposto});
+    if (baseRetida || retido)
+      Exec(
+          "insert into LCTOFISSAIRETIDO (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, DATALCTOFIS, BASECALCULOISSQN, "
+          "VALORISSQN) values (:a, :b, :c, :d, :e, :f)",
+          {empresa, chave, estab, d, baseRetida, retido});
+  }
+
+  std::unique_ptr<DeclarationRun> Print(const Values& values, int linhasPagina = 0) {
+    auto r = std::make_unique<DeclarationRun>(FReport);
+    booktest::Imprimir(*r, values, "", linhasPagina);
+    return r;
+  }
+
+  // The message of what the print raised ("" when it printed).
+  String Recusa(const Values& values) {
+    try {
+      Print(values);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "";
+  }
+
+  String FReport;
+};
+
+// The demo office of `fisrep init-demo`.
+class DemoTest : public booktest::DatabaseTest {
+ protected:
+  explicit DemoTest(const char* report) : FReport(report) {}
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    if (IsSkipped()) return;
+    fisdb::CreateDemo(db->Conn());
+  }
+  std::unique_ptr<DeclarationRun> Print(const Values& values) {
+    auto r = std::make_unique<DeclarationRun>(FReport);
+    booktest::Imprimir(*r, values);
+    return r;
+  }
+  String FReport;
+};
+
+}  // namespace declaracaotest
