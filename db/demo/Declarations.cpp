@@ -162,8 +162,9 @@ void Declarations(TnDMConexao& conn, int scale) {
         const int cliente = clientes[static_cast<size_t>(rng.Int(0, e.Codigo == 1 ? 2 : 1))];
         const bool fora = cliente == clientes[2];
         const int cfopNota = fora ? 6933 : 5933;
-        // The first note of February at the head office has two ISSQN lines and its ISSQN withheld once.
-        const bool duasLinhas = e.Codigo == 1 && m == 2 && n == 0;
+        // The first note of February at the head office and of March at the branch have two ISSQN lines and their
+        // ISSQN withheld once.
+        const bool duasLinhas = (e.Codigo == 1 && m == 2 && n == 0) || (e.Codigo == 2 && m == 3 && n == 0);
         const Cents valor1 = rng.Int(800, 9500) * 100 + rng.Int(0, 99);
         const Cents valor2 = duasLinhas ? rng.Int(300, 1200) * 100 : 0;
         const Cents imp1 = PercentOf(valor1, e.Aliquota), imp2 = PercentOf(valor2, e.Aliquota);

@@ -25,7 +25,7 @@ TDateTime LerData(TnrwBaseDll* report, const String& nome, Ajuste ajuste) {
 
 TDateTime LerCompetencia(TnrwBaseDll* report, const String& nome, Ajuste ajuste) {
   const TDateTime d = LerData(report, nome, ajuste);
-  if (d == TDateTime()) throw EDeclaracao("Competência Inválida! (" + nome + ")");
+  if (d == TDateTime()) throw Exception("Competência Inválida! (" + nome + ")");
   return d;
 }
 
@@ -45,6 +45,20 @@ void AjustarCabecalho(TnrwBaseDll* report, std::initializer_list<int> secoes) {
 
 void QuebrarPagina(TnrwBaseDll* report) {
   if (!report->Rep()->CSLContinuo()) report->RepEndOfPage(true);
+}
+
+String SaidasISSQN(const String& tipos, const String& condicao) {
+  return "(select D.CODIGOEMPRESA, D.CODIGOESTAB, D.CHAVELCTOFISSAI, D.DATALCTOFIS, D.CODIGOPESSOA, D.VALORCONTABIL, "
+         "D.BASEIMPOSTO, D.VALORIMPOSTO, coalesce(R.BASECALCULOISSQN, 0) as BASECALCULOISSQN, coalesce(R.VALORISSQN, "
+         "0) as VALORISSQN from (select L.CODIGOEMPRESA, L.CODIGOESTAB, L.CHAVELCTOFISSAI, L.DATALCTOFIS, "
+         "L.CODIGOPESSOA, sum(LC.VALORCONTABIL) as VALORCONTABIL, sum(LC.BASEIMPOSTO) as BASEIMPOSTO, "
+         "sum(LC.VALORIMPOSTO) as VALORIMPOSTO from LCTOFISSAI L join LCTOFISSAICFOP LC on LC.CODIGOEMPRESA = "
+         "L.CODIGOEMPRESA and LC.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and LC.CODIGOESTAB = L.CODIGOESTAB where "
+         "LC.TIPOIMPOSTO in (" +
+         tipos + ")" + (Trim(condicao).empty() ? String() : " and " + condicao) +
+         " group by L.CODIGOEMPRESA, L.CODIGOESTAB, L.CHAVELCTOFISSAI, L.DATALCTOFIS, L.CODIGOPESSOA) D left join "
+         "LCTOFISSAIRETIDO R on R.CODIGOEMPRESA = D.CODIGOEMPRESA and R.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI and "
+         "R.CODIGOESTAB = D.CODIGOESTAB)";
 }
 
 }  // namespace declaracao

@@ -9,18 +9,13 @@
 
 namespace declaracao {
 
-// The report's own exception: a parameter refused before anything is printed.
-class EDeclaracao : public Exception {
- public:
-  using Exception::Exception;
-};
-
 // Where a competence is moved to.
 enum class Ajuste { Nenhum, InicioMes, FimMes, InicioAno, FimAno };
 
 // The date of the parameter moved as asked; 0 when the text is not a date.
 TDateTime LerData(TnrwBaseDll* report, const String& nome, Ajuste ajuste = Ajuste::Nenhum);
-// As LerData, but an empty or unreadable competence raises EDeclaracao "Competência Inválida! (<name>)".
+// As LerData, but an empty or unreadable competence is refused before anything is printed: "Competência Inválida!
+// (<name>)". A host exception, not a class of the plug-in: the message must outlive the plug-in's library.
 TDateTime LerCompetencia(TnrwBaseDll* report, const String& nome, Ajuste ajuste = Ajuste::Nenhum);
 // The integer of the parameter, def when the text is not one.
 int LerInteiro(TnrwBaseDll* report, const String& nome, int def = 0);
@@ -31,5 +26,12 @@ void ImprimirLinhaEmBranco(TnrwBaseDll* report, int secao, const String& valor);
 void AjustarCabecalho(TnrwBaseDll* report, std::initializer_list<int> secoes);
 // A page end between companies, establishments or months, skipped on continuous paper.
 void QuebrarPagina(TnrwBaseDll* report);
+
+// The ISSQN exits as a derived table of one row per document: its CFOP lines of the tax types given (an SQL list
+// such as "2" or "2, 3") added up (VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO) and the ISSQN its customer withheld
+// (BASECALCULOISSQN, VALORISSQN, 0 when none) joined once per document, so that a document with two ISSQN lines
+// never counts its withheld amounts twice. Columns also CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI,
+// DATALCTOFIS, CODIGOPESSOA. condicao: more conditions on L (LCTOFISSAI) and LC (LCTOFISSAICFOP), "" for none.
+String SaidasISSQN(const String& tipos, const String& condicao);
 
 }  // namespace declaracao

@@ -34,7 +34,7 @@ TEST(Declaracao, CompetenceMovedOrRefused) {
     try {
       declaracao::LerCompetencia(&report, "pMesAno", c.ajuste);
       ADD_FAILURE() << "accepted: " << c.texto;
-    } catch (const declaracao::EDeclaracao& e) {
+    } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), "Competência Inválida! (pMesAno)");
     }
   }

@@ -79,9 +79,9 @@ insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (447, 'Rece
     for (const Linha& l : linhas) total += l.Contabil;
     Exec(
         "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, "
-        "NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (:a, :b, :c, :d, 'PR', :e, :b, 'NFSE', "
+        "NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (:a, :b, :c, :d, 'PR', :e, :g, 'NFSE', "
         "'1', :f, '0')",
-        {empresa, chave, estab, pessoa, d, total});
+        {empresa, chave, estab, pessoa, d, total, chave});
     for (const Linha& l : linhas)
       Exec(
           "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
