@@ -134,6 +134,11 @@ const RunLine kRuns[] = {
     {"ServicesTakenBook",
      "pCodigoEmpresa=1 pCodigoEstab=1 pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImprimirTermos=1 "
      "pImprimirDadosEmitente=1"},
+    {"IssqnStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pDetalhar=1"},
+    {"IssqnStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImpFichaIndiv=1"},
+    {"IssqnGiaRS", "pMesAno=01/03/2026 pOrdenacao=1"},
+    {"MonthlyServicesRenderedDeclaration", "pEscritorio=3 pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
+    {"DarmSingleProfessional", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImprimirIndividual=1"},
 };
 
 // The month every run prints, where the report asks for dates.

@@ -77,7 +77,7 @@ void Declarations(TnDMConexao& conn, int scale) {
             "DDDFONE", "NUMEROFONE", "EMAIL", "CODIGOTIPOLOGRAD", "ENDERECOCONT", "NUMENDERCONT", "COMPLENDERCONT",
             "BAIRROENDERCONT", "CEPENDERCONT", "NUMEROREG"})
       .Add({3, "Escritório Contábil Ravuvurediz Ltda", Cnpj("39184620", 1), "PR-012345/O-7", "PR", "PR", kMunicipio,
-            "43", "3254-1180", "contato@contabilravuvurediz.com.br", 2, "Avenida das Palmeiras", "450", "Sala 12",
+            "43", "3254-1180", "contato@contabilravuvurediz.com.br", 2, "das Palmeiras", "450", "Sala 12",
             "Centro", "86990-000", "PR-012345/O-7"});
 
   const Estab estabs[] = {

@@ -75,6 +75,7 @@ std::unique_ptr<TnClientDataSet> OpenMainDataSet(TnrwReport& rep, TnDMConexao* c
     }
   }
   Variant bound = values.empty() ? Null : VarArrayOf(values);
+  rep.OnBeforeOpenDataSet(&rep);
   std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(sql, bound, true, true, -1, "", conn));
   ds->First();
   return ds;

@@ -603,4 +603,5 @@ void TnrwReport::ClearEventsOf(const TObject* object) {
   if (OnAfterSection.Object() == object) OnAfterSection.Clear();
   if (OnAfterPage.Object() == object) OnAfterPage.Clear();
   if (OnBeforePrint.Object() == object) OnBeforePrint.Clear();
+  if (OnBeforeOpenDataSet.Object() == object) OnBeforeOpenDataSet.Clear();
 }

@@ -188,6 +188,8 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   TnEvent<TObject*, int> OnAfterSection;
   TnEvent<TObject*> OnAfterPage;
   TnEvent<TObject*> OnBeforePrint;
+  // Before the main data set is opened from the layout's main SQL (OpenMainDataSet), with the report as Sender.
+  TnEvent<TObject*> OnBeforeOpenDataSet;
   void ClearEventsOf(const TObject* object);
 
   // Closes the page left open at the end of a pass or of a sub-report (its OnAfterPage runs).
