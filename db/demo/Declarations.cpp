@@ -1,16 +1,16 @@
 // The demo office's part for the municipal declarations: company 3, a services office (lucro presumido) with its
 // head office 3/1 in Ravuvurediz (PR, the municipality of RAIS code 4105409) and its branch 3/2 in Porto Alegre
 // (RS). Its service exits of January to March 2026 with ISSQN lines (tax type 3 at the head office, 2 at the
-// branch), some with the ISSQN withheld by the customer (one document with two ISSQN lines withheld once), customers in and outside the
-// municipality; the closed ISSQN periods with their totals (458 the ISSQN due); the ISSQN options (3/1 at 5%,
-// 3/2 at 3%, with their payroll rules) and the Simples Nacional option of the company from 15 March; the payroll
+// branch), some with the ISSQN withheld by the customer (one document with two ISSQN lines withheld once), customers in
+// and outside the municipality; the closed ISSQN periods with their totals (458 the ISSQN due); the ISSQN options (3/1
+// at 5%, 3/2 at 3%, with their payroll rules) and the Simples Nacional option of the company from 15 March; the payroll
 // of 2025 and 2026; accountant 3, the office that files the declarations, in the same municipality; the partner
 // responsible; and the ISS of the single professional (tax 3101) of January to March as municipal debits.
 // Later issues add their establishments to company 3 with the codes fixed here: 1 services (PR), 2 RS, 3 PA, 4 ES,
 // 5 RJ, 6 PE, 7 MG, 8 DF, 9 AM. It adds rows only, from a random stream of its own.
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 #include "db/Database.h"
 #include "db/DemoKit.h"
@@ -70,37 +70,52 @@ void Declarations(TnDMConexao& conn, int scale) {
   Inserter(conn, "SOCIO",
            {"CODIGOEMPRESA", "CODIGOSOCIO", "NOMESOCIO", "INSCRFEDERAL", "CARGOSOCIO", "PERCCAPITAL", "DDDFONE",
             "NUMEROFONE"})
-      .Add({kEmpresa, 1, "Marcelo Tavares Prisma", Cpf("274615839"), "Sócio administrador", 100.0, "43",
-            "99812-4470"});
+      .Add({kEmpresa, 1, "Marcelo Tavares Prisma", Cpf("274615839"), "Sócio administrador", 100.0, "43", "99812-4470"});
   Inserter(conn, "CONTADOR",
            {"CODIGOCONT", "NOMECONT", "INSCRFEDERAL", "NUMEROCRC", "SIGLAESTADOCRC", "SIGLAESTADO", "CODIGOMUNIC",
             "DDDFONE", "NUMEROFONE", "EMAIL", "CODIGOTIPOLOGRAD", "ENDERECOCONT", "NUMENDERCONT", "COMPLENDERCONT",
             "BAIRROENDERCONT", "CEPENDERCONT", "NUMEROREG"})
       .Add({3, "Escritório Contábil Ravuvurediz Ltda", Cnpj("39184620", 1), "PR-012345/O-7", "PR", "PR", kMunicipio,
-            "43", "3254-1180", "contato@contabilravuvurediz.com.br", 2, "das Palmeiras", "450", "Sala 12",
-            "Centro", "86990-000", "PR-012345/O-7"});
+            "43", "3254-1180", "contato@contabilravuvurediz.com.br", 2, "das Palmeiras", "450", "Sala 12", "Centro",
+            "86990-000", "PR-012345/O-7"});
 
   const Estab estabs[] = {
-      {1, "Prisma Serviços - Matriz Ravuvurediz", "Matriz Ravuvurediz", "PR", kMunicipio, "Rua das Acácias",
-       "Centro", "86990-010", "43", 5.0, 3, 12, 2, 3150.0},
-      {2, "Prisma Serviços - Filial Porto Alegre", "Filial POA", "RS", portoAlegre, "Avenida Ipiranga",
-       "Partenon", "90610-000", "51", 3.0, 2, 7, 1, 2875.5},
+      {1, "Prisma Serviços - Matriz Ravuvurediz", "Matriz Ravuvurediz", "PR", kMunicipio, "Rua das Acácias", "Centro",
+       "86990-010", "43", 5.0, 3, 12, 2, 3150.0},
+      {2, "Prisma Serviços - Filial Porto Alegre", "Filial POA", "RS", portoAlegre, "Avenida Ipiranga", "Partenon",
+       "90610-000", "51", 3.0, 2, 7, 1, 2875.5},
   };
-  Inserter est(conn, "ESTAB",
-               {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "TIPOINSCR", "INSCRFEDERAL", "INSCRESTAD",
-                "INSCRMUNIC", "CNAE", "DATAINICIOATIV", "DATAENCERATIV", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO",
-                "NUMEROENDERECO", "BAIRRO", "CEP", "DDDFONE", "NUMEROFONE", "EMAIL"});
+  Inserter est(conn, "ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB",   "APELIDOESTAB", "TIPOINSCR",
+                               "INSCRFEDERAL",  "INSCRESTAD",  "INSCRMUNIC",  "CNAE",         "DATAINICIOATIV",
+                               "DATAENCERATIV", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO",     "NUMEROENDERECO",
+                               "BAIRRO",        "CEP",         "DDDFONE",     "NUMEROFONE",   "EMAIL"});
   Inserter cfg(conn, "CFGESTABFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL", "QTDECASADECIMAL"});
   Inserter cfop(conn, "CFOP",
                 {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "FORMAFATURAMENTO"});
-  Inserter opcao(conn, "OPCAOISSQN",
-                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAISSQN", "APURAISSQN", "PERIODOAPUISSQN", "REGIMEESTIMAFIXA",
-                  "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "CONTROLARECEBIMENTO", "ALIQISSQN", "REGRAQTDEFUNC",
-                  "REGRATOTALFOLHAFUNC"});
+  Inserter opcao(
+      conn, "OPCAOISSQN",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "DATAISSQN", "APURAISSQN", "PERIODOAPUISSQN", "REGIMEESTIMAFIXA",
+       "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "CONTROLARECEBIMENTO", "ALIQISSQN", "REGRAQTDEFUNC", "REGRATOTALFOLHAFUNC"});
   for (const Estab& e : estabs) {
-    est.Add({kEmpresa, e.Codigo, e.Nome, e.Apelido, 2, Cnpj(cnpjBase, e.Codigo), "ISENTO", Digits(rng, 8),
-             "6920-6/01", Day(2018, 5, 2), Day(2100, 12, 31), e.Uf, e.Munic, e.Endereco,
-             IntToStr(rng.Int(100, 2999)), e.Bairro, e.Cep, e.Ddd, "3" + Digits(rng, 3) + "-" + Digits(rng, 4),
+    est.Add({kEmpresa,
+             e.Codigo,
+             e.Nome,
+             e.Apelido,
+             2,
+             Cnpj(cnpjBase, e.Codigo),
+             "ISENTO",
+             Digits(rng, 8),
+             "6920-6/01",
+             Day(2018, 5, 2),
+             Day(2100, 12, 31),
+             e.Uf,
+             e.Munic,
+             e.Endereco,
+             IntToStr(rng.Int(100, 2999)),
+             e.Bairro,
+             e.Cep,
+             e.Ddd,
+             "3" + Digits(rng, 3) + "-" + Digits(rng, 4),
              "fiscal@prismaservicos.com.br"});
     cfg.Add({kEmpresa, e.Codigo, 3, 2});
     cfop.Add({kEmpresa, e.Codigo, 5933, "Prestação de serviço tributado pelo ISSQN", 0, 1});
@@ -117,16 +132,18 @@ void Declarations(TnDMConexao& conn, int scale) {
 
   // Customers: two in the municipality, one in Curitiba.
   int pessoa = Valor(conn, "select max(CODIGOPESSOA) from PESSOA", Null);
-  const int curitiba = Valor(conn, "select CODIGOMUNIC from MUNICIPIO where SIGLAESTADO = 'PR' and NOMEMUNIC = "
-                                   "'Curitiba'", Null);
+  const int curitiba = Valor(conn,
+                             "select CODIGOMUNIC from MUNICIPIO where SIGLAESTADO = 'PR' and NOMEMUNIC = "
+                             "'Curitiba'",
+                             Null);
   Inserter cli(conn, "PESSOA",
-               {"CODIGOPESSOA", "NOMEPESSOA", "TIPOINSCR", "INSCRFEDERAL", "PRODUTRURAL", "CONTRIBUINTE",
-                "SIGLAESTADO", "CODIGOMUNIC"});
+               {"CODIGOPESSOA", "NOMEPESSOA", "TIPOINSCR", "INSCRFEDERAL", "PRODUTRURAL", "CONTRIBUINTE", "SIGLAESTADO",
+                "CODIGOMUNIC"});
   std::vector<int> clientes;
-  for (const auto& [nome, base, munic] :
-       std::vector<std::tuple<const char*, const char*, int>>{{"Prefeitura Municipal de Ravuvurediz", "76208491", kMunicipio},
-                                                                {"Cooperativa Agroindustrial Ravuvurediz", "81537264", kMunicipio},
-                                                                {"Construtora Capital Paranaense Ltda", "65820193", curitiba}}) {
+  for (const auto& [nome, base, munic] : std::vector<std::tuple<const char*, const char*, int>>{
+           {"Prefeitura Municipal de Ravuvurediz", "76208491", kMunicipio},
+           {"Cooperativa Agroindustrial Ravuvurediz", "81537264", kMunicipio},
+           {"Construtora Capital Paranaense Ltda", "65820193", curitiba}}) {
     cli.Add({++pessoa, nome, 2, Cnpj(base, 1), "0", "1", "PR", munic});
     clientes.push_back(pessoa);
   }
@@ -168,14 +185,14 @@ void Declarations(TnDMConexao& conn, int scale) {
         const Cents valor1 = rng.Int(800, 9500) * 100 + rng.Int(0, 99);
         const Cents valor2 = duasLinhas ? rng.Int(300, 1200) * 100 : 0;
         const Cents imp1 = PercentOf(valor1, e.Aliquota), imp2 = PercentOf(valor2, e.Aliquota);
-        doc.Add({kEmpresa, Variant(chave), e.Codigo, cliente, "PR", Null, data, data, numero, numero, "NFSE", "U",
-                 "P", "1", Money(valor1 + valor2), "0"});
+        doc.Add({kEmpresa, Variant(chave), e.Codigo, cliente, "PR", Null, data, data, numero, numero, "NFSE", "U", "P",
+                 "1", Money(valor1 + valor2), "0"});
         ++numero;
         linha.Add({kEmpresa, Variant(chave), cfopNota, e.TipoImposto, e.Aliquota, e.Codigo, data, Money(valor1),
                    Money(valor1), Money(imp1), Money(0), Money(0), Money(0)});
         if (duasLinhas)
-          linha.Add({kEmpresa, Variant(chave), 5949, e.TipoImposto, e.Aliquota, e.Codigo, data,
-                     Money(valor2), Money(valor2), Money(imp2), Money(0), Money(0), Money(0)});
+          linha.Add({kEmpresa, Variant(chave), 5949, e.TipoImposto, e.Aliquota, e.Codigo, data, Money(valor2),
+                     Money(valor2), Money(imp2), Money(0), Money(0), Money(0)});
         bruto += valor1 + valor2;
         imposto += imp1 + imp2;
         // The municipality withholds the ISSQN of its own notes.

@@ -84,7 +84,6 @@ TEST_P(IssqnOptions, SimplesOptionsInAPeriod) {
   EXPECT_EQ(f.ProcurarDataOpcao(D("01/01/2026")), TDateTime());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, IssqnOptions, testing::Values(String("sqlite"), String("pg")),
-                         fixture::BackendName);
+INSTANTIATE_TEST_SUITE_P(Engines, IssqnOptions, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
 
 }  // namespace

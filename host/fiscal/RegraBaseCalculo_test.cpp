@@ -85,12 +85,9 @@ TEST(RegraBaseCalculo, AccountingModeReadsTheBalances) {
   EXPECT_THROW(r.ExecutarFormulaCTB("CTB('3.1.1')"), Exception);  // the mode is registered first
   r.RegistrarCTB();
   r.SetcdsPlano(&saldos);
-  const std::pair<const char*, double> casos[] = {{"CTB('3.1.1')", 1000.5},
-                                                  {"CTB('3.1.1') + CTB('3.1.2')", 1250.5},
-                                                  {"-CTB('3.2')", 40},
-                                                  {"CTB('9.9.9')", 0},
-                                                  {"CTB('3.1.2') / 2", 125},
-                                                  {"", 0}};
+  const std::pair<const char*, double> casos[] = {{"CTB('3.1.1')", 1000.5},  {"CTB('3.1.1') + CTB('3.1.2')", 1250.5},
+                                                  {"-CTB('3.2')", 40},       {"CTB('9.9.9')", 0},
+                                                  {"CTB('3.1.2') / 2", 125}, {"", 0}};
   for (const auto& [texto, esperado] : casos) EXPECT_DOUBLE_EQ(r.ExecutarFormulaCTB(texto), esperado) << texto;
   EXPECT_THROW(r.ExecutarFormulaCTB("Salario"), Exception);
   EXPECT_THROW(r.ExecutarFormulaCTB("CTB('3.1.1'"), Exception);

@@ -102,9 +102,9 @@ TEST_P(ApurarFolha, UnknownHandleOrVariableRaises) {
     }
   }
   auto t = Tabela(true);
-  EXPECT_THROW(Modulo("TnFisDPApurarNumeroFuncionario", "1", "FpaQtdFunAtu + Bonus", Handles::Register(t.get()))
-                   ->Executar(),
-               Exception);
+  EXPECT_THROW(
+      Modulo("TnFisDPApurarNumeroFuncionario", "1", "FpaQtdFunAtu + Bonus", Handles::Register(t.get()))->Executar(),
+      Exception);
   EXPECT_THROW(Modulo("TnFisDPApurarNumeroFuncionario", "1", "FpaQtdFunAtu +", Handles::Register(t.get()))->Executar(),
                Exception);
 }

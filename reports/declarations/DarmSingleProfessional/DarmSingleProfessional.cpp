@@ -54,7 +54,8 @@ void TDarmSingleProfessional::ImprimirInterno() {
 void TDarmSingleProfessional::ImprimirDocumento() {
   const darm::TMapDARM& d = *FDARM;
   RepParam("pDarmReceita", d.CODIGOIMPOSTO->AsString() + "-" + d.VARIACAOIMPOSTO->AsString());
-  RepParam("pDarmCompetencia", d.DATALCTOCTR->IsNull() ? String() : FormatDateTime("mm/yyyy", d.DATALCTOCTR->AsDateTime()));
+  RepParam("pDarmCompetencia",
+           d.DATALCTOCTR->IsNull() ? String() : FormatDateTime("mm/yyyy", d.DATALCTOCTR->AsDateTime()));
   RepParam("pDarmVencimento", d.DATAVENCIMENTO->IsNull() ? String() : DateToStr(d.DATAVENCIMENTO->AsDateTime()));
   const double tributo = Valor(d.VALORDEBITO), mora = Valor(d.PREVVALORJUROS), multa = Valor(d.PREVVALORMULTA);
   RepParam("pDarmValorTributo", Dinheiro(tributo));

@@ -12,8 +12,9 @@ class DarmSingleProfessional : public declaracaotest::DeclarationTest {
   void SetUp() override {
     DeclarationTest::SetUp();
     if (IsSkipped()) return;
-    Exec("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO) values (3101, 1, 'ISS autônomo'), "
-         "(3, 1, 'ISSQN')");
+    Exec(
+        "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO) values (3101, 1, 'ISS autônomo'), "
+        "(3, 1, 'ISSQN')");
   }
   void Debito(int empresa, int estab, int mes, double valor, int imposto = 3101, double juros = 0) {
     Exec(
@@ -23,8 +24,10 @@ class DarmSingleProfessional : public declaracaotest::DeclarationTest {
          EncodeDate(2026, mes + 1, 15), valor, juros});
   }
   std::unique_ptr<declaracaotest::DeclarationRun> Imprimir(const char* individual) {
-    return Print({{"pCompetInicial", "01/01/2026"}, {"pCompetFinal", "31/03/2026"},
-                  {"pImprimirIndividual", individual}, {"pReceita", "3101"}},
+    return Print({{"pCompetInicial", "01/01/2026"},
+                  {"pCompetFinal", "31/03/2026"},
+                  {"pImprimirIndividual", individual},
+                  {"pReceita", "3101"}},
                  120);
   }
 };
@@ -46,8 +49,8 @@ TEST_P(DarmSingleProfessional, PageEndBetweenCompaniesOnlyWhenAsked) {
   for (const Caso& c : casos) {
     auto r = Imprimir(c.individual);
     EXPECT_EQ(r->Trilha(), c.trilha) << c.individual;
-    EXPECT_EQ(r->Linhas(8, {"darmNome", "pDarmCompetencia", "pDarmVencimento", "pDarmValorTributo",
-                            "pDarmValorMora", "pDarmValorTotal"}),
+    EXPECT_EQ(r->Linhas(8, {"darmNome", "pDarmCompetencia", "pDarmVencimento", "pDarmValorTributo", "pDarmValorMora",
+                            "pDarmValorTotal"}),
               (Lista{"ESCRITORIO TECNICO LTDA|01/2026|15/02/2026|186,50|5,60|192,10",
                      "ESCRITORIO TECNICO LTDA|02/2026|15/03/2026|186,50|0,00|186,50",
                      "PRESTADORA SUL LTDA|01/2026|15/02/2026|90,00|0,00|90,00",

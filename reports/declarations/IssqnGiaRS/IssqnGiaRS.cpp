@@ -81,14 +81,15 @@ void TIssqnGiaRS::ImprimirTipoInscricao() {
 }
 
 void TIssqnGiaRS::ImprimirValoresISSQN() {
-  const String sql = "select coalesce(sum(S.VALORCONTABIL), 0) as VALORCONTABIL, coalesce(sum(S.BASEIMPOSTO), 0) as "
-                     "VALORBASECALCULO, coalesce(sum(S.VALORIMPOSTO), 0) as VALORIMPOSTO, "
-                     "coalesce(sum(S.BASECALCULOISSQN), 0) as VALORBASECALCULORETIDO, coalesce(sum(S.VALORISSQN), 0) "
-                     "as VALORIMPOSTORETIDO from " +
-                     declaracao::SaidasISSQN(IntToStr(kISSQN),
-                                             "L.CODIGOEMPRESA = :pEmpresa and L.CODIGOESTAB = :pEstab and "
-                                             "L.DATALCTOFIS between :pInicio and :pFim") +
-                     " S";
+  const String sql =
+      "select coalesce(sum(S.VALORCONTABIL), 0) as VALORCONTABIL, coalesce(sum(S.BASEIMPOSTO), 0) as "
+      "VALORBASECALCULO, coalesce(sum(S.VALORIMPOSTO), 0) as VALORIMPOSTO, "
+      "coalesce(sum(S.BASECALCULOISSQN), 0) as VALORBASECALCULORETIDO, coalesce(sum(S.VALORISSQN), 0) "
+      "as VALORIMPOSTORETIDO from " +
+      declaracao::SaidasISSQN(IntToStr(kISSQN),
+                              "L.CODIGOEMPRESA = :pEmpresa and L.CODIGOESTAB = :pEstab and "
+                              "L.DATALCTOFIS between :pInicio and :pFim") +
+      " S";
   std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
       sql, VarArrayOf({FCodigoEmpresa, FCodigoEstab, StartOfTheMonth(FData), DateOf(EndOfTheMonth(FData))})));
   const gia_rs::TMapISSQN* m = ds->MapearClasse<gia_rs::TMapISSQN>();
@@ -131,7 +132,8 @@ double TIssqnGiaRS::Apurar(const char* classe, bool quantidade) {
   p->Param("pCodigoEstab")->SetValue(IntToStr(FCodigoEstab));
   p->Param("pDataInicial")->SetAsDate(StartOfTheMonth(FData));
   p->Param("pDataFinal")->SetAsDate(DateOf(EndOfTheMonth(FData)));
-  p->Param("pRegra")->SetValue(quantidade ? issqn->GetRegraQtdeFunc(dataOpcao) : issqn->GetRegraTotalFolhaFunc(dataOpcao));
+  p->Param("pRegra")->SetValue(quantidade ? issqn->GetRegraQtdeFunc(dataOpcao)
+                                          : issqn->GetRegraTotalFolhaFunc(dataOpcao));
   p->Param("pCodigoOperacaoFis")->SetAsFloat(1);
   p->Param("pCdsTotalRef")->SetAsInteger(Handles::Register(FcdsTotalFunc.get()));
   FDMFunc->Executar();

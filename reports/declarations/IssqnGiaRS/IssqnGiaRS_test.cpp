@@ -66,8 +66,7 @@ TEST_P(IssqnGiaRS, MonthNotADateIsRefused) {
     EXPECT_EQ(Recusa({{"pMesAno", mes}, {"pOrdenacao", "0"}}), "Competência Inválida! (pMesAno)") << mes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, IssqnGiaRS, testing::Values(String("sqlite"), String("pg")),
-                         fixture::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, IssqnGiaRS, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
 
 class IssqnGiaRSDemo : public declaracaotest::DemoTest {
  protected:

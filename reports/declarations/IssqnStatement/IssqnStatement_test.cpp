@@ -83,8 +83,11 @@ class IssqnStatementFake : public declaracaotest::DeclarationTest {
     DeclarationTest::TearDown();
   }
   std::unique_ptr<declaracaotest::DeclarationRun> Imprimir(const char* ficha) {
-    return Print({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "15/12/2026"}, {"pImpFichaIndiv", ficha},
-                  {"pDetalhar", "0"}, {"pImpressaoIndividual", "0"}});
+    return Print({{"pDataInicial", "01/01/2026"},
+                  {"pDataFinal", "15/12/2026"},
+                  {"pImpFichaIndiv", ficha},
+                  {"pDetalhar", "0"},
+                  {"pImpressaoIndividual", "0"}});
   }
   Nutilform::ModuleFactory FModulo = nullptr;
 };
@@ -137,10 +140,10 @@ TEST_P(IssqnStatementFake, OneSheetPerPeriod) {
   EXPECT_EQ(std::count(trilha.begin(), trilha.end(), "P"), 3);
   EXPECT_EQ(r->Linhas(11, {"R11", "R21"}),
             (Lista{"APURAÇÃO|", "1.Receita|201,00", "     1.2.Servicos|301,00", "2.Devido|401,00", "APURAÇÃO|",
-                   "1.Receita|202,00", "     1.2.Servicos|302,00", "2.Devido|402,00", "APURAÇÃO|",
-                   "1.Receita|203,00", "     1.2.Servicos|303,00", "2.Devido|403,00"}));
-  EXPECT_EQ(r->rec.Negrito(11, "R11"), (std::vector<bool>{true, false, false, true, true, false, false, true, true,
-                                                          false, false, true}));
+                   "1.Receita|202,00", "     1.2.Servicos|302,00", "2.Devido|402,00", "APURAÇÃO|", "1.Receita|203,00",
+                   "     1.2.Servicos|303,00", "2.Devido|403,00"}));
+  EXPECT_EQ(r->rec.Negrito(11, "R11"),
+            (std::vector<bool>{true, false, false, true, true, false, false, true, true, false, false, true}));
   EXPECT_EQ(r->Values(1, "pPeriodo").front(), "Período de 01/2026 a 03/2026");
 
   Atual().Colunas = Meses(1);
@@ -155,8 +158,7 @@ TEST_P(IssqnStatementFake, NoPeriodColumnPrintsTheLinesAlone) {
   Atual().Colunas = Meses(3, 2025);
   for (const char* ficha : {"0", "1"}) {
     auto r = Imprimir(ficha);
-    EXPECT_EQ(r->Linhas(11, {"R11", "R21"}),
-              (Lista{"APURAÇÃO|", "1.Receita|", "     1.2.Servicos|", "2.Devido|"}))
+    EXPECT_EQ(r->Linhas(11, {"R11", "R21"}), (Lista{"APURAÇÃO|", "1.Receita|", "     1.2.Servicos|", "2.Devido|"}))
         << ficha;
     EXPECT_TRUE(r->Sections(9).empty());
     EXPECT_EQ(r->Values(10, "C1"), (Lista{""}));
@@ -171,7 +173,10 @@ class IssqnStatement : public declaracaotest::DeclarationTest {
  protected:
   IssqnStatement() : DeclarationTest("IssqnStatement") {}
   std::unique_ptr<declaracaotest::DeclarationRun> Imprimir(const char* ini, const char* fim, const char* ficha = "0") {
-    return Print({{"pDataInicial", ini}, {"pDataFinal", fim}, {"pImpFichaIndiv", ficha}, {"pDetalhar", "1"},
+    return Print({{"pDataInicial", ini},
+                  {"pDataFinal", fim},
+                  {"pImpFichaIndiv", ficha},
+                  {"pDetalhar", "1"},
                   {"pImpressaoIndividual", "0"}});
   }
 };
@@ -191,7 +196,8 @@ TEST_P(IssqnStatement, ClosedPeriodsOfTwoCompanies) {
   auto r = Imprimir("01/01/2026", "15/03/2026");
   EXPECT_EQ(statementtest::Distintos(r->Values(1, "pPeriodo")),
             (Lista{"Período de 01/2026 a 03/2026", "Período de 02/2026"}));
-  EXPECT_EQ(r->Linhas(8, {"C1_8", "C2", "C3", "C4"}), (Lista{"Discriminação|01/2026|02/2026|03/2026", "Discriminação|02/2026||"}));
+  EXPECT_EQ(r->Linhas(8, {"C1_8", "C2", "C3", "C4"}),
+            (Lista{"Discriminação|01/2026|02/2026|03/2026", "Discriminação|02/2026||"}));
   const Lista linhas = r->Linhas(9, {"R1", "R2", "R3", "R4"});
   EXPECT_NE(std::find(linhas.begin(), linhas.end(), "1.Receita bruta de serviços prestados|1.000,00|2.000,00|3.000,00"),
             linhas.end());
@@ -202,11 +208,16 @@ TEST_P(IssqnStatement, ClosedPeriodsOfTwoCompanies) {
 }
 
 TEST_P(IssqnStatement, InvalidRangesAreRefused) {
-  const std::pair<const char*, const char*> casos[] = {
-      {"", "31/03/2026"}, {"01/01/2026", ""}, {"xx", "31/03/2026"}, {"01/04/2026", "31/03/2026"},
-      {"01/12/2025", "31/01/2026"}};
+  const std::pair<const char*, const char*> casos[] = {{"", "31/03/2026"},
+                                                       {"01/01/2026", ""},
+                                                       {"xx", "31/03/2026"},
+                                                       {"01/04/2026", "31/03/2026"},
+                                                       {"01/12/2025", "31/01/2026"}};
   for (const auto& [ini, fim] : casos)
-    EXPECT_EQ(Recusa({{"pDataInicial", ini}, {"pDataFinal", fim}, {"pImpFichaIndiv", "0"}, {"pDetalhar", "0"},
+    EXPECT_EQ(Recusa({{"pDataInicial", ini},
+                      {"pDataFinal", fim},
+                      {"pImpFichaIndiv", "0"},
+                      {"pDetalhar", "0"},
                       {"pImpressaoIndividual", "0"}}),
               "Competência Inválida!")
         << ini << " " << fim;

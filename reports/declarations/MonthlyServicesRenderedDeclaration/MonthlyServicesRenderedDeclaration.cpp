@@ -192,11 +192,11 @@ void TMonthlyServicesRenderedDeclaration::ImprimirInterno() {
     const String logradouro = esc->IsEmpty() ? String() : esc->FieldByName("LOGRADCONT")->AsString();
     auto campo = [&](const char* n) { return esc->IsEmpty() ? String() : esc->FieldByName(n)->AsString(); };
     RepParam("pEscritorioNome", campo("NOMECONT"));
-    RepParam("pEscritorioEndereco",
-             esc->IsEmpty() ? String()
-                            : logradouro + " " + campo("ENDERECOCONT") + ", " + "Nº " + campo("NUMENDERCONT") + ", " +
-                                  "Bairro " + campo("BAIRROENDERCONT") + ", " + campo("NOMEMUNIC") + " - " +
-                                  campo("SIGLAESTADO") + "   " + campo("CEPENDERCONT"));
+    RepParam("pEscritorioEndereco", esc->IsEmpty() ? String()
+                                                   : logradouro + " " + campo("ENDERECOCONT") + ", " + "Nº " +
+                                                         campo("NUMENDERCONT") + ", " + "Bairro " +
+                                                         campo("BAIRROENDERCONT") + ", " + campo("NOMEMUNIC") + " - " +
+                                                         campo("SIGLAESTADO") + "   " + campo("CEPENDERCONT"));
     RepParam("pEscritorioFone", esc->IsEmpty() ? String() : "(" + campo("DDDFONE") + ") " + campo("NUMEROFONE"));
     RepParam("pEscritorioEmail", campo("EMAIL"));
     RepParam("pMesAno", FormatDateTime("mm/yyyy", corrente));
@@ -239,8 +239,8 @@ void TMonthlyServicesRenderedDeclaration::ImprimirInterno() {
     RepPrintSection(kTotais);
     const TDateTime agora = Nutil::Now();
     RepParam("pContadorNome", FNomeContador);
-    RepParam("pData", "Ravuvurediz, " + FormatDateTime("dd", agora) + " de " + FormatDateTime("mmmm", agora) +
-                          " de " + FormatDateTime("yyyy", agora));
+    RepParam("pData", "Ravuvurediz, " + FormatDateTime("dd", agora) + " de " + FormatDateTime("mmmm", agora) + " de " +
+                          FormatDateTime("yyyy", agora));
     RepPrintSection(kRodape);
     RepEndOfPage(true);
   }

@@ -55,10 +55,11 @@ insert into OPCAOSSIMPLESFEDERAL (CODIGOEMPRESA, DATASSIMPLESFEDERAL, APURASSIMP
 
 TEST_P(MonthlyServicesRenderedDeclaration, MonthsOfAQuarter) {
   auto r = Imprimir();
-  EXPECT_EQ(Linhas(*r), (Lista{"1 ESCRITORIO TECNICO LTDA - 1 Matriz|3.500,00|1.500,00|2.000,00|5,00%|50,00|Não Optante",
-                               "2 PRESTADORA SUL LTDA - 1 Matriz Sul|800,00|0,00|0,00|2,00%|16,00|Optante",
-                               "1 ESCRITORIO TECNICO LTDA - 1 Matriz|300,00|0,00|0,00|5,00%|15,00|Não Optante",
-                               "2 PRESTADORA SUL LTDA - 1 Matriz Sul|100,00|0,00|0,00|2,00%|0,00|Optante"}));
+  EXPECT_EQ(Linhas(*r),
+            (Lista{"1 ESCRITORIO TECNICO LTDA - 1 Matriz|3.500,00|1.500,00|2.000,00|5,00%|50,00|Não Optante",
+                   "2 PRESTADORA SUL LTDA - 1 Matriz Sul|800,00|0,00|0,00|2,00%|16,00|Optante",
+                   "1 ESCRITORIO TECNICO LTDA - 1 Matriz|300,00|0,00|0,00|5,00%|15,00|Não Optante",
+                   "2 PRESTADORA SUL LTDA - 1 Matriz Sul|100,00|0,00|0,00|2,00%|0,00|Optante"}));
   EXPECT_EQ(r->Linhas(10, {"pTotalReceitaTributavel", "pTotalReceitaISSRetido", "pTotalReceitaForaMunicipio",
                            "pTotalISSRecolher"}),
             (Lista{"4.300,00|1.500,00|2.000,00|66,00", "400,00|0,00|0,00|15,00"}));

@@ -18,11 +18,16 @@ TEST(Declaracao, CompetenceMovedOrRefused) {
     const char* esperado;  // nullptr: refused
   };
   const Caso casos[] = {
-      {"15/02/2026", Ajuste::Nenhum, "15/02/2026"},   {"15/02/2026", Ajuste::InicioMes, "01/02/2026"},
-      {"15/02/2024", Ajuste::FimMes, "29/02/2024"},   {"15/02/2026", Ajuste::InicioAno, "01/01/2026"},
-      {"15/02/2026", Ajuste::FimAno, "31/12/2026"},   {" 01/03/2026 ", Ajuste::FimMes, "31/03/2026"},
-      {"", Ajuste::Nenhum, nullptr},                  {"2026", Ajuste::FimAno, nullptr},
-      {"31/02/2026", Ajuste::Nenhum, nullptr},        {"abc", Ajuste::InicioMes, nullptr},
+      {"15/02/2026", Ajuste::Nenhum, "15/02/2026"},
+      {"15/02/2026", Ajuste::InicioMes, "01/02/2026"},
+      {"15/02/2024", Ajuste::FimMes, "29/02/2024"},
+      {"15/02/2026", Ajuste::InicioAno, "01/01/2026"},
+      {"15/02/2026", Ajuste::FimAno, "31/12/2026"},
+      {" 01/03/2026 ", Ajuste::FimMes, "31/03/2026"},
+      {"", Ajuste::Nenhum, nullptr},
+      {"2026", Ajuste::FimAno, nullptr},
+      {"31/02/2026", Ajuste::Nenhum, nullptr},
+      {"abc", Ajuste::InicioMes, nullptr},
   };
   for (const Caso& c : casos) {
     rep.GetParams()->SetValues("pMesAno", c.texto);
