@@ -1,11 +1,6 @@
--- The municipal declarations and the federal statements: the users who close periods, the payroll totals by
--- month (read by the employee and payroll modules through the user's rules) and the accounting plan whose
--- balances the declarations' accounting rules read.
-CREATE TABLE USUARIO (
-  CODIGOUSUARIO VARCHAR(30) NOT NULL,
-  NOMEUSUARIO VARCHAR(100) NOT NULL,
-  PRIMARY KEY (CODIGOUSUARIO)
-);
+-- The municipal declarations and the federal statements: the payroll totals by month (read by the employee and
+-- payroll modules through the user's rules) and the accounting plan whose balances the declarations' accounting
+-- rules read.
 CREATE TABLE FOLHAFUNCIONARIO (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
