@@ -397,8 +397,10 @@ TEST_P(DemoTest, SameSeedSameOfficeAndScaleMultipliesDocuments) {
   auto again = engine->Create();
   fisdb::CreateSchema(*again);
   fisdb::CreateDemo(*again);
-  for (const char* sql : {"select count(*) from LCTOFISSAICFOP", "select sum(VALORCONTABIL) from LCTOFISENT",
-                          "select sum(VALORIMPOSTO) from LCTOFISSAICFOP", "select max(CHAVENFE) from LCTOFISSAI"}) {
+  // Sums in cents: a server may add the same rows in another order, and floats then differ past the cents.
+  for (const char* sql :
+       {"select count(*) from LCTOFISSAICFOP", "select round(sum(VALORCONTABIL) * 100) from LCTOFISENT",
+        "select round(sum(VALORIMPOSTO) * 100) from LCTOFISSAICFOP", "select max(CHAVENFE) from LCTOFISSAI"}) {
     Cursor a = Query(*conn, sql), b = Query(*again, sql);
     EXPECT_EQ(a->Fields(0)->AsString(), b->Fields(0)->AsString()) << sql;
   }
