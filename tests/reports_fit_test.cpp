@@ -103,6 +103,8 @@ const RunLine kRuns[] = {
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2"},
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=A"},
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=B"},
+    {"IncomingTradeNoteBook", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pMovimento=1 pImprimirTermos=1"},
+    {"IncomingTradeNoteBook", "pMovimento=2"},
     {"SimplifiedServiceBook",
      "pListarRetidos=1 pListarApuracaoISSQN=1 pListarAutorizacaoNF=1 pListarTermoOcorrencia=1 "
      "pConsiderarImpostoPago=1 pAssinSocio=2 pAssinCont=1 pImprimirTermos=1"},
