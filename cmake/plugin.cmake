@@ -45,13 +45,16 @@ function(fisrep_discover_tests target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# add_fisrep_book(NAME SOURCES more.cpp LIBS family_lib ...): a book plug-in (NAME.cpp and the sources given) with
-# its text and graphic layouts (NAME.json, NAMEGrafico.json), and its tests (NAME_test.cpp), which load the plug-in
-# and the terms plug-in as the runner does.
+# add_fisrep_book(NAME SOURCES more.cpp LIBS family_lib ... [LAYOUTS x.json]): a book plug-in (NAME.cpp and the
+# sources given) with its text and graphic layouts (NAME.json, NAMEGrafico.json, or the layouts given), and its tests
+# (NAME_test.cpp), which load the plug-in and the terms plug-in as the runner does.
 function(add_fisrep_book name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;LAYOUTS" ${ARGN})
+  if(NOT B_LAYOUTS)
+    set(B_LAYOUTS ${name}.json ${name}Grafico.json)
+  endif()
   add_fisrep_plugin(${name} SOURCES ${name}.cpp ${B_SOURCES}
-    LAYOUTS ${name}.json ${name}Grafico.json
+    LAYOUTS ${B_LAYOUTS}
     LIBS ${B_LIBS})
   string(TOLOWER "${name}_tests" tests)
   add_fisrep_test(${tests} SOURCES ${name}_test.cpp LIBS fisdb)

@@ -334,6 +334,13 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
        "select count(*) from CONTROLELIVRO where TIPOLIVRO = 9 and "
        "INCLIVROMES is not null"},
       {"services book observations", "select count(*) from CONTROLELIVROOBS where TIPOLIVRO = 9"},
+      {"the trade-note books set up", "select count(*) from CONTROLELIVRO where TIPOLIVRO = 17"},
+      {"a cancelled trade-note instalment", "select count(*) from DUPLICATASAIPARCELA where SITUACAO = '3'"},
+      {"trade-note observations", "select count(*) from DUPLICATASAI where OBSERVDUPLICATA is not null"},
+      {"an establishment on the SPED Z reductions", "select count(*) from CFGESTABFIS where OPERANTESPED = 1"},
+      {"Z reductions with their restart counter and grand total",
+       "select count(*) from LCTOFISSAIREDUCAOZ where CONTADORREINICIOOPERACAO > 0 and TOTALGERAL > 0"},
+      {"ECF book observations", "select count(*) from CONTROLELIVROOBS where TIPOLIVRO = 7"},
   };
   for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
 }

@@ -767,8 +767,9 @@ void DemoWriter::WriteCompanies() {
                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAHISTORICO", "NOMEESTABCOMPLETO", "TIPOINSCR", "INSCRFEDERAL",
                  "INSCRESTAD", "INSCRMUNIC", "CODIGOATIVMUNIC", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO",
                  "NUMEROENDERECO", "BAIRRO", "CEP", "ORGAOREGISTRO", "NUMEROREGISTRO", "DATAREGISTRO"});
-  Inserter cfg(FConn, "CFGESTABFIS",
-               {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL", "CODIGOTABFERIADO", "QTDECASADECIMAL"});
+  Inserter cfg(
+      FConn, "CFGESTABFIS",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL", "CODIGOTABFERIADO", "QTDECASADECIMAL", "OPERANTESPED"});
   Rng rng(4242);
   for (const EstabDef& e : kEstabs) {
     const CompanyDef& c = CompanyOf(e.Company);
@@ -829,7 +830,8 @@ void DemoWriter::WriteCompanies() {
              e.Start});
     hist.Add({e.Company, e.Code, e.Start, String(c.Name), 2, cnpj, ie, im, "1.04", e.Uf, MunicOf(e.Munic), e.Address,
               number, e.District, e.Cep, registry, nire, e.Start});
-    cfg.Add({e.Company, e.Code, e.Accountant, 1, 2});
+    // The delicatessen keeps its fiscal printers' days as SPED Z reductions.
+    cfg.Add({e.Company, e.Code, e.Accountant, 1, 2, e.Company == 4 && e.Code == 1 ? Variant(1) : Null});
   }
   // The headquarters changed its registered name in 2021: terms printed for earlier dates show the old one.
   hist.Add({1, 1, Day(2021, 5, 3), "Alvorada Indústria e Comércio de Ferragens Ltda - Matriz", 2,

@@ -255,13 +255,15 @@ CREATE TABLE CFGEMPRESAFIS (
   PRIMARY KEY (CODIGOEMPRESA)
 );
 
--- Fiscal settings of an establishment: the accountant in charge, the holiday table of its due dates.
+-- Fiscal settings of an establishment: the accountant in charge, the holiday table of its due dates. OPERANTESPED 1:
+-- its fiscal printers' days are kept as the SPED Z-reduction records (LCTOFISSAIREDUCAOZ), else as coupon exits.
 CREATE TABLE CFGESTABFIS (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
   CONTADORRESPFISCAL INTEGER,
   CODIGOTABFERIADO INTEGER,
   QTDECASADECIMAL INTEGER,
+  OPERANTESPED INTEGER,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB)
 );
 

@@ -103,6 +103,8 @@ const RunLine kRuns[] = {
     {"CancelledDocumentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoSituacaoDocumento=2"},
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=A"},
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=B"},
+    {"EcfExitCheckBookGraphic", "pDataInicial=01/01/2026 pDataFinal=31/01/2026 pImprimirTermos=1"},
+    {"EcfExitCheckBook", "pDataInicial=01/01/2026 pDataFinal=31/01/2026 oStep_1=1"},
     {"IncomingTradeNoteBook", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pMovimento=1 pImprimirTermos=1"},
     {"IncomingTradeNoteBook", "pMovimento=2"},
     {"SimplifiedServiceBook",
