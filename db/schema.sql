@@ -141,6 +141,7 @@ CREATE TABLE EMPRESA (
 -- Establishments of a company, each with its own registrations. An active establishment carries
 -- DATAENCERATIV 2100-12-31, never NULL. SOCIEDADECONTAPARTICIPACAO 1: the establishment is an SCP (a silent
 -- partnership) whose federal statements go apart. CODIGOTIPOLOGRAD the street type (TIPOLOGRADOURO) of ENDERECO.
+-- DATAINICIALCONTROLEESTOQUE: the first day of its production and stock control (NULL: from its activity start).
 CREATE TABLE ESTAB (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -169,6 +170,7 @@ CREATE TABLE ESTAB (
   DATAREGISTRO DATE,
   SOCIEDADECONTAPARTICIPACAO VARCHAR(1),
   CODIGOTIPOLOGRAD INTEGER,
+  DATAINICIALCONTROLEESTOQUE DATE,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB)
 );
 
@@ -236,13 +238,14 @@ CREATE TABLE SOCIO (
 );
 
 -- General settings of a company: the word printed before sheet numbers, the sheet limit of a book and the
--- partner responsible for the company.
+-- partner responsible for the company. USAREFERENCIAPROD 1: products are shown by their reference.
 CREATE TABLE CFGEMPRESAGEM (
   CODIGOEMPRESA INTEGER NOT NULL,
   DESCRFOLHALIVRO VARCHAR(20),
   LIMITEFOLHALIVRO INTEGER,
   SOCIORESPCNPJ INTEGER,
   CONTADORRESPCNPJ INTEGER,
+  USAREFERENCIAPROD INTEGER,
   PRIMARY KEY (CODIGOEMPRESA)
 );
 
@@ -309,7 +312,8 @@ CREATE TABLE CFOP (
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)
 );
 
--- Products of a company, referred to by the item lines.
+-- Products of a company, referred to by the item lines; the company's own reference and the kind of stock the
+-- product is kept in (TIPOESTOQUE: 00 goods for resale, 01 raw material, 04 finished product...).
 CREATE TABLE PRODUTO (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOPRODUTO INTEGER NOT NULL,
@@ -317,6 +321,8 @@ CREATE TABLE PRODUTO (
   CODIGONCM VARCHAR(10),
   UNIDADE VARCHAR(6),
   ALIQIPI DOUBLE PRECISION,
+  REFERENPRODUTO VARCHAR(30),
+  TIPOESTOQUE VARCHAR(2),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOPRODUTO)
 );
 

@@ -1,5 +1,6 @@
 -- The other legal books: the ISSQN assessment totals and municipal debits of the services books (read also by the
--- closing map's ISSQN block). The taxes withheld on services rendered and taken are the closing map's tables.
+-- closing map's ISSQN block), and the stock balances of the stock book. The taxes withheld on services rendered and
+-- taken are the closing map's tables.
 
 -- ISSQN assessment totals per period (DATATOTAL: the first day of the period) and item: SEQ 0 is the item of the
 -- period. Items 440 to 446 the other operations, 447 to 459 the assessment of the services rendered (458 the
@@ -32,3 +33,15 @@ CREATE TABLE DEBITOMUNICIPAL (
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ)
 );
 
+
+-- A product's stock balance at the end of a day (an inventory): the stock book's balance before its range starts
+-- from the latest one dated before it, with the item lines after it.
+CREATE TABLE ESTOQUEPRODUTO (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  CODIGOPRODUTO INTEGER NOT NULL,
+  DATASALDO DATE NOT NULL,
+  QUANTIDADE DOUBLE PRECISION NOT NULL,
+  VALOR DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOPRODUTO, DATASALDO)
+);

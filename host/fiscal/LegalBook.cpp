@@ -304,7 +304,7 @@ void LegalBook::ImprimirEspacoReservado(TDateTime nextPeriodEnd) {
   if (!FImprimirTermos) FTotPagina = 0;
 }
 
-void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
+void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado, int passos) {
   TnrwReport* rep = FBook.Rep();
   const String& valor = FPolicy.BlankValue;
   FBook.RepParam(valor, "");
@@ -326,7 +326,7 @@ void LegalBook::ImprimirPeriodoSemMovimentacao(bool reservado) {
   } clip{label, label->Clip()};
   label->SetClip(true);
   const int passo = paisagem ? 4 : 3;
-  const int n = FPolicy.BlankSteps > 0 ? FPolicy.BlankSteps : paisagem ? 15 : 24;
+  const int n = passos >= 0 ? passos : FPolicy.BlankSteps > 0 ? FPolicy.BlankSteps : paisagem ? 15 : 24;
   for (int i = FPolicy.BlankFirstStep; i <= n; ++i) {
     FBook.RepParam(valor, String(static_cast<size_t>(passo * i), ' ') + "**");
     FBook.RepPrintSection(FPolicy.BlankSection);

@@ -188,7 +188,8 @@ class FISHOST_API LegalBook {
   // CONTROLELIVRO.INCLIVROMES of the establishment and book type lists the month.
   bool LivroQuebraNoMes(int mes);
   void ImprimirEspacoReservado(TDateTime nextPeriodEnd);
-  void ImprimirPeriodoSemMovimentacao(bool reservado);
+  // passos: the diagonal lines on each side of the title when a book counts them itself (-1: the policy's).
+  void ImprimirPeriodoSemMovimentacao(bool reservado, int passos = -1);
   // The same page on other sections than the policy's, for a book whose layout models number their sections
   // differently: the diagonal's section, its first line and number of lines, the closing section (0 none).
   void AjustarPaginaSemMovimento(int secao, int primeiroPasso, int passos, int fechamento);

@@ -1,0 +1,194 @@
+// The production and stock register, text model: the run over establishments on the legal-book kit with its modules
+// made in every pass, the product blocks, the page without movement and the observations.
+#include "reports/books/StockBook/StockBook.h"
+
+#include "frame/nrwBaseDllReg.h"
+#include "host/data/ClientDataSet.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/rtl/DateUtils.h"
+#include "host/util/Xorbfuncoes_u.h"
+
+namespace StockBook {
+
+TStockBook::TStockBook(TnrwReport* rep) : TnrwBaseDll(rep), FKit(*this, books::PoliticaEstoque(false, "Etiqueta43")) {
+  Rep()->OnBeforeReport.Bind(this, &TStockBook::DoBeforeReport);
+  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
+}
+
+TStockBook::~TStockBook() {
+  if (Rep()) Rep()->OnBeforeReport.Clear();
+  delete FDMObs;
+}
+
+void TStockBook::FimPagina() {
+  if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
+}
+
+// --- Events ---
+
+void TStockBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
+
+void TStockBook::DoBeforeSection(TObject*, int Section) {
+  if (Section == 1) FKit.NumerarPagina();
+}
+
+void TStockBook::DoAfterSection(TObject*, int Section) {
+  if (Section != 1 || FTipoCabecalho == 0) return;
+  RepPrintSection(9);
+  RepPrintSection(11);
+}
+
+void TStockBook::DoAfterPage(TObject*) { FKit.DoAfterPage(false); }
+
+// --- Run ---
+
+void TStockBook::ImprimirInterno() {
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return;
+  FKit.IniciarPassagem();
+  FCompetInicial = books::InicioCompetencia(RepParam("pCompetInicial"));
+  FCompetFinal = books::FimCompetencia(RepParam("pCompetFinal"));
+  FTipoCabecalho = 1;
+  FKit.FTermo = false;
+  Rep()->OnBeforeSection.Bind(this, &TStockBook::DoBeforeSection);
+  Rep()->OnAfterSection.Bind(this, &TStockBook::DoAfterSection);
+  Rep()->OnAfterPage.Bind(this, &TStockBook::DoAfterPage);
+  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
+  try {
+    if (!FKit.ConfirmarAtualizacaoLivro()) {
+      LiberarPassagem();
+      return;
+    }
+    FKit.CriarControleLivro();
+    // The modules live for one pass: the second pass of a two-pass print reads the stock again.
+    FEstoque.Criar(FCompetInicial, FCompetFinal);
+    delete FDMObs;
+    FDMObs = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
+    FDMObs->Params()->Param("pDataInicial")->SetValue(DateToStr(FCompetInicial));
+    FDMObs->Params()->Param("pDataFinal")->SetValue(DateToStr(FCompetFinal));
+    FDMObs->Params()->Param("pTipoLivro")->SetValue("4");
+    if (!FKit.FSegundaPassagem && FKit.FImprimirTermos) {
+      try {
+        FKit.CriarConfigLivro();
+        FKit.CriarTermo();
+      } catch (const Exception& e) {
+        Rep()->MsgMensagem(0, e.Message());
+      }
+    }
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    LiberarPassagem();
+    throw;
+  }
+  LiberarPassagem();
+}
+
+void TStockBook::LiberarPassagem() {
+  FEstoque.Liberar();
+  delete FDMObs;
+  FDMObs = nullptr;
+  FKit.FinalizarPassagem();
+  Rep()->OnBeforeSection.Clear();
+  Rep()->OnAfterSection.Clear();
+  Rep()->OnAfterPage.Clear();
+}
+
+void TStockBook::ImprimirEstabelecimento() {
+  TnClientDataSet* main = DataSet();
+  const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
+  const int estab = main->FieldByName("CodigoEstab")->AsInteger();
+  FKit.IniciarEstabelecimento(empresa, estab, FCompetInicial, FCompetFinal);
+  const TField* controle = main->FindField("DataInicialControleEstoque");
+  if (controle && !controle->IsNull() && DateOf(controle->AsDateTime()) > FCompetInicial) {
+    if (IsDrawNormal())
+      Rep()->MsgMensagem(0, Xorbfuncoes_u::CriarTextoItemEmpresa(main, false) +
+                                " : A data de início do controle da produção e estoque é posterior ao período "
+                                "informado.");
+    return;
+  }
+  // The pages show the whole range; the terms end with the establishment's activity.
+  FKit.FPeriodoFinal = FCompetFinal;
+  FKit.FPeriodoTermoIni = FCompetInicial;
+  FKit.FPeriodoTermoFim = std::min(FCompetFinal, LegalBook::FimAtividade(main->FindField("DataEncerAtiv")));
+  RepParam("pDataPerIni",
+           DateToStr(std::max(FCompetInicial, LegalBook::InicioAtividade(main->FindField("DataInicioAtiv")))));
+  RepParam("pDataPerFim", DateToStr(FCompetFinal));
+  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
+  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipo >= 1 && tipo <= 3 ? tipo - 1 : -1,
+                                                            main->FieldByName("InscrFederal")->AsString(), empresa,
+                                                            true));
+  RepParam("pInscrEstad", "Inscrição Estadual: " +
+                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
+  FTipoCabecalho = 1;
+  FKit.ImprimirTermo(1, 0, 0);
+  FEstoque.Abrir(empresa, estab);
+  TnClientDataSet* produtos = FEstoque.Produtos();
+  for (produtos->First(); !produtos->Eof(); produtos->Next()) ImprimirProduto(produtos->RecNo() == 1);
+  FEstoque.LimparFiltro();
+  if (FEstoque.Movimento()->IsEmpty()) {
+    FKit.ImprimirPeriodoSemMovimentacao(false, books::LinhasDiagonal(true, produtos->RecordCount()));
+    FimPagina();
+  } else if (Rep()->CanPrintSection(11)) {
+    RepPrintSection(11);
+  }
+  FTipoCabecalho = 0;
+  ImprimirObservacao(empresa, estab);
+  FKit.ImprimirEspacoReservado(FCompetFinal);
+  FimPagina();
+  FKit.FimEstabelecimento();
+}
+
+void TStockBook::ImprimirProduto(bool primeiro) {
+  FEstoque.EscreverProduto(*this);
+  if (!Rep()->CanPrintSectionList({10, 11}))
+    FimPagina();
+  else if (!primeiro && Rep()->CanPrintSection(11))
+    RepPrintSection(11);
+  RepPrintSection(12);
+  FEstoque.FiltrarProduto();
+  TnClientDataSet* m = FEstoque.Movimento();
+  if (m->IsEmpty()) return;
+  for (; !m->Eof(); m->Next()) {
+    FEstoque.EscreverMovimento(*this);
+    if (!Rep()->CanPrintSection({{10, 2}})) {
+      FimPagina();
+      CabecalhoContinuado();
+    }
+    RepPrintSection(10);
+  }
+  if (!Rep()->CanPrintSection(13)) {
+    FimPagina();
+    CabecalhoContinuado();
+  }
+  FEstoque.EscreverTotais(*this);
+  RepPrintSection(13);
+}
+
+void TStockBook::CabecalhoContinuado() {
+  TnpqLabel* saldo = Rep()->ObjectNameExists("labelSaldoAnt") ? Rep()->LabelByName("labelSaldoAnt") : nullptr;
+  const String anterior = RepParam("pSaldoAnt");
+  if (saldo) saldo->SetVisible(false);
+  RepParam("pSaldoAnt", "Continuação...");
+  RepPrintSection(12);
+  if (saldo) saldo->SetVisible(true);
+  RepParam("pSaldoAnt", anterior);
+}
+
+void TStockBook::ImprimirObservacao(int empresa, int estab) {
+  FDMObs->Params()->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
+  FDMObs->Params()->Param("pCodigoEstab")->SetValue(IntToStr(estab));
+  FDMObs->Executar();
+  TnClientDataSet* obs = FDMObs->ResultCursor("nClientDataSet");
+  if (obs->IsEmpty()) return;
+  RepPrintSection(15);
+  TField* texto = obs->FieldByName("Texto");
+  for (obs->First(); !obs->Eof(); obs->Next()) {
+    RepParam("pDescricao", texto->AsString());
+    RepPrintSection(16);
+  }
+}
+
+}  // namespace StockBook
+
+FISREP_REPORT_CLASS(StockBook::TStockBook)

@@ -1,0 +1,248 @@
+// The production and stock register, graphic model: the run over establishments on the legal-book kit, the product
+// blocks with their continued headings, the page without movement and the observations.
+#include "reports/books/StockBookGraphic/StockBookGraphic.h"
+
+#include "frame/nrwBaseDllReg.h"
+#include "host/data/ClientDataSet.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/rtl/Classes.h"
+#include "host/rtl/DateUtils.h"
+#include "host/util/Xorbfuncoes_u.h"
+
+namespace StockBookGraphic {
+
+namespace {
+
+// The column rules stop two units short of a block's closing rule.
+constexpr int kRecuoLinhas = 2;
+const char* const kLinhasVerticais[] = {"Linha Vertical44", "Linha Vertical45"};
+
+}  // namespace
+
+TStockBookGraphic::TStockBookGraphic(TnrwReport* rep)
+    : TnrwBaseDll(rep), FKit(*this, books::PoliticaEstoque(true, "Etiqueta41")) {
+  Rep()->OnBeforeReport.Bind(this, &TStockBookGraphic::DoBeforeReport);
+  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
+}
+
+TStockBookGraphic::~TStockBookGraphic() {
+  if (Rep()) Rep()->OnBeforeReport.Clear();
+  LiberarModulos();
+}
+
+void TStockBookGraphic::DoParamChange(TObject*, TnpqParamItem* item) {
+  LegalBook::DoParamChange(Rep()->GetParams(), item, true);
+}
+
+void TStockBookGraphic::FimPagina() {
+  if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
+}
+
+// --- Events ---
+
+void TStockBookGraphic::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
+
+void TStockBookGraphic::DoBeforeSection(TObject*, int Section) {
+  if (Section == 1) FKit.NumerarPagina();
+}
+
+void TStockBookGraphic::DoAfterSection(TObject*, int Section) {
+  if (Section != 1) return;
+  if (FTipoCabecalho != 0) {
+    RepPrintSection(9);
+    RepPrintSection(13);
+  } else {
+    RepPrintSection(20);
+  }
+}
+
+void TStockBookGraphic::DoAfterPage(TObject*) { FKit.DoAfterPage(false); }
+
+// --- Run ---
+
+void TStockBookGraphic::ImprimirInterno() {
+  TnClientDataSet* main = DataSet();
+  if (!main || main->IsEmpty()) return;
+  if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
+  FKit.IniciarPassagem();
+  FCompetInicial = books::InicioCompetencia(RepParam("pCompetInicial"));
+  FCompetFinal = books::FimCompetencia(RepParam("pCompetFinal"));
+  FTipoCabecalho = 1;
+  FKit.FTermo = false;
+  Rep()->OnBeforeSection.Bind(this, &TStockBookGraphic::DoBeforeSection);
+  Rep()->OnAfterSection.Bind(this, &TStockBookGraphic::DoAfterSection);
+  Rep()->OnAfterPage.Bind(this, &TStockBookGraphic::DoAfterPage);
+  try {
+    if (!FKit.ConfirmarAtualizacaoLivro()) {
+      LiberarPassagem();
+      return;
+    }
+    FKit.CriarControleLivro();
+    if (!FKit.FSegundaPassagem) {
+      LiberarModulos();
+      FEstoque.Criar(FCompetInicial, FCompetFinal);
+      FDMObs = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
+      FDMObs->Params()->Param("pDataInicial")->SetValue(DateToStr(FCompetInicial));
+      FDMObs->Params()->Param("pDataFinal")->SetValue(DateToStr(FCompetFinal));
+      FDMObs->Params()->Param("pTipoLivro")->SetValue("4");
+      if (FKit.FImprimirTermos) {
+        try {
+          FKit.CriarConfigLivro();
+          FKit.CriarTermo();
+        } catch (const Exception& e) {
+          Rep()->MsgMensagem(0, e.Message());
+        }
+      }
+    }
+    FStrObs = std::make_unique<TStringList>();
+    FEtqObs = Rep()->ObjectNameExists("etiObservacao") ? Rep()->LabelByName("etiObservacao") : nullptr;
+    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
+    FKit.AtualizarControleLivro();
+  } catch (...) {
+    LiberarPassagem();
+    throw;
+  }
+  LiberarPassagem();
+}
+
+void TStockBookGraphic::LiberarModulos() {
+  FEstoque.Liberar();
+  delete FDMObs;
+  FDMObs = nullptr;
+}
+
+void TStockBookGraphic::LiberarPassagem() {
+  if (IsDrawNormal()) LiberarModulos();
+  FStrObs.reset();
+  FKit.FinalizarPassagem();
+  Rep()->OnBeforeSection.Clear();
+  Rep()->OnAfterSection.Clear();
+  Rep()->OnAfterPage.Clear();
+}
+
+void TStockBookGraphic::ImprimirEstabelecimento() {
+  TnClientDataSet* main = DataSet();
+  const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
+  const int estab = main->FieldByName("CodigoEstab")->AsInteger();
+  FKit.IniciarEstabelecimento(empresa, estab, FCompetInicial, FCompetFinal);
+  // Each establishment's pages and terms state its own activity; the module keeps the whole range.
+  FKit.CalcularPeriodoTermo(main, FCompetInicial, FCompetFinal);
+  FKit.FPeriodoFinal = FKit.FPeriodoTermoFim;
+  RepParam("pDataPerIni", DateToStr(FKit.FPeriodoTermoIni));
+  RepParam("pDataPerFim", DateToStr(FKit.FPeriodoTermoFim));
+  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
+  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipo >= 1 && tipo <= 3 ? tipo - 1 : -1,
+                                                            main->FieldByName("InscrFederal")->AsString(), empresa,
+                                                            true));
+  RepParam("pInscrEstad", "Inscrição Estadual: " +
+                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
+  const TField* controle = main->FindField("DataInicialControleEstoque");
+  if (controle && !controle->IsNull() && DateOf(controle->AsDateTime()) > FCompetInicial) {
+    if (IsDrawNormal())
+      Rep()->MsgMensagem(0, Xorbfuncoes_u::CriarTextoItemEmpresa(main, false) +
+                                " : A data de início do controle da produção e estoque é posterior ao período "
+                                "informado.");
+    return;
+  }
+  FKit.ImprimirTermo(1, 0, 0);
+  FTipoCabecalho = 1;
+  FEstoque.Abrir(empresa, estab);
+  TnClientDataSet* produtos = FEstoque.Produtos();
+  for (produtos->First(); !produtos->Eof(); produtos->Next()) ImprimirProduto(produtos->RecNo() == 1);
+  FEstoque.LimparFiltro();
+  if (FEstoque.Movimento()->IsEmpty()) {
+    FKit.ImprimirPeriodoSemMovimentacao(false, books::LinhasDiagonal(true, produtos->RecordCount()));
+    FimPagina();
+  }
+  FTipoCabecalho = 0;
+  ImprimirObservacao(empresa, estab);
+  FKit.ImprimirEspacoReservado(FKit.FPeriodoFinal);
+  FimPagina();
+  FKit.FimEstabelecimento();
+}
+
+void TStockBookGraphic::ImprimirProduto(bool primeiro) {
+  FEstoque.EscreverProduto(*this);
+  if (!Rep()->CanPrintSectionList({10, 11, 12, 13}))
+    FimPagina();
+  else if (!primeiro)
+    RepPrintSection(17);
+  RepPrintSection(11);
+  // The product's own lines decide between the column headings and the closed heading.
+  FEstoque.FiltrarProduto();
+  TnClientDataSet* m = FEstoque.Movimento();
+  if (m->IsEmpty()) {
+    RepPrintSection(20);
+    return;
+  }
+  RepPrintSection(12);
+  for (bool primeiraLinha = true; !m->Eof(); m->Next(), primeiraLinha = false) {
+    FEstoque.EscreverMovimento(*this);
+    if (!Rep()->CanPrintSection({{10, 2}})) {
+      if (!primeiraLinha) FecharLinhas();
+      FimPagina();
+      CabecalhoContinuado(12);
+    }
+    RepPrintSection(10);
+  }
+  FecharLinhas();
+  if (!Rep()->CanPrintSection(16)) {
+    FimPagina();
+    CabecalhoContinuado(15);
+  }
+  FEstoque.EscreverTotais(*this);
+  RepPrintSection(16);
+}
+
+void TStockBookGraphic::FecharLinhas() {
+  auto mover = [this](int delta) {
+    for (const char* nome : kLinhasVerticais)
+      if (Rep()->ObjectNameExists(nome)) {
+        TnpqShape* s = Rep()->ShapeByName(nome);
+        s->SetTop(s->Top() + delta);
+      }
+  };
+  mover(-kRecuoLinhas);
+  RepPrintSection(13);
+  mover(kRecuoLinhas);
+}
+
+void TStockBookGraphic::CabecalhoContinuado(int secaoFinal) {
+  TnpqLabel* saldo = Rep()->ObjectNameExists("labelSaldoAnt") ? Rep()->LabelByName("labelSaldoAnt") : nullptr;
+  const String anterior = RepParam("pSaldoAnt");
+  if (saldo) saldo->SetVisible(false);
+  RepParam("pSaldoAnt", "Continuação...");
+  RepPrintSection(11);
+  if (saldo) saldo->SetVisible(true);
+  RepParam("pSaldoAnt", anterior);
+  RepPrintSection(secaoFinal);
+}
+
+void TStockBookGraphic::ImprimirObservacao(int empresa, int estab) {
+  FDMObs->Params()->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
+  FDMObs->Params()->Param("pCodigoEstab")->SetValue(IntToStr(estab));
+  FDMObs->Executar();
+  TnClientDataSet* obs = FDMObs->ResultCursor("nClientDataSet");
+  if (obs->IsEmpty()) return;
+  RepPrintSection(18);
+  TField* texto = obs->FieldByName("Texto");
+  for (obs->First(); !obs->Eof(); obs->Next()) {
+    FStrObs->SetText(texto->AsString());
+    if (FEtqObs) Rep()->WrapText(FStrObs.get(), FEtqObs, true, true);
+    for (int i = 0; i < FStrObs->Count(); ++i) {
+      if (!Rep()->CanPrintSection(8)) {
+        RepPrintSection(15);
+        RepEndOfPage(true);
+      }
+      RepParam("pDescricao", FStrObs->Strings(i));
+      RepPrintSection(19);
+    }
+    RepParam("pDescricao", "");
+    if (Rep()->CanPrintSection(24)) RepPrintSection(19);
+  }
+  RepPrintSection(15);
+}
+
+}  // namespace StockBookGraphic
+
+FISREP_REPORT_CLASS(StockBookGraphic::TStockBookGraphic)
