@@ -341,6 +341,9 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
       {"Z reductions with their restart counter and grand total",
        "select count(*) from LCTOFISSAIREDUCAOZ where CONTADORREINICIOOPERACAO > 0 and TOTALGERAL > 0"},
       {"ECF book observations", "select count(*) from CONTROLELIVROOBS where TIPOLIVRO = 7"},
+      {"stock counts before the year", "select count(*) from ESTOQUEPRODUTO where DATASALDO = '2025-12-31'"},
+      {"the stock book set up", "select count(*) from CONTROLELIVRO where TIPOLIVRO = 4"},
+      {"products with their stock kind", "select count(*) from PRODUTO where TIPOESTOQUE is not null"},
   };
   for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
 }

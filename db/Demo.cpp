@@ -733,8 +733,11 @@ void DemoWriter::WriteCatalog() {
             "3222-1144", "roberto.lima@contabilidade.com.br"});
 
   Inserter prod(FConn, "PRODUTO",
-                {"CODIGOEMPRESA", "CODIGOPRODUTO", "DESCRPRODUTO", "CODIGONCM", "UNIDADE", "ALIQIPI"});
-  for (const ProductDef& p : kProducts) prod.Add({p.Company, p.Code, p.Descr, p.Ncm, p.Unit, p.AliqIpi});
+                {"CODIGOEMPRESA", "CODIGOPRODUTO", "DESCRPRODUTO", "CODIGONCM", "UNIDADE", "ALIQIPI", "TIPOESTOQUE"});
+  // The kind of stock of each category: raw material, finished product, goods for resale, use and consumption.
+  auto tipoEstoque = [](char c) { return c == 'R' ? "01" : c == 'P' ? "04" : c == 'G' ? "00" : "07"; };
+  for (const ProductDef& p : kProducts)
+    prod.Add({p.Company, p.Code, p.Descr, p.Ncm, p.Unit, p.AliqIpi, tipoEstoque(p.Category)});
 }
 
 void DemoWriter::WriteCompanies() {

@@ -105,6 +105,8 @@ const RunLine kRuns[] = {
     {"RectifiedEntryList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pOrigem=B"},
     {"EcfExitCheckBookGraphic", "pDataInicial=01/01/2026 pDataFinal=31/01/2026 pImprimirTermos=1"},
     {"EcfExitCheckBook", "pDataInicial=01/01/2026 pDataFinal=31/01/2026 oStep_1=1"},
+    {"StockBookGraphic", "pCodigoEmpresa=1 pCodigoEstab=1 pCompetInicial=01/01/2026 pCompetFinal=31/01/2026 pImprimirTermos=1"},
+    {"StockBook", "pCodigoEmpresa=1 pCodigoEstab=1 pCompetInicial=01/01/2026 pCompetFinal=31/01/2026"},
     {"IncomingTradeNoteBook", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pMovimento=1 pImprimirTermos=1"},
     {"IncomingTradeNoteBook", "pMovimento=2"},
     {"SimplifiedServiceBook",
