@@ -19,14 +19,14 @@ void StockBook(TnDMConexao& conn, int /*scale*/) {
   // The count of every product of the company, whether or not the headquarters moved it.
   Inserter count(conn, "ESTOQUEPRODUTO",
                  {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPRODUTO", "DATASALDO", "QUANTIDADE", "VALOR"});
-  std::unique_ptr<TnClientDataSet> p(Nutildb::ExecutarSQL(
-      "select CODIGOPRODUTO from PRODUTO where CODIGOEMPRESA = 1 order by CODIGOPRODUTO", Null, true, true, -1, "",
-      &conn));
+  std::unique_ptr<TnClientDataSet> p(
+      Nutildb::ExecutarSQL("select CODIGOPRODUTO from PRODUTO where CODIGOEMPRESA = 1 order by CODIGOPRODUTO", Null,
+                           true, true, -1, "", &conn));
   Rng rng(20251231);
   for (p->First(); !p->Eof(); p->Next()) {
     const Cents quantidade = rng.Int(40, 900) * 100;
-    count.Add({1, 1, p->Fields(0)->AsInteger(), Day(2025, 12, 31), Money(quantidade),
-               Money(quantidade * rng.Int(3, 40))});
+    count.Add(
+        {1, 1, p->Fields(0)->AsInteger(), Day(2025, 12, 31), Money(quantidade), Money(quantidade * rng.Int(3, 40))});
   }
 }
 

@@ -163,8 +163,8 @@ class TnFisDPListarMovimentoItem : public TnDMPowerParam {
 
  private:
   static void Formatar(TnClientDataSet* produtos, TnClientDataSet* movimento, int empresa, int estab) {
-    const int casas = empresa > 0 ? Nfisdmcontroleestab_u::ControleEstab()->AsInteger(empresa, estab, "QtdeCasaDecimal")
-                                  : 0;
+    const int casas =
+        empresa > 0 ? Nfisdmcontroleestab_u::ControleEstab()->AsInteger(empresa, estab, "QtdeCasaDecimal") : 0;
     const String formato = casas > 0 ? "#,##0." + String(static_cast<size_t>(casas), '0') : String("#,##0");
     produtos->FieldByName("SaldoAnt")->SetDisplayFormat(formato);
     movimento->FieldByName("Quantidade")->SetDisplayFormat(formato);

@@ -7,6 +7,7 @@
 #include "host/modules/DMPowerParam.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Nutilspedfiscal.h"
+#include "reports/books/common/ServicesBook.h"
 
 namespace EcfExitCheckBook {
 
@@ -61,8 +62,7 @@ void TEcfExitCheckBook::ImprimirInterno() {
     FKit.CriarControleLivro();
     if (!FKit.FSegundaPassagem) {
       LiberarModulos();
-      FDMObs = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
-      FDMObs->Params()->Param("pTipoLivro")->SetValue("7");
+      FDMObs = books::CriarObservacoes(7);
       if (FKit.FImprimirTermos) {
         FKit.CriarConfigLivro();
         try {

@@ -8,6 +8,7 @@
 #include "host/rtl/Classes.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/ServicesBook.h"
 
 namespace EcfExitCheckBookGraphic {
 
@@ -73,8 +74,7 @@ void TEcfExitCheckBookGraphic::ImprimirInterno() {
     if (!FKit.FSegundaPassagem) {
       FStrObs = std::make_unique<TStringList>();
       LiberarModulos();
-      FDMObs = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
-      FDMObs->Params()->Param("pTipoLivro")->SetValue("7");
+      FDMObs = books::CriarObservacoes(7);
       if (FKit.FImprimirTermos) {
         FKit.CriarConfigLivro();
         try {

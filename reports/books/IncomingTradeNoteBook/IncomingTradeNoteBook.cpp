@@ -7,6 +7,7 @@
 #include "host/data/Nutildb.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/ServicesBook.h"
 
 namespace IncomingTradeNoteBook {
 
@@ -248,15 +249,9 @@ void TIncomingTradeNoteBook::ImprimirPeriodo(bool primeiro) {
 }
 
 void TIncomingTradeNoteBook::PreencherCabecalho() {
-  TnClientDataSet* main = DataSet();
-  RepParam("pNomeEstab", main->FieldByName("NomeEmpresa")->AsString());
-  // TipoInscr 1 CPF, 2 CNPJ, 3 CEI; another kind prints the number as it is.
-  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
-  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipo >= 1 && tipo <= 3 ? tipo - 1 : -1,
-                                                            main->FieldByName("InscrFederal")->AsString(),
-                                                            main->FieldByName("CodigoEmpresa")->AsInteger(), true));
-  RepParam("pInscrEstad", "Inscrição Estadual: " +
-                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
+  RepParam("pNomeEstab", DataSet()->FieldByName("NomeEmpresa")->AsString());
+  RepParam("pInscrFed", books::InscricaoFederal(*this));
+  RepParam("pInscrEstad", books::InscricaoEstadual(*this));
   RepParam("pDataPeriodoIni", DateToStr(FKit->FPeriodoInicial));
   RepParam("pDataPeriodoFim", DateToStr(FKit->FPeriodoFinal));
 }

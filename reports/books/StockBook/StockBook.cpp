@@ -6,7 +6,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/rtl/DateUtils.h"
-#include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/ServicesBook.h"
 
 namespace StockBook {
 
@@ -63,10 +63,9 @@ void TStockBook::ImprimirInterno() {
     // The modules live for one pass: the second pass of a two-pass print reads the stock again.
     FEstoque.Criar(FCompetInicial, FCompetFinal);
     delete FDMObs;
-    FDMObs = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
+    FDMObs = books::CriarObservacoes(4);
     FDMObs->Params()->Param("pDataInicial")->SetValue(DateToStr(FCompetInicial));
     FDMObs->Params()->Param("pDataFinal")->SetValue(DateToStr(FCompetFinal));
-    FDMObs->Params()->Param("pTipoLivro")->SetValue("4");
     if (!FKit.FSegundaPassagem && FKit.FImprimirTermos) {
       try {
         FKit.CriarConfigLivro();
@@ -99,14 +98,7 @@ void TStockBook::ImprimirEstabelecimento() {
   const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
   const int estab = main->FieldByName("CodigoEstab")->AsInteger();
   FKit.IniciarEstabelecimento(empresa, estab, FCompetInicial, FCompetFinal);
-  const TField* controle = main->FindField("DataInicialControleEstoque");
-  if (controle && !controle->IsNull() && DateOf(controle->AsDateTime()) > FCompetInicial) {
-    if (IsDrawNormal())
-      Rep()->MsgMensagem(0, Xorbfuncoes_u::CriarTextoItemEmpresa(main, false) +
-                                " : A data de início do controle da produção e estoque é posterior ao período "
-                                "informado.");
-    return;
-  }
+  if (books::ControleEstoquePosterior(*this, FCompetInicial)) return;
   // The pages show the whole range; the terms end with the establishment's activity.
   FKit.FPeriodoFinal = FCompetFinal;
   FKit.FPeriodoTermoIni = FCompetInicial;
@@ -114,12 +106,8 @@ void TStockBook::ImprimirEstabelecimento() {
   RepParam("pDataPerIni",
            DateToStr(std::max(FCompetInicial, LegalBook::InicioAtividade(main->FindField("DataInicioAtiv")))));
   RepParam("pDataPerFim", DateToStr(FCompetFinal));
-  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
-  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipo >= 1 && tipo <= 3 ? tipo - 1 : -1,
-                                                            main->FieldByName("InscrFederal")->AsString(), empresa,
-                                                            true));
-  RepParam("pInscrEstad", "Inscrição Estadual: " +
-                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
+  RepParam("pInscrFed", books::InscricaoFederal(*this));
+  RepParam("pInscrEstad", books::InscricaoEstadual(*this));
   FTipoCabecalho = 1;
   FKit.ImprimirTermo(1, 0, 0);
   FEstoque.Abrir(empresa, estab);
@@ -153,26 +141,16 @@ void TStockBook::ImprimirProduto(bool primeiro) {
     FEstoque.EscreverMovimento(*this);
     if (!Rep()->CanPrintSection({{10, 2}})) {
       FimPagina();
-      CabecalhoContinuado();
+      books::ImprimirCabecalhoContinuado(*this, 12);
     }
     RepPrintSection(10);
   }
   if (!Rep()->CanPrintSection(13)) {
     FimPagina();
-    CabecalhoContinuado();
+    books::ImprimirCabecalhoContinuado(*this, 12);
   }
   FEstoque.EscreverTotais(*this);
   RepPrintSection(13);
-}
-
-void TStockBook::CabecalhoContinuado() {
-  TnpqLabel* saldo = Rep()->ObjectNameExists("labelSaldoAnt") ? Rep()->LabelByName("labelSaldoAnt") : nullptr;
-  const String anterior = RepParam("pSaldoAnt");
-  if (saldo) saldo->SetVisible(false);
-  RepParam("pSaldoAnt", "Continuação...");
-  RepPrintSection(12);
-  if (saldo) saldo->SetVisible(true);
-  RepParam("pSaldoAnt", anterior);
 }
 
 void TStockBook::ImprimirObservacao(int empresa, int estab) {

@@ -25,7 +25,6 @@ class TStockBook : public TnrwBaseDll {
   void LiberarPassagem();
   void ImprimirEstabelecimento();
   void ImprimirProduto(bool primeiro);
-  void CabecalhoContinuado();
   void ImprimirObservacao(int empresa, int estab);
   void FimPagina();
 

@@ -7,7 +7,7 @@
 #include "host/modules/DMPowerParam.h"
 #include "host/rtl/Classes.h"
 #include "host/rtl/DateUtils.h"
-#include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/ServicesBook.h"
 
 namespace StockBookGraphic {
 
@@ -81,10 +81,9 @@ void TStockBookGraphic::ImprimirInterno() {
     if (!FKit.FSegundaPassagem) {
       LiberarModulos();
       FEstoque.Criar(FCompetInicial, FCompetFinal);
-      FDMObs = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
+      FDMObs = books::CriarObservacoes(4);
       FDMObs->Params()->Param("pDataInicial")->SetValue(DateToStr(FCompetInicial));
       FDMObs->Params()->Param("pDataFinal")->SetValue(DateToStr(FCompetFinal));
-      FDMObs->Params()->Param("pTipoLivro")->SetValue("4");
       if (FKit.FImprimirTermos) {
         try {
           FKit.CriarConfigLivro();
@@ -130,20 +129,9 @@ void TStockBookGraphic::ImprimirEstabelecimento() {
   FKit.FPeriodoFinal = FKit.FPeriodoTermoFim;
   RepParam("pDataPerIni", DateToStr(FKit.FPeriodoTermoIni));
   RepParam("pDataPerFim", DateToStr(FKit.FPeriodoTermoFim));
-  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
-  RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(tipo >= 1 && tipo <= 3 ? tipo - 1 : -1,
-                                                            main->FieldByName("InscrFederal")->AsString(), empresa,
-                                                            true));
-  RepParam("pInscrEstad", "Inscrição Estadual: " +
-                              Xorbfuncoes_u::FormatarInscricaoEstadual(main->FieldByName("InscrEstad")->AsString()));
-  const TField* controle = main->FindField("DataInicialControleEstoque");
-  if (controle && !controle->IsNull() && DateOf(controle->AsDateTime()) > FCompetInicial) {
-    if (IsDrawNormal())
-      Rep()->MsgMensagem(0, Xorbfuncoes_u::CriarTextoItemEmpresa(main, false) +
-                                " : A data de início do controle da produção e estoque é posterior ao período "
-                                "informado.");
-    return;
-  }
+  RepParam("pInscrFed", books::InscricaoFederal(*this));
+  RepParam("pInscrEstad", books::InscricaoEstadual(*this));
+  if (books::ControleEstoquePosterior(*this, FCompetInicial)) return;
   FKit.ImprimirTermo(1, 0, 0);
   FTipoCabecalho = 1;
   FEstoque.Abrir(empresa, estab);
@@ -208,13 +196,7 @@ void TStockBookGraphic::FecharLinhas() {
 }
 
 void TStockBookGraphic::CabecalhoContinuado(int secaoFinal) {
-  TnpqLabel* saldo = Rep()->ObjectNameExists("labelSaldoAnt") ? Rep()->LabelByName("labelSaldoAnt") : nullptr;
-  const String anterior = RepParam("pSaldoAnt");
-  if (saldo) saldo->SetVisible(false);
-  RepParam("pSaldoAnt", "Continuação...");
-  RepPrintSection(11);
-  if (saldo) saldo->SetVisible(true);
-  RepParam("pSaldoAnt", anterior);
+  books::ImprimirCabecalhoContinuado(*this, 11);
   RepPrintSection(secaoFinal);
 }
 

@@ -59,10 +59,10 @@ TEST_P(StockBookGraphicTest, TheRangeIsWholeMonthsClippedPerEstablishment) {
   Exec("update ESTAB set DATAINICIOATIV = '2026-03-10' where CODIGOESTAB = 1");
   Item({.Chave = 1, .Data = "2026-03-12"});
   Item({.Chave = 2, .Data = "2026-05-05", .Estab = 2});
-  auto r = Imprimir(
-      {{"pCompetInicial", "15/03/2026"}, {"pCompetFinal", "10/05/2026"}, {"pImprimirTermos", "1"}});
+  auto r = Imprimir({{"pCompetInicial", "15/03/2026"}, {"pCompetFinal", "10/05/2026"}, {"pImprimirTermos", "1"}});
   Lista periodos;
-  for (const RecordedEvent& s : r->Sections(1)) periodos.push_back(s.Value("pDataPerIni") + "-" + s.Value("pDataPerFim"));
+  for (const RecordedEvent& s : r->Sections(1))
+    periodos.push_back(s.Value("pDataPerIni") + "-" + s.Value("pDataPerFim"));
   periodos.erase(std::unique(periodos.begin(), periodos.end()), periodos.end());
   EXPECT_EQ(periodos, (Lista{"10/03/2026-31/05/2026", "01/03/2026-30/04/2026"}));
   // The module keeps the whole range: May's line of the second establishment prints.

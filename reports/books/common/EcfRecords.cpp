@@ -6,7 +6,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
 #include "host/report/BaseDll.h"
-#include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/ServicesBook.h"
 
 namespace books {
 
@@ -108,15 +108,9 @@ void TAliquotasEcf::Carregar(bool sped, int empresa, int estab, const Variant& c
 String FormatarEcf(double valor) { return FormatFloat("#,##0.00", valor); }
 
 void EscreverEstabelecimentoEcf(TnrwBaseDll& book) {
-  TnClientDataSet* main = book.DataSet();
-  book.RepParam("pNomeEstab", main->FieldByName("NOMEESTAB")->AsString());
-  // TipoInscr 1 CPF, 2 CNPJ, 3 CEI; another kind prints the number as it is.
-  const int tipo = main->FieldByName("TIPOINSCR")->AsInteger();
-  book.RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(
-                                 tipo >= 1 && tipo <= 3 ? tipo - 1 : -1, main->FieldByName("INSCRFEDERAL")->AsString(),
-                                 main->FieldByName("CODIGOEMPRESA")->AsInteger(), true));
-  book.RepParam("pInscrEstad", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(
-                                                            main->FieldByName("INSCRESTAD")->AsString()));
+  book.RepParam("pNomeEstab", book.DataSet()->FieldByName("NOMEESTAB")->AsString());
+  book.RepParam("pInscrFed", InscricaoFederal(book));
+  book.RepParam("pInscrEstad", InscricaoEstadual(book));
 }
 
 void EscreverRegistroEcf(TnrwBaseDll& book, TnClientDataSet* r, bool reinicioComZeros) {

@@ -3,6 +3,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
+#include "host/modules/DMPowerParam.h"
 #include "host/report/BaseDll.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
@@ -102,14 +103,29 @@ void TPeriodosApurados::AvisarFim(TnrwBaseDll& book, TDateTime fimUltimo) {
 void EscreverEstabelecimento(TnrwBaseDll& book) {
   TnClientDataSet* main = book.DataSet();
   book.RepParam("pNomeEstab", main->FieldByName("NomeEstab")->AsString());
-  // TipoInscr 1 CPF, 2 CNPJ, 3 CEI; another kind prints the number as it is.
-  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
-  book.RepParam("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(
-                                 tipo >= 1 && tipo <= 3 ? tipo - 1 : -1, main->FieldByName("InscrFederal")->AsString(),
-                                 main->FieldByName("CodigoEmpresa")->AsInteger(), true));
+  book.RepParam("pInscrFed", InscricaoFederal(book));
   book.RepParam("pInscrMunic", "Inscrição Municipal: " + Trim(main->FieldByName("InscrMunic")->AsString()));
   const String ativ = Trim(main->FieldByName("CodigoAtivMunic")->AsString());
   book.RepParam("pAtivMuncipal", ativ.empty() ? String() : "Atividade Municipal: " + ativ);
+}
+
+String InscricaoFederal(TnrwBaseDll& book) {
+  TnClientDataSet* main = book.DataSet();
+  const int tipo = main->FieldByName("TipoInscr")->AsInteger();
+  return Xorbfuncoes_u::FormatarInscrFederal(tipo >= 1 && tipo <= 3 ? tipo - 1 : -1,
+                                             main->FieldByName("InscrFederal")->AsString(),
+                                             main->FieldByName("CodigoEmpresa")->AsInteger(), true);
+}
+
+String InscricaoEstadual(TnrwBaseDll& book) {
+  return "Inscrição Estadual: " +
+         Xorbfuncoes_u::FormatarInscricaoEstadual(book.DataSet()->FieldByName("InscrEstad")->AsString());
+}
+
+TnDMPowerParam* CriarObservacoes(int tipoLivro) {
+  TnDMPowerParam* m = TnDMPowerParam::Criar("TnGemDPListarControleLivroObs");
+  m->Params()->Param("pTipoLivro")->SetValue(IntToStr(tipoLivro));
+  return m;
 }
 
 void EscreverPeriodo(TnrwBaseDll& book, TDateTime inicio, TDateTime fim) {

@@ -10,6 +10,7 @@
 
 class TnrwBaseDll;
 class TnClientDataSet;
+class TnDMPowerParam;
 class TField;
 
 namespace books {
@@ -58,6 +59,12 @@ class TPeriodosApurados {
 // registration in its kind), "pInscrMunic" ("Inscrição Municipal: " and the number) and "pAtivMuncipal"
 // ("Atividade Municipal: " and the code, empty without one).
 void EscreverEstabelecimento(TnrwBaseDll& book);
+// The main data set row's federal registration in its kind (TipoInscr 1 CPF, 2 CNPJ, 3 CEI; another kind as it is)
+// and "Inscrição Estadual: " with its state registration.
+String InscricaoFederal(TnrwBaseDll& book);
+String InscricaoEstadual(TnrwBaseDll& book);
+// The observations module of a book type, made for a print.
+TnDMPowerParam* CriarObservacoes(int tipoLivro);
 // "pDataPeriodoIni" and "pDataPeriodoFim".
 void EscreverPeriodo(TnrwBaseDll& book, TDateTime inicio, TDateTime fim);
 

@@ -9,6 +9,7 @@
 #include "host/report/BaseDll.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Nfisdmcontroleestab_u.h"
+#include "host/util/Xorbfuncoes_u.h"
 
 namespace books {
 
@@ -65,6 +66,28 @@ String TextoProduto(int codigo, const String& referencia, const String& descrica
 int LinhasDiagonal(bool semMovimento, int produtos) {
   if (!semMovimento || produtos == 0) return 24;
   return produtos <= 48 ? (48 - produtos) / 2 : (produtos % 48) / 2;
+}
+
+bool ControleEstoquePosterior(TnrwBaseDll& book, TDateTime competInicial) {
+  TnClientDataSet* main = book.DataSet();
+  const TField* controle = main->FindField("DataInicialControleEstoque");
+  if (!controle || controle->IsNull() || DateOf(controle->AsDateTime()) <= competInicial) return false;
+  if (book.IsDrawNormal())
+    book.Rep()->MsgMensagem(0, Xorbfuncoes_u::CriarTextoItemEmpresa(main, false) +
+                                   " : A data de início do controle da produção e estoque é posterior ao período "
+                                   "informado.");
+  return true;
+}
+
+void ImprimirCabecalhoContinuado(TnrwBaseDll& book, int secao) {
+  TnrwReport* rep = book.Rep();
+  TnpqLabel* legenda = rep->ObjectNameExists("labelSaldoAnt") ? rep->LabelByName("labelSaldoAnt") : nullptr;
+  const String saldo = book.RepParam("pSaldoAnt");
+  if (legenda) legenda->SetVisible(false);
+  book.RepParam("pSaldoAnt", "Continuação...");
+  book.RepPrintSection(secao);
+  if (legenda) legenda->SetVisible(true);
+  book.RepParam("pSaldoAnt", saldo);
 }
 
 void TTotalProduto::Somar(double quantidade, double valor, double ipi, int casasQuantidade) {
@@ -132,7 +155,8 @@ void TEstoqueEstabelecimento::EscreverMovimento(TnrwBaseDll& book) {
   TnClientDataSet* m = FMovimento;
   book.RepParam("pNumeroNF", m->FieldByName("NumeroNF")->AsString());
   book.RepParam("pEspecieNF", m->FieldByName("EspecieNF")->AsString());
-  book.RepParam("pSerieNF", SerieSubserie(m->FieldByName("SerieNF")->AsString(), m->FieldByName("SubSerieNF")->AsString()));
+  book.RepParam("pSerieNF",
+                SerieSubserie(m->FieldByName("SerieNF")->AsString(), m->FieldByName("SubSerieNF")->AsString()));
   book.RepParam("pDataLctoFis", m->FieldByName("DataLctoFis")->DisplayText());
   book.RepParam("pContaCtb", m->FieldByName("ContaCtb")->AsString());
   book.RepParam("pCodigoCFOP", Nfissfuncoes_u::FormatarCFOP(m->FieldByName("CodigoCFOP")->AsString().substr(0, 4)));

@@ -31,6 +31,12 @@ String TextoProduto(int codigo, const String& referencia, const String& descrica
 // movement (48 - r) / 2 when r <= 48, else (r mod 48) / 2.
 int LinhasDiagonal(bool semMovimento, int produtos);
 
+// The establishment of the main data set's row starts its stock control after the range starts: the message of the
+// drawing pass, and true (the establishment is left out).
+bool ControleEstoquePosterior(TnrwBaseDll& book, TDateTime competInicial);
+// The product heading again on a new page: "Continuação..." in place of the balance, its caption hidden.
+void ImprimirCabecalhoContinuado(TnrwBaseDll& book, int secao);
+
 // A product's entry or exit totals, rounded at every step.
 struct TTotalProduto {
   double Quantidade = 0, Valor = 0, ValorIPI = 0;

@@ -37,8 +37,7 @@ TEST(StockMovements, TheDiagonalShortensWithTheProducts) {
     bool semMovimento;
     int produtos, linhas;
   } cases[] = {{true, 0, 24}, {true, 10, 19}, {true, 50, 1}, {true, 48, 0}, {true, 96, 0}, {false, 10, 24}};
-  for (const auto& c : cases)
-    EXPECT_EQ(books::LinhasDiagonal(c.semMovimento, c.produtos), c.linhas) << c.produtos;
+  for (const auto& c : cases) EXPECT_EQ(books::LinhasDiagonal(c.semMovimento, c.produtos), c.linhas) << c.produtos;
 }
 
 }  // namespace
