@@ -71,9 +71,9 @@ void TradeNoteBook(TnDMConexao& conn, int /*scale*/) {
       int i = 0;
       for (const Parcela& p : n.Parcelas) {
         ++i;
-        parcela.Add({1, n.Chave, i, 1, n.Numero, n.Data + 1.0 * p.Dias, Money(p.Valor),
+        parcela.Add({1, n.Chave, i, 1, n.Numero, TDateTime(n.Data.Value + p.Dias), Money(p.Valor),
                      p.Situacao ? Variant(p.Situacao) : Null});
-        if (p.Pago) pgto.Add({1, n.Chave, i, 1, 1, n.Numero, n.Data + 1.0 * p.Pago, Money(p.Valor)});
+        if (p.Pago) pgto.Add({1, n.Chave, i, 1, 1, n.Numero, TDateTime(n.Data.Value + p.Pago), Money(p.Valor)});
       }
     }
   }
