@@ -63,14 +63,7 @@ void TEcfExitCheckBook::ImprimirInterno() {
     if (!FKit.FSegundaPassagem) {
       LiberarModulos();
       FDMObs = books::CriarObservacoes(7);
-      if (FKit.FImprimirTermos) {
-        FKit.CriarConfigLivro();
-        try {
-          FKit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(FKit, *this);
     }
     FRegistros = 0;
     FTotais.Limpar();

@@ -75,14 +75,7 @@ void TEcfExitCheckBookGraphic::ImprimirInterno() {
       FStrObs = std::make_unique<TStringList>();
       LiberarModulos();
       FDMObs = books::CriarObservacoes(7);
-      if (FKit.FImprimirTermos) {
-        FKit.CriarConfigLivro();
-        try {
-          FKit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(FKit, *this);
       cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, kMensal));
       cdsPeriodo->SetIndexFieldNames("Seq");
     }

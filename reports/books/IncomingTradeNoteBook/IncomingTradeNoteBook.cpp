@@ -177,14 +177,7 @@ void TIncomingTradeNoteBook::ImprimirInterno() {
     if (!kit.FSegundaPassagem) {
       cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
       cdsPeriodo->SetIndexFieldNames("Seq");
-      if (kit.FImprimirTermos) {
-        try {
-          kit.CriarConfigLivro();
-          kit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(kit, *this);
     }
     fldDataPeriodoInicial = cdsPeriodo->FieldByName("DataInicial");
     fldDataPeriodoFinal = cdsPeriodo->FieldByName("DataFinal");

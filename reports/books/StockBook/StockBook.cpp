@@ -66,14 +66,7 @@ void TStockBook::ImprimirInterno() {
     FDMObs = books::CriarObservacoes(4);
     FDMObs->Params()->Param("pDataInicial")->SetValue(DateToStr(FCompetInicial));
     FDMObs->Params()->Param("pDataFinal")->SetValue(DateToStr(FCompetFinal));
-    if (!FKit.FSegundaPassagem && FKit.FImprimirTermos) {
-      try {
-        FKit.CriarConfigLivro();
-        FKit.CriarTermo();
-      } catch (const Exception& e) {
-        Rep()->MsgMensagem(0, e.Message());
-      }
-    }
+    if (!FKit.FSegundaPassagem) books::CriarTermos(FKit, *this);
     FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
     FKit.AtualizarControleLivro();
   } catch (...) {

@@ -84,14 +84,7 @@ void TStockBookGraphic::ImprimirInterno() {
       FDMObs = books::CriarObservacoes(4);
       FDMObs->Params()->Param("pDataInicial")->SetValue(DateToStr(FCompetInicial));
       FDMObs->Params()->Param("pDataFinal")->SetValue(DateToStr(FCompetFinal));
-      if (FKit.FImprimirTermos) {
-        try {
-          FKit.CriarConfigLivro();
-          FKit.CriarTermo();
-        } catch (const Exception& e) {
-          Rep()->MsgMensagem(0, e.Message());
-        }
-      }
+      books::CriarTermos(FKit, *this);
     }
     FStrObs = std::make_unique<TStringList>();
     FEtqObs = Rep()->ObjectNameExists("etiObservacao") ? Rep()->LabelByName("etiObservacao") : nullptr;
