@@ -85,7 +85,21 @@ const FonteSql& SqlDe(Fonte f) {
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
       "and :pDataFinal",
       "T.CODIGOOPERACAOFIS", "T.DATATOTAL"};
+  static const FonteSql kLancamentos{
+      "(select L.CODIGOEMPRESA, L.CODIGOESTAB, L.DATALCTOFIS, L.CODIGOCFOP, L.TIPOIMPOSTO, L.VALORCONTABIL, "
+      "L.BASEIMPOSTO, L.VALORIMPOSTO, L.ISENTASIMPOSTO, L.OUTRASIMPOSTO from LCTOFISENTCFOP L join LCTOFISENT N on "
+      "N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFISENT = L.CHAVELCTOFISENT where N.CANCELADA <> '1' union all "
+      "select L.CODIGOEMPRESA, L.CODIGOESTAB, L.DATALCTOFIS, L.CODIGOCFOP, L.TIPOIMPOSTO, L.VALORCONTABIL, "
+      "L.BASEIMPOSTO, L.VALORIMPOSTO, L.ISENTASIMPOSTO, L.OUTRASIMPOSTO from LCTOFISSAICFOP L join LCTOFISSAI N on "
+      "N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI where N.CANCELADA <> '1') L left "
+      "join CFOP C on C.CODIGOEMPRESA = L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = "
+      "L.CODIGOCFOP",
+      "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between "
+      ":pDataInicial and :pDataFinal",
+      "L.CODIGOCFOP", "L.DATALCTOFIS"};
   switch (f) {
+    case Fonte::Lancamentos:
+      return kLancamentos;
     case Fonte::MovimentoEntradas:
       return kMovEntradas;
     case Fonte::MovimentoSaidas:

@@ -29,6 +29,9 @@ enum class Fonte {
   MovimentoEntradas,
   MovimentoSaidas,
   TotalISSQN,  // T = TOTALISSQN, O = OPERACAOFIS of the item
+  // The lines of both sides at once: L = the lines of the period's entries and exits that are not cancelled
+  // (their company, establishment, date, CFOP, tax kind and amounts), C = the CFOP of the establishment (left).
+  Lancamentos,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
