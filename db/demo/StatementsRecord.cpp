@@ -1,6 +1,7 @@
 // The demo rows of the MT, RO, RJ and ES monthly statements for March 2026, beside what the assessment books'
 // part wrote for Cuiabá (1/8) and Vitória (1/10): the items the statements print (OPERACAOFIS) and the office's
 // figures of the month in the states' totals tables, the texts of their detail lines in TOTALICMSDETALHE.
+#include <map>
 #include <vector>
 
 #include "db/DemoKit.h"
@@ -83,6 +84,118 @@ void EscreverMT(TnDMConexao& conn, Inserter& op) {
           {1, 23704, 8760.50, "Crédito de ICMS do ativo imobilizado"}});
 }
 
+// Porto Velho: the assessment of March from its documents, the stock, complementary information, anticipated credit
+// and the debt of its first instalment (the office posts the month's ICMS).
+void EscreverRO(TnDMConexao& conn, Inserter& op) {
+  Itens(op, {{59000, "Por saídas com débito do imposto"},
+             {59005, "Outros débitos"},
+             {59019, "Total dos débitos"},
+             {59020, "Por entradas com crédito do imposto"},
+             {59025, "Outros créditos"},
+             {59039, "Total dos créditos"},
+             {59040, "Saldo credor do período anterior"},
+             {59045, "Saldo devedor"},
+             {59050, "Saldo credor a transportar"},
+             {59100, "Inventário inicial - tributadas"},
+             {59101, "Inventário inicial - outras e isentas"},
+             {59102, "Inventário final - tributadas"},
+             {59103, "Inventário final - outras e isentas"},
+             {59200, "Valor da operação"},
+             {59201, "Incentivo fiscal"},
+             {59202, "Débito do ICMS"},
+             {59300, "ICMS antecipado na entrada de mercadorias"},
+             {59305, "ICMS antecipado - diferencial de alíquotas"}});
+  const IcmsMes m = IcmsDoAno(conn, 2, 9)[3];
+  auto r = [](Cents c) { return static_cast<double>(c) / 100.0; };
+  Totais(conn, "RO", 2, 9,
+         {{0, 59000, r(m.Debito)},
+          {0, 59005, 0},
+          {0, 59019, r(m.Debito)},
+          {0, 59020, r(m.Credito)},
+          {0, 59025, 0},
+          {0, 59039, r(m.Credito)},
+          {0, 59040, r(m.Anterior)},
+          {0, 59045, r(m.Devedor)},
+          {0, 59050, r(m.Credor)},
+          {1, 59100, 286410.35, "31/12/2025"},
+          {1, 59101, 18230.00},
+          {1, 59102, 301275.80, "31/03/2026"},
+          {1, 59103, 17540.25},
+          {1, 59200, 48200.00, "Vendas com redução da base de cálculo"},
+          {1, 59201, 2892.00},
+          {1, 59202, 5784.00, "1112"},
+          {2, 59200, 0, "Transferências de crédito acumulado"},
+          {2, 59201, 0},
+          {2, 59202, 0, "1120"},
+          {1, 59300, 1230.45, "1/3"},
+          {2, 59305, 386.10, "2/3"}});
+  Inserter detalhe(conn, "TOTALICMSDETALHE",
+                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "CLASSIF", "NUMERONF"});
+  detalhe.Add({2, 9, Day(2026, 3, 1), 1, 59200, 12, Null});
+  detalhe.Add({2, 9, Day(2026, 3, 1), 2, 59200, 15, Null});
+  detalhe.Add({2, 9, Day(2026, 3, 1), 1, 59300, Null, 45120});
+  detalhe.Add({2, 9, Day(2026, 3, 1), 2, 59305, Null, 45377});
+  Inserter debito(conn, "DEBITOESTADUAL",
+                  {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTR", "SEQ", "CODIGOIMPOSTO", "VARIACAOIMPOSTO",
+                   "ORIGEMDADO", "CHAVEORIGEM", "FORMADEBITO", "VALORDEBITO", "OBSERVDEBITO", "DATAVENCIMENTO"});
+  debito.Add(
+      {2, 9, Day(2026, 3, 20), 82, 1, 1, 1, "RO", 1, 1230.45, "ICMS antecipado - parcela 1/3", Day(2026, 3, 20)});
+}
+
+// Vitória: initial data, stock, costs, payments, other debits and credits, accumulated credits, fuel, services and
+// the tax substitution of March; Quadro F, the GI and the assessment come from its documents and the book's part.
+void EscreverES(TnDMConexao& conn, Inserter& op) {
+  Itens(op, {{47100, "Tipo de contribuinte"},
+             {47101, "Atividade econômica (CNAE)"},
+             {47120, "Estoque inicial"},
+             {47121, "Estoque final"},
+             {47140, "Salários e encargos"},
+             {47141, "Energia elétrica"},
+             {47142, "Aluguéis"},
+             {47200, "DUA - ICMS próprio"},
+             {47220, "Diferencial de alíquotas"},
+             {47240, "Crédito de ativo imobilizado"},
+             {47260, "Saldo credor acumulado do período anterior"},
+             {47261, "Crédito acumulado por exportações"},
+             {47280, "Crédito transferido a terceiros"},
+             {47340, "ICMS retido por substituição tributária"},
+             {47341, "ICMS-ST a recolher"}});
+  Inserter combustivel(conn, "OPERACAOFIS",
+                       {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
+  for (const auto& [codigo, nome] : {std::pair{47300, "Óleo diesel S10 - entradas"},
+                                     {47301, "Gasolina C - entradas"},
+                                     {47310, "Óleo diesel S10 - saídas"},
+                                     {47320, "Estoque inicial de combustível"},
+                                     {47321, "Estoque final de combustível"}})
+    combustivel.Add({codigo, nome, 0, "L"});
+  Itens(op, {{47330, "Energia elétrica"}, {47331, "Transporte"}, {47332, "Comunicação"}});
+  Totais(conn, "ES", 1, 10,
+         {{0, 47100, 0, "Normal - débito e crédito"},
+          {0, 47101, 0, "4672-9/00"},
+          {0, 47120, 356120.75},
+          {0, 47121, 348915.20},
+          {0, 47140, 48250.00},
+          {0, 47141, 3120.45},
+          {0, 47142, 0},
+          {0, 47200, 9864.30},
+          {0, 47220, 412.80},
+          {0, 47240, 615.00},
+          {0, 47260, 18420.00},
+          {0, 47261, 2250.40},
+          {0, 47280, 5000.00},
+          {1, 47300, 12500.000, "ES"},
+          {2, 47301, 4000.000, "MG"},
+          {1, 47310, 11820.500, "ES"},
+          {1, 47320, 3250.000, "Óleo diesel S10"},
+          {1, 47321, 3929.500, "Óleo diesel S10"},
+          {1, 47330, 2980.10, "Vitória"},
+          {2, 47330, 415.60, "Serra"},
+          {1, 47331, 1860.00, "Cariacica"},
+          {1, 47332, 389.90, "Vitória"},
+          {0, 47340, 1250.35},
+          {0, 47341, 1250.35}});
+}
+
 }  // namespace
 
 void StatementsRecord(TnDMConexao& conn, int scale) {
@@ -90,6 +203,8 @@ void StatementsRecord(TnDMConexao& conn, int scale) {
   Inserter op(conn, "OPERACAOFIS",
               {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
   EscreverMT(conn, op);
+  EscreverRO(conn, op);
+  EscreverES(conn, op);
 }
 
 }  // namespace fisdb::demo

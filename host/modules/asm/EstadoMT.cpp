@@ -45,18 +45,6 @@ Cursor Detalhe(const char* nome, int de, int ate, std::vector<Coluna> colunas) {
   return c;
 }
 
-// The ICMS lines of the period's interstate documents of one side, per state of the document: the amounts, and
-// the ST charged split into fuel and energy (CFOPs x.65x and x.25x) and other products.
-Cursor PorEstado(const char* nome, Fonte lado, int de, std::vector<Coluna> colunas) {
-  return {.Nome = nome,
-          .Origem = lado,
-          .Codigos = {{de, de + 999}},
-          .Colunas = std::move(colunas),
-          .Agrupar = "N.SIGLAESTADO",
-          .Ordem = "N.SIGLAESTADO",
-          .Contrato = Carga::Mensal};
-}
-
 // The statement's group. Items of TOTALICMSMT: 23600-23619 the initial data (the value as text in VALORTEXTO);
 // 23620-23622 the stock by taxation (tributação normal, isentas e não tributadas, outras), one detail line per
 // stock with its description in VALORTEXTO; 23630-23639 annex I and 23640-23649 annex II, detail lines with the
@@ -64,8 +52,6 @@ Cursor PorEstado(const char* nome, Fonte lado, int de, std::vector<Coluna> colun
 // values (SEQ 0); 23690 (quantity, the description in VALORTEXTO) and 23691 (cost, further information in
 // VALORTEXTO) a detail line per means of production; 23700-23704 the control of fiscal credits as in GO.
 std::vector<Cursor> Demonstrativo() {
-  const String petroleo = "L.CODIGOCFOP % 1000 between 650 and 669 or L.CODIGOCFOP % 1000 between 250 and 259";
-  const String outros = "not (" + petroleo + ")";
   return {Itens("cdsDadosIniciais", 23600, 23619,
                 {{"Descricao", ftString, 100, "O.DESCROPERACAOFIS"}, {"Valor", ftString, 100, "T.VALORTEXTO"}}),
           Detalhe("cdsEstoque", 23620, 23622,
@@ -96,15 +82,15 @@ std::vector<Cursor> Demonstrativo() {
                  {"Municipio", ftString, 100, "T.VALORTEXTO"},
                  {"Valor", ftFloat, 0, "T.VALORTOTAL"}},
                 true),
-          PorEstado("cdsGI_ICMS_Ent", Fonte::Entradas, 2000,
+          PorEstado("cdsGI_ICMS_Ent", Fonte::Entradas,
                     {{"SiglaEstado", ftString, 2, "N.SIGLAESTADO"},
                      {"ValorContabil", ftFloat, 0, SomaImposto(1, "VALORCONTABIL")},
                      {"BaseCalculo", ftFloat, 0, SomaImposto(1, "BASEIMPOSTO")},
                      {"Outras", ftFloat, 0, SomaImposto(1, "OUTRASIMPOSTO")},
                      {"DemaisValores", ftFloat, 0, SomaImposto(1, "ISENTASIMPOSTO")},
-                     {"PetroleEnergia", ftFloat, 0, SomaImposto(13, "VALORIMPOSTO", petroleo.c_str())},
-                     {"OutrosProdutos", ftFloat, 0, SomaImposto(13, "VALORIMPOSTO", outros.c_str())}}),
-          PorEstado("cdsGI_ICMS_SAI", Fonte::Saidas, 6000,
+                     {"PetroleEnergia", ftFloat, 0, SomaSTPetroleo(true)},
+                     {"OutrosProdutos", ftFloat, 0, SomaSTPetroleo(false)}}),
+          PorEstado("cdsGI_ICMS_SAI", Fonte::Saidas,
                     {{"SiglaEstado", ftString, 2, "N.SIGLAESTADO"},
                      {"ValorContabil", ftFloat, 0, SomaImposto(1, "VALORCONTABIL", "N.CONTRIBUINTE = '1'")},
                      {"ValorContabilNaoContr", ftFloat, 0, SomaImposto(1, "VALORCONTABIL", "N.CONTRIBUINTE <> '1'")},

@@ -355,6 +355,22 @@ Cursor MovimentoPorAliquota(const char* nome, Fonte lado, std::vector<Coluna> an
           .Subtotais = subtotais};
 }
 
+Cursor PorEstado(const char* nome, Fonte lado, std::vector<Coluna> colunas) {
+  const int de = lado == Fonte::Entradas ? 2000 : 6000;
+  return {.Nome = nome,
+          .Origem = lado,
+          .Codigos = {{de, de + 999}},
+          .Colunas = std::move(colunas),
+          .Agrupar = "N.SIGLAESTADO",
+          .Ordem = "N.SIGLAESTADO",
+          .Contrato = Carga::Mensal};
+}
+
+String SomaSTPetroleo(bool petroleo) {
+  const char* combustivel = "L.CODIGOCFOP % 1000 between 650 and 669 or L.CODIGOCFOP % 1000 between 250 and 259";
+  return SomaImposto(13, "VALORIMPOSTO", (petroleo ? String(combustivel) : "not (" + String(combustivel) + ")").c_str());
+}
+
 std::vector<Cursor> GrupoFaixa() {
   return {
       {.Nome = "cdsDados",

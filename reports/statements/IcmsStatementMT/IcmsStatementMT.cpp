@@ -33,15 +33,6 @@ TIcmsStatementMT::TIcmsStatementMT(TnrwReport* rep)
 
 void TIcmsStatementMT::Preparar() { FParams = statements::Vincular<icmsstatementmt::TnReportParams>(Rep()); }
 
-void TIcmsStatementMT::Texto(TnpqParamItem* item, TnClientDataSet* ds, const char* campo) {
-  item->SetAsString(ds->FieldByName(campo)->AsString());
-}
-
-void TIcmsStatementMT::Quantia(TnpqParamItem* item, TnClientDataSet* ds, const char* campo) {
-  TField* f = ds->FieldByName(campo);
-  item->SetAsString(FormatarValor(f->IsNull() ? 0.0 : f->AsFloat()));
-}
-
 void TIcmsStatementMT::Bloco(TnClientDataSet* ds, const char* titulo, int cabecalho, int linha,
                              const std::function<bool()>& valores, bool mesmoVazio) {
   FDetalheTitulo = 0;

@@ -66,8 +66,6 @@ class TIcmsStatementMT : public statements::TRecordStatement {
              bool mesmoVazio = false);
   // The assessment rows (blocks 4 and 9): the value empty for operation 0, zero rows left out on request.
   void BlocoApuracao(TnClientDataSet* ds, const char* titulo);
-  void Texto(TnpqParamItem* item, TnClientDataSet* ds, const char* campo);
-  void Quantia(TnpqParamItem* item, TnClientDataSet* ds, const char* campo);
 
   std::unique_ptr<icmsstatementmt::TnReportParams> FParams;
   TnClientDataSet *cdsApuracao = nullptr, *cdsEstoque = nullptr, *cdsDadosIniciais = nullptr, *cdsAnexoI = nullptr,

@@ -113,6 +113,7 @@ void TMonthlyStatement::ExecutarProvedor() {
   p->Param("pDataInicial")->SetValue(DateToStr(FDataInicial));
   p->Param("pCodigoEmpresa")->SetValue(IntToStr(FCodigoEmpresa));
   p->Param("pCodigoEstab")->SetValue(IntToStr(FCodigoEstab));
+  ParametrosProvedor(p);
   FDM->Executar();
 }
 

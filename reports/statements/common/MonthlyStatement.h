@@ -64,8 +64,10 @@ class TMonthlyStatement : public TnrwBaseDll {
   void SetCodigoEstab(int v) { FCodigoEstab = v; }
 
  protected:
-  // The provider's inputs ("pDataInicial" as entered, company, establishment) and its run.
+  // The provider's inputs ("pDataInicial" as entered, company, establishment, then ParametrosProvedor) and its run.
   virtual void ExecutarProvedor();
+  // More inputs of the provider, set before each run.
+  virtual void ParametrosProvedor(TnpqPowerParam* /*params*/) {}
   // The cursor fields from the provider's components, in field order.
   virtual void AtribuirDataSets();
   // The statement's blocks, in their fixed order, for the current establishment.

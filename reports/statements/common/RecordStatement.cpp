@@ -28,4 +28,13 @@ void TRecordStatement::ImprimirQuadro(const Quadro& q) {
   if (q.Fechamento) RepPrintSection(q.Fechamento);
 }
 
+void TRecordStatement::Texto(TnpqParamItem* item, TnClientDataSet* ds, const char* campo) {
+  item->SetAsString(ds->FieldByName(campo)->AsString());
+}
+
+void TRecordStatement::Quantia(TnpqParamItem* item, TnClientDataSet* ds, const char* campo) {
+  TField* f = ds->FieldByName(campo);
+  item->SetAsString(FormatarValor(f->IsNull() ? 0.0 : f->AsFloat()));
+}
+
 }  // namespace statements

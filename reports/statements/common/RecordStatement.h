@@ -47,6 +47,10 @@ class TRecordStatement : public TMonthlyStatement {
     int Fechamento = 0;             // 0: none
   };
   void ImprimirQuadro(const Quadro& q);
+
+  // A record member written with a column's text, or with its amount "#,##0.00" (null as 0,00).
+  static void Texto(TnpqParamItem* item, TnClientDataSet* ds, const char* campo);
+  static void Quantia(TnpqParamItem* item, TnClientDataSet* ds, const char* campo);
 };
 
 }  // namespace statements

@@ -38,4 +38,36 @@ TEST(RecordStatement, PageEndBetweenRows) {
   for (const Caso& c : casos) EXPECT_EQ(Quebras(c.Linhas, c.Quebra), c.Esperado) << c.Nome;
 }
 
+struct TRegistro : nParamMap {
+  NPARAM(pTitulo);
+  NPARAM(pValor1);
+};
+
+TnrwReport* Relatorio(TnrwReport& rep, const char* params) {
+  rep.SetLayout(ReportLayout::Parse(String(R"({"name": "T", "params": [)") + params + R"(],
+      "sections": [{"number": 1, "height": 0}, {"number": 10, "height": 1}],
+      "labels": [{"name": "pTitulo_10", "section": 10, "col": 0, "width": 20, "value": "pTitulo"}]})",
+                                    "t.json"));
+  return &rep;
+}
+
+// Each member is the report's parameter of its name: what the record writes is what a section shows.
+TEST(RecordStatement, TheRecordWritesTheLayoutsValues) {
+  TnrwReport rep;
+  auto registro = statements::Vincular<TRegistro>(Relatorio(rep, R"({"name": "pTitulo"}, {"name": "pValor1"})"));
+  registro->pTitulo->SetAsString("ENTRADAS");
+  EXPECT_EQ(rep.GetParams()->GetValues("pTitulo"), "ENTRADAS");
+  EXPECT_EQ(rep.GetParams()->Param("pValor1"), registro->pValor1);
+}
+
+TEST(RecordStatement, AMemberTheLayoutLacksRaises) {
+  TnrwReport rep;
+  try {
+    statements::Vincular<TRegistro>(Relatorio(rep, R"({"name": "pTitulo"})"));
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Parâmetro pValor1 não existe no layout");
+  }
+}
+
 }  // namespace
