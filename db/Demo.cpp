@@ -431,7 +431,7 @@ const EstabDef kEstabs[] = {
     {1, 17, "Alvorada Ferragens - Filial Belém", "Filial BEL", "PA", "Belém", "Avenida Almirante Barroso", "Marco",
      "66093-020", Profile::Wholesale, Day(2023, 9, 1), kActive, 1, false, 20261717, 0, true},
     // The RJ and RO establishments of the monthly statements.
-    {2, 8, "Comercial Catarinense de Alimentos - Filial Rio de Janeiro", "Filial RIO", "RJ", "Rio de Janeiro",
+    {2, 8, "Comercial Catarinense de Alimentos - Filial Rio", "Filial RIO", "RJ", "Rio de Janeiro",
      "Avenida Brasil", "Penha", "21020-190", Profile::Wholesale, Day(2022, 5, 2), kActive, 1, false, 20260208},
     {2, 9, "Comercial Catarinense de Alimentos - Filial Porto Velho", "Filial PVH", "RO", "Porto Velho",
      "Avenida Jorge Teixeira", "Nossa Senhora das Graças", "76804-141", Profile::Wholesale, Day(2023, 7, 3), kActive, 1,

@@ -142,6 +142,7 @@ const RunLine kRuns[] = {
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},
+    {"IcmsStatementRJ", "pDataInicial=01/03/2026"},
 };
 
 // The month every run prints, where the report asks for dates.

@@ -1,10 +1,13 @@
-// The demo rows of the MT, RO, RJ and ES monthly statements for March 2026, beside what the assessment books'
-// part wrote for Cuiabá (1/8) and Vitória (1/10): the items the statements print (OPERACAOFIS) and the office's
-// figures of the month in the states' totals tables, the texts of their detail lines in TOTALICMSDETALHE.
+// The demo rows of the MT, RO, RJ and ES monthly statements for March 2026, beside what the assessment books' part
+// wrote for Cuiabá (1/8) and Vitória (1/10) and the office for Rio de Janeiro (2/8) and Porto Velho (2/9): the items
+// the statements print (OPERACAOFIS), the office's figures of the month in the states' totals tables with the texts
+// and documents of their detail lines (TOTALICMSDETALHE), and Rio de Janeiro's exits to the free-trade zone.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "db/DemoKit.h"
+#include "host/data/ClientDataSet.h"
 
 namespace fisdb::demo {
 
@@ -196,6 +199,80 @@ void EscreverES(TnDMConexao& conn, Inserter& op) {
           {0, 47341, 1250.35}});
 }
 
+int64_t Maior(TnDMConexao& conn, const String& sql) {
+  std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(sql));
+  return ds->IsEmpty() || ds->Fields(0)->IsNull() ? 0 : ds->Fields(0)->AsLargeInt();
+}
+
+// Rio de Janeiro: two exits to a Manaus customer registered with SUFRAMA (exempt, the ICMS abated as a discount),
+// the adjustment lists, other ICMS due, the export credit balance and the summary of March.
+void EscreverRJ(TnDMConexao& conn, Inserter& op) {
+  const int64_t cliente = Maior(conn, "select max(CODIGOPESSOA) from PESSOA") + 1;
+  Inserter pessoa(conn, "PESSOA",
+                  {"CODIGOPESSOA", "NOMEPESSOA", "TIPOINSCR", "INSCRFEDERAL", "INSCRESTAD", "INSCRSUFRAMA",
+                   "PRODUTRURAL", "CONTRIBUINTE", "SIGLAESTADO", "CODIGOMUNIC"});
+  pessoa.Add({Variant(cliente), "Amazônia Distribuidora de Alimentos Ltda", 2, "04512378000160", "053214789",
+              "200412345", "0", "1", "AM", 1302603});
+  Inserter cfop(conn, "CFOP", {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI"});
+  if (Maior(conn, "select count(*) from CFOP where CODIGOEMPRESA = 2 and CODIGOESTAB = 8 and CODIGOCFOP = 6110") == 0)
+    cfop.Add({2, 8, 6110, "Venda de mercadoria de terceiros destinada à ZFM ou ALC", 0});
+  Inserter doc(conn, "LCTOFISSAI",
+               {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOESTAB", "CODIGOPESSOA", "SIGLAESTADO", "CODIGOMUNIC",
+                "DATALCTOFIS", "DATAEMISSAO", "NUMERONF", "ESPECIENF", "SERIENF", "SUBSERIENF", "EMITENTENF",
+                "CONTRIBUINTE", "VALORCONTABIL", "VALORDESCONTO", "CANCELADA"});
+  Inserter linha(
+      conn, "LCTOFISSAICFOP",
+      {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "CODIGOCFOP", "TIPOIMPOSTO", "ALIQIMPOSTO", "CODIGOESTAB", "DATALCTOFIS",
+       "VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO", "VALOREXVALORADICIONAL"});
+  int64_t chave = Maior(conn, "select max(CHAVELCTOFISSAI) from LCTOFISSAI where CODIGOEMPRESA = 2");
+  int numero = 900;
+  for (const auto& [dia, valor] : {std::pair{9, 18450.00}, {23, 7320.40}}) {
+    const TDateTime data = Day(2026, 3, dia);
+    doc.Add({2, Variant(++chave), 8, Variant(cliente), "AM", 1302603, data, data, ++numero, "NFE", "3", "", "P", "1",
+             valor, valor * 0.12, "0"});
+    linha.Add({2, Variant(chave), 6110, 1, 0.0, 8, data, valor, 0.0, 0.0, valor, 0.0, 0.0});
+  }
+  Itens(op, {{58100, "Crédito presumido - atacadista"},
+             {58110, "Débito de diferencial de alíquotas"},
+             {58120, "Estorno de crédito de mercadoria perecida"},
+             {58140, "Dedução - Fundo Estadual de Combate à Pobreza"},
+             {58230, "Estorno de débito de ST devolvida"},
+             {58300, "ICMS devido na importação"},
+             {58400, "Compensação com saldo credor de exportação"},
+             {58420, "Transferência de saldo credor a estabelecimento"},
+             {58440, "Crédito recebido de exportador"},
+             {58460, "Saldo credor de exportação anterior"},
+             {58461, "Saldo credor de exportação atual"},
+             {58500, "Débitos das operações próprias"},
+             {58501, "Créditos das operações próprias"},
+             {58502, "ICMS próprio a recolher"},
+             {58520, "ICMS retido por substituição tributária"}});
+  Totais(conn, "RJ", 2, 8,
+         {{1, 58100, 1240.00, "Decreto 44.498/2013"},
+          {1, 58110, 386.20, "Material de uso e consumo"},
+          {1, 58120, 92.15, "Laudo de perecimento 12/2026"},
+          {1, 58140, 410.00, "FECP do mês"},
+          {1, 58230, 55.30, "Devolução da NF 7741"},
+          {1, 58300, 1830.75, "DI 26/0412345-1"},
+          {1, 58400, 2500.00, "Compensação do mês"},
+          {1, 58420, 1800.00, "Transferência à filial"},
+          {1, 58440, 950.00, "E-04/123.456/2026"},
+          {0, 58460, 12000.00},
+          {0, 58461, 8700.00},
+          {0, 58500, 21850.40},
+          {0, 58501, 14320.10},
+          {0, 58502, 7530.30},
+          {0, 58520, 640.80}});
+  Inserter detalhe(conn, "TOTALICMSDETALHE",
+                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "CLASSIF", "CODIGOPESSOA",
+                    "DATALCTOFIS", "NUMERONF"});
+  detalhe.Add({2, 8, Day(2026, 3, 1), 1, 58100, 101, Null, Null, Null});
+  detalhe.Add({2, 8, Day(2026, 3, 1), 1, 58230, 203, Null, Null, 7741});
+  detalhe.Add({2, 8, Day(2026, 3, 1), 1, 58300, 301, Variant(cliente), Null, 4512});
+  detalhe.Add({2, 8, Day(2026, 3, 1), 1, 58420, Null, Variant(cliente), Day(2026, 3, 9), 901});
+  detalhe.Add({2, 8, Day(2026, 3, 1), 1, 58440, Null, Variant(cliente), Day(2026, 3, 23), 902});
+}
+
 }  // namespace
 
 void StatementsRecord(TnDMConexao& conn, int scale) {
@@ -205,6 +282,7 @@ void StatementsRecord(TnDMConexao& conn, int scale) {
   EscreverMT(conn, op);
   EscreverRO(conn, op);
   EscreverES(conn, op);
+  EscreverRJ(conn, op);
 }
 
 }  // namespace fisdb::demo

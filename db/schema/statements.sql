@@ -1,5 +1,5 @@
 -- ===================================================================================================
--- State ICMS statements: the assessment totals of GO, PR and RO their modules read (those of SP are the SP book's
+-- State ICMS statements: the assessment totals of GO, PR, RJ and RO their modules read (those of SP are the SP book's
 -- table, items 17000 to 17899 for both), and the monthly rates of the interest on late SP payments (GARE).
 -- ===================================================================================================
 
@@ -37,6 +37,18 @@ CREATE TABLE TOTALICMSPR (
 -- ICMS assessment totals of RO (items 59000 to 59399 of the RO module; the texts of a detail line's items in
 -- VALORTEXTO and TOTALICMSDETALHE).
 CREATE TABLE TOTALICMSRO (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  DATATOTAL DATE NOT NULL,
+  SEQ INTEGER NOT NULL,
+  CODIGOOPERACAOFIS INTEGER NOT NULL,
+  VALORTEXTO VARCHAR(200),
+  VALORTOTAL DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS)
+);
+
+-- ICMS assessment totals of RJ (items 58100 to 58599 of the RJ module; a detail line's document in TOTALICMSDETALHE).
+CREATE TABLE TOTALICMSRJ (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
   DATATOTAL DATE NOT NULL,
