@@ -103,6 +103,7 @@ const MunicDef kMunics[] = {
     {"RN", 2408102, "Natal"},         {"TO", 1721000, "Palmas"},
     {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
     {"PE", 2604106, "Caruaru"},       {"AP", 1600303, "Macapá"},
+    {"RO", 1100205, "Porto Velho"},
 };
 
 int MunicOf(const char* name) {
@@ -207,6 +208,11 @@ const PartyDef kParties[] = {
     {"Casa do Construtor Macapá Ltda", 'C', 2, "AP", "Macapá", kFerragens, true, true, true, true},
     {"Ferragens Paraense Distribuidora Ltda", 'S', 2, "PA", "Belém", kFerragens, true, true, true, true},
     {"Materiais de Construção Nazaré Ltda", 'C', 2, "PA", "Belém", kFerragens, true, true, true, true},
+    // The rural producers the Rio de Janeiro and Porto Velho establishments buy from.
+    {"Sítio Boa Esperança - Antônio Ferreira Lima", 'R', 1, "RJ", "Rio de Janeiro", kFood, true, false, true, true},
+    {"Fazenda Madeira Mamoré - Josué Nascimento", 'R', 1, "RO", "Porto Velho", kFood, true, false, true, true},
+    {"Distribuidora Rondoniense de Alimentos Ltda", 'S', 2, "RO", "Porto Velho", kFood, true, false, true, true},
+    {"Supermercado Madeira Ltda", 'C', 2, "RO", "Porto Velho", kFood, true, false, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -424,6 +430,12 @@ const EstabDef kEstabs[] = {
      "Centro", "68900-030", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20261616, 0, true},
     {1, 17, "Alvorada Ferragens - Filial Belém", "Filial BEL", "PA", "Belém", "Avenida Almirante Barroso", "Marco",
      "66093-020", Profile::Wholesale, Day(2023, 9, 1), kActive, 1, false, 20261717, 0, true},
+    // The RJ and RO establishments of the monthly statements.
+    {2, 8, "Comercial Catarinense de Alimentos - Filial Rio", "Filial RIO", "RJ", "Rio de Janeiro",
+     "Avenida Brasil", "Penha", "21020-190", Profile::Wholesale, Day(2022, 5, 2), kActive, 1, false, 20260208},
+    {2, 9, "Comercial Catarinense de Alimentos - Filial Porto Velho", "Filial PVH", "RO", "Porto Velho",
+     "Avenida Jorge Teixeira", "Nossa Senhora das Graças", "76804-141", Profile::Wholesale, Day(2023, 7, 3), kActive, 1,
+     false, 20260209},
 };
 
 struct CompanyDef {

@@ -1,6 +1,6 @@
 -- ===================================================================================================
--- State ICMS statements: the assessment totals of GO and PR their modules read (those of SP are the SP book's table,
--- items 17000 to 17899 for both), and the monthly rates of the interest on late SP payments (GARE).
+-- State ICMS statements: the assessment totals of GO, PR, RJ and RO their modules read (those of SP are the SP book's
+-- table, items 17000 to 17899 for both), and the monthly rates of the interest on late SP payments (GARE).
 -- ===================================================================================================
 
 -- The interest rate of a month, in percent (MESREFERENCIA is the month's first day).
@@ -24,6 +24,31 @@ CREATE TABLE TOTALICMSGO (
 
 -- ICMS assessment totals of PR (items 1633 to 1701 of the PR module).
 CREATE TABLE TOTALICMSPR (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  DATATOTAL DATE NOT NULL,
+  SEQ INTEGER NOT NULL,
+  CODIGOOPERACAOFIS INTEGER NOT NULL,
+  VALORTEXTO VARCHAR(200),
+  VALORTOTAL DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS)
+);
+
+-- ICMS assessment totals of RO (items 59000 to 59399 of the RO module; the texts of a detail line's items in
+-- VALORTEXTO and TOTALICMSDETALHE).
+CREATE TABLE TOTALICMSRO (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  DATATOTAL DATE NOT NULL,
+  SEQ INTEGER NOT NULL,
+  CODIGOOPERACAOFIS INTEGER NOT NULL,
+  VALORTEXTO VARCHAR(200),
+  VALORTOTAL DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS)
+);
+
+-- ICMS assessment totals of RJ (items 58100 to 58599 of the RJ module; a detail line's document in TOTALICMSDETALHE).
+CREATE TABLE TOTALICMSRJ (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
   DATATOTAL DATE NOT NULL,

@@ -85,7 +85,21 @@ const FonteSql& SqlDe(Fonte f) {
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
       "and :pDataFinal",
       "T.CODIGOOPERACAOFIS", "T.DATATOTAL"};
+  static const FonteSql kLancamentos{
+      "(select L.CODIGOEMPRESA, L.CODIGOESTAB, L.DATALCTOFIS, L.CODIGOCFOP, L.TIPOIMPOSTO, L.VALORCONTABIL, "
+      "L.BASEIMPOSTO, L.VALORIMPOSTO, L.ISENTASIMPOSTO, L.OUTRASIMPOSTO from LCTOFISENTCFOP L join LCTOFISENT N on "
+      "N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFISENT = L.CHAVELCTOFISENT where N.CANCELADA <> '1' union all "
+      "select L.CODIGOEMPRESA, L.CODIGOESTAB, L.DATALCTOFIS, L.CODIGOCFOP, L.TIPOIMPOSTO, L.VALORCONTABIL, "
+      "L.BASEIMPOSTO, L.VALORIMPOSTO, L.ISENTASIMPOSTO, L.OUTRASIMPOSTO from LCTOFISSAICFOP L join LCTOFISSAI N on "
+      "N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI where N.CANCELADA <> '1') L left "
+      "join CFOP C on C.CODIGOEMPRESA = L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = "
+      "L.CODIGOCFOP",
+      "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between "
+      ":pDataInicial and :pDataFinal",
+      "L.CODIGOCFOP", "L.DATALCTOFIS"};
   switch (f) {
+    case Fonte::Lancamentos:
+      return kLancamentos;
     case Fonte::MovimentoEntradas:
       return kMovEntradas;
     case Fonte::MovimentoSaidas:
@@ -339,6 +353,22 @@ Cursor MovimentoPorAliquota(const char* nome, Fonte lado, std::vector<Coluna> an
           .Agrupar = "L.CODIGOCFOP, L.ALIQIMPOSTO, C.DESCRCFOP, C.CONTACTBLIVRO",
           .Ordem = "'' || L.CODIGOCFOP, L.ALIQIMPOSTO",
           .Subtotais = subtotais};
+}
+
+Cursor PorEstado(const char* nome, Fonte lado, std::vector<Coluna> colunas) {
+  const int de = lado == Fonte::Entradas ? 2000 : 6000;
+  return {.Nome = nome,
+          .Origem = lado,
+          .Codigos = {{de, de + 999}},
+          .Colunas = std::move(colunas),
+          .Agrupar = "N.SIGLAESTADO",
+          .Ordem = "N.SIGLAESTADO",
+          .Contrato = Carga::Mensal};
+}
+
+String SomaSTPetroleo(bool petroleo) {
+  const char* combustivel = "L.CODIGOCFOP % 1000 between 650 and 669 or L.CODIGOCFOP % 1000 between 250 and 259";
+  return SomaImposto(13, "VALORIMPOSTO", (petroleo ? String(combustivel) : "not (" + String(combustivel) + ")").c_str());
 }
 
 std::vector<Cursor> GrupoFaixa() {

@@ -29,6 +29,9 @@ enum class Fonte {
   MovimentoEntradas,
   MovimentoSaidas,
   TotalISSQN,  // T = TOTALISSQN, O = OPERACAOFIS of the item
+  // The lines of both sides at once: L = the lines of the period's entries and exits that are not cancelled
+  // (their company, establishment, date, CFOP, tax kind and amounts), C = the CFOP of the establishment (left).
+  Lancamentos,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
@@ -188,6 +191,12 @@ FISHOST_API Cursor MovimentoPorAliquota(const char* nome, Fonte lado, std::vecto
 // as CodigoImposto, DataVencimento (the tax's due date of the period, or the posting date) and ValorDebito; with
 // periodo, DataInicial and DataFinal first: the tax's assessed period of that due date, or the posting date.
 FISHOST_API Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo);
+// The ICMS lines of the period's interstate documents of one side (Fonte::Entradas, CFOPs 2000 to 2999, or
+// Fonte::Saidas, 6000 to 6999), one row per state of the document (N.SIGLAESTADO) in state order.
+FISHOST_API Cursor PorEstado(const char* nome, Fonte lado, std::vector<Coluna> colunas);
+// The ST charged (tax kind 13) on fuel and energy, the CFOPs whose last three digits are 650 to 669 or 250 to 259,
+// or, with petroleo false, on the other products.
+FISHOST_API String SomaSTPetroleo(bool petroleo);
 // The group a state's module serves the statements over a range of competences with, loaded on range runs only:
 // "cdsDados" with the state's items (SEQ 0) in code order, the item code as text in "Seq", its text in "Descricao"
 // and one column per month of the range.

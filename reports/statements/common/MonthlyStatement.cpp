@@ -36,12 +36,13 @@ void TMonthlyStatement::LerParametros(bool& individual) {
 void TMonthlyStatement::ImprimirInterno() {
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
+  Preparar();
   bool individual = false;
   LerParametros(individual);
-  Rep()->GetParams()->SetValues("pDataFinal", DateToStr(FDataFinal));
+  if (FVariacao.DataFinal) Rep()->GetParams()->SetValues("pDataFinal", DateToStr(FDataFinal));
   TField* fldEstab = main->FieldByName("CODIGOESTAB");
   TField* fldEmpresa = main->FieldByName("CODIGOEMPRESA");
-  TField* fldInscr = main->FieldByName("INSCRESTAD");
+  TField* fldInscr = FVariacao.InscricaoEstadual ? main->FieldByName("INSCRESTAD") : nullptr;
 
   Rep()->OnAfterSection.Bind(this, &TMonthlyStatement::DoAfterSection);
   // Whatever happens from the handler on, the report lets go of what it made.
@@ -50,8 +51,7 @@ void TMonthlyStatement::ImprimirInterno() {
     ~Limpeza() { Self->Liberar(); }
   } limpeza{this};
 
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, individual, false, true, VarArrayOf({8, 8}),
-                                                      9, -1, -1, Trim(RepParam("pCodigoEstab")), "", false);
+  FCabecalho = CriarCabecalho(individual);
   TComponent* provedor = Nutilform::CriarDMNovo(FVariacao.Provedor, nullptr);
   try {
     FDM = As<TnDMPowerParam>(provedor);
@@ -67,16 +67,25 @@ void TMonthlyStatement::ImprimirInterno() {
     FCodigoEstab = fldEstab->AsInteger();
     FCodigoEmpresa = fldEmpresa->AsInteger();
     FCabecalho->Executar(FCodigoEmpresa);
-    Saida("pInscrEstadual", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(fldInscr->AsString()));
+    if (FVariacao.InscricaoEstadual)
+      Saida("pInscrEstadual", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(fldInscr->AsString()));
     ExecutarProvedor();
     AtribuirDataSets();
     ImprimirDemonstracao();
     if (Rep()->CSLShowProgress(++feitos, total)) break;
     if (FQuebra == 1 && FVariacao.QuebraPorEstabelecimento) Rep()->SetCSLIsPageEnd(true);
     main->Next();
-    if (FVariacao.QuebraPorEmpresa && !main->Eof() && fldEmpresa->AsInteger() != FCodigoEmpresa)
-      Rep()->SetCSLIsPageEnd(true);
+    if (!main->Eof() && QuebraAntesDe(fldEmpresa->AsInteger(), fldEstab->AsInteger())) Rep()->SetCSLIsPageEnd(true);
   }
+}
+
+std::unique_ptr<TnCabecalhoRelatorio> TMonthlyStatement::CriarCabecalho(bool individual) {
+  return std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, individual, false, true, VarArrayOf({8, 8}), 9, -1,
+                                                -1, Trim(RepParam("pCodigoEstab")), "", false);
+}
+
+bool TMonthlyStatement::QuebraAntesDe(int empresa, int /*estab*/) const {
+  return FVariacao.QuebraPorEmpresa && empresa != FCodigoEmpresa;
 }
 
 void TMonthlyStatement::Liberar() {
@@ -104,6 +113,7 @@ void TMonthlyStatement::ExecutarProvedor() {
   p->Param("pDataInicial")->SetValue(DateToStr(FDataInicial));
   p->Param("pCodigoEmpresa")->SetValue(IntToStr(FCodigoEmpresa));
   p->Param("pCodigoEstab")->SetValue(IntToStr(FCodigoEstab));
+  ParametrosProvedor(p);
   FDM->Executar();
 }
 

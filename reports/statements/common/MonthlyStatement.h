@@ -33,6 +33,8 @@ struct Variacao {
   int TituloRepetido = 0;                // a new page prints this section before the repeated heading; 0 none
   bool RepeteCabecalho = true;           // a new page repeats FDetalheTitulo under the header
   Liberacao Cursores = Liberacao::Liberar;
+  bool DataFinal = true;          // writes "pDataFinal", the month's last day
+  bool InscricaoEstadual = true;  // writes "pInscrEstadual" for each establishment
 };
 
 // A cursor field of the statement and the provider's component it takes after every run.
@@ -62,12 +64,20 @@ class TMonthlyStatement : public TnrwBaseDll {
   void SetCodigoEstab(int v) { FCodigoEstab = v; }
 
  protected:
-  // The provider's inputs ("pDataInicial" as entered, company, establishment) and its run.
+  // The provider's inputs ("pDataInicial" as entered, company, establishment, then ParametrosProvedor) and its run.
   virtual void ExecutarProvedor();
+  // More inputs of the provider, set before each run.
+  virtual void ParametrosProvedor(TnpqPowerParam* /*params*/) {}
   // The cursor fields from the provider's components, in field order.
   virtual void AtribuirDataSets();
   // The statement's blocks, in their fixed order, for the current establishment.
   virtual void ImprimirDemonstracao() = 0;
+  // First of all, once the main data set has rows: what the statement needs before the parameters are read.
+  virtual void Preparar() {}
+  // The header block of the run.
+  virtual std::unique_ptr<TnCabecalhoRelatorio> CriarCabecalho(bool individual);
+  // Whether the next row (its company and establishment) starts a page; the current row's codes are in the fields.
+  virtual bool QuebraAntesDe(int empresa, int estab) const;
   // The font style of every label and memo of one section, until set again.
   void AlterarFonteTag(int section, TFontStyles style);
 

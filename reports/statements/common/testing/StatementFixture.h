@@ -77,6 +77,21 @@ struct StatementRun : booktest::PluginRun<StatementRecorder> {
     }
     return out;
   }
+  // The same for layouts that name a value's label "<value>_<section>": the values of every printing of a section.
+  Lista Saidas(int secao, std::initializer_list<const char*> valores) const {
+    Lista out;
+    for (const RecordedEvent& s : Drawn()) {
+      if (s.Number != secao) continue;
+      String line;
+      bool first = true;
+      for (const char* v : valores) {
+        line += (first ? "" : "|") + s.Value(String(v) + "_" + IntToStr(secao));
+        first = false;
+      }
+      out.push_back(line);
+    }
+    return out;
+  }
   // The progress steps reported: "done/total".
   Lista Progresso() const {
     Lista out;
