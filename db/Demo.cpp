@@ -103,6 +103,7 @@ const MunicDef kMunics[] = {
     {"RN", 2408102, "Natal"},         {"TO", 1721000, "Palmas"},
     {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
     {"PE", 2604106, "Caruaru"},       {"AP", 1600303, "Macapá"},
+    {"MS", 5002704, "Campo Grande"},
 };
 
 int MunicOf(const char* name) {
@@ -207,6 +208,11 @@ const PartyDef kParties[] = {
     {"Casa do Construtor Macapá Ltda", 'C', 2, "AP", "Macapá", kFerragens, true, true, true, true},
     {"Ferragens Paraense Distribuidora Ltda", 'S', 2, "PA", "Belém", kFerragens, true, true, true, true},
     {"Materiais de Construção Nazaré Ltda", 'C', 2, "PA", "Belém", kFerragens, true, true, true, true},
+    // The parties of the Belo Horizonte and Campo Grande establishments within their states.
+    {"Sítio Vale do Paraopeba - Geraldo Andrade", 'R', 1, "MG", "Uberlândia", kFood, true, false, true, true},
+    {"Fazenda Três Lagoas - Ana Paula Ferreira", 'R', 1, "MS", "Campo Grande", kFood, true, false, true, true},
+    {"Cerealista Pantaneira Ltda", 'S', 2, "MS", "Campo Grande", kFood, true, false, true, true},
+    {"Supermercados Campo-Grandense Ltda", 'C', 2, "MS", "Campo Grande", kFood, true, false, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -424,6 +430,12 @@ const EstabDef kEstabs[] = {
      "Centro", "68900-030", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20261616, 0, true},
     {1, 17, "Alvorada Ferragens - Filial Belém", "Filial BEL", "PA", "Belém", "Avenida Almirante Barroso", "Marco",
      "66093-020", Profile::Wholesale, Day(2023, 9, 1), kActive, 1, false, 20261717, 0, true},
+    // The MG and MS establishments of the monthly statements of those states.
+    {2, 10, "Comercial Catarinense de Alimentos - Filial Belo Horizonte", "Filial BHZ", "MG", "Belo Horizonte",
+     "Avenida do Contorno", "Funcionários", "30110-017", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false,
+     20260210},
+    {2, 11, "Comercial Catarinense de Alimentos - Filial Campo Grande", "Filial CGR", "MS", "Campo Grande",
+     "Avenida Afonso Pena", "Centro", "79002-070", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20260211},
 };
 
 struct CompanyDef {

@@ -139,6 +139,10 @@ const RunLine kRuns[] = {
     {"IssqnGiaRS", "pMesAno=01/03/2026 pOrdenacao=1"},
     {"MonthlyServicesRenderedDeclaration", "pEscritorio=3 pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"DarmSingleProfessional", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImprimirIndividual=1"},
+    {"IcmsStatementBA", "pDataInicial=01/03/2026"},
+    {"IcmsStatementMG", "pDataInicial=01/03/2026"},
+    {"IcmsVafStatementMG", "pDataInicial=01/03/2026"},
+    {"IcmsStatementMS", "pDataInicial=01/03/2026"},
 };
 
 // The month every run prints, where the report asks for dates.
