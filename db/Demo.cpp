@@ -431,11 +431,11 @@ const EstabDef kEstabs[] = {
     {1, 17, "Alvorada Ferragens - Filial Belém", "Filial BEL", "PA", "Belém", "Avenida Almirante Barroso", "Marco",
      "66093-020", Profile::Wholesale, Day(2023, 9, 1), kActive, 1, false, 20261717, 0, true},
     // The MG and MS establishments of the monthly statements of those states.
-    {2, 10, "Comercial Catarinense de Alimentos - Filial Belo Horizonte", "Filial BHZ", "MG", "Belo Horizonte",
+    {2, 10, "Catarinense Alimentos - Filial Belo Horizonte", "Filial BHZ", "MG", "Belo Horizonte",
      "Avenida do Contorno", "Funcionários", "30110-017", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false,
      20260210},
-    {2, 11, "Comercial Catarinense de Alimentos - Filial Campo Grande", "Filial CGR", "MS", "Campo Grande",
-     "Avenida Afonso Pena", "Centro", "79002-070", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20260211},
+    {2, 11, "Catarinense Alimentos - Filial Campo Grande", "Filial CGR", "MS", "Campo Grande", "Avenida Afonso Pena",
+     "Centro", "79002-070", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20260211},
 };
 
 struct CompanyDef {

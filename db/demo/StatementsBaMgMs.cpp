@@ -18,13 +18,7 @@ namespace {
 
 constexpr int kYear = 2026, kMes = 3;
 
-struct Item {
-  int Codigo;
-  const char* Descricao;
-  const char* Classif = nullptr;
-};
-
-const Item kItens[] = {
+const ItemOperacao kItens[] = {
     // BA: quadros 08 and 09 (one item per amount), stock, the six lists and the CSDMA.
     {30200, "Entradas - valor contábil"},
     {30201, "Entradas - base de cálculo"},
@@ -105,7 +99,7 @@ const Item kItens[] = {
     // MG monthly: operations of the entries and exits, quadros VI to XI and the Simples Nacional information.
     {25200, "Compras para comercialização"},
     {25210, "Outras entradas de mercadorias"},
-    {25300, "Vendas de mercadorias adquiridas de terceiros"},
+    {25300, "Vendas de mercadorias"},
     {25310, "Outras saídas de mercadorias"},
     {25400, "Crédito presumido"},
     {25401, "Ressarcimento de ICMS ST"},
@@ -208,20 +202,25 @@ std::map<String, Soma> Movimento(TnDMConexao& conn, int empresa, int estab, bool
   return out;
 }
 
+// The exits by the party's state: to taxpayers, to others.
+std::map<String, std::pair<Soma, Soma>> SaidasPorUF(TnDMConexao& conn, int empresa, int estab) {
+  std::map<String, std::pair<Soma, Soma>> out;
+  for (const auto& [chave, s] : Movimento(conn, empresa, estab, false,
+                                          "N.SIGLAESTADO || case when N.CONTRIBUINTE = '1' then 'C' else 'N' end")) {
+    auto& lados = out[chave.substr(0, 2)];
+    (chave.substr(2) == "C" ? lados.first : lados.second) = s;
+  }
+  return out;
+}
+
+// The totals of March.
 class Totais {
  public:
-  Totais(TnDMConexao& conn, const char* uf, int empresa, int estab)
-      : FIns(conn, String("TOTALICMS") + uf,
-             {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"}),
-        FEmpresa(empresa),
-        FEstab(estab) {}
-  void Add(int seq, int codigo, Cents valor, const String& texto = "") {
-    FIns.Add({FEmpresa, FEstab, Day(kYear, kMes, 1), seq, codigo, TextOrNull(texto), Money(valor)});
-  }
+  Totais(TnDMConexao& conn, const char* uf, int empresa, int estab) : FTotais(conn, uf, empresa, estab, kYear) {}
+  void Add(int seq, int codigo, Cents valor, const String& texto = "") { FTotais.Add(kMes, seq, codigo, valor, texto); }
 
  private:
-  Inserter FIns;
-  int FEmpresa, FEstab;
+  TotaisICMS FTotais;
 };
 
 // The first digit of the CFOP: 1 the state, 2 other states, 3 abroad (5, 6, 7 for exits).
@@ -238,21 +237,17 @@ void EscreverBA(TnDMConexao& conn, int empresa, int estab, Rng& rng) {
       t.Add(seq, codigo, valor, uf);
   }
   // Exits by state: accounting value and base split by whether the party is a taxpayer.
-  std::map<String, std::map<int, Cents>> saidas;
-  for (const auto& [chave, s] : Movimento(conn, empresa, estab, false,
-                                          "N.SIGLAESTADO || case when N.CONTRIBUINTE = '1' then 'C' else 'N' end")) {
-    std::map<int, Cents>& v = saidas[chave.substr(0, 2)];
-    const bool contribuinte = chave.substr(2) == "C";
-    for (const int codigo : {30210, 30211, 30212, 30213, 30214, 30215, 30216}) v[codigo] += 0;
-    v[contribuinte ? 30211 : 30210] += s.Contabil;
-    v[contribuinte ? 30213 : 30212] += s.Base;
-    v[30214] += s.Isentas;
-    v[30215] += s.Outras;
-    v[30216] += s.ST;
-  }
-  for (const auto& [uf, valores] : saidas) {
+  for (const auto& [uf, lados] : SaidasPorUF(conn, empresa, estab)) {
+    const auto& [contrib, outros] = lados;
     ++seq;
-    for (const auto& [codigo, valor] : valores) t.Add(seq, codigo, valor, uf);
+    for (const auto& [codigo, valor] : std::vector<std::pair<int, Cents>>{{30210, outros.Contabil},
+                                                                          {30211, contrib.Contabil},
+                                                                          {30212, outros.Base},
+                                                                          {30213, contrib.Base},
+                                                                          {30214, contrib.Isentas + outros.Isentas},
+                                                                          {30215, contrib.Outras + outros.Outras},
+                                                                          {30216, contrib.ST + outros.ST}})
+      t.Add(seq, codigo, valor, uf);
   }
   // Stock by nature, initial and final.
   const char* naturezas[] = {"Mercadorias para revenda", "Materiais de embalagem", "Bens em poder de terceiros"};
@@ -390,20 +385,17 @@ void EscreverMG(TnDMConexao& conn, int empresa, int estab, Rng& rng) {
              {25100, s.Contabil}, {25101, s.Base}, {25102, s.Isentas + s.Outras}, {25103, 0}, {25104, s.ST}})
       t.Add(seq, codigo, valor, uf);
   }
-  std::map<String, std::map<int, Cents>> saidas;
-  for (const auto& [k, s] : Movimento(conn, empresa, estab, false,
-                                      "N.SIGLAESTADO || case when N.CONTRIBUINTE = '1' then 'C' else 'N' end")) {
-    std::map<int, Cents>& v = saidas[k.substr(0, 2)];
-    const bool contribuinte = k.substr(2) == "C";
-    for (const int codigo : {25110, 25111, 25112, 25113, 25114, 25115}) v[codigo] += 0;
-    v[contribuinte ? 25110 : 25111] += s.Contabil;
-    v[contribuinte ? 25112 : 25113] += s.Base;
-    v[25114] += s.Isentas + s.Outras;
-    v[25115] += s.ST;
-  }
-  for (const auto& [uf, valores] : saidas) {
+  for (const auto& [uf, lados] : SaidasPorUF(conn, empresa, estab)) {
+    const auto& [contrib, outros] = lados;
     ++seq;
-    for (const auto& [codigo, valor] : valores) t.Add(seq, codigo, valor, uf);
+    for (const auto& [codigo, valor] :
+         std::vector<std::pair<int, Cents>>{{25110, contrib.Contabil},
+                                            {25111, outros.Contabil},
+                                            {25112, contrib.Base},
+                                            {25113, outros.Base},
+                                            {25114, contrib.Isentas + contrib.Outras + outros.Isentas + outros.Outras},
+                                            {25115, contrib.ST + outros.ST}})
+      t.Add(seq, codigo, valor, uf);
   }
 }
 
@@ -460,10 +452,7 @@ void EscreverMS(TnDMConexao& conn, int empresa, int estab, Rng& rng) {
 void StatementsBaMgMs(TnDMConexao& conn, int scale) {
   (void)scale;
   Rng rng(20260729);
-  Inserter op(conn, "OPERACAOFIS",
-              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
-  for (const Item& i : kItens)
-    op.Add({i.Codigo, i.Descricao, 0, i.Classif ? Variant(String(i.Classif)) : Variant(Null)});
+  InserirItens(conn, kItens);
   EscreverBA(conn, 1, 6, rng);
   EscreverMG(conn, 2, 10, rng);
   EscreverMS(conn, 2, 11, rng);
