@@ -489,6 +489,7 @@ insert into TOTALICMSPA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   EXPECT_EQ(Rows(q18, {"Codigo", "TIPO"}), (std::vector<String>{"4300|1", "4330|10", "4340|2"}));
   Executar(*pa, {{"pDataInicial", "01/03/2026"}});
   EXPECT_EQ(Rows(q18, {"Codigo"}), (std::vector<String>{"4300", "4340"}));
+}
 
 // The BA statement's lists: each item under the title of its range, the value as the text "1.234,56" that the
 // book reads back as a number; the stock and the CSDMA opened per side by a heading with its name and sums.
