@@ -104,6 +104,7 @@ const MunicDef kMunics[] = {
     {"MT", 5103403, "Cuiabá"},        {"MA", 2111300, "São Luís"},
     {"PE", 2604106, "Caruaru"},       {"AP", 1600303, "Macapá"},
     {"RO", 1100205, "Porto Velho"},
+    {"MS", 5002704, "Campo Grande"},
 };
 
 int MunicOf(const char* name) {
@@ -213,6 +214,11 @@ const PartyDef kParties[] = {
     {"Fazenda Madeira Mamoré - Josué Nascimento", 'R', 1, "RO", "Porto Velho", kFood, true, false, true, true},
     {"Distribuidora Rondoniense de Alimentos Ltda", 'S', 2, "RO", "Porto Velho", kFood, true, false, true, true},
     {"Supermercado Madeira Ltda", 'C', 2, "RO", "Porto Velho", kFood, true, false, true, true},
+    // The parties of the Belo Horizonte and Campo Grande establishments within their states.
+    {"Sítio Vale do Paraopeba - Geraldo Andrade", 'R', 1, "MG", "Uberlândia", kFood, true, false, true, true},
+    {"Fazenda Três Lagoas - Ana Paula Ferreira", 'R', 1, "MS", "Campo Grande", kFood, true, false, true, true},
+    {"Cerealista Pantaneira Ltda", 'S', 2, "MS", "Campo Grande", kFood, true, false, true, true},
+    {"Supermercados Campo-Grandense Ltda", 'C', 2, "MS", "Campo Grande", kFood, true, false, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -436,6 +442,12 @@ const EstabDef kEstabs[] = {
     {2, 9, "Comercial Catarinense de Alimentos - Filial Porto Velho", "Filial PVH", "RO", "Porto Velho",
      "Avenida Jorge Teixeira", "Nossa Senhora das Graças", "76804-141", Profile::Wholesale, Day(2023, 7, 3), kActive, 1,
      false, 20260209},
+    // The MG and MS establishments of the monthly statements of those states.
+    {2, 10, "Catarinense Alimentos - Filial Belo Horizonte", "Filial BHZ", "MG", "Belo Horizonte",
+     "Avenida do Contorno", "Funcionários", "30110-017", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false,
+     20260210},
+    {2, 11, "Catarinense Alimentos - Filial Campo Grande", "Filial CGR", "MS", "Campo Grande", "Avenida Afonso Pena",
+     "Centro", "79002-070", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20260211},
 };
 
 struct CompanyDef {

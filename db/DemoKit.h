@@ -142,6 +142,39 @@ class Inserter {
   int64_t FRows = 0;
 };
 
+// An item of the states' assessment totals (OPERACAOFIS): its code, text and classification (none: null).
+struct ItemOperacao {
+  int Codigo;
+  const char* Descricao;
+  const char* Classif = nullptr;
+};
+template <size_t N>
+void InserirItens(TnDMConexao& conn, const ItemOperacao (&itens)[N]) {
+  Inserter op(conn, "OPERACAOFIS",
+              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
+  for (const ItemOperacao& i : itens)
+    op.Add({i.Codigo, i.Descricao, 0, i.Classif ? Variant(String(i.Classif)) : Variant(Null)});
+}
+
+// Rows of a state's totals table (TOTALICMS<uf>) for one establishment, each dated on the first day of its month
+// of the demo year (VALORTEXTO null when empty).
+class TotaisICMS {
+ public:
+  TotaisICMS(TnDMConexao& conn, const char* uf, int empresa, int estab, int ano)
+      : FIns(conn, String("TOTALICMS") + uf,
+             {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"}),
+        FEmpresa(empresa),
+        FEstab(estab),
+        FAno(ano) {}
+  void Add(int mes, int seq, int codigo, Cents valor, const String& texto = "") {
+    FIns.Add({FEmpresa, FEstab, Day(FAno, mes, 1), seq, codigo, TextOrNull(texto), Money(valor)});
+  }
+
+ private:
+  Inserter FIns;
+  int FEmpresa, FEstab, FAno;
+};
+
 // An establishment's ICMS of a month as its documents give it (ICMS lines of documents not cancelled): the
 // exits' debit, the entries' credit and the ST the exits retained, the credit balance carried from the month
 // before, and the month's balance to pay or to carry. The state totals tables of the demo are made from it.

@@ -149,6 +149,10 @@ const RunLine kRuns[] = {
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},
     {"IcmsStatementRJ", "pDataInicial=01/03/2026"},
+    {"IcmsStatementBA", "pDataInicial=01/03/2026"},
+    {"IcmsStatementMG", "pDataInicial=01/03/2026"},
+    {"IcmsVafStatementMG", "pDataInicial=01/03/2026"},
+    {"IcmsStatementMS", "pDataInicial=01/03/2026"},
 };
 
 // The month every run prints, where the report asks for dates.

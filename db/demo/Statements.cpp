@@ -19,11 +19,7 @@ namespace {
 
 constexpr int kYear = 2026;
 
-struct Item {
-  int Codigo;
-  const char* Descricao;
-  const char* Classif;
-};
+using Item = ItemOperacao;
 
 const Item kItens[] = {
     // SP: the headings of the own operations (their lines are the SP book's, written by its part of the demo),
@@ -92,20 +88,10 @@ int64_t Maximo(TnDMConexao& conn, const String& sql) {
   return ds->IsEmpty() || ds->Fields(0)->IsNull() ? 0 : ds->Fields(0)->AsLargeInt();
 }
 
-class Totais {
+// The totals of the demo year.
+class Totais : public TotaisICMS {
  public:
-  Totais(TnDMConexao& conn, const char* uf, int empresa, int estab)
-      : FIns(conn, String("TOTALICMS") + uf,
-             {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "VALORTEXTO", "VALORTOTAL"}),
-        FEmpresa(empresa),
-        FEstab(estab) {}
-  void Add(int mes, int seq, int codigo, Cents valor, const String& texto = "") {
-    FIns.Add({FEmpresa, FEstab, Day(kYear, mes, 1), seq, codigo, TextOrNull(texto), Money(valor)});
-  }
-
- private:
-  Inserter FIns;
-  int FEmpresa, FEstab;
+  Totais(TnDMConexao& conn, const char* uf, int empresa, int estab) : TotaisICMS(conn, uf, empresa, estab, kYear) {}
 };
 
 // The own-operation lines the SP book's part of the demo wrote for an establishment: month -> item -> amount.
@@ -296,10 +282,7 @@ void TaxasGare(TnDMConexao& conn) {
 void Statements(TnDMConexao& conn, int scale) {
   (void)scale;
   Rng rng(20260725);
-  Inserter op(conn, "OPERACAOFIS",
-              {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
-  for (const Item& i : kItens)
-    op.Add({i.Codigo, i.Descricao, 0, i.Classif ? Variant(String(i.Classif)) : Variant(Null)});
+  InserirItens(conn, kItens);
   VendasZonaFranca(conn, 1, 1, rng);
   EscreverSP(conn, 1, 1, rng);
   EscreverSP(conn, 2, 2, rng);

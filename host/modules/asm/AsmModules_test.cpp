@@ -20,6 +20,7 @@ insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São P
 insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('MG', 'Minas Gerais', '1');
 insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('BA', 'Bahia', '1');
 insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('AL', 'Alagoas', '1');
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('AM', 'Amazonas', '1');
 insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('EX', 'Exterior', '0');
 
 insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values
@@ -405,8 +406,8 @@ insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   Executar(*ba, periodo);
   // Items numbered in code order; the ICMS to pay of BA in the quarter, due on the date entered or posted.
   EXPECT_EQ(Rows(Cursor(*ba, "cdsQuadro14"), {"Ordem", "operacao", "Descricao", "VALOR"}),
-            (std::vector<String>{"1|30050|Débitos por saídas|200", "2|30075|Créditos por entradas|120",
-                                 "3|30115|Imposto a recolher|80"}));
+            (std::vector<String>{"1|30050|Débitos por saídas|200,00", "2|30075|Créditos por entradas|120,00",
+                                 "3|30115|Imposto a recolher|80,00"}));
   EXPECT_EQ(Cursor(*ba, "cdsQuadro14")->FieldByName("operacao")->DataType(), ftFloat);
   EXPECT_EQ(Rows(Cursor(*ba, "cdsICMSRecolher"), {"DataVencimento", "CodigoImposto", "VariacaoImposto", "Valor"}),
             (std::vector<String>{"09/04/2026|1|1|80", "31/03/2026|1|2|7"}));
@@ -492,7 +493,7 @@ TEST_P(AsmModules, StateSuffixIsValidated) {
   for (const char* bad : {"R", "RS;DROP", "S;", "XX", "EX", " RS", "R1", "RS ", "rs'--"})
     EXPECT_THROW(quadro::ValidarEstado(bad), Exception) << bad;
   // A state without a totals table of its own.
-  EXPECT_THROW(quadro::TabelaTotalICMS("MG"), Exception);
+  EXPECT_THROW(quadro::TabelaTotalICMS("AM"), Exception);
   EXPECT_THROW(quadro::TabelaTotalICMS("RS;DROP TABLE ESTADO"), Exception);
   EXPECT_TRUE(quadro::ExisteTabela("estado"));
   // Only registered names resolve.

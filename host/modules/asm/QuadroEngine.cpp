@@ -197,7 +197,9 @@ void Totalizar(const Cursor& c, std::vector<std::vector<Variant>>& rows) {
       row[k] = rows[de][k];
     }
     row[static_cast<size_t>(Indice(c, t.Tipo))] = Variant(t.Codigo);
-    if (t.Legenda) row[static_cast<size_t>(Indice(c, t.Legenda))] = Variant(String(t.Texto));
+    if (t.Legenda)
+      row[static_cast<size_t>(Indice(c, t.Legenda))] =
+          t.De ? rows[de][static_cast<size_t>(Indice(c, t.De))] : Variant(String(t.Texto));
     return row;
   };
   // Per source row, the rows to put before and after it.

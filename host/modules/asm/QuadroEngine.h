@@ -79,7 +79,8 @@ inline constexpr const char* kMascaraCFOP = "0\".\"000";
 // A row added to a cursor's rows: after all of them, or after (Antes: before) each group of rows with the same
 // value in the column Chave (the rows come ordered by it). The row-kind column Tipo is set to Codigo, the column
 // Legenda to Texto, the group's column Chave keeps its value, every float column holds the sum of the group (null
-// when all its values are) and the other columns are null.
+// when all its values are) and the other columns are null. With De, Legenda takes the value the group's first row
+// has in that column instead of Texto (a heading named after its group).
 struct Total {
   const char* Tipo;
   int Codigo;
@@ -87,6 +88,7 @@ struct Total {
   const char* Legenda = nullptr;
   const char* Texto = "";
   bool Antes = false;
+  const char* De = nullptr;
 };
 
 // Which runs load a cursor: a run for a month or a period, a run over a range of competences, or both. On the

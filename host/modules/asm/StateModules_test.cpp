@@ -15,7 +15,8 @@ namespace {
 
 const char* const kData = R"(
 insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('SP', 'São Paulo', '1'), ('DF', 'Distrito Federal', '1'),
-  ('GO', 'Goiás', '1'), ('AM', 'Amazonas', '1'), ('RJ', 'Rio de Janeiro', '1'), ('MG', 'Minas Gerais', '1');
+  ('GO', 'Goiás', '1'), ('AM', 'Amazonas', '1'), ('RJ', 'Rio de Janeiro', '1'), ('MG', 'Minas Gerais', '1'),
+  ('BA', 'Bahia', '1'), ('MS', 'Mato Grosso do Sul', '1');
 insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC) values ('SP', 3550308, 'São Paulo'),
   ('SP', 3509502, 'Campinas'), ('AM', 1302603, 'Manaus');
 insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO) values
@@ -97,6 +98,16 @@ const std::pair<const char*, std::vector<const char*>> kComponentes[] = {
     {"TnFisDPGerarICMSGO",
      {"cdsEntradas", "cdsSaidas", "cdsDebitos", "cdsCreditos", "cdsInformacoesAdicionais", "cdsAbatimentoDed",
       "cdsApuracao", "cdsSubTributaria", "cdsControleCred", "cdsICMSRecolher", "cdsContrib"}},
+    {"TnFisDPGerarICMSBA",
+     {"cdsQuadro08", "cdsQuadro09", "cdsQuadro12", "cdsQuadro13", "cdsQuadro14", "cdsDesenvolve", "cdsQuadro15a18",
+      "cdsQuadro19e20", "cdsQuadro21", "cdsCSDMA", "cdsICMSRecolher"}},
+    {"TnFisDPGerarICMSMG",
+     {"cdsEntrada", "cdsSaida", "cdsOutroCredDeb", "cdsSubTribut", "cdsApuracao", "cdsObrigacoes", "cdsICMSRecolher",
+      "cdsInfoCompl", "cdsInfoEconom", "cdsInfoSimplesNacional", "cdsEstoque", "cdsDRO", "cdsEntradaDAMEF",
+      "cdsSaidaDAMEF", "cdsEntOutraOpe", "cdsExclVAF", "cdsTotalUFEnt", "cdsTotalUFSai"}},
+    {"TnFisDPGerarICMSMS",
+     {"cdsContrib", "cdsEntradas", "cdsSaidas", "cdsApuracao", "cdsImpostoRecolher", "cdsSubTributaria", "cdsDifAliq",
+      "cdsEstoques", "cdsAtivo", "cdsPassivo", "cdsDRE"}},
 };
 
 TEST_P(StateModules, SPMovementByCfopStateAndFreeZone) {
@@ -478,6 +489,98 @@ insert into TOTALICMSPA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   EXPECT_EQ(Rows(q18, {"Codigo", "TIPO"}), (std::vector<String>{"4300|1", "4330|10", "4340|2"}));
   Executar(*pa, {{"pDataInicial", "01/03/2026"}});
   EXPECT_EQ(Rows(q18, {"Codigo"}), (std::vector<String>{"4300", "4340"}));
+}
+
+// The BA statement's lists: each item under the title of its range, the value as the text "1.234,56" that the
+// book reads back as a number; the stock and the CSDMA opened per side by a heading with its name and sums.
+TEST_P(StateModules, BAListsStockAndMunicipalities) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (30050, 'Débitos por saídas'),
+  (30300, 'Créditos por entradas'), (30311, 'Devoluções'), (30220, 'Inicial tributadas'), (30221, 'Inicial isentas'),
+  (30225, 'Final tributadas'), (30500, 'Entradas base'), (30510, 'Saídas base'), (30512, 'Saídas outras');
+insert into TOTALICMSBA (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (1, 6, '2026-03-01', 0, 30050, null, 1234.5), (1, 6, '2026-03-01', 0, 30300, null, -2000),
+  (1, 6, '2026-03-01', 0, 30311, null, 0),
+  (1, 6, '2026-03-01', 1, 30220, 'Revenda', 100), (1, 6, '2026-03-01', 1, 30221, 'Revenda', 5),
+  (1, 6, '2026-03-01', 2, 30220, 'Embalagens', 10), (1, 6, '2026-03-01', 1, 30225, 'Revenda', 70),
+  (1, 6, '2026-03-01', 1, 30500, 'Salvador', 300), (1, 6, '2026-03-01', 1, 30510, 'Camaçari', 400),
+  (1, 6, '2026-03-01', 1, 30512, 'Camaçari', 9);
+)");
+  auto m = Module("TnFisDPGerarICMSBA");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "6"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsQuadro13"), {"Ordem", "TipoReg", "Descricao", "Valor"}),
+            (std::vector<String>{"1|1|Créditos fiscais|", "2|2|Créditos por entradas|-2.000,00",
+                                 "3|1|Outros valores dedutíveis|", "4|2|Devoluções|0,00"}));
+  TnClientDataSet* quadro14 = Cursor(*m, "cdsQuadro14");
+  EXPECT_EQ(Rows(quadro14, {"Ordem", "operacao", "TipoReg", "Valor"}), (std::vector<String>{"1|30050|2|1.234,50"}));
+  quadro14->First();
+  EXPECT_DOUBLE_EQ(quadro14->FieldByName("VALOR")->AsFloat(), 1234.5);
+  EXPECT_EQ(
+      Rows(Cursor(*m, "cdsQuadro12"), {"TipoReg", "TipoEstoque", "DescrNatureza", "Tributadas", "Isentas", "Total"}),
+      (std::vector<String>{"1|Estoque Inicial|Estoque Inicial|110|5|115", "2|Estoque Inicial|Revenda|100|5|105",
+                           "2|Estoque Inicial|Embalagens|10||10", "1|Estoque Final|Estoque Final|70||70",
+                           "2|Estoque Final|Revenda|70||70"}));
+  EXPECT_EQ(Rows(Cursor(*m, "cdsCSDMA"), {"TipoReg", "NomeMunic", "BaseCalculo", "Outras"}),
+            (std::vector<String>{"1|Entradas|300|", "2|Salvador|300|", "1|Saídas|400|9", "2|Camaçari|400|9"}));
+  EXPECT_TRUE(Cursor(*m, "cdsDesenvolve")->IsEmpty());
+}
+
+// The MG movement: a line per operation and group with its eleven amounts from SEQ group * 100 + amount, each
+// group closed by its total (CodigoOperacaoFis the group's code, CodigoOperacaoFisTotal 0); the value-added pages
+// with their subtotals and page total, the operating result's group lines by classification.
+TEST_P(StateModules, MGMovementGroupsAndValueAddedPages) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CLASSIFOPERACAOFIS) values (25200, 'Compras', null),
+  (25210, 'Outras entradas', null), (23055, 'Compras', null), (23070, 'Energia', null), (25010, 'Receita', 'T'),
+  (25011, 'Vendas', null);
+insert into TOTALICMSMG (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (2, 10, '2026-03-01', 101, 25200, null, 100), (2, 10, '2026-03-01', 104, 25200, null, 4),
+  (2, 10, '2026-03-01', 111, 25200, null, 11), (2, 10, '2026-03-01', 101, 25210, null, 50),
+  (2, 10, '2026-03-01', 201, 25200, null, 70),
+  (2, 10, '2026-03-01', 11, 23055, null, 500), (2, 10, '2026-03-01', 14, 23055, null, 5),
+  (2, 10, '2026-03-01', 11, 23070, null, 30), (2, 10, '2026-03-01', 31, 23055, null, 8),
+  (2, 10, '2026-03-01', 0, 25010, null, 900), (2, 10, '2026-03-01', 0, 25011, null, 900);
+)");
+  auto m = Module("TnFisDPGerarICMSMG");
+  Executar(*m, {{"pCodigoEmpresa", "2"}, {"pCodigoEstab", "10"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntrada"), {"CodigoOperacaoFis", "CodigoOperacaoFisTotal", "DescrOperacaoFis",
+                                            "ValorContabil", "ValorImpostoSemAprov", "ValorOutras"}),
+            (std::vector<String>{"25200|23015|Compras|100|4|11", "25210|23015|Outras entradas|50||",
+                                 "23015|0||150|4|11", "25200|23020|Compras|70||", "23020|0||70||"}));
+  EXPECT_EQ(Cursor(*m, "cdsSaida")->FindField("ValorImpostoSemAprov"), nullptr);
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntradaDAMEF"),
+                 {"CodigoOperacaoFis", "CodigoOperacaoFisTotal", "ValorContabil", "OperSemCred"}),
+            (std::vector<String>{"23055|23016|500|5", "23070|23016|30|", "23016|0|530|5", "23055|23026|8|",
+                                 "23026|0|8|", "23031||538|5"}));
+  EXPECT_TRUE(Cursor(*m, "cdsSaidaDAMEF")->IsEmpty());
+  EXPECT_EQ(Rows(Cursor(*m, "cdsDRO"), {"TipoReg", "Descricao", "ValorTotal"}),
+            (std::vector<String>{"1|Receita|900", "2|Vendas|900"}));
+}
+
+// The MS lines by state carry every column of their own (the ST tax included); "pOcultarZerados" drops a state
+// whose amounts are all 0.
+TEST_P(StateModules, MSLinesByStateAndZeroRows) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (27100, 'VC'), (27101, 'BC'), (27102, 'Aliq'),
+  (27103, 'Imp'), (27104, 'Isen'), (27105, 'Outr'), (27106, 'BCST'), (27107, 'ST');
+insert into TOTALICMSMS (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values
+  (2, 11, '2026-03-01', 1, 27100, 'SP', 1), (2, 11, '2026-03-01', 1, 27101, 'SP', 2),
+  (2, 11, '2026-03-01', 1, 27102, 'SP', 3), (2, 11, '2026-03-01', 1, 27103, 'SP', 4),
+  (2, 11, '2026-03-01', 1, 27104, 'SP', 5), (2, 11, '2026-03-01', 1, 27105, 'SP', 6),
+  (2, 11, '2026-03-01', 1, 27106, 'SP', 7), (2, 11, '2026-03-01', 1, 27107, 'SP', 8),
+  (2, 11, '2026-03-01', 2, 27100, 'RJ', 0);
+)");
+  auto m = Module("TnFisDPGerarICMSMS");
+  const std::initializer_list<const char*> colunas = {"SIGLAESTADO",   "ValorContabil", "BASECALCULO",
+                                                      "ALIQIMPOSTO",   "VALORIMPOSTO",  "ISENTASIMPOSTO",
+                                                      "OUTRASIMPOSTO", "BASECALCULOST", "VALORST"};
+  Executar(*m, {{"pCodigoEmpresa", "2"}, {"pCodigoEstab", "11"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntradas"), colunas), (std::vector<String>{"RJ|0|||||||", "SP|1|2|3|4|5|6|7|8"}));
+  Executar(*m, {{"pOcultarZerados", "1"}});
+  EXPECT_EQ(Rows(Cursor(*m, "cdsEntradas"), colunas), (std::vector<String>{"SP|1|2|3|4|5|6|7|8"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StateModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

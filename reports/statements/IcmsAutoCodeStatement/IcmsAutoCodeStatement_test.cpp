@@ -59,15 +59,15 @@ TEST_P(IcmsAutoCodeStatement, EachStateItsOwnModuleAndTitle) {
 TEST_P(IcmsAutoCodeStatement, AStateWithoutModuleRaises) {
   Exec(
       "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, "
-      "DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 8, 'FILIAL BH', 'Filial BH', 2, "
+      "DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values (1, 8, 'FILIAL MANAUS', 'Filial MAO', 2, "
       "'61432198000800', "
-      "'0620012345', '2020-01-01', '2100-12-31', 'MG', 3550308), (1, 9, 'FILIAL X', 'Filial X', 2, "
+      "'0620012345', '2020-01-01', '2100-12-31', 'AM', 1302603), (1, 9, 'FILIAL X', 'Filial X', 2, "
       "'61432198000900', "
       "'1', '2020-01-01', '2100-12-31', 'X''', 3550308)");
   const struct {
     const char *Estabs, *Mensagem;
   } casos[] = {
-      {"1,8", "Módulo não registrado: TnFisDPGerarICMSMG"},
+      {"1,8", "Módulo não registrado: TnFisDPGerarICMSAM"},
       {"9", "Estado inválido: 'X''. Informe a sigla de um estado brasileiro."},
   };
   for (const auto& c : casos) {
