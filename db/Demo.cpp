@@ -1932,7 +1932,7 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
       {11, "2", "(-) Créditos de substituição tributária", 1781},
       {11, "3", "(=) Substituição tributária a recolher", 1782},
   };
-  Inserter rule(conn, "DIMESCREGRA", {"QUADRO", "ORDEM", "LINHA", "DESCRLINHA", "CODIGOOPERACAOFIS"});
+  Inserter rule(conn, "DIMESCLINHA", {"QUADRO", "ORDEM", "LINHA", "DESCRLINHA", "CODIGOOPERACAOFIS"});
   int ordem = 0;
   for (const Rule& r : rules) rule.Add({r.Quadro, ++ordem, r.Linha, r.Descr, r.Code ? Variant(r.Code) : Variant(Null)});
 

@@ -972,9 +972,9 @@ CREATE TABLE TOTALDIFALFCP (
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SIGLAESTADO, CODIGOOPERACAOFIS)
 );
 
--- Lines of the quadros of the SC DIME: the line number printed (LINHA, blank on sub-headings), its text and
+-- The layout of the SC DIME quadros: per line, the line number printed (LINHA, blank on sub-headings), its text and
 -- the TOTALICMSSC item whose amount it shows (none on sub-headings).
-CREATE TABLE DIMESCREGRA (
+CREATE TABLE DIMESCLINHA (
   QUADRO INTEGER NOT NULL,
   ORDEM INTEGER NOT NULL,
   LINHA VARCHAR(10) NOT NULL,

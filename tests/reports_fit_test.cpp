@@ -144,6 +144,7 @@ const RunLine kRuns[] = {
     {"IssqnStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImpFichaIndiv=1"},
     {"IssqnGiaRS", "pMesAno=01/03/2026 pOrdenacao=1"},
     {"MonthlyServicesRenderedDeclaration", "pEscritorio=3 pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
+    {"DefamDeclaration", "pExercicio=01/01/2027 pTipoEmpresa=3 pSubstitutiva=1"},
     {"DarmSingleProfessional", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImprimirIndividual=1"},
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},

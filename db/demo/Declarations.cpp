@@ -91,7 +91,8 @@ void Declarations(TnDMConexao& conn, int scale) {
                                "BAIRRO",        "CEP",         "DDDFONE",     "NUMEROFONE",   "EMAIL"});
   Inserter cfg(conn, "CFGESTABFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL", "QTDECASADECIMAL"});
   Inserter cfop(conn, "CFOP",
-                {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "FORMAFATURAMENTO"});
+                {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "FORMAFATURAMENTO",
+                 "OPERACAOFISFAT"});
   Inserter opcao(
       conn, "OPCAOISSQN",
       {"CODIGOEMPRESA", "CODIGOESTAB", "DATAISSQN", "APURAISSQN", "PERIODOAPUISSQN", "REGIMEESTIMAFIXA",
@@ -118,9 +119,10 @@ void Declarations(TnDMConexao& conn, int scale) {
              "3" + Digits(rng, 3) + "-" + Digits(rng, 4),
              "fiscal@prismaservicos.com.br"});
     cfg.Add({kEmpresa, e.Codigo, 3, 2});
-    cfop.Add({kEmpresa, e.Codigo, 5933, "Prestação de serviço tributado pelo ISSQN", 0, 1});
-    cfop.Add({kEmpresa, e.Codigo, 6933, "Prestação de serviço a outro município", 0, 1});
-    cfop.Add({kEmpresa, e.Codigo, 5949, "Outra prestação de serviço", 0, 1});
+    // Every service counts for the federal billing (501) and the billing of services (503).
+    cfop.Add({kEmpresa, e.Codigo, 5933, "Prestação de serviço tributado pelo ISSQN", 0, 1, "501;503"});
+    cfop.Add({kEmpresa, e.Codigo, 6933, "Prestação de serviço a outro município", 0, 1, "501;503"});
+    cfop.Add({kEmpresa, e.Codigo, 5949, "Outra prestação de serviço", 0, 1, "501;503"});
     opcao.Add({kEmpresa, e.Codigo, Day(2025, 1, 1), "1", 3, 0, 3, 1, "1", e.Aliquota, "FpaQtdFunAtu+FpaQtdDirAtu",
                "FpaTotalFolha"});
   }

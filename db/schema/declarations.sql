@@ -21,3 +21,13 @@ CREATE TABLE PLANOCONTA (
   NATUREZA VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, CONTACTB)
 );
+
+-- The rules of the annual municipal declaration's expense lines (operations 1264 to 1279) per establishment: an
+-- accounting formula over the balances of the base year, e.g. "CTB('3.1.01') + CTB('3.1.02')".
+CREATE TABLE DIMESCREGRA (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  CODIGOOPERACAOFIS INTEGER NOT NULL,
+  REGRAOPERACAOFIS VARCHAR(500),
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS)
+);

@@ -128,7 +128,7 @@ const Modulo& DifalFCP() {
   return m;
 }
 
-// A DIME quadro laid out by DIMESCREGRA.
+// A DIME quadro laid out by DIMESCLINHA.
 Cursor QuadroDime(const char* nome, const char* filtro, std::vector<Coluna> colunas) {
   return {
       .Nome = nome, .Origem = Fonte::DimeRegra, .Colunas = std::move(colunas), .Filtro = filtro, .Ordem = "R.ORDEM"};

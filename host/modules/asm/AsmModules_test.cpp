@@ -73,7 +73,7 @@ insert into TOTALICMSSC (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
   (1, 4, '2026-01-01', 0, 1794, null, 7);
 insert into TOTALICMSDETALHE (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, CLASSIF, CODIGOPESSOA,
   DATALCTOFIS, NUMERONF) values (1, 4, '2026-01-01', 1, 1754, 572, 10, '2026-01-12', 4321);
-insert into DIMESCREGRA (QUADRO, ORDEM, LINHA, DESCRLINHA, CODIGOOPERACAOFIS) values
+insert into DIMESCLINHA (QUADRO, ORDEM, LINHA, DESCRLINHA, CODIGOOPERACAOFIS) values
   (0, 1, '901', 'Valor contábil', 1790), (0, 2, '904', 'Número de empregados', 1794),
   (4, 1, '010', 'Valor contábil das entradas', 1790),
   (11, 1, ' ', 'Substituição tributária interna', null), (11, 2, '1', 'Débitos de ST', 1780),

@@ -46,7 +46,7 @@ const FonteSql& SqlDe(Fonte f) {
       ":pDataInicial and :pDataFinal",
       "T.CODIGOOPERACAOFIS", "T.DATAINICIAL"};
   static const FonteSql kDime{
-      "DIMESCREGRA R left join TOTALICMSSC T on T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = "
+      "DIMESCLINHA R left join TOTALICMSSC T on T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = "
       ":pCodigoEstab and T.DATATOTAL between :pDataInicial and :pDataFinal and T.SEQ = 0 and "
       "T.CODIGOOPERACAOFIS = R.CODIGOOPERACAOFIS",
       "1 = 1", "R.CODIGOOPERACAOFIS", "T.DATATOTAL"};

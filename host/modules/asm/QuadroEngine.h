@@ -17,7 +17,7 @@ enum class Fonte {
   TotalICMS,       // T = TOTALICMS<UF>, O = OPERACAOFIS of the item, D = TOTALICMSDETALHE (left)
   SubTribut,       // T = TOTALSUBTRIBUT, O = OPERACAOFIS
   DifalFCP,        // T = TOTALDIFALFCP, O = OPERACAOFIS
-  DimeRegra,       // R = DIMESCREGRA, T = TOTALICMSSC item of the period (left)
+  DimeRegra,       // R = DIMESCLINHA, T = TOTALICMSSC item of the period (left)
   DebitoEstadual,  // T = DEBITOESTADUAL, I = IMPOSTO (left), V = IMPOSTOVENCIMENTO of the period (left)
   // The lines of the period's documents that are not cancelled: L = LCTOFISENTCFOP or LCTOFISSAICFOP, N = the
   // document (LCTOFISENT, LCTOFISSAI), P = its party (PESSOA), C = the CFOP of the establishment (left). The

@@ -10,6 +10,9 @@
 //   CFOPs, by those CFOPs; "pTipoPessoa" 1 or 2 keeps the parties of that TIPOINSCR.
 // - "TnFisDPGerarCompraPessoa": the purchases from each supplier, by the code of "pTipoCompra" (504 or 505; both
 //   when empty).
+// - "TnFisDPGerarFaturamento": the billing of a range (one row, TOTALFATURADO) by the code of "pTipoFaturamento",
+//   goods and services alike: a CFOP line counts with its ICMS line or, when it has none (a service), with its
+//   ISSQN line. Amounts are in reais: a currency index ("pIndexarMoeda" 1) is refused, the office has no rates.
 #include <vector>
 
 #include "host/data/ClientDataSet.h"
@@ -34,9 +37,17 @@ int Codigo(const String& texto, const String& parametro) {
   return codigo;
 }
 
+// The goods lines: each carries its accounting value once, on its ICMS line.
+constexpr const char* kLinhasICMS = "C.TIPOIMPOSTO = 1";
+// Goods and services: the ICMS line, or the ISSQN line (2, or 3 when there is no 2) of a CFOP without ICMS.
+constexpr const char* kLinhasICMSouISSQN =
+    "(C.TIPOIMPOSTO = 1 or (C.TIPOIMPOSTO in (2, 3) and not exists (select 1 from LCTOFISSAICFOP X where "
+    "X.CODIGOEMPRESA = C.CODIGOEMPRESA and X.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI and X.CODIGOCFOP = C.CODIGOCFOP "
+    "and X.TIPOIMPOSTO in (1, 2) and X.TIPOIMPOSTO < C.TIPOIMPOSTO)))";
+
 // "from" and the conditions of the valid lines of one side, of a company and period bound as :pCodigoEmpresa,
 // :pDataInicial and :pDataFinal, whose CFOP lists one of codes (any CFOP when codes is empty).
-String Linhas(const char* lado, const std::vector<int>& codigos) {
+String Linhas(const char* lado, const std::vector<int>& codigos, const char* linhas = kLinhasICMS) {
   String cfop;
   for (int c : codigos)
     cfop += String(cfop.empty() ? "" : " or ") +
@@ -48,8 +59,8 @@ String Linhas(const char* lado, const std::vector<int>& codigos) {
         cfop + ")";
   return String(" from LCTOFIS") + lado + "CFOP C join LCTOFIS" + lado +
          " L on L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado + " = C.CHAVELCTOFIS" + lado + cfop +
-         " where C.CODIGOEMPRESA = :pCodigoEmpresa and C.DATALCTOFIS between :pDataInicial and :pDataFinal and "
-         "C.TIPOIMPOSTO = 1 and L.CANCELADA <> '1'";
+         " where C.CODIGOEMPRESA = :pCodigoEmpresa and C.DATALCTOFIS between :pDataInicial and :pDataFinal and " +
+         linhas + " and L.CANCELADA <> '1'";
 }
 
 class TnFisDPGerarTotalCFOP : public TnDMPowerParam {
@@ -142,6 +153,32 @@ class TnFisDPGerarCompraPessoa : public TnFisDPValorPessoa {
   }
 };
 
+class TnFisDPGerarFaturamento : public TnDMPowerParam {
+ public:
+  explicit TnFisDPGerarFaturamento(TComponent* owner) : TnDMPowerParam(owner) {
+    DeclareParam("pCodigoEmpresa", ParamKind::Integer);
+    DeclareParam("pCodigoEstab");
+    DeclareParam("pDataInicial", ParamKind::Date);
+    DeclareParam("pDataFinal", ParamKind::Date);
+    DeclareParam("pTipoFaturamento", ParamKind::Text, "501");
+    DeclareParam("pCodigoMoeda", ParamKind::Text, "0");
+    DeclareParam("pIndexarMoeda", ParamKind::Text, "0");
+    DeclareResult("cdsFaturamento", {{"TOTALFATURADO", ftFloat}});
+  }
+
+ protected:
+  void Calcular() override {
+    if (Flag("pIndexarMoeda")) throw Exception("Faturamento: indexação por moeda não disponível");
+    const String tipo = Trim(Param("pTipoFaturamento"));
+    const int codigo = tipo.empty() ? 501 : Codigo(tipo, "pTipoFaturamento");
+    LoadQuery("cdsFaturamento",
+              "select coalesce(sum(C.VALORCONTABIL), 0) as TOTALFATURADO" +
+                  Linhas("SAI", {codigo == 507 ? 501 : codigo}, kLinhasICMSouISSQN) +
+                  Nutilinclusao::FilterInterval({"C.CODIGOESTAB"}, Trim(Param("pCodigoEstab")), {1}, true, ftInteger),
+              VarArrayOf({Integer("pCodigoEmpresa"), Date("pDataInicial"), Date("pDataFinal")}));
+  }
+};
+
 const bool kRegistered =
     (Nutilform::RegisterModule("TnFisDPGerarTotalCFOP",
                                [](TComponent* o) -> TComponent* { return new TnFisDPGerarTotalCFOP(o); }),
@@ -149,6 +186,8 @@ const bool kRegistered =
                                [](TComponent* o) -> TComponent* { return new TnFisDPGerarFaturamentoPessoa(o); }),
      Nutilform::RegisterModule("TnFisDPGerarCompraPessoa",
                                [](TComponent* o) -> TComponent* { return new TnFisDPGerarCompraPessoa(o); }),
+     Nutilform::RegisterModule("TnFisDPGerarFaturamento",
+                               [](TComponent* o) -> TComponent* { return new TnFisDPGerarFaturamento(o); }),
      true);
 
 }  // namespace

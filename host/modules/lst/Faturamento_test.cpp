@@ -124,6 +124,40 @@ TEST_P(BillingModules, BillingAndPurchasesPerParty) {
   EXPECT_THROW(Executar("TnFisDPGerarFaturamentoPessoa", "cdsFaturamento", {{"pCFOP", "5102 or 1=1"}}), Exception);
 }
 
+// The billing of a range counts services by their ISSQN line (once, whether stored as 2, 3 or both) beside the
+// goods' ICMS lines.
+TEST_P(BillingModules, BillingOfGoodsAndServices) {
+  for (const auto& [chave, valor, tipos] :
+       {std::tuple{8, 80, std::vector<int>{2, 3}}, std::tuple{9, 20, std::vector<int>{3}}}) {
+    const String k = IntToStr(chave);
+    db->Exec(
+        "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, "
+        "NUMERONF, ESPECIENF, VALORCONTABIL, CANCELADA, CONTRIBUINTE) values (1, " +
+        k + ", 1, 30, 'SP', '2026-01-28', " + k + ", 'NFSE', " + IntToStr(valor) + ", '0', '1')");
+    for (int tipo : tipos)
+      db->Exec(
+          "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
+          "CODIGOESTAB, DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, "
+          "VALOREXVALORADICIONAL) values (1, " +
+          k + ", 5933, " + IntToStr(tipo) + ", 5, 1, '2026-01-28', " + IntToStr(valor) + ", 0, 0, 0, 0, 0)");
+  }
+  auto faturado = [](std::initializer_list<std::pair<const char*, const char*>> params) {
+    std::unique_ptr<TnDMPowerParam> m(TnDMPowerParam::Criar("TnFisDPGerarFaturamento"));
+    TnpqPowerParam* p = m->Params();
+    p->Param("pCodigoEmpresa")->SetAsInteger(1);
+    p->Param("pDataInicial")->SetAsDate(StrToDate("01/01/2026"));
+    p->Param("pDataFinal")->SetAsDate(StrToDate("31/01/2026"));
+    for (const auto& [n, v] : params) p->Param(n)->SetValue(v);
+    m->Executar();
+    return FormatFloat("0.00", m->ResultCursor("cdsFaturamento")->FieldByName("TOTALFATURADO")->AsFloat());
+  };
+  EXPECT_EQ(faturado({}), "750,00");
+  EXPECT_EQ(faturado({{"pCodigoEstab", "1"}}), "450,00");
+  EXPECT_EQ(faturado({{"pTipoFaturamento", "503"}}), "150,00");
+  EXPECT_EQ(faturado({{"pCodigoEstab", "3"}}), "0,00");
+  EXPECT_THROW(faturado({{"pIndexarMoeda", "1"}}), Exception);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BillingModules, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 

@@ -19,7 +19,7 @@ class IcmsAssessmentBookSCTest : public booktest::SCBookTest {
              data + "', '1', " + IntToStr(regime) + ")");
   }
   void Quadro11(int ordem, const char* linha, const char* descr, int codigo) {
-    db->Exec(String("insert into DIMESCREGRA values (11, ") + IntToStr(ordem) + ", '" + linha + "', '" + descr + "', " +
+    db->Exec(String("insert into DIMESCLINHA values (11, ") + IntToStr(ordem) + ", '" + linha + "', '" + descr + "', " +
              (codigo ? IntToStr(codigo) : String("null")) + ")");
   }
 };

@@ -81,7 +81,7 @@ insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (447, 'Rece
         "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, "
         "NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (:a, :b, :c, :d, 'PR', :e, :g, 'NFSE', "
         "'1', :f, '0')",
-        {empresa, chave, estab, pessoa, d, total, chave});
+        {empresa, chave, estab, pessoa, d, chave, total});
     for (const Linha& l : linhas)
       Exec(
           "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
