@@ -111,6 +111,16 @@ TEST(NutilCodes, StrToStrArrayKeepsEmptyParts) {
   EXPECT_TRUE(Nutil::StrToStrArray("", ";").empty());
 }
 
+// The complement in place of the marker, after the text without one, alone without a text.
+TEST(NutilCodes, MontarHist) {
+  EXPECT_EQ(Nutil::MontarHist("Vlr NF # conforme", "123"), String("Vlr NF 123 conforme"));
+  EXPECT_EQ(Nutil::MontarHist("Vlr NF #", "123"), String("Vlr NF 123"));
+  EXPECT_EQ(Nutil::MontarHist("Vlr NF ", "123"), String("Vlr NF 123"));
+  EXPECT_EQ(Nutil::MontarHist("Vlr NF", ""), String("Vlr NF"));
+  EXPECT_EQ(Nutil::MontarHist("  ", "123"), String("123"));
+  EXPECT_EQ(Nutil::MontarHist("# e #", "x"), String("x e #"));
+}
+
 // A zero divisor gives 0, never inf or NaN; membership; words capitalised whatever their accents.
 TEST(NutilHelpers, DividirInIntArrayCapitalize) {
   EXPECT_EQ(Nutil::Dividir(10, 4), 2.5);
