@@ -1,0 +1,124 @@
+// "TnFisDPContabilizacao": the postings the fiscal movement of an establishment would give, left in the host's
+// posting store (PrepararDM("TnFisDMLctoFisCtb")), emptied at the start of each run. The posting rules are data: each
+// ICMS line of an entry (pEntrada) or exit (pSaida), and each withheld entry (pEntradaRet), posts one posting per
+// rule of its accounting-fiscal table (TABELACTBFISREGRA) of the value the rule names (TIPOVALOR 1 the accounting
+// value, 2 the tax, 3 the value net of the tax; nothing when it is 0), from the rule's debit to its credit account,
+// with the rule's history and the document number as complement. The origin key is "ME", "RE" or "MS" and the
+// entry's key in 10 digits, with the table code in four more digits in conference mode ("pConferencia" 1); SEQ
+// numbers a key's postings. Informar is 2 when the accounting (LCTOCTB) already holds a posting of the origin key,
+// else 1. The trade-note switches (pDuplicataEnt, pDuplicataSai) post nothing yet, and nothing is ever recorded:
+// "pGravarLctoCtb" other than 0 is refused.
+#include <set>
+
+#include "host/data/ClientDataSet.h"
+#include "host/data/DMClientDataSet.h"
+#include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/data/Nutilform.h"
+#include "host/modules/DMPowerParam.h"
+
+namespace {
+
+struct Origem {
+  const char* Chave;     // the switch
+  const char* Prefixo;   // of the origin key
+  const char* Sql;       // lines with their rules: key, date, table, accounting value, tax, document, rule...
+};
+
+const Origem kOrigens[] = {
+    {"pEntrada", "ME",
+     "select C.CHAVELCTOFISENT CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORIMPOSTO, L.NUMERONF, "
+     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB from LCTOFISENTCFOP C join LCTOFISENT L on "
+     "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFISENT = C.CHAVELCTOFISENT join TABELACTBFISREGRA R on "
+     "R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where C.CODIGOEMPRESA = :e and "
+     "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and C.DATALCTOFIS between :i and :f order by C.DATALCTOFIS, "
+     "C.CHAVELCTOFISENT, C.CODIGOCFOP, C.ALIQIMPOSTO, R.SEQ"},
+    {"pEntradaRet", "RE",
+     "select C.CHAVELCTOFISENTRETIDO CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORISSQN "
+     "VALORIMPOSTO, C.NUMERONF, R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB from LCTOFISENTRETIDO C "
+     "join TABELACTBFISREGRA R on R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where "
+     "C.CODIGOEMPRESA = :e and C.CODIGOESTAB = :s and C.DATALCTOFIS between :i and :f order by C.DATALCTOFIS, "
+     "C.CHAVELCTOFISENTRETIDO, R.SEQ"},
+    {"pSaida", "MS",
+     "select C.CHAVELCTOFISSAI CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORIMPOSTO, L.NUMERONF, "
+     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB from LCTOFISSAICFOP C join LCTOFISSAI L on "
+     "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI join TABELACTBFISREGRA R on "
+     "R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where C.CODIGOEMPRESA = :e and "
+     "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and L.CANCELADA = '0' and C.DATALCTOFIS between :i and :f order by "
+     "C.DATALCTOFIS, C.CHAVELCTOFISSAI, C.CODIGOCFOP, C.ALIQIMPOSTO, R.SEQ"}};
+
+class TnFisDPContabilizacao : public TnDMPowerParam {
+ public:
+  explicit TnFisDPContabilizacao(TComponent* owner) : TnDMPowerParam(owner) {
+    DeclareParam("pDataInicial", ParamKind::Date);
+    DeclareParam("pDataFinal", ParamKind::Date);
+    DeclareParam("pIndividual", ParamKind::Text, "0");
+    DeclareParam("pGravarLctoCtb", ParamKind::Text, "0");
+    DeclareParam("pConferencia", ParamKind::Text, "0");
+    for (const char* n : {"pEntrada", "pEntradaRet", "pSaida", "pDuplicataEnt", "pDuplicataSai"})
+      DeclareParam(n, ParamKind::Integer, "0");
+    DeclareParam("pCodigoEmpresa", ParamKind::Integer);
+    DeclareParam("pCodigoEstab", ParamKind::Integer);
+  }
+
+ protected:
+  void Calcular() override {
+    TnClientDataSet* store = Nutildb::PrepararDM("TnFisDMLctoFisCtb")->DataSet();
+    store->EmptyDataSet();
+    Nutildb::PrepararDM("TnFisDMLctoFisGer")->DataSet()->EmptyDataSet();
+    if (Trim(Param("pGravarLctoCtb")) != "0" && !Trim(Param("pGravarLctoCtb")).empty())
+      throw Exception("A gravação dos lançamentos contábeis não está disponível: informe pGravarLctoCtb = 0.");
+    const bool conferencia = Integer("pConferencia") == 1;
+    const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
+    for (const Origem& o : kOrigens) {
+      if (!Flag(o.Chave)) continue;
+      const std::set<String> existentes = Existentes(empresa, estab, o.Prefixo);
+      std::unique_ptr<TnClientDataSet> c(
+          Nutildb::ExecutarSQL(o.Sql, VarArrayOf({empresa, estab, Date("pDataInicial"), Date("pDataFinal")})));
+      auto f = [&c](const char* n) { return c->FieldByName(n); };
+      String ultima;
+      int seq = 0;
+      for (c->First(); !c->Eof(); c->Next()) {
+        const int tipo = f("TIPOVALOR")->AsInteger();
+        const double contabil = f("VALORCONTABIL")->AsFloat(), imposto = f("VALORIMPOSTO")->AsFloat();
+        const double valor = Nutil::RoundValor(tipo == 1 ? contabil : tipo == 2 ? imposto : contabil - imposto);
+        if (valor == 0) continue;
+        const String origem = o.Prefixo + FormatFloat("0000000000", f("CHAVE")->AsFloat());
+        seq = origem == ultima ? seq + 1 : 1;
+        ultima = origem;
+        store->Append();
+        store->FieldByName("CODIGOEMPRESA")->SetAsInteger(empresa);
+        store->FieldByName("CODIGOESTAB")->SetAsInteger(estab);
+        store->FieldByName("CHAVEORIGEM")->SetAsString(
+            conferencia ? origem + FormatFloat("0000", f("CODIGOTABCTBFIS")->AsFloat()) : origem);
+        store->FieldByName("SEQ")->SetAsInteger(seq);
+        store->FieldByName("DATALCTOCTB")->SetAsDateTime(f("DATALCTOFIS")->AsDateTime());
+        store->FieldByName("CONTACTBDEB")->SetValue(f("CONTACTBDEB")->AsVariant());
+        store->FieldByName("CONTACTBCRED")->SetValue(f("CONTACTBCRED")->AsVariant());
+        store->FieldByName("VALORLCTOCTB")->SetAsFloat(valor);
+        store->FieldByName("CODIGOHISTCTB")->SetValue(f("CODIGOHISTCTB")->AsVariant());
+        store->FieldByName("COMPLHIST")->SetAsString(f("NUMERONF")->AsString());
+        store->FieldByName("Informar")->SetAsInteger(existentes.count(origem) ? 2 : 1);
+        store->Post();
+      }
+    }
+    store->First();
+  }
+
+ private:
+  // The origin keys of one prefix the accounting already holds for the establishment: one query per origin.
+  static std::set<String> Existentes(int empresa, int estab, const char* prefixo) {
+    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
+        "select distinct CHAVEORIGEM from LCTOCTB where CODIGOEMPRESA = :e and CODIGOESTAB = :s and CHAVEORIGEM like "
+        ":p",
+        VarArrayOf({empresa, estab, String(prefixo) + "%"})));
+    std::set<String> out;
+    for (c->First(); !c->Eof(); c->Next()) out.insert(c->Fields(0)->AsString());
+    return out;
+  }
+};
+
+TComponent* Create(TComponent* owner) { return new TnFisDPContabilizacao(owner); }
+const bool kRegistered = (Nutilform::RegisterModule("TnFisDPContabilizacao", Create), true);
+
+}  // namespace
