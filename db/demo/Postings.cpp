@@ -1,8 +1,9 @@
 // The accounting conferences' part of the demo office: a chart of accounts by code (PLANOESPEC) for companies 1 and
 // 2, accounting histories, the rules of the accounting-fiscal tables, the table each fiscal line is posted by (new
-// column, set from the CFOP), the accounts of the ICMS and ISS debts, and the accounting postings carried from two
-// thirds of the January entries, withheld entries and exits of the São Paulo headquarters (1/1), one of them with a
-// value that differs from its fiscal line. Postings take keys from 10^9 on, clear of the trade notes' ones.
+// column, set from the CFOP), the accounts of the ICMS and ISS debts, the accounting postings carried from two
+// thirds of the January entries, withheld entries and exits of the São Paulo headquarters (1/1), one of them posted
+// in two halves with a value that differs, and the tax postings of the first quarter of two branches. Postings take
+// keys from 10^9 on, clear of the trade notes' ones.
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 
 struct Regra {
   int Tipo, Debito, Credito, Historico;
+  const char* CentroCusto = nullptr;
 };
 
 // The value a rule posts from a fiscal line: 1 the accounting value, 2 the tax, 3 the value net of the tax.
@@ -76,25 +78,26 @@ void WriteChart(TnDMConexao& conn) {
 // The rules of the accounting-fiscal tables the demo's CFOPs use (codes of the listings' part).
 std::map<int, std::vector<Regra>> WriteRules(TnDMConexao& conn) {
   const std::map<int, std::vector<Regra>> regras = {
-      {2, {{1, 20, 80, 1}, {2, 90, 70, 3}}},   // sales on credit and their ICMS
-      {4, {{1, 40, 60, 2}, {2, 30, 40, 3}}},   // purchases and the ICMS to recover
+      {2, {{1, 20, 80, 1, "2.01"}, {2, 90, 70, 3, "2.01"}}},  // sales on credit and their ICMS, on the sales centre
+      {4, {{1, 40, 60, 2, "1.03"}, {2, 30, 40, 3}}},          // purchases and the ICMS to recover
       {8, {{1, 95, 20, 6}}},                   // returns of sales
       {9, {{1, 60, 40, 6}}},                   // returns of purchases
       {10, {{1, 41, 61, 2}}},                  // freight on purchases
       {11, {{3, 101, 60, 4}, {2, 101, 74, 5}}},  // services taken: net to the supplier, the ISSQN withheld
       {12, {{1, 50, 62, 2}}}};                 // fixed assets
   Inserter regra(conn, "TABELACTBFISREGRA", {"CODIGOEMPRESA", "CODIGOTABCTBFIS", "SEQ", "TIPOVALOR", "CONTACTBDEB",
-                                             "CONTACTBCRED", "CODIGOHISTCTB"});
+                                             "CONTACTBCRED", "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
   for (int empresa : {1, 2})
     for (const auto& [tabela, lista] : regras)
       for (size_t i = 0; i < lista.size(); ++i)
         regra.Add({empresa, tabela, static_cast<int>(i + 1), lista[i].Tipo, lista[i].Debito, lista[i].Credito,
-                   lista[i].Historico});
-  Inserter imposto(conn, "IMPOSTOCTB", {"CODIGOEMPRESA", "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "CONTACTBDEB",
-                                        "CONTACTBCRED", "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
+                   lista[i].Historico, lista[i].CentroCusto ? Variant(lista[i].CentroCusto) : Variant()});
+  Inserter imposto(conn, "IMPOSTOCTB", {"CODIGOEMPRESA", "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "TIPOIMPOSTO",
+                                        "CONTACTBDEB", "CONTACTBCRED", "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
   for (int empresa : {1, 2}) {
-    imposto.Add({empresa, 1, 1, 103, 70, 7, "1.01"});
-    imposto.Add({empresa, 2, 1, 104, 73, 8, "1.02"});
+    imposto.Add({empresa, 1, 1, 1, 103, 70, 7, "1.01"});
+    imposto.Add({empresa, 13, 1, 13, 103, 72, 7, Variant()});
+    imposto.Add({empresa, 3, 1, 2, 104, 73, 8, "1.02"});
   }
   return regras;
 }
@@ -147,15 +150,52 @@ void WritePostings(TnDMConexao& conn, const std::map<int, std::vector<Regra>>& r
         Cents valor = ValorDaRegra(regra.Tipo, std::llround(c->Fields(3)->AsFloat() * 100),
                                    std::llround(c->Fields(4)->AsFloat() * 100));
         if (valor == 0) continue;
+        const Variant doc = String(o.Prefixo) == "RE" ? Variant() : Variant("T" + c->Fields(2)->AsString());
+        auto add = [&](const Variant& debito, const Variant& credito, Cents v) {
+          lcto.Add({1, ++chave, 1, c->Fields(1)->AsVariant(), debito, credito, Money(v), regra.Historico,
+                    c->Fields(5)->AsString(), origem, doc});
+        };
         if (!diferente && regra.Tipo == 1 && String(o.Prefixo) == "MS") {
-          valor += 1000;  // posted with a wrong value: the conference shows the difference
+          // Posted in two halves, the credit with a wrong value: the conference's totals show the difference.
+          add(regra.Debito, Variant(), valor);
+          add(Variant(), regra.Credito, valor + 1000);
           diferente = true;
+          continue;
         }
-        lcto.Add({1, ++chave, 1, c->Fields(1)->AsVariant(), regra.Debito, regra.Credito, Money(valor),
-                  regra.Historico, c->Fields(5)->AsString(), origem,
-                  String(o.Prefixo) == "RE" ? Variant() : Variant("T" + c->Fields(2)->AsString())});
+        add(regra.Debito, regra.Credito, valor);
       }
     }
+  }
+}
+
+// The ICMS debts of January to March of the Porto Alegre branch (1/2) and the ISS of the Florianópolis one (1/3)
+// already posted, with their cost-centre entries; the later months are not.
+void WriteTaxPostings(TnDMConexao& conn) {
+  std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
+      "select D.CODIGOESTAB, D.DATALCTOCTR, D.SEQ, D.VALORDEBITO, I.TIPOIMPOSTO, I.CONTACTBDEB, I.CONTACTBCRED, "
+      "I.CODIGOHISTCTB, I.CODIGOCENTROCUSTO from (select CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, "
+      "VARIACAOIMPOSTO, VALORDEBITO from DEBITOESTADUAL union all select CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, "
+      "SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO from DEBITOMUNICIPAL) D join IMPOSTOCTB I on "
+      "I.CODIGOEMPRESA = D.CODIGOEMPRESA and I.CODIGOIMPOSTO = D.CODIGOIMPOSTO and I.VARIACAOIMPOSTO = "
+      "D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = 1 and D.CODIGOESTAB in (2, 3) and D.DATALCTOCTR between :i and :f "
+      "order by D.CODIGOESTAB, D.DATALCTOCTR, D.SEQ",
+      VarArrayOf({Day(2026, 1, 1), Day(2026, 3, 31)}), true, true, -1, "", &conn));
+  Inserter lcto(conn, "LCTOCTB",
+                {"CODIGOEMPRESA", "CHAVELCTOCTB", "CODIGOESTAB", "DATALCTOCTB", "CONTACTBDEB", "CONTACTBCRED",
+                 "VALORLCTOCTB", "CODIGOHISTCTB", "COMPLHIST", "CHAVEORIGEM"});
+  Inserter ger(conn, "LCTOGER", {"CODIGOEMPRESA", "CHAVELCTOCTB", "SEQ", "DATALCTOCTB", "CODIGOCENTROCUSTO",
+                                 "NATURLCTOCTB", "VALORLCTOGER"});
+  int64_t chave = 1100000000;
+  for (c->First(); !c->Eof(); c->Next()) {
+    const TDateTime data = c->Fields(1)->AsDateTime();
+    int y, m, d;
+    CivilFromSerial(data, y, m, d);
+    const String origem = "IMP" + Pad(c->Fields(4)->AsInteger(), 2) + Pad(c->Fields(0)->AsInteger(), 4) + Pad(y, 4) +
+                          Pad(m, 2) + Pad(d, 2) + Pad(c->Fields(2)->AsInteger(), 4);
+    lcto.Add({1, ++chave, c->Fields(0)->AsVariant(), data, c->Fields(5)->AsVariant(), c->Fields(6)->AsVariant(),
+              c->Fields(3)->AsVariant(), c->Fields(7)->AsVariant(), Pad(m, 2) + "/" + Pad(y, 4), origem});
+    if (!c->Fields(8)->IsNull())
+      ger.Add({1, chave, 1, data, c->Fields(8)->AsVariant(), 1, c->Fields(3)->AsVariant()});
   }
 }
 
@@ -166,6 +206,7 @@ void Postings(TnDMConexao& conn, int /*scale*/) {
   const auto regras = WriteRules(conn);
   SetTables(conn);
   WritePostings(conn, regras);
+  WriteTaxPostings(conn);
 }
 
 }  // namespace fisdb::demo

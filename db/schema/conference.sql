@@ -234,7 +234,8 @@ CREATE TABLE LCTOGER (
 CREATE INDEX LCTOGER_DATA ON LCTOGER (CODIGOEMPRESA, DATALCTOCTB);
 
 -- What a fiscal line of an accounting-fiscal table posts: one posting per rule, of the value the rule names
--- (TIPOVALOR 1 the accounting value, 2 the tax, 3 the value net of the tax), from the debit to the credit account.
+-- (TIPOVALOR 1 the accounting value, 2 the tax, 3 the value net of the tax), from the debit to the credit account;
+-- with a cost centre, the posting is also split to it on both sides.
 CREATE TABLE TABELACTBFISREGRA (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOTABCTBFIS INTEGER NOT NULL,
@@ -243,14 +244,19 @@ CREATE TABLE TABELACTBFISREGRA (
   CONTACTBDEB INTEGER,
   CONTACTBCRED INTEGER,
   CODIGOHISTCTB INTEGER,
+  CODIGOCENTROCUSTO VARCHAR(20),
   PRIMARY KEY (CODIGOEMPRESA, CODIGOTABCTBFIS, SEQ)
 );
 
--- The accounts a tax debit is posted to, by tax and variation, with the cost centre of the expense.
+-- The accounts a tax debit (state, municipal or federal, by tax code and variation) is posted to, with the cost
+-- centre of the expense. TIPOIMPOSTO is the kind the posting is filed under: 1 ICMS, 2 ISS, 10 IPI, 11 FunRural,
+-- 13 ICMS ST, 30 Simples, 32 real profit PIS/COFINS, 33 Simples Nacional, 34 real profit IRPJ/CSLL, 39 presumed
+-- profit PIS/COFINS, 40 presumed profit IRPJ/CSLL.
 CREATE TABLE IMPOSTOCTB (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOIMPOSTO INTEGER NOT NULL,
   VARIACAOIMPOSTO INTEGER NOT NULL,
+  TIPOIMPOSTO INTEGER NOT NULL,
   CONTACTBDEB INTEGER,
   CONTACTBCRED INTEGER,
   CODIGOHISTCTB INTEGER,

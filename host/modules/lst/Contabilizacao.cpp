@@ -3,7 +3,8 @@
 // ICMS line of an entry (pEntrada) or exit (pSaida), and each withheld entry (pEntradaRet), posts one posting per
 // rule of its accounting-fiscal table (TABELACTBFISREGRA) of the value the rule names (TIPOVALOR 1 the accounting
 // value, 2 the tax, 3 the value net of the tax; nothing when it is 0), from the rule's debit to its credit account,
-// with the rule's history and the document number as complement. The origin key is "ME", "RE" or "MS" and the
+// with the rule's history and the document number as complement; a rule with a cost centre also splits the posting
+// to it on both sides (PrepararDM("TnFisDMLctoFisGer"), NATURLCTOCTB 1 debit, 2 credit). The origin key is "ME", "RE" or "MS" and the
 // entry's key in 10 digits, with the table code in four more digits in conference mode ("pConferencia" 1); SEQ
 // numbers a key's postings. Informar is 2 when the accounting (LCTOCTB) already holds a posting of the origin key,
 // else 1. The trade-note switches (pDuplicataEnt, pDuplicataSai) post nothing yet, and nothing is ever recorded:
@@ -28,20 +29,20 @@ struct Origem {
 const Origem kOrigens[] = {
     {"pEntrada", "ME",
      "select C.CHAVELCTOFISENT CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORIMPOSTO, L.NUMERONF, "
-     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB from LCTOFISENTCFOP C join LCTOFISENT L on "
+     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISENTCFOP C join LCTOFISENT L on "
      "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFISENT = C.CHAVELCTOFISENT join TABELACTBFISREGRA R on "
      "R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where C.CODIGOEMPRESA = :e and "
      "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and C.DATALCTOFIS between :i and :f order by C.DATALCTOFIS, "
      "C.CHAVELCTOFISENT, C.CODIGOCFOP, C.ALIQIMPOSTO, R.SEQ"},
     {"pEntradaRet", "RE",
      "select C.CHAVELCTOFISENTRETIDO CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORISSQN "
-     "VALORIMPOSTO, C.NUMERONF, R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB from LCTOFISENTRETIDO C "
+     "VALORIMPOSTO, C.NUMERONF, R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISENTRETIDO C "
      "join TABELACTBFISREGRA R on R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where "
      "C.CODIGOEMPRESA = :e and C.CODIGOESTAB = :s and C.DATALCTOFIS between :i and :f order by C.DATALCTOFIS, "
      "C.CHAVELCTOFISENTRETIDO, R.SEQ"},
     {"pSaida", "MS",
      "select C.CHAVELCTOFISSAI CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORIMPOSTO, L.NUMERONF, "
-     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB from LCTOFISSAICFOP C join LCTOFISSAI L on "
+     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISSAICFOP C join LCTOFISSAI L on "
      "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI join TABELACTBFISREGRA R on "
      "R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where C.CODIGOEMPRESA = :e and "
      "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and L.CANCELADA = '0' and C.DATALCTOFIS between :i and :f order by "
@@ -65,7 +66,8 @@ class TnFisDPContabilizacao : public TnDMPowerParam {
   void Calcular() override {
     TnClientDataSet* store = Nutildb::PrepararDM("TnFisDMLctoFisCtb")->DataSet();
     store->EmptyDataSet();
-    Nutildb::PrepararDM("TnFisDMLctoFisGer")->DataSet()->EmptyDataSet();
+    TnClientDataSet* ger = Nutildb::PrepararDM("TnFisDMLctoFisGer")->DataSet();
+    ger->EmptyDataSet();
     if (Trim(Param("pGravarLctoCtb")) != "0" && !Trim(Param("pGravarLctoCtb")).empty())
       throw Exception("A gravação dos lançamentos contábeis não está disponível: informe pGravarLctoCtb = 0.");
     const bool conferencia = Integer("pConferencia") == 1;
@@ -86,11 +88,14 @@ class TnFisDPContabilizacao : public TnDMPowerParam {
         const String origem = o.Prefixo + FormatFloat("0000000000", f("CHAVE")->AsFloat());
         seq = origem == ultima ? seq + 1 : 1;
         ultima = origem;
+        const String chave = conferencia ? origem + FormatFloat("0000", f("CODIGOTABCTBFIS")->AsFloat()) : origem;
+        const String centro = Trim(f("CODIGOCENTROCUSTO")->AsString());
+        if (!centro.empty())
+          for (int natureza : {1, 2}) ger->AppendRecord({empresa, chave, seq, centro, natureza, valor});
         store->Append();
         store->FieldByName("CODIGOEMPRESA")->SetAsInteger(empresa);
         store->FieldByName("CODIGOESTAB")->SetAsInteger(estab);
-        store->FieldByName("CHAVEORIGEM")->SetAsString(
-            conferencia ? origem + FormatFloat("0000", f("CODIGOTABCTBFIS")->AsFloat()) : origem);
+        store->FieldByName("CHAVEORIGEM")->SetAsString(chave);
         store->FieldByName("SEQ")->SetAsInteger(seq);
         store->FieldByName("DATALCTOCTB")->SetAsDateTime(f("DATALCTOFIS")->AsDateTime());
         store->FieldByName("CONTACTBDEB")->SetValue(f("CONTACTBDEB")->AsVariant());
@@ -103,6 +108,7 @@ class TnFisDPContabilizacao : public TnDMPowerParam {
       }
     }
     store->First();
+    ger->First();
   }
 
  private:

@@ -4,18 +4,12 @@
 // each company closed with its counts and sums.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <set>
 #include <vector>
 
-#include "reports/conference/common/Conference.h"
 #include "reports/conference/common/Postings.h"
 
-class TField;
-class TnDMPowerParam;
-
-class TAccountingEntryCheck : public listings::TListing {
+class TAccountingEntryCheck : public conference::TPostingCheck {
  public:
   explicit TAccountingEntryCheck(TnrwReport* rep);
   ~TAccountingEntryCheck() override;
@@ -26,21 +20,12 @@ class TAccountingEntryCheck : public listings::TListing {
   void DoParamExit(TObject*, TnpqParamItem*) override {}
 
  protected:
+  void PrepararGerador() override;
+  void ImprimirEstab() override;
   void ReleaseRun() override;
 
  private:
-  bool VerificarOpcao(const String& codigo) const;
-  void CarregarPlanoEspec(int empresa);
-  bool Gerar(const String& nomeEstab);
-  void ImprimirLancamentos();
-  String Historico(const TField* codigo, const String& complemento);
-  String DescrConta(const TField* conta) const;
+  bool Gerar();
 
-  std::unique_ptr<TnDMPowerParam> FDM;
-  std::map<int64_t, String> curPlanoEspec;
-  std::unique_ptr<std::map<int, String>> curHistorico;
   std::set<std::vector<String>> curVerifExiste;
-  conference::TotaisEmpresa FTotais;
-  bool FConferencia = false;
-  TDateTime FDataInicial, FDataFinal;
 };

@@ -1,7 +1,14 @@
 // The accounting conferences' origin keys, marks and company totals.
 #include "reports/conference/common/Postings.h"
 
+#include "host/data/ClientDataSet.h"
+#include "host/data/DMClientDataSet.h"
 #include "host/data/Nutil.h"
+#include "host/data/Nutildb.h"
+#include "host/modules/DMPowerParam.h"
+#include "host/report/CabecalhoRelatorio.h"
+#include "host/util/Xorbfuncoes_u.h"
+#include "reports/conference/common/Conference.h"
 
 namespace conference {
 
@@ -105,6 +112,185 @@ void ImprimirTotaisEmpresa(TnrwBaseDll& report, const TotaisEmpresa& t, int empr
     report.RepParam("R7", FormatFloat("#,##0.00", Nutil::RoundValor(t.ValorDeb - t.ValorCred)));
   }
   report.RepPrintSection(12);
+}
+
+TPostingCheck::TPostingCheck(TnrwReport* rep) : TListing(rep) {}
+
+TPostingCheck::~TPostingCheck() = default;
+
+void TPostingCheck::ReleaseRun() {
+  if (FDM) {
+    TnDMPowerParam* m = FDM.release();
+    Xorbfuncoes_u::DestruirDMDefinitivo(m);
+  }
+  FPlano.clear();
+  FHistorico.reset();
+}
+
+void TPostingCheck::LerDatas() {
+  FDataInicial = DataObrigatoria(RepParam("pDataInicial"), "Data inicial inválida.");
+  FDataFinal = DataObrigatoria(RepParam("pDataFinal"), "Data final inválida.");
+  if (FDataInicial > FDataFinal) throw Exception("Data inicial deve ser anteior a data final.");
+  FTextoConferencia = RepParam("pConferencia");
+  FConferencia = StrToIntDef(Trim(FTextoConferencia), 0) == 1;
+}
+
+void TPostingCheck::Executar(const String& gerador, bool withMarked) {
+  EndOfRun end{*this};
+  CreateHeader({13, 13}, false, 14);
+  FTotais = {};
+  FDM.reset(TnDMPowerParam::Criar(gerador));
+  PrepararGerador();
+  TnClientDataSet* main = DataSet();
+  const int total = main->RecordCount();
+  int feitos = 0, ultimaEmpresa = -1;
+  for (main->First(); !main->Eof();) {
+    FCodigoEmpresa = main->FieldByName("CODIGOEMPRESA")->AsInteger();
+    FCodigoEstab = main->FieldByName("CODIGOESTAB")->AsInteger();
+    FNomeEstab = main->FieldByName("NOMEESTAB")->AsString();
+    const String nomeEmpresa = main->FieldByName("NOMEEMPRESA")->AsString();
+    if (FCodigoEmpresa != ultimaEmpresa) {
+      std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
+          "select CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :CodigoEmpresa", VarArrayOf({FCodigoEmpresa})));
+      FPlano.clear();
+      for (c->First(); !c->Eof(); c->Next()) FPlano[static_cast<int64_t>(c->Fields(0)->AsFloat())] = c->Fields(1)->AsString();
+    }
+    ultimaEmpresa = FCodigoEmpresa;
+    FCabecalho->SetCodigoEstab(IntToStr(FCodigoEstab));
+    FCabecalho->Executar(FCodigoEmpresa);
+    ImprimirEstab();
+    if (Rep()->CSLShowProgress(++feitos, total)) return;
+    main->Next();
+    const bool outra = main->Eof() || main->FieldByName("CODIGOEMPRESA")->AsInteger() != FCodigoEmpresa;
+    if (FTotais.Impresso && outra) {
+      ImprimirTotaisEmpresa(*this, FTotais, FCodigoEmpresa, nomeEmpresa, withMarked);
+      if (!main->Eof()) FCabecalho->Executar(main->FieldByName("CODIGOEMPRESA")->AsInteger());
+      if (!Continuous()) Rep()->SetCSLIsPageEnd(true);
+      Rep()->SetPageNo(0);
+      FTotais = {};
+    }
+  }
+}
+
+void TPostingCheck::ParametrosEstab() {
+  FDM->Params()->Param("pCodigoEmpresa")->SetAsString(IntToStr(FCodigoEmpresa));
+  FDM->Params()->Param("pCodigoEstab")->SetAsString(IntToStr(FCodigoEstab));
+}
+
+void ParametrosMovimento(const TnrwBaseDll& report, TnDMPowerParam& gerador, TDateTime inicial, TDateTime final,
+                         const String& conferencia) {
+  auto* p = gerador.Params();
+  p->Param("pDataInicial")->SetAsDate(inicial);
+  p->Param("pDataFinal")->SetAsDate(final);
+  p->Param("pIndividual")->SetAsString("0");
+  p->Param("pGravarLctoCtb")->SetAsString("0");
+  p->Param("pConferencia")->SetAsString(conferencia);
+  const String opcoes = AnsiUpperCase(report.RepParam("pContabilizar"));
+  const char* const origens[][2] = {
+      {"1", "pEntrada"}, {"2", "pEntradaRet"}, {"3", "pSaida"}, {"4", "pDuplicataEnt"}, {"5", "pDuplicataSai"}};
+  for (const auto& o : origens) p->Param(o[1])->SetAsInteger(opcoes.find(o[0]) != String::npos ? 1 : 0);
+}
+
+void TPostingCheck::ImprimirCentrosCusto(TnClientDataSet* ger, TnClientDataSet* postings,
+                                         const std::function<void()>& entry) {
+  ger->SetFiltered(false);
+  ger->SetFilter("CODIGOEMPRESA = " + Nutil::ValorParaFiltro(Variant(FCodigoEmpresa), ftInteger) + " and CHAVEORIGEM = " +
+                 Nutil::ValorParaFiltro(postings->FieldByName("CHAVEORIGEM")->AsVariant(), ftString) + " and SEQ = " +
+                 Nutil::ValorParaFiltro(postings->FieldByName("SEQ")->AsVariant(), ftInteger));
+  ger->SetFiltered(true);
+  const TField* deb = postings->FieldByName("CONTACTBDEB");
+  const TField* cred = postings->FieldByName("CONTACTBCRED");
+  auto conta = [](const TField* f) { return f->AsFloat() != 0 ? FormatFloat("0", f->AsFloat()) : String(); };
+  for (ger->First(); !ger->Eof(); ger->Next()) {
+    const double valor = ger->FieldByName("VALORLCTOGER")->AsFloat();
+    const bool debito = ger->FieldByName("NATURLCTOCTB")->AsInteger() == 1;
+    RepParam("R5", debito ? conta(deb) : String());
+    RepParam("R10", debito ? DescrConta(deb) : String());
+    RepParam("R6", debito ? String() : conta(cred));
+    RepParam("R11", debito ? String() : DescrConta(cred));
+    RepParam("R4", ger->FieldByName("CODIGOCENTROCUSTO")->AsString());
+    RepParam("R7", FormatFloat("#,##0.00", valor));
+    if (entry) entry();
+    RepPrintSection(8);
+    FTotais.Somar(debito, !debito, valor, false);
+  }
+}
+
+const char* const kOpcoesImposto[10] = {"pContabilizarICMS",
+                                        "pContabilizarISS",
+                                        "pContabilizarIPI",
+                                        "pContabilizarFunRural",
+                                        "pContabilizarLucroPresumidoPISCOFINS",
+                                        "pContabilizarSIMPLES",
+                                        "pContabilizarLucroPresumidoIRPJCSLL",
+                                        "pContabilizarLucroRealPISCOFINS",
+                                        "pContabilizarSSIMPLES",
+                                        "pContabilizarLucroRealIRPJCSLL"};
+
+void ParametrosImposto(TnDMPowerParam& gerador, TDateTime inicial, TDateTime final, const String& conferencia,
+                       int empresa, int estab, const String& opcao) {
+  auto* p = gerador.Params();
+  p->Param("pDataInicial")->SetAsDate(inicial);
+  p->Param("pDataFinal")->SetAsDate(final);
+  p->Param("pIndividual")->SetAsString("0");
+  p->Param("pGravarLctoCtb")->SetAsString("0");
+  p->Param("pConferencia")->SetAsString(conferencia);
+  p->Param("pCodigoEmpresa")->SetAsString(IntToStr(empresa));
+  p->Param("pCodigoEstab")->SetAsString(IntToStr(estab));
+  for (const char* o : kOpcoesImposto) p->Param(o)->SetAsString("0");
+  if (!opcao.empty()) p->Param(opcao)->SetAsString("1");
+}
+
+std::vector<String> OpcoesImposto(const TnrwBaseDll& report) {
+  std::vector<String> out;
+  for (const String& o : Nutil::StrToStrArray(Trim(report.RepParam("pContabilizar")), ";")) out.push_back(Trim(o));
+  return out;
+}
+
+ExistenciaLcto::ExistenciaLcto(String sql, String index) : FSql(std::move(sql)), FIndex(std::move(index)) {}
+
+ExistenciaLcto::~ExistenciaLcto() = default;
+
+bool ExistenciaLcto::Existe(int empresa, TDateTime inicial, TDateTime final, const String& chave,
+                            const std::vector<Variant>& valores) {
+  if (!FCursor || empresa != FEmpresa || chave != FChave) {
+    FEmpresa = empresa;
+    FChave = chave;
+    listings::OpenOrRefresh(FCursor, FSql, VarArrayOf({empresa, inicial, final, chave}), FIndex);
+    ++FLeituras;
+  }
+  return FCursor->FindKey(valores);
+}
+
+String TPostingCheck::Ordem() const {
+  const int ordem = StrToIntDef(Trim(RepParam("pOrdenacao")), 2);
+  return ordem == 1 ? "CHAVEORIGEM;DATALCTOCTB" : ordem == 2 ? "DATALCTOCTB;CHAVEORIGEM" : "";
+}
+
+TnClientDataSet* TPostingCheck::Lancamentos(const String& modulo, bool ordenar) {
+  TnClientDataSet* c = Nutildb::PrepararDM(modulo, "", false, true, "")->DataSet();
+  c->SetFiltered(false);
+  c->SetFilter("");
+  if (ordenar) c->SetIndexFieldNames(Ordem());
+  return c;
+}
+
+String TPostingCheck::DescrConta(const TField* conta) const {
+  if (conta->IsNull()) return "";
+  const auto it = FPlano.find(static_cast<int64_t>(conta->AsFloat()));
+  return it == FPlano.end() ? String() : it->second;
+}
+
+String TPostingCheck::Historico(const TField* codigo, const String& complemento) {
+  if (!FHistorico) {
+    FHistorico = std::make_unique<std::map<int, String>>();
+    std::unique_ptr<TnClientDataSet> h(
+        Nutildb::ExecutarSQL("select CODIGOHISTCTB, DESCRHISTCTB from HISTORICOCTB", Null));
+    for (h->First(); !h->Eof(); h->Next()) (*FHistorico)[h->Fields(0)->AsInteger()] = h->Fields(1)->AsString();
+  }
+  if (codigo->IsNull()) return complemento;
+  const auto it = FHistorico->find(codigo->AsInteger());
+  return it == FHistorico->end() ? complemento : Nutil::MontarHist(it->second, complemento);
 }
 
 }  // namespace conference
