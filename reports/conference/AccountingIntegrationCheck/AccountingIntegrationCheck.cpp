@@ -103,10 +103,9 @@ bool TAccountingIntegrationCheck::ImprimirEstab() {
   nDMConexao->StartTransactionRO(1);
   try {
     const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal});
-    if (curLCTOCTB)
-      Nutildb::RefreshSQL(curLCTOCTB.get(), valores);
-    else
-      curLCTOCTB.reset(Nutildb::ExecutarSQL(SqlLancamentos(FOrigem, FFiltros), valores));
+    listings::OpenOrRefresh(curLCTOCTB, SqlLancamentos(FOrigem, FFiltros), valores,
+                              // The engines sort a missing account differently: the cursor's own order is the same.
+                              "CFOP;CLASSIFCONTADEB;CLASSIFCONTACRED;CHAVELCTOCTB");
     c = curLCTOCTB.get();
     auto f = [c](const char* campo) { return c->FieldByName(campo); };
     FCFOP = 0;
