@@ -80,20 +80,22 @@ std::map<int, std::vector<Regra>> WriteRules(TnDMConexao& conn) {
   const std::map<int, std::vector<Regra>> regras = {
       {2, {{1, 20, 80, 1, "2.01"}, {2, 90, 70, 3, "2.01"}}},  // sales on credit and their ICMS, on the sales centre
       {4, {{1, 40, 60, 2, "1.03"}, {2, 30, 40, 3}}},          // purchases and the ICMS to recover
-      {8, {{1, 95, 20, 6}}},                   // returns of sales
-      {9, {{1, 60, 40, 6}}},                   // returns of purchases
-      {10, {{1, 41, 61, 2}}},                  // freight on purchases
-      {11, {{3, 101, 60, 4}, {2, 101, 74, 5}}},  // services taken: net to the supplier, the ISSQN withheld
-      {12, {{1, 50, 62, 2}}}};                 // fixed assets
-  Inserter regra(conn, "TABELACTBFISREGRA", {"CODIGOEMPRESA", "CODIGOTABCTBFIS", "SEQ", "TIPOVALOR", "CONTACTBDEB",
-                                             "CONTACTBCRED", "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
+      {8, {{1, 95, 20, 6}}},                                  // returns of sales
+      {9, {{1, 60, 40, 6}}},                                  // returns of purchases
+      {10, {{1, 41, 61, 2}}},                                 // freight on purchases
+      {11, {{3, 101, 60, 4}, {2, 101, 74, 5}}},               // services taken: net to the supplier, the ISSQN withheld
+      {12, {{1, 50, 62, 2}}}};                                // fixed assets
+  Inserter regra(conn, "TABELACTBFISREGRA",
+                 {"CODIGOEMPRESA", "CODIGOTABCTBFIS", "SEQ", "TIPOVALOR", "CONTACTBDEB", "CONTACTBCRED",
+                  "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
   for (int empresa : {1, 2})
     for (const auto& [tabela, lista] : regras)
       for (size_t i = 0; i < lista.size(); ++i)
         regra.Add({empresa, tabela, static_cast<int>(i + 1), lista[i].Tipo, lista[i].Debito, lista[i].Credito,
                    lista[i].Historico, lista[i].CentroCusto ? Variant(lista[i].CentroCusto) : Variant()});
-  Inserter imposto(conn, "IMPOSTOCTB", {"CODIGOEMPRESA", "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "TIPOIMPOSTO",
-                                        "CONTACTBDEB", "CONTACTBCRED", "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
+  Inserter imposto(conn, "IMPOSTOCTB",
+                   {"CODIGOEMPRESA", "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "TIPOIMPOSTO", "CONTACTBDEB", "CONTACTBCRED",
+                    "CODIGOHISTCTB", "CODIGOCENTROCUSTO"});
   for (int empresa : {1, 2}) {
     imposto.Add({empresa, 1, 1, 1, 103, 70, 7, "1.01"});
     imposto.Add({empresa, 13, 1, 13, 103, 72, 7, Variant()});
@@ -138,8 +140,8 @@ void WritePostings(TnDMConexao& conn, const std::map<int, std::vector<Regra>>& r
        "C.CHAVELCTOFISSAI where C.CODIGOEMPRESA = 1 and C.CODIGOESTAB = 1 and C.TIPOIMPOSTO = 1 and L.CANCELADA = "
        "'0' and C.DATALCTOFIS between :i and :f order by C.CHAVELCTOFISSAI, C.CODIGOCFOP, C.ALIQIMPOSTO"}};
   for (const auto& o : origens) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(o.Sql, VarArrayOf({Day(2026, 1, 1), Day(2026, 1, 31)}),
-                                                            true, true, -1, "", &conn));
+    std::unique_ptr<TnClientDataSet> c(
+        Nutildb::ExecutarSQL(o.Sql, VarArrayOf({Day(2026, 1, 1), Day(2026, 1, 31)}), true, true, -1, "", &conn));
     for (c->First(); !c->Eof(); c->Next()) {
       const int64_t documento = c->Fields(0)->AsLargeInt();
       if (documento % 3 == 0) continue;  // a third of the documents is not carried yet
@@ -183,8 +185,9 @@ void WriteTaxPostings(TnDMConexao& conn) {
   Inserter lcto(conn, "LCTOCTB",
                 {"CODIGOEMPRESA", "CHAVELCTOCTB", "CODIGOESTAB", "DATALCTOCTB", "CONTACTBDEB", "CONTACTBCRED",
                  "VALORLCTOCTB", "CODIGOHISTCTB", "COMPLHIST", "CHAVEORIGEM"});
-  Inserter ger(conn, "LCTOGER", {"CODIGOEMPRESA", "CHAVELCTOCTB", "SEQ", "DATALCTOCTB", "CODIGOCENTROCUSTO",
-                                 "NATURLCTOCTB", "VALORLCTOGER"});
+  Inserter ger(
+      conn, "LCTOGER",
+      {"CODIGOEMPRESA", "CHAVELCTOCTB", "SEQ", "DATALCTOCTB", "CODIGOCENTROCUSTO", "NATURLCTOCTB", "VALORLCTOGER"});
   int64_t chave = 1100000000;
   for (c->First(); !c->Eof(); c->Next()) {
     const TDateTime data = c->Fields(1)->AsDateTime();
@@ -194,8 +197,7 @@ void WriteTaxPostings(TnDMConexao& conn) {
                           Pad(m, 2) + Pad(d, 2) + Pad(c->Fields(2)->AsInteger(), 4);
     lcto.Add({1, ++chave, c->Fields(0)->AsVariant(), data, c->Fields(5)->AsVariant(), c->Fields(6)->AsVariant(),
               c->Fields(3)->AsVariant(), c->Fields(7)->AsVariant(), Pad(m, 2) + "/" + Pad(y, 4), origem});
-    if (!c->Fields(8)->IsNull())
-      ger.Add({1, chave, 1, data, c->Fields(8)->AsVariant(), 1, c->Fields(3)->AsVariant()});
+    if (!c->Fields(8)->IsNull()) ger.Add({1, chave, 1, data, c->Fields(8)->AsVariant(), 1, c->Fields(3)->AsVariant()});
   }
 }
 

@@ -151,9 +151,8 @@ TEST(NutilCodes, PreencherEsquerdaPadsToTheWidthAndKeepsLongerText) {
     char ch;
     const char* esperado;
   };
-  const Caso casos[] = {{"7", 3, '0', "007"},   {"", 2, '0', "00"},        {"123", 3, '0', "123"},
-                        {"12345", 3, '0', "12345"}, {"ab", 4, ' ', "  ab"}, {"9", 0, '0', "9"},
-                        {"9", -2, '0', "9"}};
+  const Caso casos[] = {{"7", 3, '0', "007"},   {"", 2, '0', "00"}, {"123", 3, '0', "123"}, {"12345", 3, '0', "12345"},
+                        {"ab", 4, ' ', "  ab"}, {"9", 0, '0', "9"}, {"9", -2, '0', "9"}};
   for (const Caso& c : casos) EXPECT_EQ(Nutil::PreencherEsquerda(c.texto, c.n, c.ch), c.esperado) << c.texto;
 }
 

@@ -4,10 +4,10 @@
 // rule of its accounting-fiscal table (TABELACTBFISREGRA) of the value the rule names (TIPOVALOR 1 the accounting
 // value, 2 the tax, 3 the value net of the tax; nothing when it is 0), from the rule's debit to its credit account,
 // with the rule's history and the document number as complement; a rule with a cost centre also splits the posting
-// to it on both sides (PrepararDM("TnFisDMLctoFisGer"), NATURLCTOCTB 1 debit, 2 credit). The origin key is "ME", "RE" or "MS" and the
-// entry's key in 10 digits, with the table code in four more digits in conference mode ("pConferencia" 1); SEQ
-// numbers a key's postings. Informar is 2 when the accounting (LCTOCTB) already holds a posting of the origin key,
-// else 1. The trade-note switches (pDuplicataEnt, pDuplicataSai) post nothing yet, and nothing is ever recorded:
+// to it on both sides (PrepararDM("TnFisDMLctoFisGer"), NATURLCTOCTB 1 debit, 2 credit). The origin key is "ME", "RE"
+// or "MS" and the entry's key in 10 digits, with the table code in four more digits in conference mode ("pConferencia"
+// 1); SEQ numbers a key's postings. Informar is 2 when the accounting (LCTOCTB) already holds a posting of the origin
+// key, else 1. The trade-note switches (pDuplicataEnt, pDuplicataSai) post nothing yet, and nothing is ever recorded:
 // "pGravarLctoCtb" other than 0 is refused.
 #include <set>
 
@@ -21,28 +21,31 @@
 namespace {
 
 struct Origem {
-  const char* Chave;     // the switch
-  const char* Prefixo;   // of the origin key
-  const char* Sql;       // lines with their rules: key, date, table, accounting value, tax, document, rule...
+  const char* Chave;    // the switch
+  const char* Prefixo;  // of the origin key
+  const char* Sql;      // lines with their rules: key, date, table, accounting value, tax, document, rule...
 };
 
 const Origem kOrigens[] = {
     {"pEntrada", "ME",
      "select C.CHAVELCTOFISENT CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORIMPOSTO, L.NUMERONF, "
-     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISENTCFOP C join LCTOFISENT L on "
+     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISENTCFOP C join "
+     "LCTOFISENT L on "
      "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFISENT = C.CHAVELCTOFISENT join TABELACTBFISREGRA R on "
      "R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where C.CODIGOEMPRESA = :e and "
      "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and C.DATALCTOFIS between :i and :f order by C.DATALCTOFIS, "
      "C.CHAVELCTOFISENT, C.CODIGOCFOP, C.ALIQIMPOSTO, R.SEQ"},
     {"pEntradaRet", "RE",
      "select C.CHAVELCTOFISENTRETIDO CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORISSQN "
-     "VALORIMPOSTO, C.NUMERONF, R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISENTRETIDO C "
+     "VALORIMPOSTO, C.NUMERONF, R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from "
+     "LCTOFISENTRETIDO C "
      "join TABELACTBFISREGRA R on R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where "
      "C.CODIGOEMPRESA = :e and C.CODIGOESTAB = :s and C.DATALCTOFIS between :i and :f order by C.DATALCTOFIS, "
      "C.CHAVELCTOFISENTRETIDO, R.SEQ"},
     {"pSaida", "MS",
      "select C.CHAVELCTOFISSAI CHAVE, C.DATALCTOFIS, C.CODIGOTABCTBFIS, C.VALORCONTABIL, C.VALORIMPOSTO, L.NUMERONF, "
-     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISSAICFOP C join LCTOFISSAI L on "
+     "R.TIPOVALOR, R.CONTACTBDEB, R.CONTACTBCRED, R.CODIGOHISTCTB, R.CODIGOCENTROCUSTO from LCTOFISSAICFOP C join "
+     "LCTOFISSAI L on "
      "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI join TABELACTBFISREGRA R on "
      "R.CODIGOEMPRESA = C.CODIGOEMPRESA and R.CODIGOTABCTBFIS = C.CODIGOTABCTBFIS where C.CODIGOEMPRESA = :e and "
      "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and L.CANCELADA = '0' and C.DATALCTOFIS between :i and :f order by "

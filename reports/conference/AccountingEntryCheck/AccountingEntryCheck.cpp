@@ -48,8 +48,7 @@ void TAccountingEntryCheck::ImprimirEstab() {
     const String data = f("DATALCTOCTB")->IsNull() ? String() : DateToStr(f("DATALCTOCTB")->AsDateTime());
     if (!curVerifExiste
              .insert({tipo, o.Documento, data, f("CONTACTBDEB")->AsString(), f("CONTACTBCRED")->AsString(),
-                      FormatFloat("0.00", valor), f("CODIGOHISTCTB")->AsString(), f("COMPLHIST")->AsString(),
-                      o.Numero})
+                      FormatFloat("0.00", valor), f("CODIGOHISTCTB")->AsString(), f("COMPLHIST")->AsString(), o.Numero})
              .second)
       continue;
     const bool debito = f("CONTACTBDEB")->AsFloat() != 0, credito = f("CONTACTBCRED")->AsFloat() != 0;

@@ -1,12 +1,11 @@
 // Accounting entry conference: the generated postings of the options asked for with their existence in the
 // accounting, a repeated posting listed once, the company totals; conference mode; nothing recorded; a generator
 // that fails for one establishment told, nothing printed for it, the next one printed.
-#include "reports/conference/common/testing/PostingFixture.h"
-
 #include "host/data/ClientDataSet.h"
 #include "host/data/DMClientDataSet.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
+#include "reports/conference/common/testing/PostingFixture.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ TEST_P(AccountingEntryCheck, GeneratedPostingsAgainstTheAccounting) {
                    "*MS|3|07/01/2026|20|80|300,00|12|Não|Clientes|Vendas"}));
   ASSERT_EQ(r->Values(10, "REmpresa").size(), 1u);
   EXPECT_EQ(r->Values(10, "REmpresa").at(0).rfind("Total da Empresa: 0001 ", 0), 0u);
-  EXPECT_EQ(r->Linhas(12, {"RT1", "RT2", "RT3", "RT4", "RT5", "RT6", "RT7"}),
-            (Lista{"3|3|3|1|418,00|418,00|0,00"}));
+  EXPECT_EQ(r->Linhas(12, {"RT1", "RT2", "RT3", "RT4", "RT5", "RT6", "RT7"}), (Lista{"3|3|3|1|418,00|418,00|0,00"}));
   EXPECT_EQ(Contagens(), antes);
   // Conference mode: the mark is the number the generator left in the key (the table), the key is not read.
   EXPECT_EQ(Run({{"pConferencia", "1"}})->Linhas(8, {"R1", "R2", "R8"}), (Lista{"ME|1|4", "ME|1|4", "*MS|3|2"}));
@@ -42,7 +40,9 @@ TEST_P(AccountingEntryCheck, GeneratedPostingsAgainstTheAccounting) {
 TEST_P(AccountingEntryCheck, DatesChecked) {
   EXPECT_EQ(conferencetest::Recusa([&] { Run({{"pDataInicial", ""}}); }), String("Data inicial inválida."));
   EXPECT_EQ(conferencetest::Recusa([&] { Run({{"pDataFinal", "x"}}); }), String("Data final inválida."));
-  EXPECT_EQ(conferencetest::Recusa([&] { Run({{"pDataFinal", "31/12/2025"}}); }),
+  EXPECT_EQ(conferencetest::Recusa([&] {
+              Run({{"pDataFinal", "31/12/2025"}});
+            }),
             String("Data inicial deve ser anteior a data final."));
 }
 
@@ -66,9 +66,8 @@ class Falha : public TnDMPowerParam {
 };
 
 TEST_P(AccountingEntryCheck, FailingGeneratorToldAndNothingPrintedForIt) {
-  auto anterior = Nutilform::SubstituirModulo("TnFisDPContabilizacao", [](TComponent* o) -> TComponent* {
-    return new Falha(o);
-  });
+  auto anterior =
+      Nutilform::SubstituirModulo("TnFisDPContabilizacao", [](TComponent* o) -> TComponent* { return new Falha(o); });
   std::unique_ptr<ListingRun> r;
   try {
     r = Run({{"pCodigoEstab", "1-2"}});

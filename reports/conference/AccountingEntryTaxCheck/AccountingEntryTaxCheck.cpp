@@ -42,7 +42,8 @@ void TAccountingEntryTaxCheck::ReleaseRun() {
 void TAccountingEntryTaxCheck::ImprimirInterno() {
   if (DataSet()->IsEmpty()) return;
   LerDatas();
-  curLctoCtb = std::make_unique<conference::ExistenciaLcto>(kSqlExiste, "DataLctoCtb;ContaCtbDeb;ContaCtbCred;ValorLctoCtb");
+  curLctoCtb =
+      std::make_unique<conference::ExistenciaLcto>(kSqlExiste, "DataLctoCtb;ContaCtbDeb;ContaCtbCred;ValorLctoCtb");
   Executar("TnFisDPContabilizacaoImposto", true);
 }
 
@@ -77,11 +78,12 @@ void TAccountingEntryTaxCheck::ImprimirLancamentos(TDateTime, TDateTime) {
     RepParam("R7", Historico(f("CODIGOHISTCTB"), f("COMPLHIST")->AsString()));
     const String numero = conference::DecodificarOrigem(chave, true).Numero;
     // In conference mode the accounting is not read.
-    RepParam("R8", conference::MarcaExistencia(
-                       FConferencia, numero,
-                       !FConferencia && curLctoCtb->Existe(FCodigoEmpresa, FDataInicial, FDataFinal, chave,
-                                                           {f("DATALCTOCTB")->AsVariant(), f("CONTACTBDEB")->AsVariant(),
-                                                            f("CONTACTBCRED")->AsVariant(), Variant(valor)})));
+    RepParam("R8",
+             conference::MarcaExistencia(
+                 FConferencia, numero,
+                 !FConferencia && curLctoCtb->Existe(FCodigoEmpresa, FDataInicial, FDataFinal, chave,
+                                                     {f("DATALCTOCTB")->AsVariant(), f("CONTACTBDEB")->AsVariant(),
+                                                      f("CONTACTBCRED")->AsVariant(), Variant(valor)})));
     RepParam("R9", DescrConta(f("CONTACTBDEB")));
     RepParam("R10", DescrConta(f("CONTACTBCRED")));
     RepPrintSection(8);

@@ -39,7 +39,9 @@ TEST_P(AccountingEntryTaxCheck, TaxPostingsMonthByMonth) {
 
 TEST_P(AccountingEntryTaxCheck, DatesChecked) {
   EXPECT_EQ(conferencetest::Recusa([&] { Run({{"pDataInicial", "0"}}); }), String("Data inicial inválida."));
-  EXPECT_EQ(conferencetest::Recusa([&] { Run({{"pDataFinal", "31/12/2025"}}); }),
+  EXPECT_EQ(conferencetest::Recusa([&] {
+              Run({{"pDataFinal", "31/12/2025"}});
+            }),
             String("Data inicial deve ser anteior a data final."));
 }
 

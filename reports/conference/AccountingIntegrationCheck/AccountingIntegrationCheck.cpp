@@ -104,8 +104,8 @@ bool TAccountingIntegrationCheck::ImprimirEstab() {
   try {
     const Variant valores = VarArrayOf({FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal});
     listings::OpenOrRefresh(curLCTOCTB, SqlLancamentos(FOrigem, FFiltros), valores,
-                              // The engines sort a missing account differently: the cursor's own order is the same.
-                              "CFOP;CLASSIFCONTADEB;CLASSIFCONTACRED;CHAVELCTOCTB");
+                            // The engines sort a missing account differently: the cursor's own order is the same.
+                            "CFOP;CLASSIFCONTADEB;CLASSIFCONTACRED;CHAVELCTOCTB");
     c = curLCTOCTB.get();
     auto f = [c](const char* campo) { return c->FieldByName(campo); };
     FCFOP = 0;
@@ -201,11 +201,11 @@ void TAccountingIntegrationCheck::BlocoCFOP(Totais& totais) {
   }
   FCFOP = c->FieldByName("CFOP")->AsInteger();
   if (FCabecalho) FCabecalho->Executar(FCodigoEmpresa);
-  const Variant descr = nDMSQLDataSet->PegarValorCampo(
-      "CFOP", "DESCRCFOP",
-      "CODIGOEMPRESA = " + Nutil::ValorParaSQL(Variant(FCodigoEmpresa), ftInteger) +
-          " AND CODIGOESTAB = " + Nutil::ValorParaSQL(Variant(FCodigoEstab), ftInteger) +
-          " AND CODIGOCFOP = " + Nutil::ValorParaSQL(Variant(FCFOP), ftInteger));
+  const Variant descr =
+      nDMSQLDataSet->PegarValorCampo("CFOP", "DESCRCFOP",
+                                     "CODIGOEMPRESA = " + Nutil::ValorParaSQL(Variant(FCodigoEmpresa), ftInteger) +
+                                         " AND CODIGOESTAB = " + Nutil::ValorParaSQL(Variant(FCodigoEstab), ftInteger) +
+                                         " AND CODIGOCFOP = " + Nutil::ValorParaSQL(Variant(FCFOP), ftInteger));
   RepParam("RTexto", "Natureza: " + Nfissfuncoes_u::FormatarCFOP(IntToStr(FCFOP)) + " - " +
                          (VarIsNull(descr) ? String() : VarToStr(descr)));
   RepPrintSection(kTexto);

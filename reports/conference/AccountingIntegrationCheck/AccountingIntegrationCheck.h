@@ -35,8 +35,7 @@ class TAccountingIntegrationCheck : public listings::TListing {
 
   bool ImprimirEstab();
   void BlocoCFOP(Totais& totais);
-  void Somar(Totais& totais, int64_t conta, const String& classif, const String& descr, double debito,
-             double credito);
+  void Somar(Totais& totais, int64_t conta, const String& classif, const String& descr, double debito, double credito);
   String Historico(const TField* codigo, const TField* complemento);
 
   std::unique_ptr<TnClientDataSet> curLCTOCTB, FCurHistorico;

@@ -17,12 +17,12 @@ class AccountingIntegrationCheck : public conferencetest::ConferenceTest {
     ConferenceTest::SetUp();
     if (IsSkipped()) return;
     Pessoa(20, "BETA COMERCIO LTDA", "SP", 1, "11222333000181");
-    for (const auto& [conta, classif, descr] : std::vector<std::tuple<int, const char*, const char*>>{
-             {20, "1.1.2.01", "Clientes"},
-             {30, "1.1.3.01", "ICMS a recuperar"},
-             {40, "1.1.4.02", "Estoque"},
-             {60, "2.1.1.01", "Fornecedores"},
-             {80, "3.1.1.01", "Vendas"}})
+    for (const auto& [conta, classif, descr] :
+         std::vector<std::tuple<int, const char*, const char*>>{{20, "1.1.2.01", "Clientes"},
+                                                                {30, "1.1.3.01", "ICMS a recuperar"},
+                                                                {40, "1.1.4.02", "Estoque"},
+                                                                {60, "2.1.1.01", "Fornecedores"},
+                                                                {80, "3.1.1.01", "Vendas"}})
       Exec("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, DESCRCONTA, CLASSIFCONTA) values (1, :c, :d, :k)",
            {conta, descr, classif});
     Exec("insert into HISTORICOCTB (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Compra cfe. NF #')");
@@ -55,8 +55,8 @@ class AccountingIntegrationCheck : public conferencetest::ConferenceTest {
         "insert into LCTOCTB (CODIGOEMPRESA, CHAVELCTOCTB, CODIGOESTAB, DATALCTOCTB, CONTACTBDEB, CONTACTBCRED, "
         "VALORLCTOCTB, CHAVEORIGEM, NUMERODCTO, CODIGOHISTCTB, COMPLHIST) values (1, :k, 1, :d, :db, :cr, :v, :o, "
         ":n, :h, :c)",
-        {chave, String(data), deb == 0 ? Variant() : Variant(deb), cred == 0 ? Variant() : Variant(cred), valor,
-         origem, doc, hist, complemento});
+        {chave, String(data), deb == 0 ? Variant() : Variant(deb), cred == 0 ? Variant() : Variant(cred), valor, origem,
+         doc, hist, complemento});
   }
   std::unique_ptr<ListingRun> Run(Values values) {
     values.insert(values.begin(), {{"pDataInicial", "01/01/2026"},
@@ -75,10 +75,9 @@ TEST_P(AccountingIntegrationCheck, EntriesPerCfopWithAccountTotals) {
                    "1|05/01/2026|40|60|100,00|Compra cfe. NF 10|4|Estoque|Fornecedores",
                    "1|05/01/2026|40|60|100,00|Compra cfe. NF 10|4|Estoque|Fornecedores",
                    "2|06/01/2026|40||50,00|sem contrapartida|4|Estoque|"}));
-  EXPECT_EQ(r->Values(10, "RTexto"),
-            (Lista{"Natureza: 1.102 - Compra para comercialização", String(240, '_'),
-                   "Natureza: 5.102 - Venda de mercadoria adquirida de terceiros", String(240, '_'), "",
-                   String(240, '_'), ""}));
+  EXPECT_EQ(r->Values(10, "RTexto"), (Lista{"Natureza: 1.102 - Compra para comercialização", String(240, '_'),
+                                            "Natureza: 5.102 - Venda de mercadoria adquirida de terceiros",
+                                            String(240, '_'), "", String(240, '_'), ""}));
   // Per CFOP, then the establishment over all CFOPs: an account moved on one side has no difference.
   EXPECT_EQ(r->Linhas(12, {"RConta", "RClassif", "RValorDeb", "RValorCred", "RDif"}),
             (Lista{"30|1.1.3.01|18,00||", "40|1.1.4.02|200,00|18,00|182,00", "60|2.1.1.01||200,00|",

@@ -58,22 +58,21 @@ void TGeneralEntryTaxCheck::ImprimirEstab() {
     auto f = [c](const char* n) { return c->FieldByName(n); };
     for (c->First(); !c->Eof(); c->Next()) {
       const String chave = f("CHAVEORIGEM")->AsString();
-      RepParam("R1", (f("Informar")->AsInteger() == 1 ? "*" : "") +
-                         conference::GetDescrImposto(chave, "Subst Trib", false));
+      RepParam("R1",
+               (f("Informar")->AsInteger() == 1 ? "*" : "") + conference::GetDescrImposto(chave, "Subst Trib", false));
       RepParam("R3", f("DATALCTOCTB")->IsNull() ? String() : DateToStr(f("DATALCTOCTB")->AsDateTime()));
       RepParam("R8", Historico(f("CODIGOHISTCTB"), f("COMPLHIST")->AsString()));
       const String numero = conference::DecodificarOrigem(chave, true).Numero;
       ImprimirCentrosCusto(ger, c, [&] {
         // In conference mode the accounting is not read.
-        RepParam("R9",
-                 conference::MarcaExistencia(
-                     FConferencia, numero,
-                     !FConferencia &&
-                         curLctoCtb->Existe(FCodigoEmpresa, FDataInicial, FDataFinal, chave,
-                                            {f("DATALCTOCTB")->AsVariant(), f("CONTACTBDEB")->AsVariant(),
-                                             f("CONTACTBCRED")->AsVariant(), f("VALORLCTOCTB")->AsVariant(),
-                                             ger->FieldByName("NATURLCTOCTB")->AsVariant(),
-                                             ger->FieldByName("CODIGOCENTROCUSTO")->AsVariant()})));
+        RepParam("R9", conference::MarcaExistencia(
+                           FConferencia, numero,
+                           !FConferencia &&
+                               curLctoCtb->Existe(FCodigoEmpresa, FDataInicial, FDataFinal, chave,
+                                                  {f("DATALCTOCTB")->AsVariant(), f("CONTACTBDEB")->AsVariant(),
+                                                   f("CONTACTBCRED")->AsVariant(), f("VALORLCTOCTB")->AsVariant(),
+                                                   ger->FieldByName("NATURLCTOCTB")->AsVariant(),
+                                                   ger->FieldByName("CODIGOCENTROCUSTO")->AsVariant()})));
       });
     }
     ger->SetFiltered(false);

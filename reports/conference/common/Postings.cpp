@@ -150,10 +150,12 @@ void TPostingCheck::Executar(const String& gerador, bool withMarked) {
     FNomeEstab = main->FieldByName("NOMEESTAB")->AsString();
     const String nomeEmpresa = main->FieldByName("NOMEEMPRESA")->AsString();
     if (FCodigoEmpresa != ultimaEmpresa) {
-      std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
-          "select CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :CodigoEmpresa", VarArrayOf({FCodigoEmpresa})));
+      std::unique_ptr<TnClientDataSet> c(
+          Nutildb::ExecutarSQL("select CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :CodigoEmpresa",
+                               VarArrayOf({FCodigoEmpresa})));
       FPlano.clear();
-      for (c->First(); !c->Eof(); c->Next()) FPlano[static_cast<int64_t>(c->Fields(0)->AsFloat())] = c->Fields(1)->AsString();
+      for (c->First(); !c->Eof(); c->Next())
+        FPlano[static_cast<int64_t>(c->Fields(0)->AsFloat())] = c->Fields(1)->AsString();
     }
     ultimaEmpresa = FCodigoEmpresa;
     FCabecalho->SetCodigoEstab(IntToStr(FCodigoEstab));
@@ -194,9 +196,10 @@ void ParametrosMovimento(const TnrwBaseDll& report, TnDMPowerParam& gerador, TDa
 void TPostingCheck::ImprimirCentrosCusto(TnClientDataSet* ger, TnClientDataSet* postings,
                                          const std::function<void()>& entry) {
   ger->SetFiltered(false);
-  ger->SetFilter("CODIGOEMPRESA = " + Nutil::ValorParaFiltro(Variant(FCodigoEmpresa), ftInteger) + " and CHAVEORIGEM = " +
-                 Nutil::ValorParaFiltro(postings->FieldByName("CHAVEORIGEM")->AsVariant(), ftString) + " and SEQ = " +
-                 Nutil::ValorParaFiltro(postings->FieldByName("SEQ")->AsVariant(), ftInteger));
+  ger->SetFilter(
+      "CODIGOEMPRESA = " + Nutil::ValorParaFiltro(Variant(FCodigoEmpresa), ftInteger) +
+      " and CHAVEORIGEM = " + Nutil::ValorParaFiltro(postings->FieldByName("CHAVEORIGEM")->AsVariant(), ftString) +
+      " and SEQ = " + Nutil::ValorParaFiltro(postings->FieldByName("SEQ")->AsVariant(), ftInteger));
   ger->SetFiltered(true);
   const TField* deb = postings->FieldByName("CONTACTBDEB");
   const TField* cred = postings->FieldByName("CONTACTBCRED");

@@ -70,7 +70,8 @@ class ExistenciaLcto {
  public:
   ExistenciaLcto(String sql, String index);
   ~ExistenciaLcto();
-  bool Existe(int empresa, TDateTime inicial, TDateTime final, const String& chave, const std::vector<Variant>& valores);
+  bool Existe(int empresa, TDateTime inicial, TDateTime final, const String& chave,
+              const std::vector<Variant>& valores);
   int Leituras() const { return FLeituras; }
 
  private:

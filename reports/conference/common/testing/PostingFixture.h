@@ -18,8 +18,8 @@ class PostingTest : public ConferenceTest {
     const struct {
       int Conta;
       const char* Descr;
-    } contas[] = {{20, "Clientes"},        {30, "ICMS a recuperar"}, {40, "Estoque"},       {60, "Fornecedores"},
-                  {70, "ICMS a recolher"}, {72, "ICMS ST"},          {73, "ISS"},           {80, "Vendas"},
+    } contas[] = {{20, "Clientes"},        {30, "ICMS a recuperar"}, {40, "Estoque"}, {60, "Fornecedores"},
+                  {70, "ICMS a recolher"}, {72, "ICMS ST"},          {73, "ISS"},     {80, "Vendas"},
                   {103, "ICMS apurado"},   {104, "ISS apurado"}};
     for (const auto& c : contas)
       Exec("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, DESCRCONTA) values (1, :c, :d)", {c.Conta, c.Descr});
@@ -28,7 +28,8 @@ class PostingTest : public ConferenceTest {
     const struct {
       int Tabela, Seq, Tipo, Deb, Cred;
       Variant Hist, Centro;
-    } regras[] = {{4, 1, 1, 40, 60, 1, "1.03"}, {4, 2, 2, 30, 40, Variant(), Variant()}, {2, 1, 1, 20, 80, Variant(), "2.01"}};
+    } regras[] = {
+        {4, 1, 1, 40, 60, 1, "1.03"}, {4, 2, 2, 30, 40, Variant(), Variant()}, {2, 1, 1, 20, 80, Variant(), "2.01"}};
     for (const auto& r : regras)
       Exec(
           "insert into TABELACTBFISREGRA (CODIGOEMPRESA, CODIGOTABCTBFIS, SEQ, TIPOVALOR, CONTACTBDEB, CONTACTBCRED, "
@@ -84,7 +85,8 @@ class PostingTest : public ConferenceTest {
   // Rows of every table a generator could write to.
   String Contagens() {
     String out;
-    for (const char* t : {"LCTOCTB", "LCTOGER", "DEBITOESTADUAL", "DEBITOMUNICIPAL", "LCTOFISENTCFOP", "LCTOFISSAICFOP"})
+    for (const char* t :
+         {"LCTOCTB", "LCTOGER", "DEBITOESTADUAL", "DEBITOMUNICIPAL", "LCTOFISENTCFOP", "LCTOFISSAICFOP"})
       out += String(t) + "=" + FloatToStr(Scalar(String("select count(*) from ") + t)) + " ";
     return out;
   }
