@@ -143,14 +143,6 @@ std::vector<String> StrToStrArray(const String& text, const String& separator) {
   return out;
 }
 
-String MontarHist(const String& templ, const String& complement) {
-  const String base = TrimRight(templ);
-  if (Trim(base).empty()) return complement;
-  const size_t at = base.find('#');
-  if (at != String::npos) return base.substr(0, at) + complement + base.substr(at + 1);
-  return complement.empty() ? base : base + " " + complement;
-}
-
 String LimparStrToInteger(const String& text, const String& padrao) {
   String digits;
   for (char c : text)

@@ -33,11 +33,6 @@ FISHOST_API double TruncDecimal(double x, int decimals = 2);
 // The parts of the text between separators, empty ones kept: "a;;b;" -> {"a", "", "b", ""}; "" -> {}.
 FISHOST_API std::vector<String> StrToStrArray(const String& text, const String& separator);
 
-// The text of an accounting history: the template (HISTORICOCTB.DESCRHISTCTB) with the posting's complement in place
-// of its first "#", or after it with a blank when the template has no "#"; a trimmed template that is empty gives
-// the complement alone.
-FISHOST_API String MontarHist(const String& templ, const String& complement);
-
 // a / b, 0 when b is 0: callers divide by amounts that may be zero.
 FISHOST_API double Dividir(double a, double b);
 // True when value is one of the list.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/NutilHist.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/rtl/DateUtils.h"
 

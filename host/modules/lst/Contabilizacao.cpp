@@ -12,11 +12,10 @@
 #include <set>
 
 #include "host/data/ClientDataSet.h"
-#include "host/data/DMClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
-#include "host/modules/DMPowerParam.h"
+#include "host/modules/lst/Lancamentos.h"
 
 namespace {
 
@@ -51,35 +50,21 @@ const Origem kOrigens[] = {
      "C.CODIGOESTAB = :s and C.TIPOIMPOSTO = 1 and L.CANCELADA = '0' and C.DATALCTOFIS between :i and :f order by "
      "C.DATALCTOFIS, C.CHAVELCTOFISSAI, C.CODIGOCFOP, C.ALIQIMPOSTO, R.SEQ"}};
 
-class TnFisDPContabilizacao : public TnDMPowerParam {
+class TnFisDPContabilizacao : public TnFisDPGeradorLancamentos {
  public:
-  explicit TnFisDPContabilizacao(TComponent* owner) : TnDMPowerParam(owner) {
-    DeclareParam("pDataInicial", ParamKind::Date);
-    DeclareParam("pDataFinal", ParamKind::Date);
-    DeclareParam("pIndividual", ParamKind::Text, "0");
-    DeclareParam("pGravarLctoCtb", ParamKind::Text, "0");
-    DeclareParam("pConferencia", ParamKind::Text, "0");
+  explicit TnFisDPContabilizacao(TComponent* owner) : TnFisDPGeradorLancamentos(owner) {
     for (const char* n : {"pEntrada", "pEntradaRet", "pSaida", "pDuplicataEnt", "pDuplicataSai"})
       DeclareParam(n, ParamKind::Integer, "0");
-    DeclareParam("pCodigoEmpresa", ParamKind::Integer);
-    DeclareParam("pCodigoEstab", ParamKind::Integer);
   }
 
  protected:
   void Calcular() override {
-    TnClientDataSet* store = Nutildb::PrepararDM("TnFisDMLctoFisCtb")->DataSet();
-    store->EmptyDataSet();
-    TnClientDataSet* ger = Nutildb::PrepararDM("TnFisDMLctoFisGer")->DataSet();
-    ger->EmptyDataSet();
-    if (Trim(Param("pGravarLctoCtb")) != "0" && !Trim(Param("pGravarLctoCtb")).empty())
-      throw Exception("A gravação dos lançamentos contábeis não está disponível: informe pGravarLctoCtb = 0.");
-    const bool conferencia = Integer("pConferencia") == 1;
-    const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
+    AbrirLancamentos();
     for (const Origem& o : kOrigens) {
       if (!Flag(o.Chave)) continue;
-      const std::set<String> existentes = Existentes(empresa, estab, o.Prefixo);
+      const std::set<String> existentes = OrigensExistentes(o.Prefixo);
       std::unique_ptr<TnClientDataSet> c(
-          Nutildb::ExecutarSQL(o.Sql, VarArrayOf({empresa, estab, Date("pDataInicial"), Date("pDataFinal")})));
+          Nutildb::ExecutarSQL(o.Sql, VarArrayOf({FEmpresa, FEstab, Date("pDataInicial"), Date("pDataFinal")})));
       auto f = [&c](const char* n) { return c->FieldByName(n); };
       String ultima;
       int seq = 0;
@@ -91,39 +76,16 @@ class TnFisDPContabilizacao : public TnDMPowerParam {
         const String origem = o.Prefixo + FormatFloat("0000000000", f("CHAVE")->AsFloat());
         seq = origem == ultima ? seq + 1 : 1;
         ultima = origem;
-        const String chave = conferencia ? origem + FormatFloat("0000", f("CODIGOTABCTBFIS")->AsFloat()) : origem;
+        const String chave = FConferencia ? origem + FormatFloat("0000", f("CODIGOTABCTBFIS")->AsFloat()) : origem;
         const String centro = Trim(f("CODIGOCENTROCUSTO")->AsString());
         if (!centro.empty())
-          for (int natureza : {1, 2}) ger->AppendRecord({empresa, chave, seq, centro, natureza, valor});
-        store->Append();
-        store->FieldByName("CODIGOEMPRESA")->SetAsInteger(empresa);
-        store->FieldByName("CODIGOESTAB")->SetAsInteger(estab);
-        store->FieldByName("CHAVEORIGEM")->SetAsString(chave);
-        store->FieldByName("SEQ")->SetAsInteger(seq);
-        store->FieldByName("DATALCTOCTB")->SetAsDateTime(f("DATALCTOFIS")->AsDateTime());
-        store->FieldByName("CONTACTBDEB")->SetValue(f("CONTACTBDEB")->AsVariant());
-        store->FieldByName("CONTACTBCRED")->SetValue(f("CONTACTBCRED")->AsVariant());
-        store->FieldByName("VALORLCTOCTB")->SetAsFloat(valor);
-        store->FieldByName("CODIGOHISTCTB")->SetValue(f("CODIGOHISTCTB")->AsVariant());
-        store->FieldByName("COMPLHIST")->SetAsString(f("NUMERONF")->AsString());
-        store->FieldByName("Informar")->SetAsInteger(existentes.count(origem) ? 2 : 1);
-        store->Post();
+          for (int natureza : {1, 2}) Ratear(chave, seq, centro, natureza, valor);
+        Lancar(chave, seq, f("DATALCTOFIS")->AsDateTime(), f("CONTACTBDEB")->AsVariant(),
+               f("CONTACTBCRED")->AsVariant(), valor, f("CODIGOHISTCTB")->AsVariant(), f("NUMERONF")->AsString(),
+               existentes.count(origem) > 0);
       }
     }
-    store->First();
-    ger->First();
-  }
-
- private:
-  // The origin keys of one prefix the accounting already holds for the establishment: one query per origin.
-  static std::set<String> Existentes(int empresa, int estab, const char* prefixo) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
-        "select distinct CHAVEORIGEM from LCTOCTB where CODIGOEMPRESA = :e and CODIGOESTAB = :s and CHAVEORIGEM like "
-        ":p",
-        VarArrayOf({empresa, estab, String(prefixo) + "%"})));
-    std::set<String> out;
-    for (c->First(); !c->Eof(); c->Next()) out.insert(c->Fields(0)->AsString());
-    return out;
+    FecharLancamentos();
   }
 };
 

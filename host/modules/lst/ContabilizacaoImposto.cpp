@@ -12,11 +12,10 @@
 #include <set>
 
 #include "host/data/ClientDataSet.h"
-#include "host/data/DMClientDataSet.h"
 #include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
-#include "host/modules/DMPowerParam.h"
+#include "host/modules/lst/Lancamentos.h"
 
 namespace {
 
@@ -45,62 +44,39 @@ const char* const kSqlDebitos =
     "D.VARIACAOIMPOSTO where D.CODIGOEMPRESA = :e and D.CODIGOESTAB = :s and D.DATALCTOCTR between :i and :f order "
     "by D.DATALCTOCTR, I.TIPOIMPOSTO, D.SEQ";
 
-class TnFisDPContabilizacaoImposto : public TnDMPowerParam {
+class TnFisDPContabilizacaoImposto : public TnFisDPGeradorLancamentos {
  public:
-  explicit TnFisDPContabilizacaoImposto(TComponent* owner) : TnDMPowerParam(owner) {
-    DeclareParam("pDataInicial", ParamKind::Date);
-    DeclareParam("pDataFinal", ParamKind::Date);
-    DeclareParam("pIndividual", ParamKind::Text, "0");
-    DeclareParam("pGravarLctoCtb", ParamKind::Text, "0");
-    DeclareParam("pConferencia", ParamKind::Text, "0");
-    DeclareParam("pCodigoEmpresa", ParamKind::Integer);
-    DeclareParam("pCodigoEstab", ParamKind::Integer);
+  explicit TnFisDPContabilizacaoImposto(TComponent* owner) : TnFisDPGeradorLancamentos(owner) {
     for (const auto& o : kOpcoes) DeclareParam(o.Opcao, ParamKind::Text, "0");
   }
 
  protected:
   void Calcular() override {
-    TnClientDataSet* store = Nutildb::PrepararDM("TnFisDMLctoFisCtb")->DataSet();
-    store->EmptyDataSet();
-    TnClientDataSet* ger = Nutildb::PrepararDM("TnFisDMLctoFisGer")->DataSet();
-    ger->EmptyDataSet();
-    const String gravar = Trim(Param("pGravarLctoCtb"));
-    if (!gravar.empty() && gravar != "0")
-      throw Exception("A gravação dos lançamentos contábeis não está disponível: informe pGravarLctoCtb = 0.");
+    AbrirLancamentos();
     std::set<int> tipos;
     for (const auto& o : kOpcoes)
       if (Flag(o.Opcao))
         for (int t : o.Tipos)
           if (t) tipos.insert(t);
     if (tipos.empty()) return;
-    const bool conferencia = Integer("pConferencia") == 1;
-    const int empresa = Integer("pCodigoEmpresa"), estab = Integer("pCodigoEstab");
     std::unique_ptr<TnClientDataSet> c(
-        Nutildb::ExecutarSQL(kSqlDebitos, VarArrayOf({empresa, estab, Date("pDataInicial"), Date("pDataFinal")})));
-    std::unique_ptr<TnClientDataSet> existentes;
+        Nutildb::ExecutarSQL(kSqlDebitos, VarArrayOf({FEmpresa, FEstab, Date("pDataInicial"), Date("pDataFinal")})));
+    const std::set<String> existentes = c->IsEmpty() ? std::set<String>() : OrigensExistentes("IMP");
     auto f = [&c](const char* n) { return c->FieldByName(n); };
     for (c->First(); !c->Eof(); c->Next()) {
       const int tipo = f("TIPOIMPOSTO")->AsInteger();
       const double valor = Nutil::RoundValor(f("VALORDEBITO")->AsFloat());
       if (!tipos.count(tipo) || valor == 0) continue;
       const TDateTime data = f("DATALCTOCTR")->AsDateTime();
-      const String origem = "IMP" + FormatFloat("00", tipo) + FormatFloat("0000", estab) +
+      const String origem = "IMP" + FormatFloat("00", tipo) + FormatFloat("0000", FEstab) +
                             FormatDateTime("yyyymmdd", data) + FormatFloat("0000", f("SEQ")->AsFloat());
-      const String chave = conferencia ? origem + FormatFloat("0000", f("CODIGOIMPOSTO")->AsFloat()) : origem;
-      if (!existentes) {
-        existentes.reset(Nutildb::ExecutarSQL(
-            "select distinct CHAVEORIGEM from LCTOCTB where CODIGOEMPRESA = :e and CHAVEORIGEM like :p",
-            VarArrayOf({empresa, String("IMP%")})));
-        existentes->SetIndexFieldNames("CHAVEORIGEM");
-      }
-      store->AppendRecord({empresa, estab, chave, 1, data, f("CONTACTBDEB")->AsVariant(),
-                           f("CONTACTBCRED")->AsVariant(), valor, f("CODIGOHISTCTB")->AsVariant(),
-                           FormatDateTime("mm/yyyy", data), existentes->FindKey({Variant(origem)}) ? 2 : 1});
+      const String chave = FConferencia ? origem + FormatFloat("0000", f("CODIGOIMPOSTO")->AsFloat()) : origem;
+      Lancar(chave, 1, data, f("CONTACTBDEB")->AsVariant(), f("CONTACTBCRED")->AsVariant(), valor,
+             f("CODIGOHISTCTB")->AsVariant(), FormatDateTime("mm/yyyy", data), existentes.count(origem) > 0);
       const String centro = Trim(f("CODIGOCENTROCUSTO")->AsString());
-      if (!centro.empty()) ger->AppendRecord({empresa, chave, 1, centro, 1, valor});
+      if (!centro.empty()) Ratear(chave, 1, centro, 1, valor);
     }
-    store->First();
-    ger->First();
+    FecharLancamentos();
   }
 };
 

@@ -28,13 +28,14 @@ TEST_P(AccountingEntryTaxCheck, TaxPostingsMonthByMonth) {
       << "the ST debt is filed under ICMS's option";
   EXPECT_EQ(r->Linhas(12, {"RT1", "RT2", "RT3", "RT4", "RT5", "RT6", "RT7"}),
             (Lista{"4|4|4|3|1.265,00|1.265,00|0,00"}));
-  EXPECT_EQ(Contagens(), antes);
   // Conference mode: the tax code the generator left in the key.
   EXPECT_EQ(Run({{"pConferencia", "1"}})->Values(8, "R8"), (Lista{"1", "13", "3", "1"}));
   // Options in the order given; "12" switches nothing on; an empty list runs nothing.
   EXPECT_EQ(Run({{"pContabilizar", "2;1"}})->Values(8, "R6"), (Lista{"75,00", "500,00", "40,00", "650,00"}));
   EXPECT_EQ(Run({{"pContabilizar", "12"}})->Paginas(), "");
   EXPECT_EQ(Run({{"pContabilizar", ""}})->Paginas(), "");
+  // Neither run, in conference mode or not, wrote a row.
+  EXPECT_EQ(Contagens(), antes);
 }
 
 TEST_P(AccountingEntryTaxCheck, DatesChecked) {

@@ -10,6 +10,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Connection.h"
 #include "host/data/Nutil.h"
+#include "host/data/NutilHist.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/data/SQLDataSet.h"

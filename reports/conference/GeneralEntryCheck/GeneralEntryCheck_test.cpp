@@ -24,11 +24,12 @@ TEST_P(GeneralEntryCheck, CostCentreLinesOfTheGeneratedPostings) {
              "MS|3|07/01/2026|2.01|20||300,00|12|Não|Clientes|", "MS|3|07/01/2026|2.01||80|300,00|12|Não||Vendas",
              "MS|3|07/01/2026|2.01|20||300,00|12|Não|Clientes|", "MS|3|07/01/2026|2.01||80|300,00|12|Não||Vendas"}));
   EXPECT_EQ(r->Linhas(12, {"RT1", "RT2", "RT3", "RT5", "RT6"}), (Lista{"6|3|3|700,00|700,00"}));
-  EXPECT_EQ(Contagens(), antes);
   // Conference mode: the mark is the table the generator left in the key.
   EXPECT_EQ(Run({{"pConferencia", "1"}, {"pContabilizar", "1"}})->Values(8, "R9"), (Lista{"4", "4"}));
   // An establishment without postings prints no totals.
   EXPECT_EQ(Run({{"pCodigoEstab", "2"}})->Paginas(), "");
+  // Neither run, in conference mode or not, wrote a row.
+  EXPECT_EQ(Contagens(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GeneralEntryCheck, ::testing::Values("sqlite", "pg"));

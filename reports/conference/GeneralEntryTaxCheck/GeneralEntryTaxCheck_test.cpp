@@ -25,8 +25,9 @@ TEST_P(GeneralEntryTaxCheck, CostCentreEntriesOfTheTaxPostings) {
                    "*ICMS|28/02/2026|1.01|103||650,00|Imposto de 02/2026|Não|ICMS apurado|",
                    "*ISS|01/01/2026|1.02|104||75,00|Imposto de 01/2026|Não|ISS apurado|"}));
   EXPECT_EQ(r->Linhas(12, {"RT1", "RT2", "RT3", "RT5", "RT6"}), (Lista{"3|3|0|1.225,00|0,00"}));
-  EXPECT_EQ(Contagens(), antes);
   EXPECT_EQ(Run({{"pConferencia", "1"}})->Values(8, "R9"), (Lista{"1", "1", "3"}));
+  // Neither run, in conference mode or not, wrote a row.
+  EXPECT_EQ(Contagens(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GeneralEntryTaxCheck, ::testing::Values("sqlite", "pg"));

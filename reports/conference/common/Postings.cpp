@@ -4,6 +4,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/DMClientDataSet.h"
 #include "host/data/Nutil.h"
+#include "host/data/NutilHist.h"
 #include "host/data/Nutildb.h"
 #include "host/modules/DMPowerParam.h"
 #include "host/report/CabecalhoRelatorio.h"
