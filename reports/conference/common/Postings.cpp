@@ -51,15 +51,13 @@ OrigemDecodificada DecodificarOrigem(const String& chave, bool conferencia) {
 }
 
 String GetDescrImposto(const String& chave, const String& substTrib, bool lalur) {
-  switch (StrToIntDef(LerNumero(Caracteres(chave, 4, 5)), 0)) {
+  const int tipo = StrToIntDef(LerNumero(Caracteres(chave, 4, 5)), 0);
+  switch (tipo) {
     case 1:
-      return "ICMS";
     case 2:
-      return "ISS";
     case 10:
-      return "IPI";
     case 11:
-      return "FunRural";
+      return DescricaoImposto(tipo);
     case 13:
       return substTrib;
     case 30:
@@ -180,14 +178,25 @@ void TPostingCheck::ParametrosEstab() {
   FDM->Params()->Param("pCodigoEstab")->SetAsString(IntToStr(FCodigoEstab));
 }
 
-void ParametrosMovimento(const TnrwBaseDll& report, TnDMPowerParam& gerador, TDateTime inicial, TDateTime final,
-                         const String& conferencia) {
+namespace {
+
+// What every run of a generator is given: the period, recording off, the report's conference text.
+TnpqPowerParam* ParametrosComuns(TnDMPowerParam& gerador, TDateTime inicial, TDateTime final,
+                                 const String& conferencia) {
   auto* p = gerador.Params();
   p->Param("pDataInicial")->SetAsDate(inicial);
   p->Param("pDataFinal")->SetAsDate(final);
   p->Param("pIndividual")->SetAsString("0");
   p->Param("pGravarLctoCtb")->SetAsString("0");
   p->Param("pConferencia")->SetAsString(conferencia);
+  return p;
+}
+
+}  // namespace
+
+void ParametrosMovimento(const TnrwBaseDll& report, TnDMPowerParam& gerador, TDateTime inicial, TDateTime final,
+                         const String& conferencia) {
+  auto* p = ParametrosComuns(gerador, inicial, final, conferencia);
   const String opcoes = AnsiUpperCase(report.RepParam("pContabilizar"));
   const char* const origens[][2] = {
       {"1", "pEntrada"}, {"2", "pEntradaRet"}, {"3", "pSaida"}, {"4", "pDuplicataEnt"}, {"5", "pDuplicataSai"}};
@@ -233,12 +242,7 @@ const char* const kOpcoesImposto[10] = {"pContabilizarICMS",
 
 void ParametrosImposto(TnDMPowerParam& gerador, TDateTime inicial, TDateTime final, const String& conferencia,
                        int empresa, int estab, const String& opcao) {
-  auto* p = gerador.Params();
-  p->Param("pDataInicial")->SetAsDate(inicial);
-  p->Param("pDataFinal")->SetAsDate(final);
-  p->Param("pIndividual")->SetAsString("0");
-  p->Param("pGravarLctoCtb")->SetAsString("0");
-  p->Param("pConferencia")->SetAsString(conferencia);
+  auto* p = ParametrosComuns(gerador, inicial, final, conferencia);
   p->Param("pCodigoEmpresa")->SetAsString(IntToStr(empresa));
   p->Param("pCodigoEstab")->SetAsString(IntToStr(estab));
   for (const char* o : kOpcoesImposto) p->Param(o)->SetAsString("0");

@@ -27,8 +27,8 @@ OrigemDecodificada DecodificarOrigem(const String& chave, bool conferencia);
 // A text read as a decimal number and written back in its shortest form ("0012" -> "12"); "0" when it is none.
 String LerNumero(const String& text);
 
-// The tax of a tax posting from characters 4 and 5 of its origin key: 1 "ICMS", 2 "ISS", 10 "IPI", 11 "FunRural",
-// 13 the caption given (the two tax conferences write it differently), 30 "SIMPLES Fed", 32 "Lucro Real", 33
+// The tax of a tax posting from characters 4 and 5 of its origin key: 1, 2, 10 and 11 as DescricaoImposto, 13 the
+// caption given (the two tax conferences write it differently), 30 "SIMPLES Fed", 32 "Lucro Real", 33
 // "Super SIMPLES", 34 "LALUR" when lalur, 39 "LP(PIS/COFINS)", 40 "LP(IRPJ/CSLL)"; "" for any other.
 String GetDescrImposto(const String& chave, const String& substTrib, bool lalur);
 
