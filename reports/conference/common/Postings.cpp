@@ -265,7 +265,6 @@ bool ExistenciaLcto::Existe(int empresa, TDateTime inicial, TDateTime final, con
     FEmpresa = empresa;
     FChave = chave;
     listings::OpenOrRefresh(FCursor, FSql, VarArrayOf({empresa, inicial, final, chave}), FIndex);
-    ++FLeituras;
   }
   return FCursor->FindKey(valores);
 }

@@ -72,14 +72,12 @@ class ExistenciaLcto {
   ~ExistenciaLcto();
   bool Existe(int empresa, TDateTime inicial, TDateTime final, const String& chave,
               const std::vector<Variant>& valores);
-  int Leituras() const { return FLeituras; }
 
  private:
   String FSql, FIndex;
   std::unique_ptr<TnClientDataSet> FCursor;
   int FEmpresa = 0;
   String FChave;
-  int FLeituras = 0;
 };
 
 // The run the four posting conferences share: the dates checked, the header, the walk over the establishments of
