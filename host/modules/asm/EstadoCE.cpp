@@ -4,7 +4,8 @@
 // the lines of the assessment form: item 26001 to 26014 is line 001 to 014 (SEQ), its detail rows (SEQ 1 to 999,
 // described by their text) TIPOREG 2, under the form's three titles (TIPOREG 1) placed before lines 001, 005 and
 // 011; ORDEM, the delivered index, keeps them in that order. The state debits are those of CE with their assessed
-// period. The state statements add their own groups of cursors to this declaration.
+// period; the monthly statement reads the movement's description also as DescCFOP. The state statements add
+// their own groups of cursors to this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -23,7 +24,8 @@ Cursor MovimentoCE(const char* nome, Fonte lado) {
                     {"BASECALCULOICMS", ftFloat, 0, "sum(T.BASEIMPOSTO)"},
                     {"VALORICMS", ftFloat, 0, "sum(T.VALORIMPOSTO)"},
                     {"VALORISENTAS", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
-                    {"VALOROUTRAS", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"}},
+                    {"VALOROUTRAS", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"},
+                    {"DescCFOP", ftString, 100, "C.DESCRCFOP"}},
                    {.ColunaTipo = "TIPOREG", .ColunaCodigo = "CODIGOCFOP", .Tipo = 1});
 }
 
@@ -54,9 +56,27 @@ std::vector<Cursor> Livro() {
       DebitosEstaduais("cdsDebito", "T.CHAVEORIGEM = 'CE'", true)};
 }
 
+// The statement's group: the tax-substitution list, items 26100 to 26149 of the period in code order; an item
+// classified "T" is a heading (TipoReg 1), its detail rows (SEQ 1 to 999, described by their text) TipoReg 2.
+std::vector<Cursor> Demonstrativo() {
+  return {{.Nome = "cdsSubstTrib",
+           .Origem = Fonte::TotalICMS,
+           .Codigos = {{26100, 26149}},
+           .Colunas = {{"Descricao", ftString, 200,
+                        "case when T.SEQ = 0 then O.DESCROPERACAOFIS else coalesce(T.VALORTEXTO, O.DESCROPERACAOFIS) "
+                        "end"},
+                       {"Valor", ftFloat, 0, "T.VALORTOTAL"},
+                       {"TipoReg", ftInteger, 0,
+                        "case when T.SEQ > 0 then 2 when O.CLASSIFOPERACAOFIS = 'T' then 1 else 0 end"}},
+           .Filtro = "T.SEQ < 1000",
+           .Ordem = "T.CODIGOOPERACAOFIS, T.SEQ, T.DATATOTAL"}};
+}
+
 const Modulo& CE() {
-  static const Modulo m{
-      .Classe = "TnFisDPGerarICMSCE", .Estado = "CE", .Datas = Periodo::PeriodoApurado, .Cursores = Livro()};
+  static const Modulo m{.Classe = "TnFisDPGerarICMSCE",
+                        .Estado = "CE",
+                        .Datas = Periodo::PeriodoApurado,
+                        .Cursores = Juntar({Livro(), Demonstrativo()})};
   return m;
 }
 

@@ -4,7 +4,9 @@
 // Entradas, Estado, OutrasUF) are not computed here (null). The four quadros are the office's TOTALICMSRN items of
 // the period (SEQ 0): 24000-24019 debits, 24020-24039 credits, 24040-24059 the balances, 24060-24079 the ICMS of
 // the period; an item whose operation is classified "T" (a total) has TipoReg 1. The state debits are those of RN
-// with their assessed period. The state statements add their own groups of cursors to this declaration.
+// with their assessed period. The monthly statement reads the same seven cursors (the ST columns also under its
+// names "ICMSSubs.*", TipoReg also on the ICMS quadro). The state statements add their own groups of cursors to
+// this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -24,7 +26,10 @@ Cursor MovimentoRN(const char* nome, Fonte lado) {
                     {entradas ? "Fonte" : "Estado", ftFloat, 0, "null"},
                     {entradas ? "Entradas" : "OutrasUF", ftFloat, 0, "null"},
                     {"Isentas", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
-                    {"Outras", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"}},
+                    {"Outras", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"},
+                    // The statement's names of the same ST columns.
+                    {entradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, "null"},
+                    {entradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0, "null"}},
                    {.ColunaTipo = "TipoReg", .ColunaCodigo = "CFOP", .Tipo = 1});
 }
 
@@ -46,7 +51,7 @@ std::vector<Cursor> Livro() {
           Quadro("cdsDebitos", 24000, 24019, true),
           Quadro("cdsCreditos", 24020, 24039, true),
           Quadro("cdsApuracao", 24040, 24059, false),
-          Quadro("cdsICMS", 24060, 24079, false),
+          Quadro("cdsICMS", 24060, 24079, true),
           DebitosEstaduais("cdsDebitosEst", "T.CHAVEORIGEM = 'RN'", true)};
 }
 

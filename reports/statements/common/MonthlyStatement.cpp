@@ -51,14 +51,9 @@ void TMonthlyStatement::ImprimirInterno() {
     ~Limpeza() { Self->Liberar(); }
   } limpeza{this};
 
+  if (FVariacao.Mensagens) Rep()->MsgConfigurar({"Mensagem"});
   FCabecalho = CriarCabecalho(individual);
-  TComponent* provedor = Nutilform::CriarDMNovo(FVariacao.Provedor, nullptr);
-  try {
-    FDM = As<TnDMPowerParam>(provedor);
-  } catch (...) {
-    delete provedor;
-    throw;
-  }
+  CriarProvedor();
 
   FDetalheTitulo = 0;
   int feitos = 0;
@@ -66,13 +61,18 @@ void TMonthlyStatement::ImprimirInterno() {
   for (main->First(); !main->Eof();) {
     FCodigoEstab = fldEstab->AsInteger();
     FCodigoEmpresa = fldEmpresa->AsInteger();
+    if (FVariacao.Mensagens && Rep()->CSLShowProgress(++feitos, total)) break;
+    if (!Selecionar()) {
+      main->Next();
+      continue;
+    }
     FCabecalho->Executar(FCodigoEmpresa);
     if (FVariacao.InscricaoEstadual)
       Saida("pInscrEstadual", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(fldInscr->AsString()));
     ExecutarProvedor();
     AtribuirDataSets();
     ImprimirDemonstracao();
-    if (Rep()->CSLShowProgress(++feitos, total)) break;
+    if (!FVariacao.Mensagens && Rep()->CSLShowProgress(++feitos, total)) break;
     if (FQuebra == 1 && FVariacao.QuebraPorEstabelecimento) Rep()->SetCSLIsPageEnd(true);
     main->Next();
     if (!main->Eof() && QuebraAntesDe(fldEmpresa->AsInteger(), fldEstab->AsInteger())) Rep()->SetCSLIsPageEnd(true);
@@ -88,9 +88,28 @@ bool TMonthlyStatement::QuebraAntesDe(int empresa, int /*estab*/) const {
   return FVariacao.QuebraPorEmpresa && empresa != FCodigoEmpresa;
 }
 
+void TMonthlyStatement::CriarProvedor() {
+  TComponent* provedor = Nutilform::CriarDMNovo(FVariacao.Provedor, nullptr);
+  try {
+    FDM = As<TnDMPowerParam>(provedor);
+  } catch (...) {
+    delete provedor;
+    throw;
+  }
+}
+
 void TMonthlyStatement::Liberar() {
   if (Rep() && Rep()->OnAfterSection.Object() == this) Rep()->OnAfterSection.Clear();
   FCabecalho.reset();
+  LiberarProvedor();
+}
+
+void TMonthlyStatement::LiberarProvedor() {
+  LiberarCursores();
+  Nutilform::DestruirDMDefinitivo(FDM);
+}
+
+void TMonthlyStatement::LiberarCursores() {
   for (const CampoCursor& c : FCursores) {
     switch (FVariacao.Cursores) {
       case Liberacao::Liberar:
@@ -105,7 +124,6 @@ void TMonthlyStatement::Liberar() {
         break;
     }
   }
-  Nutilform::DestruirDMDefinitivo(FDM);
 }
 
 void TMonthlyStatement::ExecutarProvedor() {
@@ -120,7 +138,8 @@ void TMonthlyStatement::ExecutarProvedor() {
 void TMonthlyStatement::AtribuirDataSets() {
   for (const CampoCursor& c : FCursores) {
     TComponent* componente = FDM->FindComponent(c.Componente);
-    if (!componente) throw Exception(String("Cursor ") + c.Componente + " não encontrado no módulo " + FVariacao.Provedor);
+    if (!componente)
+      throw Exception(String("Cursor ") + c.Componente + " não encontrado no módulo " + FVariacao.Provedor);
     *c.Campo = As<TnClientDataSet>(componente);
   }
 }
@@ -139,6 +158,64 @@ void TMonthlyStatement::AlterarFonteTag(int section, TFontStyles style) {
     if (o->Tag() != section) continue;
     if (auto* label = dynamic_cast<TnpqLabel*>(o)) label->Font().Style = style;
   }
+}
+
+void TMonthlyStatement::Aviso(const String& texto) { Rep()->MsgMensagem(1, texto); }
+
+void TMonthlyStatement::Negrito(const std::vector<const char*>& rotulos, bool negrito) {
+  for (const char* r : rotulos) Rep()->LabelByName(r)->Font().Style = negrito ? fsBold : 0;
+}
+
+// The rows by CFOP of the register-style statements: no keep-together, the heading printed only under a new
+// page's header.
+void TMonthlyStatement::ImprimirBlocoCFOP(const BlocoCFOP& b) {
+  const bool vazio = !b.Cursor || b.Cursor->IsEmpty();
+  if (vazio && !b.TituloSemLinhas) return;
+  if (b.Cabecalho) FDetalheTitulo = b.Cabecalho;
+  b.Titulo();
+  if (!vazio) {
+    std::vector<std::pair<const char*, TField*>> valores;
+    for (const auto& [saida, coluna] : b.Valores) valores.push_back({saida, b.Cursor->FieldByName(coluna)});
+    TField* cfop = b.Cursor->FieldByName(b.Cfop);
+    TField* natureza = b.Cursor->FieldByName(b.Natureza);
+    TField* tipo = b.Negrito.empty() ? nullptr : b.Cursor->FieldByName("TipoReg");
+    for (b.Cursor->First(); !b.Cursor->Eof();) {
+      bool zerado = true;
+      for (const auto& v : valores) zerado = zerado && Zerados({v.second});
+      if (FOmitirVlrZerado && zerado) {
+        b.Cursor->Next();
+        continue;
+      }
+      const bool negrito = tipo && tipo->AsInteger() == 1;
+      Saida("pCFOP", negrito && b.CfopVazioNoNegrito ? String() : cfop->AsString());
+      Saida("pNatureza", natureza->AsString());
+      for (const auto& [saida, campo] : valores) Valor(saida, campo);
+      if (tipo) Negrito(b.Negrito, negrito);
+      Rep()->RepPrintSection(b.Linha);
+      b.Cursor->Next();
+      if (b.Cursor->Eof()) b.LinhaFinal();
+    }
+  }
+  if (b.Cabecalho) FDetalheTitulo = 0;
+}
+
+void TMonthlyStatement::ImprimirDebitosRegistro(TnClientDataSet* ds, const std::function<void()>& titulo,
+                                                const std::function<void()>& linhaFinal) {
+  if (!ds || ds->IsEmpty()) return;
+  constexpr int kCabecalho = 18, kLinha = 19;
+  FDetalheTitulo = kCabecalho;
+  titulo();
+  Rep()->RepPrintSection(kCabecalho);
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    Saida("pDataInicialDebEst", DateToStr(ds->FieldByName("DataInicial")->AsDateTime()));
+    Saida("pDataFinalDebEst", DateToStr(ds->FieldByName("DataFinal")->AsDateTime()));
+    Saida("pDataVencDebEst", DateToStr(ds->FieldByName("DataVencimento")->AsDateTime()));
+    Saida("pCodImpostoDebEst", ds->FieldByName("CodigoImposto")->AsString());
+    Valor("pValorDebitoEst", ds->FieldByName("ValorDebito"));
+    Rep()->RepPrintSection(kLinha);
+  }
+  linhaFinal();
+  FDetalheTitulo = 0;
 }
 
 void TMonthlyStatement::ImprimirBloco(const Bloco& b) {

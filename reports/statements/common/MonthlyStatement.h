@@ -35,6 +35,8 @@ struct Variacao {
   Liberacao Cursores = Liberacao::Liberar;
   bool DataFinal = true;          // writes "pDataFinal", the month's last day
   bool InscricaoEstadual = true;  // writes "pInscrEstadual" for each establishment
+  // The message list ("Mensagem") set up once; progress counted at the start of each row, skipped rows too.
+  bool Mensagens = false;
 };
 
 // A cursor field of the statement and the provider's component it takes after every run.
@@ -80,6 +82,39 @@ class TMonthlyStatement : public TnrwBaseDll {
   virtual bool QuebraAntesDe(int empresa, int estab) const;
   // The font style of every label and memo of one section, until set again.
   void AlterarFonteTag(int section, TFontStyles style);
+  // Whether the current row (its codes in the fields) prints; false skips it: nothing printed, no page end.
+  virtual bool Selecionar() { return true; }
+  // The provider of the run, created before the first row; a statement that chooses one per row does it in
+  // Selecionar, after LiberarProvedor.
+  virtual void CriarProvedor();
+  // The cursors as the variation releases them, then the provider.
+  void LiberarProvedor();
+  // A kind-1 message of the list set up by Variacao::Mensagens.
+  void Aviso(const String& texto);
+  // The font style of the labels named, bold or normal, until set again.
+  void Negrito(const std::vector<const char*>& rotulos, bool negrito);
+
+  // --- The block of rows by CFOP ---
+  struct BlocoCFOP {
+    TnClientDataSet* Cursor = nullptr;
+    std::function<void()> Titulo{};      // prints the block's title
+    std::function<void()> LinhaFinal{};  // prints the closing line after a printed last row
+    bool TituloSemLinhas = false;        // an empty cursor still prints the title
+    int Cabecalho = 10;                  // in FDetalheTitulo while the block runs, printed only there; 0 none
+    int Linha = 11;
+    const char* Cfop = "CFOP";
+    const char* Natureza = "Natureza";
+    // The amounts: output value and column, in writing order. A row is omitted only when all are 0.
+    std::vector<std::pair<const char*, const char*>> Valores{};
+    // Labels bold on rows of TipoReg 1 (none: no styling); CfopVazioNoNegrito: such a row shows no CFOP.
+    std::vector<const char*> Negrito{};
+    bool CfopVazioNoNegrito = false;
+  };
+  void ImprimirBlocoCFOP(const BlocoCFOP& b);
+  // The state debts of the register-style statements: the title, heading 18 (repeated on new pages while the rows
+  // print), a row 19 per debt, the closing line; nothing for an empty cursor.
+  void ImprimirDebitosRegistro(TnClientDataSet* ds, const std::function<void()>& titulo,
+                               const std::function<void()>& linhaFinal);
 
   // --- The block printer pattern ---
   struct Bloco {
@@ -120,6 +155,7 @@ class TMonthlyStatement : public TnrwBaseDll {
  private:
   void LerParametros(bool& individual);
   void Liberar();
+  void LiberarCursores();
 
   const Variacao& FVariacao;
   std::vector<CampoCursor> FCursores;
