@@ -8,7 +8,8 @@
 // the other operations typed in OUTRAOPERACAOICMSPE (SEF I 14000-14006 and 14040-14055, SEF II 35205-35250 and
 // 35075-35165) stand under the items "Outros Débitos" and "Outros Créditos", whose amounts the office enters.
 // cdsContrib holds the model's annex rows (SEQ 1000 on), for the state statements. The state debits are those of
-// PE with their assessed period.
+// PE with their assessed period. The monthly statement reads the same cursors, the quadros' item code as Seq and
+// the ST columns by their names there ("ICMSSubs.*"), which are not computed here (null).
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -20,7 +21,9 @@ Cursor Quadro(const char* nome, Faixa itens) {
   return {.Nome = nome,
           .Origem = Fonte::TotalICMS,
           .Codigos = {itens},
-          .Colunas = {{"Descr", ftString, 100, "O.DESCROPERACAOFIS"}, {"Valor", ftFloat, 0, "T.VALORTOTAL"}},
+          .Colunas = {{"Descr", ftString, 100, "O.DESCROPERACAOFIS"},
+                      {"Valor", ftFloat, 0, "T.VALORTOTAL"},
+                      {"Seq", ftInteger, 0, "T.CODIGOOPERACAOFIS"}},
           .Filtro = "T.SEQ = 0",
           .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL"};
 }
@@ -38,7 +41,9 @@ Cursor MovimentoPE(const char* nome, Fonte lado, bool ponto) {
        {entradas ? "ICMSCreditado" : "ICMSDebitado", ftFloat, 0, "sum(T.VALORIMPOSTO)"},
        {"Isentas", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
        {"Outras", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"},
-       {"TipoReg", ftInteger, 0, "0"}},
+       {"TipoReg", ftInteger, 0, "0"},
+       {entradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, "null"},
+       {entradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0, "null"}},
       entradas ? Subtotal{.ColunaTipo = "TipoReg", .ColunaCodigo = "CFOP", .Tipo = 1} : Subtotal{});
   c.Ordem = "'' || T.CODIGOCFOP";
   return c;
