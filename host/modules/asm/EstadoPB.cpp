@@ -3,7 +3,9 @@
 // subtotal row of TIPOREG 2, which the book skips. The three quadros are the office's TOTALICMSPB items of the
 // period (SEQ 0), numbered in their order (SEQ): 22500-22549 debits, 22550-22629 credits, 22630-22670 the ICMS of
 // the period; the other operations the book lists under them are its own query. The state debits are those of
-// PB. The state statements add their own groups of cursors to this declaration.
+// PB. The monthly statement reads the movement's description also as Natureza and its ST columns, which are not
+// computed here (null), as "ICMSSubs.*"; its own lists are items of the same table (below). The state statements
+// add their own groups of cursors to this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -21,7 +23,10 @@ Cursor MovimentoPB(const char* nome, Fonte lado) {
        {"BASECALCULO", ftFloat, 0, "sum(T.BASEIMPOSTO)"},
        {lado == Fonte::MovimentoEntradas ? "ICMSCREDITADO" : "ICMSDEBITADO", ftFloat, 0, "sum(T.VALORIMPOSTO)"},
        {"ISENTAS", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
-       {"OUTRAS", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"}},
+       {"OUTRAS", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"},
+       {"Natureza", ftString, 100, "C.DESCRCFOP"},
+       {lado == Fonte::MovimentoEntradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, "null"},
+       {lado == Fonte::MovimentoEntradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0, "null"}},
       {.ColunaTipo = "TIPOREG", .ColunaCodigo = "CFOP", .Tipo = 2});
 }
 
@@ -45,12 +50,38 @@ std::vector<Cursor> Livro() {
           Quadro("cdsDebitos", 22500, 22549),
           Quadro("cdsCreditos", 22550, 22629),
           Quadro("cdsICMS", 22630, 22670),
-          DebitosEstaduais("cdsDebitosEst", "T.CHAVEORIGEM = 'PB'", false)};
+          DebitosEstaduais("cdsDebitosEst", "T.CHAVEORIGEM = 'PB'", true)};
+}
+
+// A list of the statement: the items of the range (SEQ 0) numbered in code order; an item classified "T" is a
+// sub-heading (Valor null), in the grouped lists also a group line (TipoReg 1).
+Cursor Lista(const char* nome, int de, int ate, bool grupos) {
+  Cursor c{.Nome = nome,
+           .Origem = Fonte::TotalICMS,
+           .Codigos = {{de, ate}},
+           .Colunas = {{"Seq", ftInteger, 0, "0"},
+                       {"Descr", ftString, 100, "O.DESCROPERACAOFIS"},
+                       {"Valor", ftFloat, 0, "case when O.CLASSIFOPERACAOFIS = 'T' then null else T.VALORTOTAL end"}},
+           .Filtro = "T.SEQ = 0",
+           .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+           .Numerar = "Seq"};
+  if (grupos) c.Colunas.push_back({"TipoReg", ftInteger, 0, "case when O.CLASSIFOPERACAOFIS = 'T' then 1 else 0 end"});
+  return c;
+}
+
+// The statement's group: the register lists by item range.
+std::vector<Cursor> Demonstrativo() {
+  return {Lista("cdsCreditosPresum", 22700, 22719, false), Lista("cdsChequeHabit", 22720, 22739, false),
+          Lista("cdsChequeEduc", 22740, 22759, false),     Lista("cdsSubstTribut", 22760, 22799, false),
+          Lista("cdsOutrasInf", 22800, 22829, false),      Lista("cdsDadosAnuais", 22830, 22859, true),
+          Lista("cdsInfSimples", 22860, 22889, true)};
 }
 
 const Modulo& PB() {
-  static const Modulo m{
-      .Classe = "TnFisDPGerarICMSPB", .Estado = "PB", .Datas = Periodo::PeriodoApurado, .Cursores = Livro()};
+  static const Modulo m{.Classe = "TnFisDPGerarICMSPB",
+                        .Estado = "PB",
+                        .Datas = Periodo::PeriodoApurado,
+                        .Cursores = Juntar({Livro(), Demonstrativo()})};
   return m;
 }
 

@@ -186,7 +186,7 @@ void TMonthlyStatement::ImprimirBlocoCFOP(const BlocoCFOP& b) {
         b.Cursor->Next();
         continue;
       }
-      const bool negrito = tipo && tipo->AsInteger() == 1;
+      const bool negrito = tipo && tipo->AsInteger() == b.TipoNegrito;
       Saida("pCFOP", negrito && b.CfopVazioNoNegrito ? String() : cfop->AsString());
       Saida("pNatureza", natureza->AsString());
       for (const auto& [saida, campo] : valores) Valor(saida, campo);

@@ -106,9 +106,10 @@ class TMonthlyStatement : public TnrwBaseDll {
     const char* Natureza = "Natureza";
     // The amounts: output value and column, in writing order. A row is omitted only when all are 0.
     std::vector<std::pair<const char*, const char*>> Valores{};
-    // Labels bold on rows of TipoReg 1 (none: no styling); CfopVazioNoNegrito: such a row shows no CFOP.
+    // Labels bold on rows of TipoReg TipoNegrito (none: no styling); CfopVazioNoNegrito: such a row shows no CFOP.
     std::vector<const char*> Negrito{};
     bool CfopVazioNoNegrito = false;
+    int TipoNegrito = 1;
   };
   void ImprimirBlocoCFOP(const BlocoCFOP& b);
   // The state debts of the register-style statements: the title, heading 18 (repeated on new pages while the rows
