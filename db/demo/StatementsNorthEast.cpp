@@ -1,6 +1,6 @@
 // The demo rows of the RN, CE, PE, PB and AP monthly statements for March 2026, beside what the assessment books'
 // part wrote for Natal (1/12), Fortaleza (1/13), Recife (1/14, 1/15), João Pessoa (1/11) and Macapá (1/16): the
-// items only the statements print and the office's figures of them.
+// items only the statements print and the office's figures of them, all of March.
 #include "db/DemoKit.h"
 
 namespace fisdb::demo {
@@ -56,6 +56,79 @@ void EscreverPB(TnDMConexao& conn, Inserter& op) {
   }
 }
 
+// Macapá's declaration beyond the book's quadros: the DIAP answers, the stock (initial and final inventory), an
+// other credit, the annexes by municipality, a base reduction, the ST operations and two import declarations, one
+// in dollars and one in euros, with their totals.
+void EscreverAP(TnDMConexao& conn, Inserter& op) {
+  struct Item {
+    int Codigo;
+    const char* Descr;
+  };
+  for (const Item& i : {Item{16200, "Possui estabelecimento filial no estado"},
+                        {16201, "Optante pelo Simples Nacional"},
+                        {16202, "Houve alteração cadastral no período"},
+                        {16203, "Número de empregados"},
+                        {12530, "Mercadorias para revenda - inventário inicial"},
+                        {12531, "Materiais de uso e consumo - inventário inicial"},
+                        {12535, "Mercadorias para revenda - inventário final"},
+                        {12536, "Materiais de uso e consumo - inventário final"},
+                        {16120, "Crédito de ICMS do ativo permanente"},
+                        {16140, "Compras de mercadorias de produtores do estado"},
+                        {16150, "Devoluções de vendas a consumidores"},
+                        {16160, "Redução de base de cálculo - cesta básica"},
+                        {16170, "ICMS ST devido ao estado"},
+                        {16171, "ICMS ST retido nas entradas"},
+                        {16172, "ICMS ST retido na fonte"},
+                        {16180, "Valor da importação na moeda"},
+                        {16181, "Valor da importação convertido"},
+                        {16182, "Moeda da importação"},
+                        {16190, "Valor FOB"},
+                        {16191, "Valor CIF"}})
+    op.Add({i.Codigo, i.Descr, 0, Null});
+  struct Linha {
+    int Seq, Codigo;
+    Cents Valor;
+    const char* Texto = "";
+  };
+  TotaisICMS ap(conn, "AP", 1, 16, 2026);
+  for (const Linha& l : {Linha{0, 16200, 0, "N"},
+                         {0, 16201, 0, "N"},
+                         {0, 16202, 0, "S"},
+                         {0, 16203, 0, "14"},
+                         {1, 12530, 18543000},
+                         {2, 12530, 0},
+                         {3, 12530, 0},
+                         {1, 12531, 0},
+                         {2, 12531, 0},
+                         {3, 12531, 1278000},
+                         {1, 12535, 17916500},
+                         {2, 12535, 0},
+                         {3, 12535, 0},
+                         {1, 12536, 0},
+                         {2, 12536, 0},
+                         {3, 12536, 1194000},
+                         {0, 16120, 4860},
+                         {1, 16140, 1245000, "Macapá"},
+                         {2, 16140, 386000, "Santana"},
+                         {1, 16150, 52000, "Macapá"},
+                         {0, 16160, 31850},
+                         {1, 16170, 17520, "ICMS ST - combustíveis"},
+                         {1, 16171, 0},
+                         {1, 16172, 0},
+                         {2, 16170, 0, "ICMS ST - mercadorias de outros estados"},
+                         {2, 16171, 9840},
+                         {2, 16172, 0},
+                         {1, 16180, 1250000, "DI 26/0412345-7"},
+                         {1, 16181, 6437500},
+                         {1, 16182, 100},
+                         {2, 16180, 480000, "DI 26/0419876-1"},
+                         {2, 16181, 2860800},
+                         {2, 16182, 200},
+                         {1, 16190, 9298300, "Total das declarações de importação do mês"},
+                         {1, 16191, 9612400}})
+    ap.Add(3, l.Seq, l.Codigo, l.Valor, l.Texto);
+}
+
 }  // namespace
 
 void StatementsNorthEast(TnDMConexao& conn, int scale) {
@@ -64,6 +137,7 @@ void StatementsNorthEast(TnDMConexao& conn, int scale) {
               {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
   EscreverCE(conn, op);
   EscreverPB(conn, op);
+  EscreverAP(conn, op);
 }
 
 }  // namespace fisdb::demo
