@@ -105,6 +105,7 @@ const MunicDef kMunics[] = {
     {"PE", 2604106, "Caruaru"},       {"AP", 1600303, "Macapá"},
     {"RO", 1100205, "Porto Velho"},
     {"MS", 5002704, "Campo Grande"},
+    {"AP", 1600600, "Santana"},
 };
 
 int MunicOf(const char* name) {
@@ -219,6 +220,8 @@ const PartyDef kParties[] = {
     {"Fazenda Três Lagoas - Ana Paula Ferreira", 'R', 1, "MS", "Campo Grande", kFood, true, false, true, true},
     {"Cerealista Pantaneira Ltda", 'S', 2, "MS", "Campo Grande", kFood, true, false, true, true},
     {"Supermercados Campo-Grandense Ltda", 'C', 2, "MS", "Campo Grande", kFood, true, false, true, true},
+    // The rural producer the Santana establishment buys from within its state.
+    {"Sítio Igarapé da Fortaleza - Raimundo Pantoja", 'R', 1, "AP", "Santana", kFood, true, false, true, true},
 };
 constexpr int kPartyCount = static_cast<int>(sizeof(kParties) / sizeof(kParties[0]));
 
@@ -448,6 +451,9 @@ const EstabDef kEstabs[] = {
      20260210},
     {2, 11, "Catarinense Alimentos - Filial Campo Grande", "Filial CGR", "MS", "Campo Grande", "Avenida Afonso Pena",
      "Centro", "79002-070", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20260211},
+    // The AP establishment without the declaration's figures, which the AP statement names in its messages.
+    {2, 7, "Catarinense Alimentos - Filial Santana", "Filial Santana", "AP", "Santana", "Rua Cláudio Lúcio Monteiro",
+     "Centro", "68925-000", Profile::Wholesale, Day(2024, 5, 2), kActive, 1, false, 20260207},
 };
 
 struct CompanyDef {

@@ -127,6 +127,11 @@ void EscreverAP(TnDMConexao& conn, Inserter& op) {
                          {1, 16190, 9298300, "Total das declarações de importação do mês"},
                          {1, 16191, 9612400}})
     ap.Add(3, l.Seq, l.Codigo, l.Valor, l.Texto);
+  // The import declarations' dates, those of their entries.
+  Inserter detalhe(conn, "TOTALICMSDETALHE",
+                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS", "DATALCTOFIS"});
+  detalhe.Add({1, 16, Day(2026, 3, 1), 1, 16180, Day(2026, 3, 9)});
+  detalhe.Add({1, 16, Day(2026, 3, 1), 2, 16180, Day(2026, 3, 23)});
 }
 
 }  // namespace
