@@ -153,6 +153,11 @@ class IcmsStatementAPDemo : public statementtest::DemoTest {
 TEST_P(IcmsStatementAPDemo, EveryBlockOfMarch) {
   auto r = Print();
   EXPECT_EQ(statementtest::Distintos(r->Linhas(10, {"pDescrQuadro_10"})).size(), 15u);
+  // Santana has no figures of the declaration.
+  ASSERT_EQ(r->rep.Messages().size(), 1u);
+  EXPECT_EQ(r->rep.Messages()[0].Text,
+            "Empresa: 0002 Comercial Catarinense de Alimentos Ltda - Filial Santana  -  Não possui apuração no período "
+            "informado!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementAPDemo, testing::Values(String("sqlite"), String("pg")),
