@@ -556,7 +556,7 @@ TEST_P(AsmModules, MovementByCfopOfTheStateModules) {
   Executar(*pb, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "9"}, {"pDataInicial", "01/01/2026"}});
   EXPECT_EQ(Names(Cursor(*pb, "cdsEntradas")),
             (std::vector<String>{"TIPOREG", "CFOP", "DESCRCFOP", "VALORCONTABIL", "BASECALCULO", "ICMSCREDITADO",
-                                 "ISENTAS", "OUTRAS"}));
+                                 "ISENTAS", "OUTRAS", "Natureza", "ICMSSubs.Fonte", "ICMSSubs.Entradas"}));
   EXPECT_EQ(Rows(Cursor(*pb, "cdsEntradas"),
                  {"TIPOREG", "CFOP", "DESCRCFOP", "VALORCONTABIL", "ICMSCREDITADO", "ISENTAS", "OUTRAS"}),
             (std::vector<String>{"0|1102|Compra para comercialização|1600|204|100|200", "2|1000||1600|204|100|200",
@@ -637,7 +637,7 @@ insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGO
   EXPECT_TRUE(Cursor(*rn, "cdsCreditos")->IsEmpty());
   EXPECT_EQ(Names(Cursor(*rn, "cdsSaidas")),
             (std::vector<String>{"TipoReg", "CFOP", "Natureza", "ValorContabil", "BaseCalculo", "ICMSDebitado",
-                                 "Estado", "OutrasUF", "Isentas", "Outras"}));
+                                 "Estado", "OutrasUF", "Isentas", "Outras", "ICMSSubs.Estado", "ICMSSubs.OutrasUF"}));
   EXPECT_EQ(Rows(Cursor(*rn, "cdsDebitosEst"),
                  {"DataInicial", "DataFinal", "DataVencimento", "CodigoImposto", "ValorDebito"}),
             (std::vector<String>{"01/01/2026|31/01/2026|10/02/2026|1|130"}));
@@ -683,7 +683,7 @@ insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGO
   Executar(*sef1, janeiro);
   EXPECT_EQ(Names(Cursor(*sef1, "cdsEntradas")),
             (std::vector<String>{"CFOP", "Natureza", "ValorContabil", "BaseCalculo", "ICMSCreditado", "Isentas",
-                                 "Outras", "TipoReg"}));
+                                 "Outras", "TipoReg", "ICMSSubs.Fonte", "ICMSSubs.Entradas"}));
   EXPECT_EQ(Rows(Cursor(*sef1, "cdsEntradas"), movimento),
             (std::vector<String>{"0|1102|Compra para comercialização|1600", "0|1102001||50", "1|1000||1650",
                                  "0|2102|Compra de outro estado|300", "1|2000||300", "0|3102||700", "1|3000||700"}));
