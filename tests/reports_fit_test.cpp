@@ -54,6 +54,12 @@ const RunLine kRuns[] = {
     // February is the AP establishment's month without the declaration's figures.
     {"IcmsAssessmentBookAP", "pImprimirTermos=1 pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"IcmsAssessmentBookAP", "pImprimirMovimento=2 pDataInicial=01/03/2026 pDataFinal=31/03/2026"},
+    // The RN, CE, PE, PB and AP statements' lists and quadros are in March.
+    {"IcmsStatementRN", "pDataInicial=01/03/2026"},
+    {"IcmsStatementCE", "pDataInicial=01/03/2026"},
+    {"IcmsStatementPE", "pDataInicial=01/03/2026"},
+    {"IcmsStatementPB", "pDataInicial=01/03/2026"},
+    {"IcmsStatementAP", "pDataInicial=01/03/2026"},
     {"IcmsAssessmentBookPA", "pImprimirTermos=1"},
     {"IcmsAssessmentBookPA", "pImprimirMovimento=2"},
     {"IpiAssessmentBook", "pDetalharIPI=1 pImprimirTermos=1"},
