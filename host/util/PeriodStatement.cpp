@@ -38,9 +38,13 @@ void TnPeriodStatement::LerPeriodo(TnrwBaseDll* report, TDateTime& inicio, TDate
 void TnPeriodStatement::Instalar() { FReport->Rep()->OnAfterSection.Bind(this, &TnPeriodStatement::DoAfterSection); }
 
 bool TnPeriodStatement::BuscarPeriodoApurado(int tipoImposto) {
-  FTemPeriodoAp = false;
   TDateTime inicio, fim;
   LerPeriodo(FReport, inicio, fim);
+  return BuscarPeriodoApurado(tipoImposto, inicio, fim);
+}
+
+bool TnPeriodStatement::BuscarPeriodoApurado(int tipoImposto, TDateTime inicio, TDateTime fim) {
+  FTemPeriodoAp = false;
   const int empresa = FReport->DataSet()->FieldByName("CodigoEmpresa")->AsInteger();
   // MAIOR_DATA: the end of the company's last closed period of the range, on every row.
   const String sql =

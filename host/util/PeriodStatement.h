@@ -36,6 +36,8 @@ class FISHOST_API TnPeriodStatement : public TObject {
   // The closed periods of the main data set's current company and the tax type, whatever their establishment,
   // whose start lies in the range; on the earliest. True when there is one.
   bool BuscarPeriodoApurado(int tipoImposto);
+  // The same over a range the report read itself (statements with other range parameters).
+  bool BuscarPeriodoApurado(int tipoImposto, TDateTime inicio, TDateTime fim);
   TnClientDataSet* cdsPeriodoApurado() const { return FPeriodoApurado.get(); }
 
   // A new company: no periods, no sheet.

@@ -1,11 +1,15 @@
 // The federal modules of the closing map and of the federal statements, each a declaration of the federal engine
 // over the stored federal totals (TOTALFEDERAL: the tax kind and sheet of each cursor), the IPI totals, the PIS and
-// COFINS lines of the documents and the controlled withholdings of the EFD. The figures are the stored lines:
+// COFINS lines of the documents and the controlled withholdings of the EFD, and the Simples Nacional window of the
+// months before (a module of its own around its declaration). The figures are the stored lines:
 // "pDetalhar", "pOcultar" and "pSituacaoEspecial" are accepted and change nothing yet.
 #include "host/data/ClientDataSet.h"
 #include "host/data/Handles.h"
+#include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/fed/FederalEngine.h"
+#include "host/rtl/DateUtils.h"
+#include "host/util/Xorbfuncoes_u.h"
 
 namespace {
 
@@ -99,7 +103,8 @@ const Modulo& SimplesFederal() {
   return m;
 }
 
-// Simples Nacional (33): per month its base, the Simples due and the rate.
+// Simples Nacional (33): per month its base, the Simples due and the rate; the line's operation code tells the
+// statements its titles and the month's revenue (2686) and payroll (2687), both in the line's Simples amount.
 const Modulo& SSimplesFederal() {
   static const Modulo m{
       .Classe = "TnFisDPGerarSSimplesFederal",
@@ -107,11 +112,64 @@ const Modulo& SSimplesFederal() {
       .Fim = "pCompetFinal",
       .Estabs = Escopo::Empresa,
       .Cursores = {Mensal("cdsDados", {{nullptr, 33, "APURACAO"}},
-                          {{"SEQ", ftInteger, 0, "T.SEQ"}, kDescricao, {"TIPO", ftInteger, 0, "T.TIPO"}},
+                          {{"SEQ", ftInteger, 0, "T.SEQ"},
+                           kDescricao,
+                           {"TIPO", ftInteger, 0, "T.TIPO"},
+                           {"CODIGOOPERACAOFIS", ftInteger, 0, "T.CODIGOOPERACAOFIS"}},
                           {{"Base", "T.VALOR1"}, {"Simples", "T.VALOR2"}, {"Aliquota", "T.VALOR3"}})},
-      .Parametros = kDetalhe};
+      .Parametros = {kDetalhe[0], kDetalhe[1], {"pMesesAntAvaliarCompetFinal", ParamKind::Integer, "1"}}};
   return m;
 }
+
+// Beside the lines: the revenue and payroll of the twelve months before the first competence, oldest first, a
+// row for every month (0 without lines), from the same sheet's lines 2686 and 2687; and the company's access
+// code. The detail lines (TIPO 3) only with "pDetalhar"; "pMesesAntAvaliarCompetFinal" is accepted and changes
+// nothing yet.
+class TnFisDPGerarSSimplesFederal : public TnFisDPFederal {
+ public:
+  explicit TnFisDPGerarSSimplesFederal(TComponent* owner) : TnFisDPFederal(owner, SSimplesFederal()) {
+    DeclareResult("cdsMesesAnteriores", {{"MES", ftString, 7}, {"RECEITA", ftFloat}, {"FOLHA", ftFloat}});
+    DeclareResult("cdsCodigoAcesso", {{"CodigoAcesso", ftString, 20}});
+  }
+
+ protected:
+  void Calcular() override {
+    TnFisDPFederal::Calcular();
+    // The detail lines (TIPO 3) only when asked for.
+    if (!Flag("pDetalhar")) {
+      TnClientDataSet* dados = Result("cdsDados");
+      for (dados->First(); !dados->Eof();)
+        if (dados->FieldByName("TIPO")->AsInteger() == 3)
+          dados->Delete();
+        else
+          dados->Next();
+    }
+    const int empresa = Integer("pCodigoEmpresa");
+    const TDateTime primeiro = IncMonth(StartOfTheMonth(Date("pCompetInicial")), -12);
+    std::vector<double> receita(12, 0.0), folha(12, 0.0);
+    std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
+        "select T.DATATOTAL, T.CODIGOOPERACAOFIS, T.VALOR2 from TOTALFEDERAL T where T.CODIGOEMPRESA = :pEmpresa and "
+        "T.TIPOIMPOSTO = 33 and T.FICHA = 'APURACAO' and T.CODIGOOPERACAOFIS in (2686, 2687) and T.DATATOTAL "
+        "between :pInicio and :pFim",
+        VarArrayOf({empresa, primeiro, DateOf(EndOfTheMonth(IncMonth(primeiro, 11)))})));
+    for (q->First(); !q->Eof(); q->Next()) {
+      const TDateTime d = q->Fields(0)->AsDateTime();
+      const int i = (YearOf(d) - YearOf(primeiro)) * 12 + MonthOf(d) - MonthOf(primeiro);
+      if (i < 0 || i > 11) continue;
+      (q->Fields(1)->AsInteger() == 2686 ? receita : folha)[static_cast<size_t>(i)] += q->Fields(2)->AsFloat();
+    }
+    TnClientDataSet* meses = Result("cdsMesesAnteriores");
+    for (int i = 0; i < 12; ++i)
+      meses->AppendRecord({Xorbfuncoes_u::MesAbreviadoAno(IncMonth(primeiro, i)), receita[static_cast<size_t>(i)],
+                           folha[static_cast<size_t>(i)]});
+    LoadQuery("cdsCodigoAcesso",
+              "select CODIGOACESSOSN as CodigoAcesso from CFGEMPRESAFIS where CODIGOEMPRESA = :pEmpresa and "
+              "CODIGOACESSOSN is not null",
+              VarArrayOf({empresa}));
+  }
+};
+
+TComponent* CriarSSimplesFederal(TComponent* owner) { return new TnFisDPGerarSSimplesFederal(owner); }
 
 // The DACON sheets of real profit (32): the PIS pass "1", the COFINS pass "2" in the same cursors.
 const Modulo& LRDACON() {
@@ -328,7 +386,7 @@ const Modulo& LPDACON() {
 }
 
 // The IPI statement of the establishment (TOTALIPI): per line its amount in each IPI sub-period of the range, the
-// sub-periods those of the establishment's IPI option in force in each month.
+// sub-periods those of the establishment's IPI option in force in each month. No line is printed bold (TIPO 0).
 const Modulo& IPI() {
   static const Modulo m{.Classe = "TnFisDPGerarIPI",
                         .Inicio = "pCompetenciaIni",
@@ -338,7 +396,8 @@ const Modulo& IPI() {
                                       .Origem = Fonte::TotalIPI,
                                       .Colunas = {{"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
                                                   {"SEQ", ftInteger, 0, "0"},
-                                                  {"DESCRICAO", ftString, 100, "O.DESCROPERACAOFIS"}},
+                                                  {"DESCRICAO", ftString, 100, "O.DESCROPERACAOFIS"},
+                                                  {"TIPO", ftInteger, 0, "0"}},
                                       .Valores = {{"", "T.VALORTOTAL"}},
                                       .Por = PeriodoIPI,
                                       .Ordem = "T.CODIGOOPERACAOFIS",
@@ -384,7 +443,6 @@ class TnFisDPGerarContPatronal : public TnFisDPFederal {
 TComponent* CriarContPatronal(TComponent* owner) { return new TnFisDPGerarContPatronal(owner); }
 
 FEDERAL_REGISTRAR(SimplesFederal);
-FEDERAL_REGISTRAR(SSimplesFederal);
 FEDERAL_REGISTRAR(LRDACON);
 FEDERAL_REGISTRAR(ECFLucroReal);
 FEDERAL_REGISTRAR(ECFLucroPres);
@@ -394,6 +452,7 @@ FEDERAL_REGISTRAR(LADIPJ);
 FEDERAL_REGISTRAR(LucroPresumido);
 FEDERAL_REGISTRAR(LPDACON);
 FEDERAL_REGISTRAR(IPI);
+const bool kRegistradoSSimples = (Nutilform::RegisterModule(SSimplesFederal().Classe, &CriarSSimplesFederal), true);
 const bool kRegistradoContPatronal = (Nutilform::RegisterModule(ContPatronal().Classe, &CriarContPatronal), true);
 
 }  // namespace

@@ -177,14 +177,51 @@ TEST_P(FedModules, StatementsOverTheRange) {
   auto ss = Modulo("TnFisDPGerarSSimplesFederal");
   Executar(*ss, {{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/02/2026"}, {"pCompetFinal", "28/02/2026"}});
   TnClientDataSet* ds = Cursor(*ss, "cdsDados");
-  EXPECT_EQ(Nomes(ds), (Lista{"SEQ", "DESCRICAO", "TIPO", "Fev2026.Base", "Fev2026.Simples", "Fev2026.Aliquota"}));
-  EXPECT_EQ(Linhas(ds), (Lista{"1|Anexo I|0|8000|320|4"}));
+  EXPECT_EQ(Nomes(ds), (Lista{"SEQ", "DESCRICAO", "TIPO", "CODIGOOPERACAOFIS", "Fev2026.Base", "Fev2026.Simples",
+                              "Fev2026.Aliquota"}));
+  EXPECT_EQ(Linhas(ds), (Lista{"1|Anexo I|0|1|8000|320|4"}));
 
   // One module per presumed-profit tax, chosen when it is made.
   auto irpj = Modulo("TnFisDPGerarLucroPresumido");
   irpj->Params()->Param("pTipoImposto")->SetAsInteger(3);
   Executar(*irpj, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "31/03/2026"}});
   EXPECT_EQ(Linhas(Cursor(*irpj, "cdsDados")), (Lista{"1|IRPJ devido|1|1500"}));
+}
+
+// The Simples Nacional's window: twelve months before the first competence, oldest first, each with its revenue
+// (2686) and payroll (2687), fresh after a report edited it; detail lines only when asked; the access code.
+TEST_P(FedModules, SimplesNacionalMonthsBeforeAndAccessCode) {
+  db->Exec(R"(
+insert into TOTALFEDERAL (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO,
+  VALOR1, VALOR2, VALOR3, VALOR4, VALORTEXTO, TIPO) values
+  (1, 1, 33, 'APURACAO', '2025-01-01', 90, 2686, 'Receita bruta do mês', null, 4000, null, null, null, 0),
+  (1, 1, 33, 'APURACAO', '2025-03-01', 90, 2686, 'Receita bruta do mês', null, 5000, null, null, null, 0),
+  (1, 2, 33, 'APURACAO', '2025-03-01', 90, 2686, 'Receita bruta do mês', null, 250, null, null, null, 0),
+  (1, 1, 33, 'APURACAO', '2025-03-01', 91, 2687, 'Folha de salários do mês', null, 1200, null, null, null, 0),
+  (1, 1, 33, 'APURACAO', '2026-01-01', 90, 2686, 'Receita bruta do mês', null, 7000, null, null, null, 0),
+  (1, 1, 33, 'APURACAO', '2026-02-01', 2, 2, 'Anexo I - loja', 3000, 120, 4, null, null, 3);
+insert into CFGEMPRESAFIS (CODIGOEMPRESA, CODIGOACESSOSN) values (1, '123456789012');
+)");
+  auto m = Modulo("TnFisDPGerarSSimplesFederal");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/02/2026"}, {"pCompetFinal", "28/02/2026"}});
+  TnClientDataSet* meses = Cursor(*m, "cdsMesesAnteriores");
+  const Lista janela{"Fev2025|0|0", "Mar2025|5250|1200", "Abr2025|0|0", "Mai2025|0|0", "Jun2025|0|0", "Jul2025|0|0",
+                     "Ago2025|0|0", "Set2025|0|0",       "Out2025|0|0", "Nov2025|0|0", "Dez2025|0|0", "Jan2026|7000|0"};
+  EXPECT_EQ(Linhas(meses), janela);
+  EXPECT_EQ(Linhas(Cursor(*m, "cdsCodigoAcesso")), (Lista{"123456789012"}));
+  const Lista semDetalhe = Linhas(Cursor(*m, "cdsDados"));
+  EXPECT_EQ(semDetalhe, (Lista{"1|Anexo I|0|1|8000|320|4"}));
+
+  meses->First();
+  meses->Delete();
+  meses->AppendRecord({"Fev2026", 1.0, 2.0});
+  Executar(*m, {{"pDetalhar", "1"}});
+  EXPECT_EQ(Linhas(Cursor(*m, "cdsMesesAnteriores")), janela);
+  EXPECT_EQ(Linhas(Cursor(*m, "cdsDados")), (Lista{"1|Anexo I|0|1|8000|320|4", "2|Anexo I - loja|3|2|3000|120|4"}));
+
+  // Without a code of its own the company's cursor is empty.
+  Executar(*m, {{"pCodigoEmpresa", "2"}});
+  EXPECT_TRUE(Cursor(*m, "cdsCodigoAcesso")->IsEmpty());
 }
 
 // ECF registers: a column per month and per quarter; without an SCP the SCP establishment is left out, with it
@@ -246,9 +283,12 @@ TEST_P(FedModules, IpiSubPeriodsOfTheOption) {
                 {"pCompetenciaIni", "01/01/2026"},
                 {"pCompetenciaFim", "28/02/2026"}});
   TnClientDataSet* ds = Cursor(*m, "cdsDados");
-  EXPECT_EQ(Nomes(ds),
-            (Lista{"CODIGO", "SEQ", "DESCRICAO", "Jan2026", "1º Dec. Fev2026", "2º Dec. Fev2026", "3º Dec. Fev2026"}));
-  EXPECT_EQ(Linhas(ds), (Lista{"420|1|Por saídas|5|100|110|", "432|2|Saldo devedor||||40"}));
+  EXPECT_EQ(Nomes(ds), (Lista{"CODIGO", "SEQ", "DESCRICAO", "TIPO", "Jan2026", "1º Dec. Fev2026", "2º Dec. Fev2026",
+                              "3º Dec. Fev2026"}));
+  EXPECT_EQ(Linhas(ds), (Lista{"420|1|Por saídas|0|5|100|110|", "432|2|Saldo devedor|0||||40"}));
+  // The headings the statements print.
+  EXPECT_EQ(ds->FieldByName("Jan2026")->DisplayLabel(), "Jan/2026");
+  EXPECT_EQ(ds->FieldByName("3º Dec. Fev2026")->DisplayLabel(), "3º Dec. Fev/2026");
 }
 
 // The contribution's cursor reached through its handle, with the prefixed month columns; no row gives "0".

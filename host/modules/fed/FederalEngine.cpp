@@ -271,4 +271,9 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
   ds->LoadBegin(same);
   for (std::vector<Variant>& row : rows) ds->LoadRow(std::move(row));
   ds->LoadEnd();
+  // A month's heading is "Mar/2026", a sub-period's "1º Dec. Mar/2026".
+  for (const Periodo& p : periodos)
+    if ((p.Tipo == Mes || p.Tipo == PeriodoIPI) && p.Nome.size() > 4)
+      if (TField* f = ds->FindField(p.Nome))
+        f->SetDisplayLabel(p.Nome.substr(0, p.Nome.size() - 4) + "/" + p.Nome.substr(p.Nome.size() - 4));
 }

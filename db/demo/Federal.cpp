@@ -1,0 +1,94 @@
+// The demo office's part for the federal statements: company 4 (the Simples Nacional small company of the closing
+// map) gets its Simples Nacional statement lines for January to March 2026 beside the lines the closing map wrote
+// (a title, the month's gross revenue 2686 and payroll 2687, and a detail line per establishment), the revenue and
+// payroll of the twelve months of 2025, its responsible partner and its access code. Company 6, a micro company
+// under the Simples Federal (an EPP from 2027), with its revenue of 2026 by month above the micro company's limit.
+// It adds rows only (and the access code to company 4's fiscal settings), from a random stream of its own.
+#include <memory>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/DemoKit.h"
+#include "host/data/ClientDataSet.h"
+#include "host/data/Nutildb.h"
+
+namespace fisdb::demo {
+
+namespace {
+
+constexpr int kEmpresa = 4;
+constexpr int kSimplesFederal = 6;
+
+// The closing map's lines of company 4 for a month: its resale (2) and substituted goods (3), base and Simples.
+struct Anexo {
+  Variant Base, Simples;
+};
+std::vector<Anexo> LinhasDoMes(TnDMConexao& conn, int mes) {
+  std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
+      "select VALOR1, VALOR2 from TOTALFEDERAL where CODIGOEMPRESA = :e and TIPOIMPOSTO = 33 and FICHA = 'APURACAO' "
+      "and DATATOTAL = :d and SEQ in (2, 3) order by SEQ",
+      VarArrayOf({kEmpresa, Day(kDemoYear, mes, 1)}), true, true, -1, "", &conn));
+  std::vector<Anexo> out;
+  for (ds->First(); !ds->Eof(); ds->Next()) out.push_back({ds->Fields(0)->AsVariant(), ds->Fields(1)->AsVariant()});
+  return out;
+}
+
+}  // namespace
+
+void Federal(TnDMConexao& conn, int /*scale*/) {
+  Rng rng(3901);
+  Inserter t(conn, "TOTALFEDERAL",
+             {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "FICHA", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS",
+              "DESCRICAO", "VALOR1", "VALOR2", "VALOR3", "TIPO"});
+  auto linha = [&](TDateTime mes, int seq, int codigo, const char* descricao, Variant base, Variant simples,
+                   Variant aliquota, int tipo) {
+    t.Add({kEmpresa, 1, 33, "APURACAO", mes, seq, codigo, descricao, base, simples, aliquota, tipo});
+  };
+  // 2025: the revenue and payroll the statement's first window shows.
+  for (int m = 1; m <= 12; ++m) {
+    const TDateTime mes = Day(kDemoYear - 1, m, 1);
+    linha(mes, 6, 2686, "Receita bruta do mês (RPA)", Null, Money(rng.Int(38000000, 52000000)), Null, 0);
+    linha(mes, 7, 2687, "Folha de salários do mês, encargos incluídos", Null, Money(rng.Int(3900000, 4700000)), Null,
+          0);
+  }
+  // January to March 2026, after the closing map's lines 1 to 4; the detail lines are the head office's part of
+  // lines 2 and 3 (the company's only establishment).
+  for (int m = 1; m <= 3; ++m) {
+    const TDateTime mes = Day(kDemoYear, m, 1);
+    const std::vector<Anexo> anexos = LinhasDoMes(conn, m);
+    const Variant receita = anexos.at(0).Base.AsFloat() + anexos.at(1).Base.AsFloat();
+    linha(mes, 5, 2680, "Receita bruta e folha de salários do mês", Null, Null, Null, 2);
+    linha(mes, 6, 2686, "Receita bruta do mês (RPA)", Null, receita, Null, 0);
+    linha(mes, 7, 2687, "Folha de salários do mês, encargos incluídos", Null, Money(rng.Int(4100000, 4900000)), Null,
+          0);
+    linha(mes, 8, 2690, "Receita por estabelecimento", Null, Null, Null, 2);
+    linha(mes, 9, 9, "Matriz - revenda de mercadorias", anexos[0].Base, anexos[0].Simples, 4.0, 3);
+    linha(mes, 10, 10, "Matriz - mercadorias com ICMS retido", anexos[1].Base, anexos[1].Simples, 2.66, 3);
+  }
+  // Company 6: no establishment of its own; its revenue parts by month (1 to 3, 4 the returns deducted).
+  Inserter(conn, "EMPRESA",
+           {"CODIGOEMPRESA", "NOMEEMPRESA", "APELIDOEMPRESA", "TIPOINSCR", "INSCRFEDERAL", "DATAINICIOATIV",
+            "DATAENCERATIV"})
+      .Add({kSimplesFederal, "Oficina Mecânica Ponte Alta Ltda - ME", "Oficina Ponte Alta", 2, Cnpj("51837264", 1),
+            Day(2019, 6, 3), Day(2100, 12, 31)});
+  Inserter opcao(conn, "OPCAOSIMPLESFEDERAL",
+                 {"CODIGOEMPRESA", "DATASIMPLESFEDERAL", "APURASIMPLESFEDERAL", "TIPOEMPRESA", "CONTRIBIPI",
+                  "CONTRIBISS", "CONTRIBALIQDIFERENCIADA"});
+  opcao.Add({kSimplesFederal, Day(2019, 6, 3), "1", 1, 0, 1, 0});
+  opcao.Add({kSimplesFederal, Day(kDemoYear + 1, 1, 1), "1", 2, 0, 1, 0});
+  Inserter receitas(conn, "TOTALSIMPLESFEDERAL", {"CODIGOEMPRESA", "CODIGOOPERACAOFIS", "DATATOTAL", "VALORTOTAL"});
+  for (int m = 1; m <= 12; ++m) {
+    const TDateTime mes = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
+    receitas.Add({kSimplesFederal, 1, mes, Money(rng.Int(2400000, 3100000))});
+    receitas.Add({kSimplesFederal, 2, mes, Money(rng.Int(600000, 900000))});
+    if (m % 3 == 0) receitas.Add({kSimplesFederal, 4, mes, Money(rng.Int(40000, 90000))});
+  }
+
+  Inserter(conn, "SOCIO", {"CODIGOEMPRESA", "CODIGOSOCIO", "NOMESOCIO", "TIPOINSCR", "INSCRFEDERAL", "CARGOSOCIO"})
+      .Add({kEmpresa, 1, "Mariana Vila Nova Prado", 1, Cpf("274509130"), "Sócia administradora"});
+  conn.Driver()
+      ->Prepare("UPDATE CFGEMPRESAFIS SET CODIGOACESSOSN = '274509134051' WHERE CODIGOEMPRESA = 4")
+      ->Execute({});
+}
+
+}  // namespace fisdb::demo
