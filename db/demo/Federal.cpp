@@ -1,7 +1,8 @@
 // The demo office's part for the federal statements: company 4 (the Simples Nacional small company of the closing
 // map) gets its Simples Nacional statement lines for January to March 2026 beside the lines the closing map wrote
 // (a title, the month's gross revenue 2686 and payroll 2687, and a detail line per establishment), the revenue and
-// payroll of the twelve months of 2025, its responsible partner and its access code. Company 6, a micro company
+// payroll of the twelve months of 2025, its responsible partner and its access code; its establishment 2 in MG
+// and the year's revenue by annex and state, with the limits of 2026. Company 6, a micro company
 // under the Simples Federal (an EPP from 2027), with its revenue of 2026 by month above the micro company's limit.
 // It adds rows only (and the access code to company 4's fiscal settings), from a random stream of its own.
 #include <memory>
@@ -83,6 +84,33 @@ void Federal(TnDMConexao& conn, int /*scale*/) {
     receitas.Add({kSimplesFederal, 2, mes, Money(rng.Int(600000, 900000))});
     if (m % 3 == 0) receitas.Add({kSimplesFederal, 4, mes, Money(rng.Int(40000, 90000))});
   }
+
+  // Company 4's establishment 2 in Belo Horizonte (MG) from 2026, no documents of its own; the year's revenue by
+  // annex of both establishments (sheet "ANEXOS": the operation is the annex, January to March the head office's
+  // stored lines) and the limits of the year.
+  std::unique_ptr<TnClientDataSet> bh(Nutildb::ExecutarSQL(
+      "select CODIGOMUNIC from MUNICIPIO where SIGLAESTADO = 'MG' and NOMEMUNIC = 'Belo Horizonte'", Null, true, true,
+      -1, "", &conn));
+  Inserter(
+      conn, "ESTAB",
+      {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "TIPOINSCR", "INSCRFEDERAL", "INSCRESTAD",
+       "DATAINICIOATIV", "DATAENCERATIV", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO", "NUMEROENDERECO", "BAIRRO", "CEP"})
+      .Add({kEmpresa, 2, "Empório Vila Mariana - Filial Savassi", "Filial BHZ", 2, Cnpj("27450913", 2), "0627184930071",
+            Day(kDemoYear, 1, 2), Day(2100, 12, 31), "MG", bh->Fields(0)->AsInteger(), "Rua Pernambuco", "1140",
+            "Savassi", "30130151"});
+  for (int m = 1; m <= 12; ++m) {
+    const TDateTime mes = Day(kDemoYear, m, 1);
+    const Variant revenda =
+        m <= 3 ? Variant(LinhasDoMes(conn, m).at(0).Base.AsFloat() + LinhasDoMes(conn, m).at(1).Base.AsFloat())
+               : Money(rng.Int(42000000, 52000000));
+    t.Add({kEmpresa, 1, 33, "ANEXOS", mes, 1, 1, "Anexo I - Comércio", revenda, Null, Null, 0});
+    t.Add(
+        {kEmpresa, 2, 33, "ANEXOS", mes, 1, 1, "Anexo I - Comércio", Money(rng.Int(6000000, 9000000)), Null, Null, 0});
+    t.Add(
+        {kEmpresa, 2, 33, "ANEXOS", mes, 2, 3, "Anexo III - Serviços", Money(rng.Int(800000, 1200000)), Null, Null, 0});
+  }
+  Inserter(conn, "LIMITESIMPLESNACIONAL", {"ANO", "LIMITEINTERNO", "LIMITEEXTERNO", "SUBLIMITEESTADUAL"})
+      .Add({kDemoYear, 4800000.0, 4800000.0, 3600000.0});
 
   Inserter(conn, "SOCIO", {"CODIGOEMPRESA", "CODIGOSOCIO", "NOMESOCIO", "TIPOINSCR", "INSCRFEDERAL", "CARGOSOCIO"})
       .Add({kEmpresa, 1, "Mariana Vila Nova Prado", 1, Cpf("274509130"), "Sócia administradora"});
