@@ -171,10 +171,10 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
 
 TEST_P(DemoTest, EveryEstablishmentBooksEveryMonthOfItsActivity) {
   // The services office (company 3) books its service exits of the first quarter only, checked by the
-  // declarations' tests.
+  // declarations' tests; company 4's branch in MG (4/2) only its revenue by annex (the federal statements).
   Cursor estabs = Query(*conn,
                         "select CODIGOEMPRESA, CODIGOESTAB, DATAINICIOATIV, DATAENCERATIV from ESTAB where "
-                        "CODIGOEMPRESA <> 3");
+                        "CODIGOEMPRESA <> 3 and not (CODIGOEMPRESA = 4 and CODIGOESTAB = 2)");
   for (estabs->First(); !estabs->Eof(); estabs->Next()) {
     const int company = estabs->FieldByName("CODIGOEMPRESA")->AsInteger();
     const int estab = estabs->FieldByName("CODIGOESTAB")->AsInteger();

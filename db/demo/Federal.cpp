@@ -2,7 +2,7 @@
 // map) gets its Simples Nacional statement lines for January to March 2026 beside the lines the closing map wrote
 // (a title, the month's gross revenue 2686 and payroll 2687, and a detail line per establishment), the revenue and
 // payroll of the twelve months of 2025, its responsible partner and its access code; its establishment 2 in MG
-// and the year's revenue by annex and state, with the limits of 2026. Company 6, a micro company
+// from April and the year's revenue by annex and state, with the limits of 2026. Company 6, a micro company
 // under the Simples Federal (an EPP from 2027), with its revenue of 2026 by month above the micro company's limit.
 // It adds rows only (and the access code to company 4's fiscal settings), from a random stream of its own.
 #include <memory>
@@ -85,7 +85,8 @@ void Federal(TnDMConexao& conn, int /*scale*/) {
     if (m % 3 == 0) receitas.Add({kSimplesFederal, 4, mes, Money(rng.Int(40000, 90000))});
   }
 
-  // Company 4's establishment 2 in Belo Horizonte (MG) from 2026, no documents of its own; the year's revenue by
+  // Company 4's establishment 2 in Belo Horizonte (MG), opened in April 2026 (the books of the first quarter do not
+  // know it), no documents of its own; the year's revenue by
   // annex of both establishments (sheet "ANEXOS": the operation is the annex, January to March the head office's
   // stored lines) and the limits of the year.
   std::unique_ptr<TnClientDataSet> bh(Nutildb::ExecutarSQL(
@@ -96,7 +97,7 @@ void Federal(TnDMConexao& conn, int /*scale*/) {
       {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "TIPOINSCR", "INSCRFEDERAL", "INSCRESTAD",
        "DATAINICIOATIV", "DATAENCERATIV", "SIGLAESTADO", "CODIGOMUNIC", "ENDERECO", "NUMEROENDERECO", "BAIRRO", "CEP"})
       .Add({kEmpresa, 2, "Empório Vila Mariana - Filial Savassi", "Filial BHZ", 2, Cnpj("27450913", 2), "0627184930071",
-            Day(kDemoYear, 1, 2), Day(2100, 12, 31), "MG", bh->Fields(0)->AsInteger(), "Rua Pernambuco", "1140",
+            Day(kDemoYear, 4, 1), Day(2100, 12, 31), "MG", bh->Fields(0)->AsInteger(), "Rua Pernambuco", "1140",
             "Savassi", "30130151"});
   for (int m = 1; m <= 12; ++m) {
     const TDateTime mes = Day(kDemoYear, m, 1);
@@ -104,6 +105,7 @@ void Federal(TnDMConexao& conn, int /*scale*/) {
         m <= 3 ? Variant(LinhasDoMes(conn, m).at(0).Base.AsFloat() + LinhasDoMes(conn, m).at(1).Base.AsFloat())
                : Money(rng.Int(42000000, 52000000));
     t.Add({kEmpresa, 1, 33, "ANEXOS", mes, 1, 1, "Anexo I - Comércio", revenda, Null, Null, 0});
+    if (m < 4) continue;
     t.Add(
         {kEmpresa, 2, 33, "ANEXOS", mes, 1, 1, "Anexo I - Comércio", Money(rng.Int(6000000, 9000000)), Null, Null, 0});
     t.Add(

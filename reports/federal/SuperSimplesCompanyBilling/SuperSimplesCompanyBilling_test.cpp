@@ -62,7 +62,6 @@ TEST_P(SuperSimplesCompanyBilling, CompanyThenStateRowsWithASeparatorBetweenComp
   EXPECT_TRUE(r->Sections(9).empty());
 
   // A year without limits exceeds nothing; a year without sheets prints nothing.
-  Anexo(1, 1, 1, 1, 0);
   Exec("delete from LIMITESIMPLESNACIONAL", {});
   r = Print({{"pAnoBase", "01/01/2026"}, {"pCodigoEmpresa", "1"}});
   EXPECT_EQ(r->Linhas(8, {"pLimFed", "pLimEst"}), (Lista{"Não|", "|Não", "|Não"}));
