@@ -162,6 +162,8 @@ const RunLine kRuns[] = {
     {"DarmSingleProfessional", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImprimirIndividual=1"},
     {"SuperSimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pDetalhar=1"},
     {"SuperSimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImpFichaIndiv=1"},
+    {"SimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026"},
+    {"SimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImpFichaIndiv=1"},
     {"SimplesRevenueStatement", "pAnoBase=01/01/2026"},
     {"SuperSimplesCompanyBilling", "pAnoBase=01/01/2026"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pDetalhar=1"},

@@ -3,7 +3,8 @@
 // (a title, the month's gross revenue 2686 and payroll 2687, and a detail line per establishment), the revenue and
 // payroll of the twelve months of 2025, its responsible partner and its access code; its establishment 2 in MG
 // from April and the year's revenue by annex and state, with the limits of 2026. Company 6, a micro company
-// under the Simples Federal (an EPP from 2027), with its revenue of 2026 by month above the micro company's limit.
+// under the Simples Federal (an EPP from 2027), with its revenue of 2026 by month above the micro company's limit
+// and its Simples Federal statement lines of each month.
 // It adds rows only (and the access code to company 4's fiscal settings), from a random stream of its own.
 #include <memory>
 #include <vector>
@@ -77,12 +78,34 @@ void Federal(TnDMConexao& conn, int /*scale*/) {
                   "CONTRIBISS", "CONTRIBALIQDIFERENCIADA"});
   opcao.Add({kSimplesFederal, Day(2019, 6, 3), "1", 1, 0, 1, 0});
   opcao.Add({kSimplesFederal, Day(kDemoYear + 1, 1, 1), "1", 2, 0, 1, 0});
+  // Its statement by month (tax kind 30): the revenue parts, the IPI it does not owe (a zero title leaves its line
+  // blank), the differentiated contributions it has none of (a zero group left out) and the Simples due at the
+  // rate of its option.
   Inserter receitas(conn, "TOTALSIMPLESFEDERAL", {"CODIGOEMPRESA", "CODIGOOPERACAOFIS", "DATATOTAL", "VALORTOTAL"});
   for (int m = 1; m <= 12; ++m) {
-    const TDateTime mes = Day(kDemoYear, m, DaysInMonth(kDemoYear, m));
-    receitas.Add({kSimplesFederal, 1, mes, Money(rng.Int(2400000, 3100000))});
-    receitas.Add({kSimplesFederal, 2, mes, Money(rng.Int(600000, 900000))});
-    if (m % 3 == 0) receitas.Add({kSimplesFederal, 4, mes, Money(rng.Int(40000, 90000))});
+    const TDateTime fim = Day(kDemoYear, m, DaysInMonth(kDemoYear, m)), mes = Day(kDemoYear, m, 1);
+    const Cents revenda = rng.Int(2400000, 3100000), servicos = rng.Int(600000, 900000),
+                devolucoes = m % 3 == 0 ? rng.Int(40000, 90000) : 0;
+    receitas.Add({kSimplesFederal, 1, fim, Money(revenda)});
+    receitas.Add({kSimplesFederal, 2, fim, Money(servicos)});
+    if (devolucoes) receitas.Add({kSimplesFederal, 4, fim, Money(devolucoes)});
+    const Cents base = revenda + servicos - devolucoes;
+    auto simples = [&](int codigo, const char* descricao, const Variant& valor, int tipo = 0) {
+      t.Add({kSimplesFederal, 1, 30, "APURACAO", mes, codigo, codigo, descricao, valor, Null, Null, tipo});
+    };
+    simples(10, "RECEITA BRUTA DO MÊS", Null, 1);
+    simples(11, "Revenda de mercadorias", Money(revenda));
+    simples(12, "Prestação de serviços", Money(servicos));
+    simples(13, "(-) Devoluções de vendas", Money(devolucoes));
+    simples(15, "IPI", Money(0));
+    simples(16, "IPI devido", Money(0));
+    simples(20, "CONTRIBUIÇÕES COM ALÍQUOTA DIFERENCIADA", Null, 1);
+    simples(21, "Receita sujeita à alíquota diferenciada", Money(0));
+    simples(23, "Contribuição devida", Money(0));
+    simples(40, "CÁLCULO DO SIMPLES FEDERAL", Null, 1);
+    simples(50, "Base de cálculo do mês", Money(base));
+    simples(51, "Alíquota da opção (%)", 5.4);
+    simples(60, "Simples Federal a recolher", Money(PercentOf(base, 5.4)));
   }
 
   // Company 4's establishment 2 in Belo Horizonte (MG), opened in April 2026 (the books of the first quarter do not

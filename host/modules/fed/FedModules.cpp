@@ -92,13 +92,26 @@ Cursor RetidosNaFonte() {
           .Ordem = "T.DATALCTOFIS, T.SEQ"};
 }
 
-// Federal Simples (tax kind 30).
+// Federal Simples (tax kind 30): the lines over the range and by month ("Mar2026"), found again by their
+// classification (the sheet), code and description.
 const Modulo& SimplesFederal() {
   static const Modulo m{.Classe = "TnFisDPGerarSimplesFederal",
                         .Inicio = "pCompetenciaIni",
                         .Fim = "pCompetenciaFim",
                         .Estabs = Escopo::Empresa,
-                        .Cursores = {Demonstrativo({{nullptr, 30, "APURACAO"}})},
+                        .Cursores = {{.Nome = "cdsDados",
+                                      .Origem = Fonte::TotalFederal,
+                                      .Fichas = {{nullptr, 30, "APURACAO"}},
+                                      .Colunas = {kSeqLinha,
+                                                  kDescricao,
+                                                  {"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
+                                                  {"CLASSIF", ftString, 20, "T.FICHA"},
+                                                  {"CODIGOESTAB", ftInteger, 0, "0"}},
+                                      .Valores = {{"VALOR", "T.VALOR1"}},
+                                      .Por = Total | Mes,
+                                      .Nomear = Nomes::Periodo,
+                                      .Ordem = kOrdem,
+                                      .Indice = "CLASSIF;CODIGO;DESCRICAO"}},
                         .Parametros = kDetalhe};
   return m;
 }

@@ -172,7 +172,11 @@ TEST_P(FedModules, WithheldAtSourceWithTheNatureList) {
 TEST_P(FedModules, StatementsOverTheRange) {
   auto s = Modulo("TnFisDPGerarSimplesFederal");
   Executar(*s, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "28/02/2026"}});
-  EXPECT_EQ(Linhas(Cursor(*s, "cdsDados")), (Lista{"|Receita bruta|1|", "2|Vendas|2|300"}));
+  EXPECT_EQ(Nomes(Cursor(*s, "cdsDados")),
+            (Lista{"SEQ", "DESCRICAO", "CODIGO", "CLASSIF", "CODIGOESTAB", "VALOR", "Jan2026", "Fev2026"}));
+  EXPECT_EQ(Linhas(Cursor(*s, "cdsDados")),
+            (Lista{"|Receita bruta|1|APURACAO|0|||", "2|Vendas|2|APURACAO|0|300|100|200"}));
+  EXPECT_EQ(Cursor(*s, "cdsDados")->FieldByName("Fev2026")->DisplayLabel(), "Fev/2026");
 
   auto ss = Modulo("TnFisDPGerarSSimplesFederal");
   Executar(*ss, {{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/02/2026"}, {"pCompetFinal", "28/02/2026"}});

@@ -102,6 +102,7 @@ String NomeColuna(const Periodo& p, const Valor& v, Nomes nomes) {
   if (p.Tipo == Total) return v.Nome;
   if (!*v.Nome) return p.Nome;
   if (nomes == Nomes::Prefixo) return TnUtilContPatronal::NomeFieldMes(v.Nome, p.Inicio);
+  if (nomes == Nomes::Periodo) return p.Nome;
   return p.Nome + "." + v.Nome;
 }
 

@@ -57,8 +57,9 @@ enum Periodos : unsigned {
   PeriodoIPI = 8,  // per IPI sub-period of the establishment's option in the month: "1º Dec. Mar2026"
 };
 
-// Several amounts of a period: object columns ("Mar2026.Base") or prefixed months ("ReceitaMar2026").
-enum class Nomes { Objeto, Prefixo };
+// Several amounts of a period: object columns ("Mar2026.Base") or prefixed months ("ReceitaMar2026"); or one
+// amount, named by the period alone ("Mar2026") beside its total over the range named by the amount.
+enum class Nomes { Objeto, Prefixo, Periodo };
 
 struct Cursor {
   const char* Nome;
