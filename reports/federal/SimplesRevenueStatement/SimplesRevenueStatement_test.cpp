@@ -106,15 +106,20 @@ TEST_P(SimplesRevenueStatement, CompanyThatLeftTheRegime) {
   Opcao(20, "01/01/2010", "1", 1);
   Opcao(20, "01/06/2026", "0", 0);
   Receita(20, 1, "15/02/2026", 500000);
-  Empresa(21, "FICOU NO SIMPLES");
-  Opcao(21, "01/01/2010", "1", 2);
-  Receita(21, 1, "15/02/2026", 500000);
+  Empresa(40000, "FICOU NO SIMPLES");
+  Opcao(40000, "01/01/2010", "1", 2);
+  Receita(40000, 1, "15/02/2026", 500000);
   auto r = Imprimir("01/01/2026");
-  EXPECT_EQ(r->Linhas(8, {"CODIGOEMPRESA", "R2", "R7"}), (Lista{"21|EPP|500.000,00"}));
+  EXPECT_EQ(r->Linhas(8, {"CODIGOEMPRESA", "R2", "R7"}), (Lista{"40000|EPP|500.000,00"}));
   EXPECT_EQ(Mensagens(*r),
             (Lista{"Empresa: 0020 SAIU DO SIMPLES - Não foi possível obter a data de opção da empresa."}));
   EXPECT_TRUE(r->Sections(9).empty());
   EXPECT_TRUE(r->Sections(10).empty());
+
+  // Over its limit, a company code above what a small integer holds keeps its code in the list.
+  Receita(40000, 2, "15/03/2026", 3100000);
+  r = Imprimir("01/01/2026");
+  EXPECT_EQ(r->Values(10, "R1_10"), (Lista{"40000  FICOU NO SIMPLES"}));
 }
 
 TEST_P(SimplesRevenueStatement, BaseYearRefused) {
