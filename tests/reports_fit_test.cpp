@@ -168,6 +168,8 @@ const RunLine kRuns[] = {
     {"SuperSimplesCompanyBilling", "pAnoBase=01/01/2026"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pDetalhar=1"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImpFichaIndiv=1"},
+    {"AddedValueCalculationStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=1"},
+    {"AddedValueCalculationStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2"},
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},

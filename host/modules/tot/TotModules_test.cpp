@@ -118,6 +118,13 @@ TEST_P(TotModules, ValueAddedByCfop) {
   m->Params()->Param("pListarPorEmpresa")->SetAsInteger(1);
   m->Executar();
   EXPECT_EQ(Rows(ds, {"ORIGEM", "CODIGOCFOP", "VALORCONTABIL"})[0], "B|5102|1700");
+  // The CFOP's rule text comes along; without the value-added calculation the lines' excluded parts are left out.
+  db->Exec("update CFOP set REGRABASEEXVALORADICIONAL = 'VALORCONTABIL - VALORIPI' where CODIGOCFOP = 5102");
+  m->Params()->Param("pListarPorEmpresa")->SetAsInteger(0);
+  m->Params()->Param("pCalcularVlrAdicional")->SetAsInteger(0);
+  m->Executar();
+  EXPECT_EQ(Rows(ds, {"ORIGEM", "CODIGOCFOP", "REGRABASEEXVALORADICIONADO", "OUTRASEXCLUSOES"})[0],
+            "B|5102|VALORCONTABIL - VALORIPI|0");
 }
 
 // Key "0": the exits' documents (those with a line of the taxes asked for, or with none) and their lines per

@@ -1,6 +1,7 @@
 // The piece's conventions.
 #include "reports/declarations/common/Declaracao.h"
 
+#include "host/data/ClientDataSet.h"
 #include "host/rtl/DateUtils.h"
 
 namespace declaracao {
@@ -59,6 +60,25 @@ String SaidasISSQN(const String& tipos, const String& condicao) {
          " group by L.CODIGOEMPRESA, L.CODIGOESTAB, L.CHAVELCTOFISSAI, L.DATALCTOFIS, L.CODIGOPESSOA) D left join "
          "LCTOFISSAIRETIDO R on R.CODIGOEMPRESA = D.CODIGOEMPRESA and R.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI and "
          "R.CODIGOESTAB = D.CODIGOESTAB)";
+}
+
+String RegiaoGeografica(const String& estado) {
+  const String r = estado + ".REGIAO";
+  return "(case " + r + " when 'N' then 1 when 'NE' then 2 when 'SE' then 3 when 'S' then 4 when 'CO' then 5 end)";
+}
+
+void CabecalhoMes(TnrwBaseDll* report, TDateTime inicio, TDateTime fim, TnTipoInscrFederal& tipo) {
+  TnClientDataSet* main = report->DataSet();
+  const int tipoInscr = main->FieldByName("TipoInscr")->AsInteger();
+  if (tipoInscr >= 1 && tipoInscr <= 3) tipo = static_cast<TnTipoInscrFederal>(tipoInscr - 1);
+  TnpqPowerParam* p = report->Rep()->GetParams();
+  p->SetValues("pDataPeriodoIni", DateToStr(inicio));
+  p->SetValues("pDataPeriodoFim", DateToStr(fim));
+  p->SetValues("pInscrFederal",
+               Xorbfuncoes_u::FormatarInscrFederal(tipo, main->FieldByName("InscrFederal")->AsString(),
+                                                   main->FieldByName("CODIGOEMPRESA")->AsInteger(), true));
+  p->SetValues("pInscrEstadual", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(
+                                                             main->FieldByName("INSCRESTAD")->AsString()));
 }
 
 }  // namespace declaracao

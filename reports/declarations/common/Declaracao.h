@@ -5,7 +5,9 @@
 // months are skipped on continuous paper. The month names are the host's (Xorbfuncoes_u::NomeMes).
 #pragma once
 
+#include "host/data/FieldMapper.h"
 #include "host/report/BaseDll.h"
+#include "host/util/Xorbfuncoes_u.h"
 
 namespace declaracao {
 
@@ -33,5 +35,20 @@ void QuebrarPagina(TnrwBaseDll* report);
 // never counts its withheld amounts twice. Columns also CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI,
 // DATALCTOFIS, CODIGOPESSOA. condicao: more conditions on L (LCTOFISSAI) and LC (LCTOFISSAICFOP), "" for none.
 String SaidasISSQN(const String& tipos, const String& condicao);
+
+// The IBGE region of a state (1 North, 2 Northeast, 3 Southeast, 4 South, 5 Centre-West; null abroad or unknown)
+// as an SQL expression over the stored region code REGIAO of the ESTADO alias given.
+String RegiaoGeografica(const String& estado);
+
+// The months of a range (Xorbfuncoes_u::GerarDataPeriodo of kind 3).
+struct TMapPeriodo : nFieldMap {
+  NFIELD(DataInicial);
+  NFIELD(DataFinal);
+};
+
+// The page-header values of an establishment's month, from the main row (CODIGOEMPRESA, TipoInscr, InscrFederal,
+// INSCRESTAD): pDataPeriodoIni, pDataPeriodoFim, pInscrFederal, pInscrEstadual ("Inscrição Estadual: ...").
+// tipo: the registration kind, taken from TipoInscr 1 to 3 and kept as it was for any other value.
+void CabecalhoMes(TnrwBaseDll* report, TDateTime inicio, TDateTime fim, TnTipoInscrFederal& tipo);
 
 }  // namespace declaracao
