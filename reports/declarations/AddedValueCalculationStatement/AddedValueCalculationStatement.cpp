@@ -66,10 +66,10 @@ void TAddedValueCalculationStatement::ImprimirInterno() {
   }
   if (FModelo == 2)  // the column titles under each company's title
     for (const auto& [nome, titulo] : {std::pair{"RTitEmpresa", "Estabelecimento"},
-                                       std::pair{"RTitSaidasBase", "Saídas - Base"},
-                                       std::pair{"RTitSaidasExclusoes", "Saídas - Exclusões"},
-                                       std::pair{"RTitEntradasBase", "Entradas - Base"},
-                                       std::pair{"RTitEntradasExclusoes", "Entradas - Exclusões"},
+                                       std::pair{"RTitSaidasBase", "Base Saídas"},
+                                       std::pair{"RTitSaidasExclusoes", "Exclusões Saídas"},
+                                       std::pair{"RTitEntradasBase", "Base Entradas"},
+                                       std::pair{"RTitEntradasExclusoes", "Exclusões Entradas"},
                                        std::pair{"RTitValorAdicionado", "Valor Adicionado"}})
       RepParam(nome, titulo);
   RepParam("pDataInicial", DateToStr(FDataInicial));

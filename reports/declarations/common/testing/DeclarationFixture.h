@@ -95,6 +95,35 @@ insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (447, 'Rece
           {empresa, chave, estab, d, baseRetida, retido});
   }
 
+  // A goods document of a side ("ENT" or "SAI", "dd/mm/yyyy") and its item lines (product, CFOP, total value,
+  // ICMS rate and amount, CST), the ICMS base being the item's value.
+  struct Item {
+    int Seq, Produto, Cfop;
+    double Total, Aliquota, Icms;
+    const char* Cst = "000";
+  };
+  void Documento(const char* lado, int empresa, int estab, int chave, int pessoa, const char* data,
+                 std::initializer_list<Item> itens, double valorContabil = 0) {
+    const String l = lado;
+    const TDateTime d = StrToDate(data);
+    double total = valorContabil;
+    if (!valorContabil)
+      for (const Item& i : itens) total += i.Total;
+    Exec("insert into LCTOFIS" + l + " (CODIGOEMPRESA, CHAVELCTOFIS" + l +
+             ", CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF, ESPECIENF, " +
+             (l == "SAI" ? "CONTRIBUINTE, " : "") + "VALORCONTABIL, CANCELADA) values (:a, :b, :c, :d, 'PE', :e, :f, 'NF', " +
+             (l == "SAI" ? "'1', " : "") + ":g, '0')",
+         {empresa, chave, estab, pessoa, d, 1000 + chave, total});
+    for (const Item& i : itens)
+      Exec("insert into LCTOFIS" + l + "PRODUTO (CODIGOEMPRESA, CHAVELCTOFIS" + l +
+               ", SEQ, CODIGOESTAB, DATALCTOFIS, CODIGOPRODUTO, CODIGOCFOP, QUANTIDADE, VALORUNITARIO, VALORTOTAL, "
+               "VALORDESCONTO, VALORDESPESA, VLRFRETE, VLRSEGURO, ABATNAOTRIB, ALIQICMS, BASECALCULOICMS, VALORICMS, "
+               "ALIQIPI, BASECALCULOIPI, VALORIPI, ISENTASIPI, OUTRASIPI, BASECALCULOSUBTRIBUT, VALORSUBTRIBUT, "
+               "CSTICMS) values (:a, :b, :c, :d, :e, :f, :g, 1, :h, :h, 0, 0, 0, 0, 0, :i, :h, :j, 0, 0, 0, 0, 0, 0, "
+               "0, :k)",
+           {empresa, chave, i.Seq, estab, d, i.Produto, i.Cfop, i.Total, i.Aliquota, i.Icms, String(i.Cst)});
+  }
+
   std::unique_ptr<DeclarationRun> Print(const Values& values, int linhasPagina = 0) {
     auto r = std::make_unique<DeclarationRun>(FReport);
     booktest::Imprimir(*r, values, "", linhasPagina);
