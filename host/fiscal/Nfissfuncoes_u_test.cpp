@@ -12,6 +12,7 @@
 #include "host/fiscal/Nfissconsts.h"
 #include "host/fiscal/Nutilicmsdf_u.h"
 #include "host/fiscal/Nutilicmsmt_u.h"
+#include "host/fiscal/Nutilicmsmg_u.h"
 #include "host/fiscal/Nutilicmspe_u.h"
 #include "host/fiscal/Nutilicmsrs_u.h"
 #include "host/fiscal/Nutilicmssp_u.h"
@@ -289,7 +290,9 @@ TEST_P(FiscalDb, StateOptionsOfTheLaterBooksInForceAtTheReferenceDate) {
       "PERIODOAPURACAO, APURAFETHAB, CODIGOMOEDAFETHAB) values (1, 8, '2026-01-01', '1', 1, 3, '1', 7), "
       "(1, 8, '2026-07-01', '0', 1, null, null, null);"
       "insert into OPCAOICMSPE (CODIGOEMPRESA, CODIGOESTAB, DATAICMSPE, APURAICMSPE, TIPOAPURACAO) values "
-      "(1, 14, '2025-01-01', '1', 1), (1, 14, '2026-02-01', '1', 2);");
+      "(1, 14, '2025-01-01', '1', 1), (1, 14, '2026-02-01', '1', 2);"
+      "insert into OPCAOICMSMG (CODIGOEMPRESA, CODIGOESTAB, DATAICMSMG, APURAICMSMG, REGIMEESPECIALAUTOMATIZADO) "
+      "values (1, 9, '2025-01-01', '1', 1), (1, 9, '2026-03-01', '1', 2), (1, 9, '2026-06-01', '0', null);");
 
   TnUtilICMSDF* df = Nutilicmsdf_u::ControleICMSDF();
   EXPECT_EQ(Nutilicmsdf_u::ControleICMSDF(), df);
@@ -343,6 +346,19 @@ TEST_P(FiscalDb, StateOptionsOfTheLaterBooksInForceAtTheReferenceDate) {
   delete pe;  // a book that frees it gets a new one
   EXPECT_EQ(Nutilicmspe_u::ControleICMSPE()->CodigoEmpresa(), 0);
   Nutilicmspe_u::ControleICMSPEDestroy();
+
+  // MG: the complete RET (2) from March, no option from June.
+  TnUtilICMSMG* mg = Nutilicmsmg_u::ControleICMSMG();
+  mg->SetCodigoEmpresa(1);
+  mg->SetCodigoEstab(9);
+  const std::tuple<const char*, bool, int> casosMG[] = {
+      {"31/12/2024", false, 0}, {"28/02/2026", true, 1}, {"01/03/2026", true, 2}, {"30/06/2026", false, 0}};
+  for (const auto& [data, optante, regime] : casosMG) {
+    mg->SetDataFinal(D(data));
+    EXPECT_EQ(mg->EhOptanteICMSMG(), optante) << data;
+    EXPECT_EQ(mg->GetRegimeEspecialAutomatizado(), regime) << data;
+  }
+  Nutilicmsmg_u::ControleICMSMGDestroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FiscalDb, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

@@ -216,6 +216,12 @@ std::vector<String> Formula::Variaveis() const {
 
 }  // namespace regra
 
+namespace {
+const char* const kVariaveisFISItem[] = {"VALORTOTAL", "VALORPRODUTO", "BASECALCULOICMS", "VALORIPI",
+                                         "VALORSUBTRIBUT", "VALORDESCONTO", "VLRFRETE", "VLRSEGURO",
+                                         "VALORDESPESA", "VLRPEDAGIO"};
+}  // namespace
+
 TnDMRegraBaseCalculo::TnDMRegraBaseCalculo(TComponent* owner) : TComponent(owner) {}
 TnDMRegraBaseCalculo::~TnDMRegraBaseCalculo() = default;
 
@@ -234,4 +240,42 @@ double TnDMRegraBaseCalculo::ExecutarFormulaCTB(const String& formula) {
     return saldo->IsNull() ? 0.0 : saldo->AsFloat();
   };
   return f.Avaliar(fontes);
+}
+
+const std::vector<String>& TnDMRegraBaseCalculo::VariaveisFISZeradas() {
+  static const std::vector<String> v = {"VALORICMS",        "ALIQICMS",       "BASECALCULOIPI",   "ALIQIPI",
+                                        "BASECALCULOSUBTRIBUT", "ALIQSUBTRIBUT", "VALORISENTASICMS", "VALOROUTRASICMS",
+                                        "VALORISENTASIPI",  "VALOROUTRASIPI", "BASECALCULOPISCOFINS", "VALORPIS",
+                                        "VALORCOFINS",      "ABATNAOTRIB",    "QUANTIDADE",       "VALORUNITARIO",
+                                        "VALORCONTABIL"};
+  return v;
+}
+
+void TnDMRegraBaseCalculo::RegistrarFIS() {
+  FVariaveis = std::make_unique<TnClientDataSet>();
+  for (const char* nome : kVariaveisFISItem) FVariaveis->FieldDefs().Add(nome, ftFloat);
+  for (const String& nome : VariaveisFISZeradas()) FVariaveis->FieldDefs().Add(nome, ftFloat);
+  FVariaveis->CreateDataSet();
+  FVariaveis->Append();
+  for (int i = 0; i < FVariaveis->FieldCount(); ++i) FVariaveis->Fields(i)->SetAsFloat(0);
+  FVariaveis->Post();
+}
+
+void TnDMRegraBaseCalculo::UnRegistrarFIS() {
+  FVariaveis.reset();
+  FFormulas.clear();
+}
+
+double TnDMRegraBaseCalculo::ExecutarFormulaFIS(const String& formula) {
+  if (Trim(formula).empty()) return 0.0;
+  if (!FVariaveis) throw Exception("Modo fiscal não registrado no avaliador de fórmulas");
+  auto it = FFormulas.find(formula);
+  if (it == FFormulas.end()) it = FFormulas.emplace(formula, regra::Formula(formula)).first;
+  regra::Formula::Fontes fontes;
+  fontes.Variavel = [this](const String& nome) {
+    TField* f = FVariaveis->FindField(nome);
+    if (!f) throw Exception("Variável desconhecida na fórmula: " + nome);
+    return f->IsNull() ? 0.0 : f->AsFloat();
+  };
+  return it->second.Avaliar(fontes);
 }

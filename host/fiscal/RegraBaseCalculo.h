@@ -2,11 +2,13 @@
 // named values: + - * / with the usual precedence, parentheses, unary minus, comparisons (= <> < <= > >=, true
 // is 1), SE(condition; then; else) and CTB('account'). Division by zero gives 0. Variables are case-insensitive.
 // The parser knows nothing of where values come from: a mode supplies the variables and the functions (CTB: the
-// current balance of an account of the balances cursor); a formula that does not parse raises
+// current balance of an account of the balances cursor; FIS: the amounts of a document's item, written by the
+// caller into the variables record before each evaluation); a formula that does not parse raises
 // "Fórmula inválida: <text>", a variable the mode does not know "Variável desconhecida na fórmula: <name>".
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "host/rtl/Classes.h"
@@ -53,7 +55,22 @@ class FISHOST_API TnDMRegraBaseCalculo : public TComponent {
   // The value of the formula; an empty formula is 0.
   double ExecutarFormulaCTB(const String& formula);
 
+  // The fiscal mode: the variables of an item, one record of float columns, all 0 when registered. The caller
+  // puts the record in Edit, writes the item's amounts with SetAsFloat and Posts it before evaluating. Columns:
+  // VALORTOTAL and VALORPRODUTO (both the item's total), BASECALCULOICMS, VALORIPI, VALORSUBTRIBUT,
+  // VALORDESCONTO, VLRFRETE, VLRSEGURO, VALORDESPESA, VLRPEDAGIO, and the seventeen of VariaveisFISZeradas.
+  void RegistrarFIS();
+  void UnRegistrarFIS();
+  TnClientDataSet* cdsVariaveisFIS() const { return FVariaveis.get(); }  // nullptr unless registered
+  // The variables a caller without those amounts writes 0 into.
+  static const std::vector<String>& VariaveisFISZeradas();
+  // The value of the formula over the variables record; an empty formula is 0. A formula's text is parsed once
+  // per module and kept.
+  double ExecutarFormulaFIS(const String& formula);
+
  private:
   bool FCtb = false;
   TnClientDataSet* FPlano = nullptr;
+  std::unique_ptr<TnClientDataSet> FVariaveis;
+  std::map<String, regra::Formula> FFormulas;
 };

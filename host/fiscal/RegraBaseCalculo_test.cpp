@@ -93,4 +93,51 @@ TEST(RegraBaseCalculo, AccountingModeReadsTheBalances) {
   EXPECT_THROW(r.ExecutarFormulaCTB("CTB('3.1.1'"), Exception);
 }
 
+// The fiscal mode over an item's amounts: every variable starts at 0, the record is written as a report writes it
+// (Edit, SetAsFloat, Post), names are case-insensitive, an unknown name or a bad text is refused.
+TEST(RegraBaseCalculo, FiscalModeReadsTheItemVariables) {
+  TnDMRegraBaseCalculo r;
+  EXPECT_THROW(r.ExecutarFormulaFIS("VALORTOTAL"), Exception);  // the mode is registered first
+  r.RegistrarFIS();
+  TnClientDataSet* v = r.cdsVariaveisFIS();
+  EXPECT_EQ(v->FieldCount(), 27);
+  EXPECT_DOUBLE_EQ(r.ExecutarFormulaFIS("VALORTOTAL + VALORICMS + VALORCONTABIL"), 0);
+  v->Edit();
+  for (const auto& [nome, valor] : {std::pair{"VALORTOTAL", 1000.0}, {"VALORPRODUTO", 1000.0}, {"BASECALCULOICMS", 800.0},
+                                    {"VALORIPI", 50.0}, {"VALORSUBTRIBUT", 30.0}, {"VALORDESCONTO", 20.0},
+                                    {"VLRFRETE", 15.0}, {"VLRSEGURO", 5.0}, {"VALORDESPESA", 2.5}, {"VLRPEDAGIO", 1.5}})
+    v->FieldByName(nome)->SetAsFloat(valor);
+  v->Post();
+  const std::pair<const char*, double> casos[] = {
+      {"BASECALCULOICMS", 800},
+      {"valortotal - valordesconto + vlrfrete", 995},
+      {"VALORTOTAL + VALORIPI + VALORSUBTRIBUT + VLRFRETE + VLRSEGURO + VALORDESPESA + VLRPEDAGIO - VALORDESCONTO", 1084},
+      {"VALORPRODUTO * 0,1", 100},
+      {"SE(BASECALCULOICMS < VALORTOTAL; BASECALCULOICMS; VALORTOTAL)", 800},
+      {"VALORIPI / VALORICMS", 0},
+      {"(VALORTOTAL - VALORDESCONTO) * 12 / 100", 117.6},
+      {"  ", 0},
+  };
+  for (const auto& [texto, esperado] : casos) EXPECT_DOUBLE_EQ(r.ExecutarFormulaFIS(texto), esperado) << texto;
+  // The same text again after the amounts changed: evaluated on the new ones.
+  v->Edit();
+  v->FieldByName("BASECALCULOICMS")->SetAsFloat(100);
+  v->Post();
+  EXPECT_DOUBLE_EQ(r.ExecutarFormulaFIS("BASECALCULOICMS"), 100);
+  try {
+    r.ExecutarFormulaFIS("VALORTOTAL * ALIQUOTA");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Variável desconhecida na fórmula: ALIQUOTA");
+  }
+  try {
+    r.ExecutarFormulaFIS("VALORTOTAL *");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Fórmula inválida: ", 0), 0u) << e.Message();
+  }
+  r.UnRegistrarFIS();
+  EXPECT_EQ(r.cdsVariaveisFIS(), nullptr);
+}
+
 }  // namespace
