@@ -172,6 +172,7 @@ const RunLine kRuns[] = {
     {"AddedValueCalculationStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/12/2026 pModelo=2"},
     {"ProdepStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pMovimento=3 pModelo=1"},
     {"ProdepStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pMovimento=3 pModelo=2"},
+    {"PresumedCreditRetMGCheck", "pDataInicial=01/03/2026 pDataFinal=31/03/2026 pQuebrarPagina=1"},
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},
