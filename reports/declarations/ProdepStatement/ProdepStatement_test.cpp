@@ -13,38 +13,20 @@ class ProdepStatement : public declaracaotest::DeclarationTest {
   void SetUp() override {
     DeclarationTest::SetUp();
     if (IsSkipped()) return;
-    db->Exec(R"(
-insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL, REGIAO) values ('PE', 'Pernambuco', '1', 'NE'),
-  ('SP', 'São Paulo', '1', 'SE'), ('EX', 'Exterior', '0', null);
-insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC) values ('PE', 2611606, 'Recife');
-insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD,
-  DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values
-  (1, 3, 'FILIAL RECIFE', 'Recife', 2, '61432198000300', '032145678', '2020-01-01', '2100-12-31', 'PE', 2611606);
-insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO)
-  values (10, 'CLIENTE RECIFE', 2, '10101010000110', '0', '1', 'PE'), (11, 'CLIENTE PAULISTA', 2, '11111111000111',
-  '0', '1', 'SP'), (12, 'CLIENT ABROAD', 2, '12121212000112', '0', '0', 'EX');
-insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 1, 'Produto A', '84818099'),
-  (1, 2, 'Produto B', '39174090'), (1, 3, 'Produto C', '73269090');
-)");
+    EstabelecimentoPE();
     // January: an entry of three marked items and one unmarked; outputs in PE, to SP and abroad. February: one
     // output to SP.
     Documento("ENT", 1, 3, 1, 11, "10/01/2026",
               {{1, 1, 1102, 100, 18, 18}, {2, 2, 1102, 200, 18, 36}, {3, 3, 1102, 50, 18, 9}, {4, 1, 1102, 999, 0, 0}});
-    Marcar("ENT", 1, {{1, "01"}, {2, "02"}, {3, "03"}});
+    Marcar("ENT", 1, {{1, "01"}, {2, "02", "1", 75}, {3, "03", "1", 75}});
     Documento("SAI", 1, 3, 2, 10, "15/01/2026", {{1, 1, 5101, 300, 18, 54}, {2, 2, 5101, 100, 18, 18}});
-    Marcar("SAI", 2, {{1, "02"}, {2, "01"}});
+    Marcar("SAI", 2, {{1, "02", "1", 75}, {2, "01"}});
     Documento("SAI", 1, 3, 3, 11, "20/01/2026", {{1, 1, 6101, 500, 12, 60}, {2, 3, 6101, 80, 12, 9.6}});
-    Marcar("SAI", 3, {{1, "02"}, {2, "03"}});
+    Marcar("SAI", 3, {{1, "02", "1", 75}, {2, "03", "1", 75}});
     Documento("SAI", 1, 3, 4, 12, "25/01/2026", {{1, 1, 7101, 40, 0, 0}});
-    Marcar("SAI", 4, {{1, "02"}});
+    Marcar("SAI", 4, {{1, "02", "1", 75}});
     Documento("SAI", 1, 3, 5, 11, "10/02/2026", {{1, 1, 6101, 70, 18, 12.6}});
     Marcar("SAI", 5, {{1, "01"}});
-  }
-  void Marcar(const char* lado, int chave, std::initializer_list<std::pair<int, const char*>> marcas) {
-    for (const auto& [seq, marca] : marcas)
-      Exec(String("insert into LCTOFIS") + lado + "PRODUTOPRODEP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
-               ", SEQ, INDESPECIAL, SUBAPURACAOBENEFICIO, PERCENTUAL) values (1, :a, :b, :c, :d, 75)",
-           {chave, seq, String(marca), String(marca) == "01" ? String("") : String("1")});
   }
   std::unique_ptr<declaracaotest::DeclarationRun> Imprimir(const char* modelo, const char* fim = "31/01/2026",
                                                            const char* mesmaPagina = "0") {

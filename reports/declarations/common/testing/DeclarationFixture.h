@@ -124,6 +124,36 @@ insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (447, 'Rece
            {empresa, chave, i.Seq, estab, d, i.Produto, i.Cfop, i.Total, i.Aliquota, i.Icms, String(i.Cst)});
   }
 
+  // A PE establishment 1/3 in Recife with buyers in PE (10), SP (11) and abroad (12), products 1 to 3.
+  void EstabelecimentoPE() {
+    db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL, REGIAO) values ('PE', 'Pernambuco', '1', 'NE'),
+  ('SP', 'São Paulo', '1', 'SE'), ('EX', 'Exterior', '0', null);
+insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC) values ('PE', 2611606, 'Recife');
+insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD,
+  DATAINICIOATIV, DATAENCERATIV, SIGLAESTADO, CODIGOMUNIC) values
+  (1, 3, 'FILIAL RECIFE', 'Recife', 2, '61432198000300', '032145678', '2020-01-01', '2100-12-31', 'PE', 2611606);
+insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO)
+  values (10, 'CLIENTE RECIFE', 2, '10101010000110', '0', '1', 'PE'), (11, 'CLIENTE PAULISTA', 2, '11111111000111',
+  '0', '1', 'SP'), (12, 'CLIENT ABROAD', 2, '12121212000112', '0', '0', 'EX');
+insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 1, 'Produto A', '84818099'),
+  (1, 2, 'Produto B', '39174090'), (1, 3, 'Produto C', '73269090');
+)");
+  }
+  // PRODEPE markings of items of a document of company 1: (seq, marking, sub-assessment, percentage).
+  struct Marca {
+    int Seq;
+    const char* Indicador;
+    const char* SubApuracao = "";
+    double Percentual = 0;
+  };
+  void Marcar(const char* lado, int chave, std::initializer_list<Marca> marcas) {
+    for (const Marca& m : marcas)
+      Exec(String("insert into LCTOFIS") + lado + "PRODUTOPRODEP (CODIGOEMPRESA, CHAVELCTOFIS" + lado +
+               ", SEQ, INDESPECIAL, SUBAPURACAOBENEFICIO, PERCENTUAL) values (1, :a, :b, :c, :d, :e)",
+           {chave, m.Seq, String(m.Indicador), String(m.SubApuracao), m.Percentual});
+  }
+
   std::unique_ptr<DeclarationRun> Print(const Values& values, int linhasPagina = 0) {
     auto r = std::make_unique<DeclarationRun>(FReport);
     booktest::Imprimir(*r, values, "", linhasPagina);
