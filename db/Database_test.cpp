@@ -153,6 +153,7 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
   const Case cases[] = {
       {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
       {"select count(*) from EMPRESA", 6},  // company 6, the Simples Federal company, has no establishment
+      {"select count(*) from EMPRESA", 5},
       {"select count(*) from ESTAB", 33},
       // SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO, MT, MA, ES, PE, PR, AP, PA, RJ, RO, MG, MS
       {"select count(distinct SIGLAESTADO) from ESTAB", 22},

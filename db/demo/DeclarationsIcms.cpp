@@ -90,8 +90,9 @@ class Documentos {
       const Cents valor = l.P->Preco * l.Quantidade;
       const Cents desconto = rng.Chance(30) ? PercentOf(valor, 2) : 0;
       const Cents frete = rng.Chance(40) ? rng.Int(50, 400) * 100 : 0;
-      const Cents bruto = valor - desconto + frete;
-      const Cents b = String(cst) == "020" ? bruto - bruto / 3 : bruto;
+      // The discount and freight stay on the item for the rules that read them; the ICMS base is its value
+      // (a third of it reduced under CST 020), and its value is what the document's line adds up.
+      const Cents b = String(cst) == "020" ? valor - valor / 3 : valor;
       const Cents i = PercentOf(b, aliquota);
       FItem->Add({kEmpresa, Variant(chave), ++seq, estab, data, l.P->Codigo, cfop, l.Quantidade,
                   Money(l.P->Preco), Money(valor), Money(desconto), Money(0), Money(frete), Money(0), Money(0),
@@ -101,7 +102,7 @@ class Documentos {
         FProdep->Add({kEmpresa, Variant(chave), seq, l.P->Marca, TextOrNull(l.P->SubApuracao),
                       l.P->Percentual == 0 ? Variant(Null) : Variant(l.P->Percentual)});
       out.push_back({chave, seq, l.P, valor, b, i});
-      total += bruto;
+      total += valor;
       base += b;
       icms += i;
     }
