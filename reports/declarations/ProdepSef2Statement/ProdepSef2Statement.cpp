@@ -126,47 +126,36 @@ bool TProdepSef2Statement::VerificarOpcao(const String& codigo) const {
 
 void TProdepSef2Statement::ImprimirInterno() {
   IniciarParams();
-  TnClientDataSet* main = DataSet();
   struct Limpeza {
     TProdepSef2Statement* Self;
     ~Limpeza() {
       Self->curDados = nullptr;
       Self->FMapLctos = Self->FMapTotSubApu = nullptr;
-      Self->FPeriodo = nullptr;
       Self->FDM.reset();
       Self->cdsTotalGerarSubApuracao.reset();
-      Self->cdsPeriodo.reset();
     }
   } limpeza{this};
   FTipoInscr = tiCPF;
-  const int total = main->RecordCount();
-  int feitos = 0;
-  for (main->First(); !main->Eof(); main->Next()) {
-    ValidarOpcao();
-    cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, 3));
-    FPeriodo = cdsPeriodo->MapearClasse<declaracao::TMapPeriodo>();
-    afld_DataInicialPeriodo = FPeriodo->DataInicial;
-    afld_DataFinalPeriodo = FPeriodo->DataFinal;
-    for (cdsPeriodo->First(); !cdsPeriodo->Eof(); cdsPeriodo->Next()) {
-      ConfigurarCabecalho();
-      ConfigurarDM();
-      ImprimirMovimentacao();
-      Rep()->SetCSLIsPageEnd(true);
-    }
-    if (Rep()->CSLShowProgress(++feitos, total)) break;
-  }
+  declaracao::PorLinhaEMes(
+      this, FDataInicial, FDataFinal, [this] { ValidarOpcao(); },
+      [this](TDateTime inicio, TDateTime fim) {
+        FInicioMes = inicio;
+        FFimMes = fim;
+        ConfigurarCabecalho();
+        ConfigurarDM();
+        ImprimirMovimentacao();
+      });
 }
 
 void TProdepSef2Statement::ConfigurarCabecalho() {
-  declaracao::CabecalhoMes(this, afld_DataInicialPeriodo->AsDateTime(), afld_DataFinalPeriodo->AsDateTime(),
-                           FTipoInscr);
+  declaracao::CabecalhoMes(this, FInicioMes, FFimMes, FTipoInscr);
 }
 
 void TProdepSef2Statement::ConfigurarDM() {
   if (!FDM) FDM.reset(TnDMPowerParam::Criar("TnFisDPGerarICMSPEProdepSEFII"));
   TnpqPowerParam* p = FDM->Params();
-  p->Param("pDataInicial")->SetAsDate(afld_DataInicialPeriodo->AsDateTime());
-  p->Param("pDataFinal")->SetAsDate(afld_DataFinalPeriodo->AsDateTime());
+  p->Param("pDataInicial")->SetAsDate(FInicioMes);
+  p->Param("pDataFinal")->SetAsDate(FFimMes);
   p->Param("pCodigoEmpresa")->SetValue(IntToStr(afld_CodigoEmpresa->AsInteger()));
   p->Param("pCodigoEstab")->SetValue(IntToStr(afld_CodigoEstab->AsInteger()));
   p->Param("pTipoIncentivo")->SetValue(FTipoIncentivo);

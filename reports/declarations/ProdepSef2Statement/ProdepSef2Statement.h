@@ -79,17 +79,15 @@ class TProdepSef2Statement : public TnrwBaseDll {
 
   TField *afld_CodigoEmpresa = nullptr, *afld_CodigoEstab = nullptr, *afld_TipoInscr = nullptr,
          *afld_InscrFederal = nullptr, *afld_InscrEstadual = nullptr;
-  TField *afld_DataInicialPeriodo = nullptr, *afld_DataFinalPeriodo = nullptr;
   bool FNaoIncentivado = false;
   tnTotaisMovimento FTotalMovimento, FTotalSubApuracao;
-  TDateTime FDataInicial, FDataFinal;
+  TDateTime FDataInicial, FDataFinal, FInicioMes, FFimMes;
   TnTipoInscrFederal FTipoInscr = tiCPF;
   String FSubApuracao;
   double FTotalSaidaNIncentivada = 0, FTotalEntradaNIncentivada = 0;
-  declaracao::TMapPeriodo* FPeriodo = nullptr;
   prodep_sef2::TMapLctos *FMapLctos = nullptr, *FMapTotSubApu = nullptr;
   TnClientDataSet* curDados = nullptr;
-  std::unique_ptr<TnClientDataSet> cdsTotalGerarSubApuracao, cdsPeriodo;
+  std::unique_ptr<TnClientDataSet> cdsTotalGerarSubApuracao;
   std::unique_ptr<TnDMPowerParam> FDM;
   String FTipoSubApuracao, FTipoIncentivo, FMovimento;
   std::vector<String> FCodigosSubApuracao;

@@ -35,29 +35,19 @@ void TProdepStatement::IniciarParams() {
 
 void TProdepStatement::ImprimirInterno() {
   IniciarParams();
-  TnClientDataSet* main = DataSet();
   struct Limpeza {
     TProdepStatement* Self;
-    ~Limpeza() {
-      Self->curDados.reset();
-      Self->cdsPeriodo.reset();
-    }
+    ~Limpeza() { Self->curDados.reset(); }
   } limpeza{this};
   FTipoInscr = tiCPF;
-  const int total = main->RecordCount();
-  int feitos = 0;
-  for (main->First(); !main->Eof(); main->Next()) {
-    cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, 3));
-    FPeriodo = cdsPeriodo->MapearClasse<declaracao::TMapPeriodo>();
-    for (cdsPeriodo->First(); !cdsPeriodo->Eof(); cdsPeriodo->Next()) {
-      FInicioMes = FPeriodo->DataInicial->AsDateTime();
-      FFimMes = FPeriodo->DataFinal->AsDateTime();
-      ConfigurarCabecalho();
-      ImprimirMovimento();
-      RepEndOfPage(true);
-    }
-    if (Rep()->CSLShowProgress(++feitos, total)) break;
-  }
+  declaracao::PorLinhaEMes(
+      this, FDataInicial, FDataFinal, [] {},
+      [this](TDateTime inicio, TDateTime fim) {
+        FInicioMes = inicio;
+        FFimMes = fim;
+        ConfigurarCabecalho();
+        ImprimirMovimento();
+      });
 }
 
 void TProdepStatement::ConfigurarCabecalho() { declaracao::CabecalhoMes(this, FInicioMes, FFimMes, FTipoInscr); }

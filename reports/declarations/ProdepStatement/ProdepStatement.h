@@ -57,9 +57,8 @@ class TProdepStatement : public TnrwBaseDll {
   TDateTime FDataInicial, FDataFinal, FInicioMes, FFimMes;
   TnTipoInscrFederal FTipoInscr = tiCPF;
   int FMovimento = 0, FAgruparMovimento = 0, FModelo = 0;
-  std::unique_ptr<TnClientDataSet> curDados, cdsPeriodo;
+  std::unique_ptr<TnClientDataSet> curDados;
   TRecTotal FTotal, FDetalhe;
   prodep::TMapEntrada* FEntradas = nullptr;
   prodep::TMapSaida* FSaidas = nullptr;
-  declaracao::TMapPeriodo* FPeriodo = nullptr;
 };

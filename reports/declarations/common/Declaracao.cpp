@@ -1,6 +1,8 @@
 // The piece's conventions.
 #include "reports/declarations/common/Declaracao.h"
 
+#include <memory>
+
 #include "host/data/ClientDataSet.h"
 #include "host/rtl/DateUtils.h"
 
@@ -65,6 +67,23 @@ String SaidasISSQN(const String& tipos, const String& condicao) {
 String RegiaoGeografica(const String& estado) {
   const String r = estado + ".REGIAO";
   return "(case " + r + " when 'N' then 1 when 'NE' then 2 when 'SE' then 3 when 'S' then 4 when 'CO' then 5 end)";
+}
+
+void PorLinhaEMes(TnrwBaseDll* report, TDateTime inicio, TDateTime fim, const std::function<void()>& linha,
+                  const std::function<void(TDateTime, TDateTime)>& mes) {
+  TnClientDataSet* main = report->DataSet();
+  const int total = main->RecordCount();
+  int feitos = 0;
+  for (main->First(); !main->Eof(); main->Next()) {
+    linha();
+    std::unique_ptr<TnClientDataSet> meses(Xorbfuncoes_u::GerarDataPeriodo(inicio, fim, 3));
+    const TMapPeriodo* m = meses->MapearClasse<TMapPeriodo>();
+    for (meses->First(); !meses->Eof(); meses->Next()) {
+      mes(m->DataInicial->AsDateTime(), m->DataFinal->AsDateTime());
+      report->RepEndOfPage(true);
+    }
+    if (report->Rep()->CSLShowProgress(++feitos, total)) break;
+  }
 }
 
 void CabecalhoMes(TnrwBaseDll* report, TDateTime inicio, TDateTime fim, TnTipoInscrFederal& tipo) {

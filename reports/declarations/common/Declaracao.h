@@ -5,6 +5,8 @@
 // months are skipped on continuous paper. The month names are the host's (Xorbfuncoes_u::NomeMes).
 #pragma once
 
+#include <functional>
+
 #include "host/data/FieldMapper.h"
 #include "host/report/BaseDll.h"
 #include "host/util/Xorbfuncoes_u.h"
@@ -45,6 +47,11 @@ struct TMapPeriodo : nFieldMap {
   NFIELD(DataInicial);
   NFIELD(DataFinal);
 };
+
+// For every row of the main data set: its check (linha, may raise), then each month of the range printed (mes, with
+// the month's first and last day), a page end after each month. Stops where the progress asks.
+void PorLinhaEMes(TnrwBaseDll* report, TDateTime inicio, TDateTime fim, const std::function<void()>& linha,
+                  const std::function<void(TDateTime, TDateTime)>& mes);
 
 // The page-header values of an establishment's month, from the main row (CODIGOEMPRESA, TipoInscr, InscrFederal,
 // INSCRESTAD): pDataPeriodoIni, pDataPeriodoFim, pInscrFederal, pInscrEstadual ("Inscrição Estadual: ...").
