@@ -314,7 +314,8 @@ TEST_P(IcmsAssessmentBookDFTest, QuadrosWithTheirAdjustmentLines) {
       "insert into OUTRAOPERACAOICMSDF values (1, 1, 38520, '2026-01-06', 1, 20, null);"
       "insert into OUTRAOPERACAOICMSDF values (1, 1, 38600, '2026-01-06', 1, 99, null);"
       "insert into OUTRAAPURACAOICMSDF values (1, 1, 38160, '2026-01-07', 1, 15);"
-      "insert into LCTOFISENTCOMPL values (1, 1, 38190, 1, 1, '2026-01-10', 12);"
+      "insert into LCTOFISENTCOMPL (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOOPERACAOFIS, SEQ, CODIGOESTAB, DATALCTOFIS, "
+      "VALORCOMPL) values (1, 1, 38190, 1, 1, '2026-01-10', 12);"
       // February: outside the period.
       "insert into OUTRAOPERACAOICMSDF values (1, 1, 38010, '2026-02-05', 1, 1000, null);");
   auto r = Print(Jan());
