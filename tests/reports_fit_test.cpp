@@ -184,6 +184,10 @@ const RunLine kRuns[] = {
     {"IcmsStatementMG", "pDataInicial=01/03/2026"},
     {"IcmsVafStatementMG", "pDataInicial=01/03/2026"},
     {"IcmsStatementMS", "pDataInicial=01/03/2026"},
+    {"TaxTotalByRate", "pModelo=1 pQuebra=1"},
+    {"TaxTotalByRate", "pModelo=1 pQuebra=2 pQuebraPorMovimento=1"},
+    {"TaxTotalByRate", "pModelo=2 pQuebra=1"},
+    {"TaxTotalByRate", "pModelo=2 pCodigoEstab=1"},
 };
 
 // The month every run prints, where the report asks for dates.

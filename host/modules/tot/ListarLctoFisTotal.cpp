@@ -16,6 +16,13 @@ namespace lctofistotal {
 const std::vector<Chave>& Chaves() {
   // "4": per nature of operation (CFOP), the special operation code and the tax kind.
   static const std::vector<Chave> chaves = {
+      // "3": per establishment and tax rate.
+      {.Codigo = "3",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"}, {"ALIQIMPOSTO", ftFloat, 0, "LC.ALIQIMPOSTO"}},
+       .Depois = {},
+       .Ordem = "ORIGEM, CODIGOESTAB, ALIQIMPOSTO",
+       .Canceladas = false},
       {.Codigo = "4",
        .Resultado = "cdsTotal",
        .Antes = {{"CODIGOCFOP", ftInteger, 0, "LC.CODIGOCFOP"}},
@@ -88,6 +95,8 @@ TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPo
   DeclareParam("pCodigoEstab", ParamKind::Text);
   DeclareParam("pDataInicial", ParamKind::Date);
   DeclareParam("pDataFinal", ParamKind::Date);
+  // One rate ("12", "17,5"): the totals and tax lines of that rate only; empty: every rate.
+  DeclareParam("pAliquota", ParamKind::Text);
   // Keys that fill the same result share it: it has the columns of them all, those of another key stay null.
   std::vector<std::pair<String, std::vector<ResultColumn>>> resultados;
   for (const Chave& c : lctofistotal::Chaves()) {
@@ -132,6 +141,7 @@ void TnFisDPListarLctoFisTotal::Calcular() {
                 estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
             VarArrayOf({Integer("pCodigoEmpresa")}));
 
+  CarregarFiliais();
   if (!Flag("pSomenteTotais")) Listar();
   const String tipos = TiposPedidos();
   std::vector<const Side*> lados;
@@ -148,7 +158,11 @@ void TnFisDPListarLctoFisTotal::Calcular() {
            " and LC.DATALCTOFIS between " + valores("pDataInicial", Date("pDataInicial")) + " and " +
            valores("pDataFinal", Date("pDataFinal")) + estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
            // The totals of the documents the lists keep.
-           lctofistotal_internal::FiltroCodigos("LC.CODIGOCFOP", Param("pCodigoCFOP")) +
+           lctofistotal_internal::FiltroCodigos("LC.CODIGOCFOP", Param("pCodigoCFOP")) + FiltroAliquota(valores) +
+           (chave->Canceladas ? String()
+                              : " and not exists (select L.CODIGOEMPRESA from " + String(lado->Documents) +
+                                    " L where L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + lado->Key + " = LC." +
+                                    lado->Key + " and L.CANCELADA = '1')") +
            (FiltraDocumento() ? " and exists (select L.CODIGOEMPRESA from " + String(lado->Documents) +
                                     " L where L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + lado->Key + " = LC." +
                                     lado->Key + CondicoesDocumento(valores) + ")"

@@ -34,6 +34,7 @@ struct Chave {
   std::vector<Coluna> Antes, Depois;
   const char* Ordem;    // order of the rows, over the result's column names
   bool Agrupar = true;  // one row per value of the columns, amounts summed; false: one row per line
+  bool Canceladas = true;  // false: the lines of cancelled documents are left out
 };
 
 // The keys built so far.
@@ -46,6 +47,7 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   explicit TnFisDPListarLctoFisTotal(TComponent* owner = nullptr);
   ~TnFisDPListarLctoFisTotal() override;
 
+  // Key "3": ORIGEM, CODIGOESTAB, ALIQIMPOSTO and the five amounts ("pAliquota" narrows it to one rate).
   // Key "4": ORIGEM, CODIGOCFOP, the five amounts, CodigoOperacaoFis and TIPOIMPOSTO of each group.
   TnClientDataSet* cdsTotal();
   // The CFOPs of the company (of the establishments asked for): CODIGOCFOP, DESCRCFOP.
@@ -70,8 +72,9 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   //   COFINS; for a CFOP of a document whose items record none, the document's PIS and COFINS of that CFOP as two
   //   rows without item (one with the PIS, one with the COFINS, each with its own base), the contábil value being
   //   that of the CFOP's ICMS lines.
-  // and the components "cdsPessoa" (the documents' parties), "cdsFilial" (the establishments asked for, with
-  // their address and phone) and "cdsMunicipio" (the municipalities of both), memory tables.
+  // and the components "cdsPessoa" (the documents' parties) and "cdsMunicipio" (the municipalities of the parties
+  // and of the establishments asked for), memory tables. Every run, totals only too, fills "cdsFilial": the
+  // establishments asked for with their nickname, address and phone.
   // The three lists are the tables of a work file when UsaSQLite.
   TnClientDataSet* cdsDocFiscal();
   TnClientDataSet* cdsImposto();
@@ -101,8 +104,11 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   // the date-hour range, the parties, the species. FiltraDocumento: any of them.
   String CondicoesDocumento(lctofistotal_internal::Valores& v);
   bool FiltraDocumento();
+  // " and LC.ALIQIMPOSTO = :pAliquota" for the rate "pAliquota" names (a number, else the run is refused).
+  String FiltroAliquota(lctofistotal_internal::Valores& v);
   bool PorHora();
   void Listar();
+  void CarregarFiliais();
   void MoveToWorkFile();
   std::unique_ptr<WorkFile> FWorkFile;
 };

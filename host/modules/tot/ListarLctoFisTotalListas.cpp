@@ -108,6 +108,7 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
   DeclareResult("cdsFilial",
                 {{"CODIGOESTAB", ftInteger},
                  {"NOMEESTAB", ftString, 100},
+                 {"APELIDOESTAB", ftString, 40},
                  {"TIPOINSCR", ftInteger},
                  {"INSCRFEDERAL", ftString, 20},
                  {"DDDFONE", ftString, 3},
@@ -179,6 +180,14 @@ String TnFisDPListarLctoFisTotal::CondicoesDocumento(Valores& v) {
   return out;
 }
 
+String TnFisDPListarLctoFisTotal::FiltroAliquota(Valores& v) {
+  const String texto = Trim(Param("pAliquota"));
+  if (texto.empty()) return "";
+  double aliquota = 0;
+  if (!TryStrToFloat(texto, aliquota)) throw Exception("pAliquota: alíquota inválida: \"" + texto + "\"");
+  return " and LC.ALIQIMPOSTO = " + v("pAliquota", aliquota);
+}
+
 String TnFisDPListarLctoFisTotal::DocumentosDoPeriodo(Valores& v) {
   String out = "L.CODIGOEMPRESA = " + v("pCodigoEmpresa", Integer("pCodigoEmpresa"));
   if (!PorHora())
@@ -238,7 +247,8 @@ void TnFisDPListarLctoFisTotal::Listar() {
                   " as TIPOIMPOSTO, LC.ALIQIMPOSTO, LC.VALORCONTABIL, LC.BASEIMPOSTO, LC.VALORIMPOSTO, "
                   "LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.VALOREXVALORADICIONAL, LC.CODIGOOPERACAOFIS" +
                   fim + " from " + lado->Lines + " LC" + documento + DocumentosDoPeriodo(vImp) +
-                  FiltroCodigos("LC.CODIGOCFOP", cfops) + " and LC.TIPOIMPOSTO in (" + tipos + ")";
+                  FiltroCodigos("LC.CODIGOCFOP", cfops) + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
+                  FiltroAliquota(vImp);
     if (complementar)
       impostos += String(impostos.empty() ? "" : " union all ") + origem +
                   "null as CODIGOCFOP, 12 as TIPOIMPOSTO, 0 as ALIQIMPOSTO, 0 as VALORCONTABIL, 0 as BASEIMPOSTO, "
@@ -309,15 +319,6 @@ void TnFisDPListarLctoFisTotal::Listar() {
         pessoas + ") order by P.CODIGOPESSOA";
     LoadQuery("cdsPessoa", sql, vPes.Array(sql));
   }
-  Valores vEst;
-  const String estabs = "ESTAB E where E.CODIGOEMPRESA = " + vEst("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
-                        FiltroCodigos("E.CODIGOESTAB", Param("pCodigoEstab"));
-  const String filiais =
-      "select E.CODIGOESTAB, E.NOMEESTAB, E.TIPOINSCR, E.INSCRFEDERAL, E.DDDFONE, E.NUMEROFONE, E.ENDERECO as "
-      "ENDERECOESTAB, E.NUMEROENDERECO as NUMENDERESTAB, E.COMPLEMENTO as COMPLENDERESTAB, E.BAIRRO as "
-      "BAIRROENDERESTAB, E.SIGLAESTADO, E.CODIGOMUNIC, E.CEP as CEPENDERESTAB from " +
-      estabs + " order by E.CODIGOESTAB";
-  LoadQuery("cdsFilial", filiais, vEst.Array(filiais));
   Valores vMun;
   String municipios =
       "select M.SIGLAESTADO, M.CODIGOMUNIC, M.NOMEMUNIC from MUNICIPIO M where exists (select "
@@ -338,6 +339,19 @@ void TnFisDPListarLctoFisTotal::Listar() {
   LoadQuery("cdsMunicipio", municipios, vMun.Array(municipios));
 
   if (Result("cdsImposto")->RecordCount() >= WorkFileThreshold()) MoveToWorkFile();
+}
+
+// The establishments asked for, also for a run of totals only: the reports caption their totals with them.
+void TnFisDPListarLctoFisTotal::CarregarFiliais() {
+  Valores vEst;
+  const String estabs = "ESTAB E where E.CODIGOEMPRESA = " + vEst("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
+                        FiltroCodigos("E.CODIGOESTAB", Param("pCodigoEstab"));
+  const String filiais =
+      "select E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB, E.TIPOINSCR, E.INSCRFEDERAL, E.DDDFONE, E.NUMEROFONE, E.ENDERECO as "
+      "ENDERECOESTAB, E.NUMEROENDERECO as NUMENDERESTAB, E.COMPLEMENTO as COMPLENDERESTAB, E.BAIRRO as "
+      "BAIRROENDERESTAB, E.SIGLAESTADO, E.CODIGOMUNIC, E.CEP as CEPENDERESTAB from " +
+      estabs + " order by E.CODIGOESTAB";
+  LoadQuery("cdsFilial", filiais, vEst.Array(filiais));
 }
 
 void TnFisDPListarLctoFisTotal::MoveToWorkFile() {

@@ -100,6 +100,41 @@ TEST_P(TotModules, TotalsByCfopOfTheTaxesAsked) {
   }
 }
 
+// Key "3": per side, establishment and rate, the rate "pAliquota" names alone (a text that is no number refused by
+// name); the establishments with their nicknames also for a run of totals only.
+TEST_P(TotModules, TotalsByEstablishmentAndRate) {
+  db->Exec(
+      "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, TIPOINSCR, SIGLAESTADO, CODIGOMUNIC, "
+      "DATAINICIOATIV, DATAENCERATIV) values (1, 1, 'Matriz', 'MTZ', 2, 'SP', 1, '2020-01-01', '2100-12-31'), "
+      "(1, 2, 'Filial', 'FIL', 2, 'SP', 1, '2020-01-01', '2100-12-31')");
+  std::unique_ptr<TComponent> c(Nutilform::CriarDMNovo("TnFisDPListarLctoFisTotal"));
+  auto* m = As<TnFisDPListarLctoFisTotal>(c.get());
+  TnpqPowerParam* p = m->Params();
+  for (const auto& [n, v] : {std::pair{"pEntrada", "1"}, std::pair{"pSaida", "1"}, std::pair{"pListarICMS", "1"},
+                             std::pair{"pTipoTotal", "3"}, std::pair{"pSomenteTotais", "1"},
+                             std::pair{"pCodigoEmpresa", "1"}, std::pair{"pDataInicial", "01/01/2026"},
+                             std::pair{"pDataFinal", "31/01/2026"}})
+    p->Param(n)->SetAsString(v);
+  m->Executar();
+  const auto campos = {"ORIGEM", "CODIGOESTAB", "ALIQIMPOSTO", "VALORCONTABIL", "VALORIMPOSTO", "OUTRASIMPOSTO"};
+  EXPECT_EQ(Rows(m->cdsTotal(), campos), (std::vector<String>{"A|1|0|30|0|30", "A|1|17|400|68|0", "B|1|12|400|48|0",
+                                                              "B|1|17|600|102|0", "B|2|17|700|119|0"}));
+  EXPECT_EQ(Rows(Nutildb::CDS(m->FindComponent("cdsFilial")), {"CODIGOESTAB", "APELIDOESTAB"}),
+            (std::vector<String>{"1|MTZ", "2|FIL"}));
+  EXPECT_TRUE(m->cdsDocFiscal()->IsEmpty());
+  p->Param("pAliquota")->SetAsString("17");
+  m->Executar();
+  EXPECT_EQ(Rows(m->cdsTotal(), campos),
+            (std::vector<String>{"A|1|17|400|68|0", "B|1|17|600|102|0", "B|2|17|700|119|0"}));
+  p->Param("pAliquota")->SetAsString("17 or 1=1");
+  try {
+    m->Executar();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("pAliquota"), String::npos) << e.Message();
+  }
+}
+
 // Exits and entries by CFOP for the value added: a CFOP marked 2 is excluded whole (its own exclusions are not
 // counted again), the others bring their lines' excluded part.
 TEST_P(TotModules, ValueAddedByCfop) {

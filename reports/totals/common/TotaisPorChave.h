@@ -1,0 +1,120 @@
+// The frame of the tax totals by key: a company's fiscal entries of a period for one tax, totalled by the totals
+// module ("TnFisDPListarLctoFisTotal") under the key a report names, printed per movement (entries, exits) as
+// document detail (model 1) or totals only (model 2), grouped by key and establishment with group, sub-group and
+// period totals. A key report derives from TotaisPorChave and fills in the steps where it differs.
+//
+// Layout contract: section 8 group line (RQuebra, etiQuebra moved per level), 9 document line, 10 total line
+// (RTotal and the five amounts, etiTotal moved per level), 11 the company header, 12 the title with RTipo and the
+// column titles etiNrLcto, etiDataLctoFis, etiNumeroNF, etiEspecieNF, etiSerieNF, etiCodigoCFOP, etiPessoa.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/report/BaseDll.h"
+
+class TnCabecalhoRelatorio;
+class TnClientDataSet;
+class TnDMPowerParam;
+class TnFisDPListarLctoFisTotal;
+class TnpqPowerParam;
+
+namespace totais {
+
+// The five amounts of a total line.
+struct TRecTotal {
+  double ValorContabil = 0, BaseImposto = 0, ValorImposto = 0, IsentasImposto = 0, OutrasImposto = 0;
+};
+
+struct TRecFilial {
+  String ApelidoEstab, NomeEstab;
+};
+
+// "1" when the list text (pTipoMovimento: "1", "2", "1;2"...) holds the option, case ignored; else "0".
+String VerificarOpcao(const String& lista, const String& opcao);
+// The six tax switches of the module for a tax code: pListarICMS (1), pListarISS (2), pListarIPI (10),
+// pListarFunRural (11), pListarComplementar (12), pListarSubTribut (13); "1" for the code's switch only.
+std::vector<std::pair<String, String>> ChavesImposto(int tipoImposto);
+
+class TotaisPorChave : public TnrwBaseDll {
+ public:
+  explicit TotaisPorChave(TnrwReport* rep);
+  ~TotaisPorChave() override;
+  void ImprimirInterno() override;
+  void DoParamChange(TObject*, TnpqParamItem*) override {}
+  void DoParamEnter(TObject*, TnpqParamItem*) override {}
+  void DoParamExit(TObject*, TnpqParamItem*) override {}
+
+  // Shared with the reports that print with this frame's lines but read their own data.
+  void ImprimirQuebraVazia();
+  static void IniciarTotal(TRecTotal& total) { total = TRecTotal{}; }
+  int CalcularRecuo(int nivel) const;
+  TRecFilial BuscarFilial(const String& codigo) const;
+
+ protected:
+  // --- What a key report gives ---
+  virtual const char* CodigoChave() const = 0;  // pTipoTotal
+  virtual const char* CampoChave() const = 0;   // the key column of cdsTotal
+  // The module's parameters of the key (set after the movement switches, before pCodigoCFOP).
+  virtual void ParametrosChave(TnpqPowerParam*) {}
+  // Group and total captions of the current cdsTotal row's key, as group (FQuebra not 2) or sub-group.
+  virtual void LegendasChave(bool grupo) = 0;
+  // The cdsTotal fields that select the documents and the tax lines of a row.
+  virtual std::vector<const char*> FiltroDocumentos() const { return {"ORIGEM", "CODIGOESTAB"}; }
+  virtual std::vector<const char*> FiltroImpostos() const = 0;
+  virtual String MontarIndiceTotal() const;
+  virtual String MontarIndiceImposto() const;
+  virtual String ValorQuebra() const;
+  // Column titles beyond the frame's (etiPessoa by default: shown in document detail).
+  virtual void ConfigurarLabelsChave();
+  // The document line's own labels, once the frame has written its own.
+  virtual void PreencherDocumentoChave() {}
+
+  // --- What a key report reads ---
+  TnClientDataSet* Total() const { return cdsTotal; }
+  TnClientDataSet* DocFiscal() const { return cdsDocFiscal; }
+  int Modelo() const { return FModelo; }
+  int Quebra() const { return FQuebra; }
+  String FDescrQuebra, FDescrSubQuebra, FDescrTotal, FDescrSubTotal;
+  String FTipo;  // ORIGEM of the movement block
+
+ private:
+  void LerParametros();
+  void ConfigurarLabels();
+  void CarregarIndices();
+  void ImprimirModelo1();
+  void ImprimirModelo2();
+  void ImprimirCabecalhoMovimento();
+  void ImprimirQuebra();
+  void ImprimirSubQuebra();
+  void ImprimirDocumentos();
+  void ImprimirSubTotal();
+  void ImprimirTotalQuebra();
+  void FinalizarMovimento();
+  void ImprimirTotalPeriodo();
+  void ImprimirTotal(TnClientDataSet* ds, const TRecTotal& registro, const String& legenda, int nivel);
+  void SomarTotal(TRecTotal& total, TnClientDataSet* ds) const;
+  bool MudouMovimento() const;
+  bool LocalizarDocumento();
+  // Taxes whose exempt and other amounts print: ICMS, ISS and IPI; other taxes print them as 0,00 everywhere.
+  bool ListaIsentasOutras() const;
+  void ImprimirLinhaQuebra(int nivel, const String& texto);
+  String Filtro(const std::vector<const char*>& campos) const;
+  void DoAfterSection(TObject*, int section);
+  void Liberar();
+
+  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
+  std::unique_ptr<TnDMPowerParam> ADM;
+  TnFisDPListarLctoFisTotal* FModulo = nullptr;
+  bool FQuebraPorMovimento = false, FMultiplaSelecaoFilial = false;
+  int FCodigoEmpresa = 0, FModelo = 0, FQuebra = 0, FOrdenar = 0, FTipoImposto = 0;
+  String FOldValor;
+  TDateTime FDataInicial, FDataFinal;
+  TnClientDataSet *cdsFilial = nullptr, *cdsTotal = nullptr, *cdsImposto = nullptr, *cdsDocFiscal = nullptr;
+  TRecTotal FTotalQuebra, FTotalPeriodo, FTotalNulo;
+  int ixTOT_ORIGEM = -1, ixTOT_CODIGOESTAB = -1, ixTOT_CHAVE = -1;
+  int ixIMP_CHAVELCTOFIS = -1, ixIMP_CODIGOCFOP = -1, ixIMP_ALIQIMPOSTO = -1;
+  int ixDOC_DATALCTOFIS = -1, ixDOC_NUMERONF = -1, ixDOC_ESPECIENF = -1, ixDOC_SERIENF = -1, ixDOC_CODIGOPESSOA = -1;
+};
+
+}  // namespace totais
