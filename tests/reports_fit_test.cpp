@@ -188,6 +188,9 @@ const RunLine kRuns[] = {
     {"TaxTotalByRate", "pModelo=1 pQuebra=2 pQuebraPorMovimento=1"},
     {"TaxTotalByRate", "pModelo=2 pQuebra=1"},
     {"TaxTotalByRate", "pModelo=2 pCodigoEstab=1"},
+    {"CreditTransfer", "pModelo=1 pQuebra=1 pAliquota=12"},
+    {"CreditTransfer", "pModelo=1 pQuebra=2 pAliquota=12"},
+    {"CreditTransfer", "pModelo=2 pAliquota=12,5"},
 };
 
 // The month every run prints, where the report asks for dates.

@@ -23,6 +23,16 @@ const std::vector<Chave>& Chaves() {
        .Depois = {},
        .Ordem = "ORIGEM, CODIGOESTAB, ALIQIMPOSTO",
        .Canceladas = false},
+      // "5": per establishment and party, in the order of the parties' names.
+      {.Codigo = "5",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOPESSOA", ftInteger, 0, "L.CODIGOPESSOA"},
+                 {"NomePessoa", ftString, 100, "P.NOMEPESSOA"}},
+       .Depois = {},
+       .Ordem = "ORIGEM, NOMEPESSOA, CODIGOPESSOA, CODIGOESTAB",
+       .Canceladas = false,
+       .Documento = true},
       {.Codigo = "4",
        .Resultado = "cdsTotal",
        .Antes = {{"CODIGOCFOP", ftInteger, 0, "LC.CODIGOCFOP"}},
@@ -142,19 +152,24 @@ void TnFisDPListarLctoFisTotal::Calcular() {
             VarArrayOf({Integer("pCodigoEmpresa")}));
 
   CarregarFiliais();
-  if (!Flag("pSomenteTotais")) Listar();
+  if (!Flag("pSomenteTotais"))
+    Listar();
+  else if (Flag("pListarDadosPessoa"))
+    CarregarPessoas();
   const String tipos = TiposPedidos();
-  std::vector<const Side*> lados;
-  if (Flag("pEntrada")) lados.push_back(&lctofistotal_internal::kEntradas);
-  if (Flag("pSaida")) lados.push_back(&lctofistotal_internal::kSaidas);
+  const std::vector<const Side*> lados = Lados();
   if (!chave || tipos.empty() || lados.empty()) return;
 
   lctofistotal_internal::Valores valores;
   String sql;
   for (const Side* lado : lados) {
     if (!sql.empty()) sql += " union all ";
-    sql += Selecao(*chave, *lado) + " from " + lado->Lines +
-           " LC where LC.CODIGOEMPRESA = " + valores("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
+    sql += Selecao(*chave, *lado) + " from " + lado->Lines + " LC" +
+           (chave->Documento ? " join " + String(lado->Documents) + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." +
+                                   lado->Key + " = LC." + lado->Key +
+                                   " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA"
+                             : String()) +
+           " where LC.CODIGOEMPRESA = " + valores("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
            " and LC.DATALCTOFIS between " + valores("pDataInicial", Date("pDataInicial")) + " and " +
            valores("pDataFinal", Date("pDataFinal")) + estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
            // The totals of the documents the lists keep.

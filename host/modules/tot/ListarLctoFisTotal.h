@@ -15,6 +15,7 @@ class TnFDTableSQLite;
 
 namespace lctofistotal_internal {
 class Valores;
+struct Side;
 }  // namespace lctofistotal_internal
 
 namespace lctofistotal {
@@ -35,6 +36,8 @@ struct Chave {
   const char* Ordem;    // order of the rows, over the result's column names
   bool Agrupar = true;  // one row per value of the columns, amounts summed; false: one row per line
   bool Canceladas = true;  // false: the lines of cancelled documents are left out
+  // The expressions read the document L of the line and its party P (a party missing from the register: nulls).
+  bool Documento = false;
 };
 
 // The keys built so far.
@@ -48,6 +51,7 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   ~TnFisDPListarLctoFisTotal() override;
 
   // Key "3": ORIGEM, CODIGOESTAB, ALIQIMPOSTO and the five amounts ("pAliquota" narrows it to one rate).
+  // Key "5": ORIGEM, CODIGOESTAB, CODIGOPESSOA, NomePessoa and the five amounts, by name.
   // Key "4": ORIGEM, CODIGOCFOP, the five amounts, CodigoOperacaoFis and TIPOIMPOSTO of each group.
   TnClientDataSet* cdsTotal();
   // The CFOPs of the company (of the establishments asked for): CODIGOCFOP, DESCRCFOP.
@@ -72,7 +76,8 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   //   COFINS; for a CFOP of a document whose items record none, the document's PIS and COFINS of that CFOP as two
   //   rows without item (one with the PIS, one with the COFINS, each with its own base), the contábil value being
   //   that of the CFOP's ICMS lines.
-  // and the components "cdsPessoa" (the documents' parties) and "cdsMunicipio" (the municipalities of the parties
+  // and the components "cdsPessoa" (the documents' parties; also in a run of totals only with
+  // "pListarDadosPessoa" 1) and "cdsMunicipio" (the municipalities of the parties
   // and of the establishments asked for), memory tables. Every run, totals only too, fills "cdsFilial": the
   // establishments asked for with their nickname, address and phone.
   // The three lists are the tables of a work file when UsaSQLite.
@@ -107,8 +112,11 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   // " and LC.ALIQIMPOSTO = :pAliquota" for the rate "pAliquota" names (a number, else the run is refused).
   String FiltroAliquota(lctofistotal_internal::Valores& v);
   bool PorHora();
+  // The sides "pEntrada" and "pSaida" ask for, entries first.
+  std::vector<const lctofistotal_internal::Side*> Lados();
   void Listar();
   void CarregarFiliais();
+  void CarregarPessoas();
   void MoveToWorkFile();
   std::unique_ptr<WorkFile> FWorkFile;
 };

@@ -34,7 +34,7 @@ String Uniao(const String& partes, const String& ordem) { return "select * from 
 
 void TnFisDPListarLctoFisTotal::DeclararListas() {
   for (const char* p : {"pListarFunRural", "pListarComplementar", "pListarPISCOFINS", "pListarHistorico",
-                        "pListarDadosPessoa", "pSomenteTotais"})
+                        "pListarDadosPessoa", "pSomenteTotais", "pListarAgropecuario"})
     DeclareParam(p, ParamKind::Flag, "0");
   DeclareParam("pTipoPeriodo", ParamKind::Integer, "1");
   // Minutes of the day, with "pTipoPeriodo" other than 1.
@@ -160,10 +160,18 @@ String TnFisDPListarLctoFisTotal::TiposPedidos() {
   return tipos;
 }
 
+std::vector<const Side*> TnFisDPListarLctoFisTotal::Lados() {
+  std::vector<const Side*> lados;
+  if (Flag("pEntrada")) lados.push_back(&lctofistotal_internal::kEntradas);
+  if (Flag("pSaida")) lados.push_back(&lctofistotal_internal::kSaidas);
+  return lados;
+}
+
 bool TnFisDPListarLctoFisTotal::PorHora() { return Integer("pTipoPeriodo", 1) != 1; }
 
 bool TnFisDPListarLctoFisTotal::FiltraDocumento() {
-  return PorHora() || !Trim(Param("pCodigoPessoa")).empty() || !Trim(Param("pEspecie")).empty();
+  return PorHora() || !Trim(Param("pCodigoPessoa")).empty() || !Trim(Param("pEspecie")).empty() ||
+         Flag("pListarAgropecuario");
 }
 
 String TnFisDPListarLctoFisTotal::CondicoesDocumento(Valores& v) {
@@ -175,6 +183,10 @@ String TnFisDPListarLctoFisTotal::CondicoesDocumento(Valores& v) {
            v("pDataHoraFinal", TDateTime(Date("pDataFinal").Value + hora("pHoraFinal")));
   }
   out += FiltroCodigos("L.CODIGOPESSOA", Param("pCodigoPessoa"));
+  if (Flag("pListarAgropecuario"))
+    out +=
+        " and exists (select P.CODIGOPESSOA from PESSOA P where P.CODIGOPESSOA = L.CODIGOPESSOA and P.PRODUTRURAL = "
+        "'1')";
   const String especie = AnsiUpperCase(Trim(Param("pEspecie")));
   if (!especie.empty()) out += " and upper(L.ESPECIENF) = " + v("pEspecie", especie);
   return out;
@@ -197,9 +209,7 @@ String TnFisDPListarLctoFisTotal::DocumentosDoPeriodo(Valores& v) {
 }
 
 void TnFisDPListarLctoFisTotal::Listar() {
-  std::vector<const Side*> lados;
-  if (Flag("pEntrada")) lados.push_back(&lctofistotal_internal::kEntradas);
-  if (Flag("pSaida")) lados.push_back(&lctofistotal_internal::kSaidas);
+  const std::vector<const Side*> lados = Lados();
   const String tipos = TiposPedidos();
   const String cfops = Param("pCodigoCFOP");
   const bool complementar = Flag("pListarComplementar");
@@ -306,19 +316,8 @@ void TnFisDPListarLctoFisTotal::Listar() {
     }
   }
 
-  // The parties of the documents, the establishments asked for and the municipalities of both.
-  Valores vPes;
-  String pessoas;
-  for (const Side* lado : lados)
-    pessoas += String(pessoas.empty() ? "" : " union ") + "select L.CODIGOPESSOA from " + lado->Documents +
-               " L where " + DocumentosDoPeriodo(vPes);
-  if (!pessoas.empty()) {
-    const String sql =
-        "select P.CODIGOPESSOA, P.NOMEPESSOA, P.TIPOINSCR, P.INSCRFEDERAL, P.INSCRESTAD, P.INSCRPROD, P.PRODUTRURAL, "
-        "P.SIGLAESTADO, P.CODIGOMUNIC from PESSOA P where P.CODIGOPESSOA in (" +
-        pessoas + ") order by P.CODIGOPESSOA";
-    LoadQuery("cdsPessoa", sql, vPes.Array(sql));
-  }
+  CarregarPessoas();
+  // The municipalities of the parties and of the establishments asked for.
   Valores vMun;
   String municipios =
       "select M.SIGLAESTADO, M.CODIGOMUNIC, M.NOMEMUNIC from MUNICIPIO M where exists (select "
@@ -339,6 +338,23 @@ void TnFisDPListarLctoFisTotal::Listar() {
   LoadQuery("cdsMunicipio", municipios, vMun.Array(municipios));
 
   if (Result("cdsImposto")->RecordCount() >= WorkFileThreshold()) MoveToWorkFile();
+}
+
+// The parties of the documents.
+void TnFisDPListarLctoFisTotal::CarregarPessoas() {
+  const std::vector<const Side*> lados = Lados();
+  Valores vPes;
+  String pessoas;
+  for (const Side* lado : lados)
+    pessoas += String(pessoas.empty() ? "" : " union ") + "select L.CODIGOPESSOA from " + lado->Documents +
+               " L where " + DocumentosDoPeriodo(vPes);
+  if (!pessoas.empty()) {
+    const String sql =
+        "select P.CODIGOPESSOA, P.NOMEPESSOA, P.TIPOINSCR, P.INSCRFEDERAL, P.INSCRESTAD, P.INSCRPROD, P.PRODUTRURAL, "
+        "P.SIGLAESTADO, P.CODIGOMUNIC from PESSOA P where P.CODIGOPESSOA in (" +
+        pessoas + ") order by P.CODIGOPESSOA";
+    LoadQuery("cdsPessoa", sql, vPes.Array(sql));
+  }
 }
 
 // The establishments asked for, also for a run of totals only: the reports caption their totals with them.

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kQuebra = 8, kDocumento = 9, kTotal = 10;
 
-String Valor(double v) { return FormatFloat("#,##0.00", v); }
-
 }  // namespace
 
 String VerificarOpcao(const String& lista, const String& opcao) {
@@ -70,7 +68,7 @@ void TotaisPorChave::ImprimirInterno() {
   p->Param("pDataFinal")->SetAsDate(FDataFinal);
   p->Param("pTipoTotal")->SetAsString(CodigoChave());
   for (const auto& [nome, valor] : ChavesImposto(FTipoImposto)) p->Param(nome)->SetAsString(valor);
-  const String movimento = RepParam("pTipoMovimento");
+  const String movimento = Movimentos();
   p->Param("pSaida")->SetAsInteger(StrToInt(VerificarOpcao(movimento, "2")));
   p->Param("pEntrada")->SetAsInteger(StrToInt(VerificarOpcao(movimento, "1")));
   ParametrosChave(p);
@@ -91,6 +89,7 @@ void TotaisPorChave::ImprimirInterno() {
     cdsTotal->SetIndexFieldNames(MontarIndiceTotal());
     cdsFilial = As<TnClientDataSet>(ADM->FindComponent("cdsFilial"));
     cdsFilial->SetIndexFieldNames("CODIGOESTAB");
+    CursoresChave(*ADM);
     if (!cdsTotal->IsEmpty()) {
       if (FModelo == 1) {
         cdsImposto = FModulo->cdsImposto();
@@ -121,6 +120,7 @@ void TotaisPorChave::LerParametros() {
     if (FModelo == 2) FQuebra = 2;
     if (FModelo == 1) FQuebra = 1;
   }
+  LerParametrosChave();
 }
 
 void TotaisPorChave::ConfigurarLabels() {
@@ -140,13 +140,15 @@ void TotaisPorChave::ConfigurarLabels() {
   } else {
     nrLcto->SetVisible(false);
   }
-  for (const char* nome :
-       {"etiDataLctoFis", "etiNumeroNF", "etiEspecieNF", "etiSerieNF", "etiCodigoCFOP", "etiAliqImposto"})
+  for (const char* nome : {"etiDataLctoFis", "etiNumeroNF", "etiSerieNF"})
     Rep()->LabelByName(nome)->SetVisible(FModelo == 1);
   ConfigurarLabelsChave();
 }
 
-void TotaisPorChave::ConfigurarLabelsChave() { Rep()->LabelByName("etiPessoa")->SetVisible(FModelo == 1); }
+void TotaisPorChave::ConfigurarLabelsChave() {
+  for (const char* nome : {"etiEspecieNF", "etiCodigoCFOP", "etiAliqImposto", "etiPessoa"})
+    Rep()->LabelByName(nome)->SetVisible(FModelo == 1);
+}
 
 int TotaisPorChave::CalcularRecuo(int nivel) const {
   if (nivel == 0) return 30;
@@ -220,11 +222,14 @@ void TotaisPorChave::ImprimirLinhaQuebra(int nivel, const String& texto) {
 
 void TotaisPorChave::ImprimirCabecalhoMovimento() {
   IniciarTotal(FTotalPeriodo);
-  if (cdsTotal->Eof()) {
-    // Past the last row: the last block's movement stays.
-  } else {
-    FTipo = cdsTotal->Fields(ixTOT_ORIGEM)->AsString();
-  }
+  // Past the last row the last block's movement stays.
+  if (!cdsTotal->Eof()) FTipo = cdsTotal->Fields(ixTOT_ORIGEM)->AsString();
+  TituloMovimento();
+}
+
+bool TotaisPorChave::Terminou() const { return cdsTotal->Eof(); }
+
+void TotaisPorChave::TituloMovimento() {
   const bool entrada = FTipo == "A";
   if (FQuebraPorMovimento || cdsTotal->Eof()) {
     RepParam("RTipo", entrada ? " - Entrada" : " - Saída");
@@ -308,7 +313,7 @@ bool TotaisPorChave::LocalizarDocumento() {
 }
 
 void TotaisPorChave::ImprimirSubTotal() {
-  if (FMultiplaSelecaoFilial || FQuebra == 2) ImprimirTotal(cdsTotal, FTotalNulo, FDescrSubTotal, 1);
+  if (FMultiplaSelecaoFilial || FQuebra == 2) ImprimirTotal(cdsTotal, FTotalNulo, LegendaSubTotal(), 1);
 }
 
 bool TotaisPorChave::MudouMovimento() const {
@@ -364,12 +369,16 @@ void TotaisPorChave::ImprimirTotal(TnClientDataSet* ds, const TRecTotal& registr
   if (!ListaIsentasOutras()) t.IsentasImposto = t.OutrasImposto = 0;
   Rep()->LabelByName("etiTotal")->SetLeft(CalcularRecuo(nivel));
   RepParam("RTotal", legenda);
+  EscreverTotal(t);
+  RepPrintSection(kTotal);
+}
+
+void TotaisPorChave::EscreverTotal(const TRecTotal& t) {
   RepParam("RValorContabil", Valor(t.ValorContabil));
   RepParam("RBaseImposto", Valor(t.BaseImposto));
   RepParam("RValorImposto", Valor(t.ValorImposto));
   RepParam("RIsentasImposto", Valor(t.IsentasImposto));
   RepParam("ROutrasImposto", Valor(t.OutrasImposto));
-  RepPrintSection(kTotal);
 }
 
 void TotaisPorChave::ImprimirQuebraVazia() {

@@ -69,12 +69,28 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual void ConfigurarLabelsChave();
   // The document line's own labels, once the frame has written its own.
   virtual void PreencherDocumentoChave() {}
+  // What the report reads of its parameters beyond the frame's, checked before anything prints.
+  virtual void LerParametrosChave() {}
+  // The movements asked for: "1" entries, "2" exits, "1;2" both.
+  virtual String Movimentos() const { return RepParam("pTipoMovimento"); }
+  // The module's further cursors of a company, taken after its run.
+  virtual void CursoresChave(TnDMPowerParam&) {}
+  // The title of a movement block (FTipo set): RTipo or the movement's line, the party column's title.
+  virtual void TituloMovimento();
+  // Past the last row: the title of the last block's movement.
+  bool Terminou() const;
+  // The caption of a sub-group's total line.
+  virtual String LegendaSubTotal() const { return FDescrSubTotal; }
+  // The amounts of a total line (section 10), its caption written.
+  virtual void EscreverTotal(const TRecTotal& total);
 
   // --- What a key report reads ---
+  static String Valor(double v) { return FormatFloat("#,##0.00", v); }
   TnClientDataSet* Total() const { return cdsTotal; }
   TnClientDataSet* DocFiscal() const { return cdsDocFiscal; }
   int Modelo() const { return FModelo; }
   int Quebra() const { return FQuebra; }
+  int Ordenar() const { return FOrdenar; }
   String FDescrQuebra, FDescrSubQuebra, FDescrTotal, FDescrSubTotal;
   String FTipo;  // ORIGEM of the movement block
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/util/Xorbfuncoes_u.h"
 #include "reports/listings/common/testing/ListingFixture.h"
 
 namespace totalstest {
