@@ -191,6 +191,7 @@ const RunLine kRuns[] = {
     {"CreditTransfer", "pModelo=1 pQuebra=1 pAliquota=12"},
     {"CreditTransfer", "pModelo=1 pQuebra=2 pAliquota=12"},
     {"CreditTransfer", "pModelo=2 pAliquota=12,5"},
+    {"FinancialSurchargeTotal", ""},
 };
 
 // The month every run prints, where the report asks for dates.
