@@ -192,6 +192,10 @@ const RunLine kRuns[] = {
     {"CreditTransfer", "pModelo=1 pQuebra=2 pAliquota=12"},
     {"CreditTransfer", "pModelo=2 pAliquota=12,5"},
     {"FinancialSurchargeTotal", ""},
+    {"TaxTotalByParty", "pModelo=1 pQuebra=1"},
+    {"TaxTotalByParty", "pModelo=1 pQuebra=3 pQuebraPorMovimento=1"},
+    {"TaxTotalByParty", "pModelo=2 pQuebra=2 pListarInfAdicional=1"},
+    {"TaxTotalByParty", "pModelo=2 pQuebra=3 pListarInfAdicional=1"},
 };
 
 // The month every run prints, where the report asks for dates.

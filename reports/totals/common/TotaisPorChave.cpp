@@ -116,7 +116,8 @@ void TotaisPorChave::LerParametros() {
   FTipoImposto = StrToIntDef(Trim(RepParam("pTipoImposto")), 0);
   if (FTipoImposto == 0) throw Exception("O tipo de imposto não foi definido.");
   FMultiplaSelecaoFilial = StrToIntDef(Trim(RepParam("pCodigoEstab")), 0) == 0;
-  if (!FMultiplaSelecaoFilial) {
+  // Grouping 3 (the parties by registration) is not one of key and establishment: one establishment keeps it.
+  if (!FMultiplaSelecaoFilial && FQuebra != 3) {
     if (FModelo == 2) FQuebra = 2;
     if (FModelo == 1) FQuebra = 1;
   }
@@ -205,6 +206,7 @@ void TotaisPorChave::ImprimirModelo2() {
   ImprimirCabecalhoMovimento();
   while (!cdsTotal->Eof()) {
     ImprimirQuebra();
+    AntesLinhaTotal();
     ImprimirTotal(cdsTotal, FTotalNulo, FDescrSubQuebra, 1);
     SomarTotal(FTotalQuebra, cdsTotal);
     SomarTotal(FTotalPeriodo, cdsTotal);
@@ -258,11 +260,14 @@ void TotaisPorChave::ImprimirQuebra() {
     FOldValor = ValorQuebra();
     IniciarTotal(FTotalQuebra);
   }
-  if (FQuebra == 2) {
+  LegendasSubQuebra(codigo);
+}
+
+void TotaisPorChave::LegendasSubQuebra(const String& codigoEstab) {
+  if (FQuebra == 2)
     LegendasChave(false);
-  } else {
-    FDescrSubQuebra = codigo + "  " + BuscarFilial(codigo).ApelidoEstab;
-  }
+  else
+    FDescrSubQuebra = codigoEstab + "  " + BuscarFilial(codigoEstab).ApelidoEstab;
 }
 
 void TotaisPorChave::ImprimirSubQuebra() {
@@ -343,7 +348,7 @@ void TotaisPorChave::FinalizarMovimento() {
 
 void TotaisPorChave::ImprimirTotalPeriodo() {
   const String legenda = "Total" + (FQuebraPorMovimento ? String() : " de " + String(FTipo == "A" ? "Entradas" : "Saídas")) +
-                         " do Período de " + DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal);
+                         " do Período de " + Periodo();
   ImprimirTotal(nullptr, FTotalPeriodo, legenda, 0);
 }
 

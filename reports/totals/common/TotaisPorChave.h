@@ -83,11 +83,33 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual String LegendaSubTotal() const { return FDescrSubTotal; }
   // The amounts of a total line (section 10), its caption written.
   virtual void EscreverTotal(const TRecTotal& total);
+  // The sub-group's captions of the current row: the key's (grouping 2) or the establishment's.
+  virtual void LegendasSubQuebra(const String& codigoEstab);
+  // In totals only, before the row's line (its captions set).
+  virtual void AntesLinhaTotal() {}
+  // The two print models over the company's cursors.
+  virtual void ImprimirModelo1();
+  virtual void ImprimirModelo2();
+
+  // --- The frame's routines a key report may run itself ---
+  void CarregarIndices();
+  void ImprimirCabecalhoMovimento();
+  void ImprimirQuebra();
+  void ImprimirSubQuebra();
+  void ImprimirDocumentos();
+  void ImprimirTotal(TnClientDataSet* ds, const TRecTotal& registro, const String& legenda, int nivel);
+  void ImprimirTotalPeriodo();
+  void ImprimirLinhaQuebra(int nivel, const String& texto);
+  void SomarTotal(TRecTotal& total, TnClientDataSet* ds) const;
+  TRecTotal FTotalQuebra, FTotalPeriodo, FTotalNulo;
 
   // --- What a key report reads ---
   static String Valor(double v) { return FormatFloat("#,##0.00", v); }
   TnClientDataSet* Total() const { return cdsTotal; }
   TnClientDataSet* DocFiscal() const { return cdsDocFiscal; }
+  bool MultiplaSelecaoFilial() const { return FMultiplaSelecaoFilial; }
+  bool QuebraPorMovimento() const { return FQuebraPorMovimento; }
+  String Periodo() const { return DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal); }
   int Modelo() const { return FModelo; }
   int Quebra() const { return FQuebra; }
   int Ordenar() const { return FOrdenar; }
@@ -97,24 +119,13 @@ class TotaisPorChave : public TnrwBaseDll {
  private:
   void LerParametros();
   void ConfigurarLabels();
-  void CarregarIndices();
-  void ImprimirModelo1();
-  void ImprimirModelo2();
-  void ImprimirCabecalhoMovimento();
-  void ImprimirQuebra();
-  void ImprimirSubQuebra();
-  void ImprimirDocumentos();
   void ImprimirSubTotal();
   void ImprimirTotalQuebra();
   void FinalizarMovimento();
-  void ImprimirTotalPeriodo();
-  void ImprimirTotal(TnClientDataSet* ds, const TRecTotal& registro, const String& legenda, int nivel);
-  void SomarTotal(TRecTotal& total, TnClientDataSet* ds) const;
   bool MudouMovimento() const;
   bool LocalizarDocumento();
   // Taxes whose exempt and other amounts print: ICMS, ISS and IPI; other taxes print them as 0,00 everywhere.
   bool ListaIsentasOutras() const;
-  void ImprimirLinhaQuebra(int nivel, const String& texto);
   String Filtro(const std::vector<const char*>& campos) const;
   void DoAfterSection(TObject*, int section);
   void Liberar();
@@ -127,7 +138,6 @@ class TotaisPorChave : public TnrwBaseDll {
   String FOldValor;
   TDateTime FDataInicial, FDataFinal;
   TnClientDataSet *cdsFilial = nullptr, *cdsTotal = nullptr, *cdsImposto = nullptr, *cdsDocFiscal = nullptr;
-  TRecTotal FTotalQuebra, FTotalPeriodo, FTotalNulo;
   int ixTOT_ORIGEM = -1, ixTOT_CODIGOESTAB = -1, ixTOT_CHAVE = -1;
   int ixIMP_CHAVELCTOFIS = -1, ixIMP_CODIGOCFOP = -1, ixIMP_ALIQIMPOSTO = -1;
   int ixDOC_DATALCTOFIS = -1, ixDOC_NUMERONF = -1, ixDOC_ESPECIENF = -1, ixDOC_SERIENF = -1, ixDOC_CODIGOPESSOA = -1;
