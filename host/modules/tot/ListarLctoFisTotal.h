@@ -68,7 +68,7 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   //   records them), COMPLHIST (with "pListarHistorico" 1), CODIGOTIPODCTOSINTEGRA and CDMODELO (the model),
   //   CANCELADA (0 or 1), VALORCONTABIL;
   // - cdsImposto: the documents' tax lines, one per document, tax, CFOP and rate as recorded: ORIGEM, CHAVELCTOFIS,
-  //   CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13 ST; 12 the complementary amounts of the
+  //   CODIGOESTAB and CODIGOPESSOA (the document's), CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13 ST; 12 the complementary amounts of the
   //   document by fiscal operation, without CFOP), ALIQIMPOSTO, the five amounts, VALOREXVALORADICIONAL,
   //   CODIGOOPERACAOFIS, DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2, NOMEPESSOA;
   // - cdsPisCofins (with "pListarPISCOFINS" 1): ORIGEM, CHAVELCTOFIS, CODIGOPRODUTO, SEQ, CODIGOCFOP, VALORCONTABIL,

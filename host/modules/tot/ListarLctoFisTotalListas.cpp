@@ -69,6 +69,8 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
                                  {"VALORCONTABIL", ftFloat}});
   DeclareResult("cdsImposto", {{"ORIGEM", ftString, 1},
                                {"CHAVELCTOFIS", ftLargeint},
+                               {"CODIGOESTAB", ftInteger},
+                               {"CODIGOPESSOA", ftInteger},
                                {"CODIGOCFOP", ftInteger},
                                {"TIPOIMPOSTO", ftInteger},
                                {"ALIQIMPOSTO", ftFloat},
@@ -249,7 +251,8 @@ void TnFisDPListarLctoFisTotal::Listar() {
   for (const Side* lado : lados) {
     const String documento = " join " + String(lado->Documents) + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." +
                              lado->Key + " = LC." + lado->Key + pessoa + " where ";
-    const String origem = String("select '") + lado->Origem + "' as ORIGEM, LC." + lado->Key + " as CHAVELCTOFIS, ";
+    const String origem = String("select '") + lado->Origem + "' as ORIGEM, LC." + lado->Key +
+                          " as CHAVELCTOFIS, L.CODIGOESTAB, L.CODIGOPESSOA, ";
     const String fim = String(", LC.DATALCTOFIS, L.NUMERONF") + (nome ? ", P.NOMEPESSOA" : "");
     if (!tipos.empty())
       impostos += String(impostos.empty() ? "" : " union all ") + origem + "LC.CODIGOCFOP, " +
@@ -269,7 +272,8 @@ void TnFisDPListarLctoFisTotal::Listar() {
                   (cfops.empty() ? ""
                                  : " and exists (select X.CODIGOEMPRESA" + LinhasDoDocumento(*lado, lado->Lines) +
                                        FiltroCodigos("X.CODIGOCFOP", cfops) + ")") +
-                  " group by LC." + lado->Key + ", LC.CODIGOOPERACAOFIS, LC.DATALCTOFIS, L.NUMERONF" +
+                  " group by LC." + lado->Key + ", L.CODIGOESTAB, L.CODIGOPESSOA, LC.CODIGOOPERACAOFIS, LC.DATALCTOFIS, "
+                  "L.NUMERONF" +
                   (nome ? ", P.NOMEPESSOA" : "");
   }
   if (!impostos.empty()) {

@@ -23,8 +23,9 @@ class TTaxTotalByParty : public totais::TotaisPorChave {
   void CursoresChave(TnDMPowerParam& dm) override;
   void LegendasChave(bool grupo) override;
   void LegendasSubQuebra(const String& codigoEstab) override;
-  std::vector<const char*> FiltroDocumentos() const override { return {"ORIGEM", "CODIGOPESSOA", "CODIGOESTAB"}; }
-  std::vector<const char*> FiltroImpostos() const override { return {"ORIGEM"}; }
+  std::vector<const char*> FiltroImpostos() const override {
+    return {"ORIGEM", "CODIGOPESSOA", "CODIGOESTAB"};
+  }
   String MontarIndiceTotal() const override;
   String MontarIndiceImposto() const override;
   void ConfigurarLabelsChave() override;

@@ -14,5 +14,5 @@ class TTaxTotalByRate : public totais::TotaisPorChave {
   const char* CampoChave() const override { return "ALIQIMPOSTO"; }
   void ParametrosChave(TnpqPowerParam* p) override;
   void LegendasChave(bool grupo) override;
-  std::vector<const char*> FiltroImpostos() const override { return {"ALIQIMPOSTO", "ORIGEM"}; }
+  std::vector<const char*> FiltroImpostos() const override { return {"ORIGEM", "CODIGOESTAB", "ALIQIMPOSTO"}; }
 };

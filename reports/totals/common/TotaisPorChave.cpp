@@ -3,7 +3,6 @@
 #include "reports/totals/common/TotaisPorChave.h"
 
 #include "host/data/ClientDataSet.h"
-#include "host/data/Nutil.h"
 #include "host/data/Nutilform.h"
 #include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
@@ -93,9 +92,15 @@ void TotaisPorChave::ImprimirInterno() {
     if (!cdsTotal->IsEmpty()) {
       if (FModelo == 1) {
         cdsImposto = FModulo->cdsImposto();
-        FModulo->AtualizarIndice(cdsImposto, MontarIndiceImposto());
+        // The row's tax lines are a range of this index, in the order asked for.
+        String indice;
+        for (const char* campo : FiltroImpostos()) indice += String(campo) + ";";
+        FModulo->AtualizarIndice(cdsImposto, indice + MontarIndiceImposto());
         cdsDocFiscal = FModulo->cdsDocFiscal();
         FModulo->AtualizarIndice(cdsDocFiscal, "CHAVELCTOFIS");
+        // Cancelled documents are in no total: their lines are not listed either.
+        cdsDocFiscal->SetFilter("CANCELADA = 0");
+        cdsDocFiscal->SetFiltered(true);
         ImprimirModelo1();
       } else {
         ImprimirModelo2();
@@ -274,19 +279,10 @@ void TotaisPorChave::ImprimirSubQuebra() {
   if (FMultiplaSelecaoFilial || FQuebra == 2) ImprimirLinhaQuebra(1, FDescrSubQuebra);
 }
 
-String TotaisPorChave::Filtro(const std::vector<const char*>& campos) const {
-  String out;
-  for (const char* c : campos)
-    out += (out.empty() ? "" : " and ") + Nutil::ValorParaFiltro(cdsTotal->FieldByName(c), "=", true);
-  return out;
-}
-
 void TotaisPorChave::ImprimirDocumentos() {
-  // Cancelled documents are in no total: their lines are not listed either.
-  cdsDocFiscal->SetFilter(Filtro(FiltroDocumentos()) + " and CANCELADA = 0");
-  cdsDocFiscal->SetFiltered(true);
-  cdsImposto->SetFilter(Filtro(FiltroImpostos()));
-  cdsImposto->SetFiltered(true);
+  std::vector<Variant> chave;
+  for (const char* campo : FiltroImpostos()) chave.push_back(cdsTotal->FieldByName(campo)->AsVariant());
+  cdsImposto->SetRange(chave, chave);
   const bool isentasOutras = ListaIsentasOutras();
   for (cdsImposto->First(); !cdsImposto->Eof(); cdsImposto->Next()) {
     if (!LocalizarDocumento()) continue;

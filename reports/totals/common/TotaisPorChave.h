@@ -59,8 +59,8 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual void ParametrosChave(TnpqPowerParam*) {}
   // Group and total captions of the current cdsTotal row's key, as group (FQuebra not 2) or sub-group.
   virtual void LegendasChave(bool grupo) = 0;
-  // The cdsTotal fields that select the documents and the tax lines of a row.
-  virtual std::vector<const char*> FiltroDocumentos() const { return {"ORIGEM", "CODIGOESTAB"}; }
+  // The cdsTotal fields that select a row's tax lines: a range of cdsImposto, whose lines carry their document's
+  // establishment and party, so that the row's documents need no filter of their own (the fields name them).
   virtual std::vector<const char*> FiltroImpostos() const = 0;
   virtual String MontarIndiceTotal() const;
   virtual String MontarIndiceImposto() const;
@@ -126,7 +126,6 @@ class TotaisPorChave : public TnrwBaseDll {
   bool LocalizarDocumento();
   // Taxes whose exempt and other amounts print: ICMS, ISS and IPI; other taxes print them as 0,00 everywhere.
   bool ListaIsentasOutras() const;
-  String Filtro(const std::vector<const char*>& campos) const;
   void DoAfterSection(TObject*, int section);
   void Liberar();
 
