@@ -165,10 +165,10 @@ void TnFisDPListarLctoFisTotal::Calcular() {
   for (const Side* lado : lados) {
     if (!sql.empty()) sql += " union all ";
     sql += Selecao(*chave, *lado) + " from " + lado->Lines + " LC" +
-           (chave->Documento ? " join " + String(lado->Documents) + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." +
-                                   lado->Key + " = LC." + lado->Key +
-                                   " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA"
-                             : String()) +
+           (chave->Documento
+                ? " join " + String(lado->Documents) + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + lado->Key +
+                      " = LC." + lado->Key + " left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA"
+                : String()) +
            " where LC.CODIGOEMPRESA = " + valores("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
            " and LC.DATALCTOFIS between " + valores("pDataInicial", Date("pDataInicial")) + " and " +
            valores("pDataFinal", Date("pDataFinal")) + estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" +

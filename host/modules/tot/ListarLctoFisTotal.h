@@ -33,8 +33,8 @@ struct Chave {
   const char* Resultado;  // the result it fills
   // Columns before the five amounts (after ORIGEM, the side) and after them.
   std::vector<Coluna> Antes, Depois;
-  const char* Ordem;    // order of the rows, over the result's column names
-  bool Agrupar = true;  // one row per value of the columns, amounts summed; false: one row per line
+  const char* Ordem;       // order of the rows, over the result's column names
+  bool Agrupar = true;     // one row per value of the columns, amounts summed; false: one row per line
   bool Canceladas = true;  // false: the lines of cancelled documents are left out
   // The expressions read the document L of the line and its party P (a party missing from the register: nulls).
   bool Documento = false;
@@ -68,9 +68,10 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   //   records them), COMPLHIST (with "pListarHistorico" 1), CODIGOTIPODCTOSINTEGRA and CDMODELO (the model),
   //   CANCELADA (0 or 1), VALORCONTABIL;
   // - cdsImposto: the documents' tax lines, one per document, tax, CFOP and rate as recorded: ORIGEM, CHAVELCTOFIS,
-  //   CODIGOESTAB and CODIGOPESSOA (the document's), CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13 ST; 12 the complementary amounts of the
-  //   document by fiscal operation, without CFOP), ALIQIMPOSTO, the five amounts, VALOREXVALORADICIONAL,
-  //   CODIGOOPERACAOFIS, DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2, NOMEPESSOA;
+  //   CODIGOESTAB and CODIGOPESSOA (the document's), CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13
+  //   ST; 12 the complementary amounts of the document by fiscal operation, without CFOP), ALIQIMPOSTO, the five
+  //   amounts, VALOREXVALORADICIONAL, CODIGOOPERACAOFIS, DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2,
+  //   NOMEPESSOA;
   // - cdsPisCofins (with "pListarPISCOFINS" 1): ORIGEM, CHAVELCTOFIS, CODIGOPRODUTO, SEQ, CODIGOCFOP, VALORCONTABIL,
   //   BASEPISCOFINS, ALIQPIS, VALORPIS, ALIQCOFINS, VALORCOFINS: the item lines that record their own PIS and
   //   COFINS; for a CFOP of a document whose items record none, the document's PIS and COFINS of that CFOP as two

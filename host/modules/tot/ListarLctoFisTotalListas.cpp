@@ -272,8 +272,8 @@ void TnFisDPListarLctoFisTotal::Listar() {
                   (cfops.empty() ? ""
                                  : " and exists (select X.CODIGOEMPRESA" + LinhasDoDocumento(*lado, lado->Lines) +
                                        FiltroCodigos("X.CODIGOCFOP", cfops) + ")") +
-                  " group by LC." + lado->Key + ", L.CODIGOESTAB, L.CODIGOPESSOA, LC.CODIGOOPERACAOFIS, LC.DATALCTOFIS, "
-                  "L.NUMERONF" +
+                  " group by LC." + lado->Key +
+                  ", L.CODIGOESTAB, L.CODIGOPESSOA, LC.CODIGOOPERACAOFIS, LC.DATALCTOFIS, L.NUMERONF" +
                   (nome ? ", P.NOMEPESSOA" : "");
   }
   if (!impostos.empty()) {
@@ -367,9 +367,9 @@ void TnFisDPListarLctoFisTotal::CarregarFiliais() {
   const String estabs = "ESTAB E where E.CODIGOEMPRESA = " + vEst("pCodigoEmpresa", Integer("pCodigoEmpresa")) +
                         FiltroCodigos("E.CODIGOESTAB", Param("pCodigoEstab"));
   const String filiais =
-      "select E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB, E.TIPOINSCR, E.INSCRFEDERAL, E.DDDFONE, E.NUMEROFONE, E.ENDERECO as "
-      "ENDERECOESTAB, E.NUMEROENDERECO as NUMENDERESTAB, E.COMPLEMENTO as COMPLENDERESTAB, E.BAIRRO as "
-      "BAIRROENDERESTAB, E.SIGLAESTADO, E.CODIGOMUNIC, E.CEP as CEPENDERESTAB from " +
+      "select E.CODIGOESTAB, E.NOMEESTAB, E.APELIDOESTAB, E.TIPOINSCR, E.INSCRFEDERAL, E.DDDFONE, E.NUMEROFONE, "
+      "E.ENDERECO as ENDERECOESTAB, E.NUMEROENDERECO as NUMENDERESTAB, E.COMPLEMENTO as COMPLENDERESTAB, E.BAIRRO "
+      "as BAIRROENDERESTAB, E.SIGLAESTADO, E.CODIGOMUNIC, E.CEP as CEPENDERESTAB from " +
       estabs + " order by E.CODIGOESTAB";
   LoadQuery("cdsFilial", filiais, vEst.Array(filiais));
 }

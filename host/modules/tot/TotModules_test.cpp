@@ -110,10 +110,10 @@ TEST_P(TotModules, TotalsByEstablishmentAndRate) {
   std::unique_ptr<TComponent> c(Nutilform::CriarDMNovo("TnFisDPListarLctoFisTotal"));
   auto* m = As<TnFisDPListarLctoFisTotal>(c.get());
   TnpqPowerParam* p = m->Params();
-  for (const auto& [n, v] : {std::pair{"pEntrada", "1"}, std::pair{"pSaida", "1"}, std::pair{"pListarICMS", "1"},
-                             std::pair{"pTipoTotal", "3"}, std::pair{"pSomenteTotais", "1"},
-                             std::pair{"pCodigoEmpresa", "1"}, std::pair{"pDataInicial", "01/01/2026"},
-                             std::pair{"pDataFinal", "31/01/2026"}})
+  for (const auto& [n, v] :
+       {std::pair{"pEntrada", "1"}, std::pair{"pSaida", "1"}, std::pair{"pListarICMS", "1"},
+        std::pair{"pTipoTotal", "3"}, std::pair{"pSomenteTotais", "1"}, std::pair{"pCodigoEmpresa", "1"},
+        std::pair{"pDataInicial", "01/01/2026"}, std::pair{"pDataFinal", "31/01/2026"}})
     p->Param(n)->SetAsString(v);
   m->Executar();
   const auto campos = {"ORIGEM", "CODIGOESTAB", "ALIQIMPOSTO", "VALORCONTABIL", "VALORIMPOSTO", "OUTRASIMPOSTO"};

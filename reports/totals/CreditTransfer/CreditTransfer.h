@@ -17,9 +17,7 @@ class TCreditTransfer : public totais::TotaisPorChave {
   String Movimentos() const override { return "2"; }
   void CursoresChave(TnDMPowerParam& dm) override;
   void LegendasChave(bool grupo) override;
-  std::vector<const char*> FiltroImpostos() const override {
-    return {"ORIGEM", "CODIGOPESSOA", "CODIGOESTAB"};
-  }
+  std::vector<const char*> FiltroImpostos() const override { return {"ORIGEM", "CODIGOPESSOA", "CODIGOESTAB"}; }
   String MontarIndiceImposto() const override;
   void ConfigurarLabelsChave() override;
   void TituloMovimento() override { FDescPessoa = "Cliente: "; }

@@ -54,10 +54,10 @@ TEST_P(CreditTransfer, CreditOfEachClientAtTheRate) {
   EXPECT_EQ(r->rec.Linhas()[6],
             "Q30 Cliente: 21  ALFA COMERCIO LTDA - Inscr. Federal: 11.222.333/0001-81 - Inscr. Estadual: " +
                 Xorbfuncoes_u::FormatarInscricaoEstadual("123456789"));
-  EXPECT_EQ(Totais(*r), (Lista{"Total |1.000,00|2,50|25,00", "Total Cliente: 20  ZETA COMERCIO LTDA|1.000,00|2,50|25,00",
-                               "Total |300,00|2,50|7,50", "Total |200,00|2,50|5,00",
-                               "Total Cliente: 21  ALFA COMERCIO LTDA|500,00|2,50|12,50",
-                               periodo + "|1.500,00|2,50|37,50"}));
+  EXPECT_EQ(Totais(*r),
+            (Lista{"Total |1.000,00|2,50|25,00", "Total Cliente: 20  ZETA COMERCIO LTDA|1.000,00|2,50|25,00",
+                   "Total |300,00|2,50|7,50", "Total |200,00|2,50|5,00",
+                   "Total Cliente: 21  ALFA COMERCIO LTDA|500,00|2,50|12,50", periodo + "|1.500,00|2,50|37,50"}));
   EXPECT_EQ(r->Values(8, "etiQuebra")[1], "0001  L1");
   EXPECT_EQ(r->Values(9, "RNumeroNF"), (Lista{"201", "202", "203"}));
 }

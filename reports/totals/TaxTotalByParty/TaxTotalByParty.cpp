@@ -49,10 +49,10 @@ String TTaxTotalByParty::DescrPessoa(const String& codigo, bool somenteNome) con
          Xorbfuncoes_u::FormatarInscrFederal(p->FieldByName("TIPOINSCR")->AsInteger() - 1,
                                              p->FieldByName("INSCRFEDERAL")->AsString(), false) +
          " - " +
-         (produtor ? "Inscr. Produtor: " +
-                         Xorbfuncoes_u::FormatarInscricaoEstadual(p->FieldByName("INSCRPROD")->AsString())
-                   : "Inscr. Estadual: " +
-                         Xorbfuncoes_u::FormatarInscricaoEstadual(p->FieldByName("INSCRESTAD")->AsString()));
+         (produtor
+              ? "Inscr. Produtor: " + Xorbfuncoes_u::FormatarInscricaoEstadual(p->FieldByName("INSCRPROD")->AsString())
+              : "Inscr. Estadual: " +
+                    Xorbfuncoes_u::FormatarInscricaoEstadual(p->FieldByName("INSCRESTAD")->AsString()));
 }
 
 String TTaxTotalByParty::MontarIndiceTotal() const {

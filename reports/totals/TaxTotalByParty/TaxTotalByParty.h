@@ -23,9 +23,7 @@ class TTaxTotalByParty : public totais::TotaisPorChave {
   void CursoresChave(TnDMPowerParam& dm) override;
   void LegendasChave(bool grupo) override;
   void LegendasSubQuebra(const String& codigoEstab) override;
-  std::vector<const char*> FiltroImpostos() const override {
-    return {"ORIGEM", "CODIGOPESSOA", "CODIGOESTAB"};
-  }
+  std::vector<const char*> FiltroImpostos() const override { return {"ORIGEM", "CODIGOPESSOA", "CODIGOESTAB"}; }
   String MontarIndiceTotal() const override;
   String MontarIndiceImposto() const override;
   void ConfigurarLabelsChave() override;
@@ -48,7 +46,7 @@ class TTaxTotalByParty : public totais::TotaisPorChave {
   template <class F>
   void PorInscricao(const String& origem, F&& porPessoa);
 
-  TnClientDataSet* cdsPessoa = nullptr;  // the module's
+  TnClientDataSet* cdsPessoa = nullptr;               // the module's
   std::unique_ptr<TnClientDataSet> FPessoaPorCodigo;  // a second cursor on its rows, for the captions
   bool FListarAgropecuario = false, FTemMovimentoEnt = false, FControleValor = false;
   String FDescPessoa, FDescrQuebraTotal, AOldQuebraCPFCNPJ;

@@ -46,12 +46,12 @@ class TaxTotalByParty : public totalstest::TotalsTest {
 // The group line with the registrations (CPF, CNPJ, a producer's own), the total with the name only.
 TEST_P(TaxTotalByParty, PartyCaptionsWithTheirRegistrations) {
   auto r = Run({{"pModelo", "1"}, {"pTipoMovimento", "1"}});
-  EXPECT_EQ(r->Values(8, "etiQuebra"),
-            (Lista{"- Entradas", "", "Pessoa: 22  CARLOS SOUZA - Inscr. Federal: 123.456.789-09 - Inscr. Estadual: ",
-                   "",
-                   "Pessoa: 23  DIRCEU PRODUTOR - Inscr. Federal: 987.654.321-00 - Inscr. Produtor: " +
-                       Xorbfuncoes_u::FormatarInscricaoEstadual("7654321"),
-                   ""}));
+  EXPECT_EQ(
+      r->Values(8, "etiQuebra"),
+      (Lista{"- Entradas", "", "Pessoa: 22  CARLOS SOUZA - Inscr. Federal: 123.456.789-09 - Inscr. Estadual: ", "",
+             "Pessoa: 23  DIRCEU PRODUTOR - Inscr. Federal: 987.654.321-00 - Inscr. Produtor: " +
+                 Xorbfuncoes_u::FormatarInscricaoEstadual("7654321"),
+             ""}));
   EXPECT_EQ(r->Values(10, "etiTotal")[0], "Total Pessoa: 22  CARLOS SOUZA");
   // Exits on their own pages: "Cliente: "; producers only: "Produtor: " whatever the movement.
   EXPECT_EQ(Run({{"pModelo", "1"}, {"pTipoMovimento", "2"}, {"pQuebraPorMovimento", "1"}})->Values(10, "etiTotal")[0],
@@ -87,14 +87,14 @@ TEST_P(TaxTotalByParty, RegistrationsOnALineOfTheirOwn) {
 TEST_P(TaxTotalByParty, PartiesByFederalRegistration) {
   const String cnpj = "11222333000181";
   auto r = Run({{"pModelo", "1"}, {"pQuebra", "3"}, {"pTipoMovimento", "2"}});
-  EXPECT_EQ(r->rec.Linhas(),
-            (Lista{"Q30 - Saídas", "Q30 ", "Q30 Pessoa:   ELIAS SEM DOC", "D 5",
-                   "T30 Total Pessoa:   ELIAS SEM DOC|50,00|50,00|8,50|0,00|0,00", "Q30 ",
-                   "Q30 Pessoa: " + cnpj + "  BETA COMERCIO LTDA", "D 3",
-                   "T30 Total Pessoa: " + cnpj + "  BETA COMERCIO LTDA|300,00|300,00|51,00|0,00|0,00", "Q30 ", "D 4",
-                   "T30 Total Pessoa: " + cnpj + "  BETA COMERCIO LTDA|200,00|200,00|34,00|0,00|0,00", "Q30 ",
-                   "T30 Total de Saídas do Período de 01/01/2026 a 31/01/2026|550,00|550,00|93,50|0,00|0,00", "Q30 ",
-                   "--"}));
+  EXPECT_EQ(
+      r->rec.Linhas(),
+      (Lista{"Q30 - Saídas", "Q30 ", "Q30 Pessoa:   ELIAS SEM DOC", "D 5",
+             "T30 Total Pessoa:   ELIAS SEM DOC|50,00|50,00|8,50|0,00|0,00", "Q30 ",
+             "Q30 Pessoa: " + cnpj + "  BETA COMERCIO LTDA", "D 3",
+             "T30 Total Pessoa: " + cnpj + "  BETA COMERCIO LTDA|300,00|300,00|51,00|0,00|0,00", "Q30 ", "D 4",
+             "T30 Total Pessoa: " + cnpj + "  BETA COMERCIO LTDA|200,00|200,00|34,00|0,00|0,00", "Q30 ",
+             "T30 Total de Saídas do Período de 01/01/2026 a 31/01/2026|550,00|550,00|93,50|0,00|0,00", "Q30 ", "--"}));
   // Totals only with several establishments: a line per party captioned with its registration and name.
   auto t = Run({{"pModelo", "2"}, {"pQuebra", "3"}, {"pCodigoEstab", ""}, {"pTipoMovimento", "2"}});
   EXPECT_EQ(t->Values(10, "etiTotal"),

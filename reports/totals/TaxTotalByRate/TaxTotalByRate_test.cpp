@@ -54,10 +54,25 @@ TEST_P(TaxTotalByRate, LinesOfOneAndOfSeveralEstablishments) {
         "T30 " + sai + "|300,00|300,00|51,00|0,00|5,00", "--"}},
       // One establishment, documents: grouping by rate forced, no establishment lines nor sub-totals.
       {{{"pCodigoEstab", "1"}, {"pModelo", "1"}, {"pQuebra", "2"}},
-       {"Q30 - Entradas", "Q30 ", "Q30 Alíquota 12%", "D 1", "T30 Total Alíquota 12%|1.000,00|1.000,00|120,00|0,00|0,00",
-        "Q30 ", "Q30 Alíquota 17%", "D 3", "T30 Total Alíquota 17%|200,00|200,00|34,00|0,00|0,00", "Q30 ",
-        "T30 " + ent + "|1.200,00|1.200,00|154,00|0,00|0,00", "Q30 ", "Q30 - Saídas", "Q30 ", "Q30 Alíquota 17%", "D 4",
-        "T30 Total Alíquota 17%|300,00|300,00|51,00|0,00|5,00", "Q30 ", "T30 " + sai + "|300,00|300,00|51,00|0,00|5,00",
+       {"Q30 - Entradas",
+        "Q30 ",
+        "Q30 Alíquota 12%",
+        "D 1",
+        "T30 Total Alíquota 12%|1.000,00|1.000,00|120,00|0,00|0,00",
+        "Q30 ",
+        "Q30 Alíquota 17%",
+        "D 3",
+        "T30 Total Alíquota 17%|200,00|200,00|34,00|0,00|0,00",
+        "Q30 ",
+        "T30 " + ent + "|1.200,00|1.200,00|154,00|0,00|0,00",
+        "Q30 ",
+        "Q30 - Saídas",
+        "Q30 ",
+        "Q30 Alíquota 17%",
+        "D 4",
+        "T30 Total Alíquota 17%|300,00|300,00|51,00|0,00|5,00",
+        "Q30 ",
+        "T30 " + sai + "|300,00|300,00|51,00|0,00|5,00",
         "--"}},
       // Several, by rate, totals only: a line per establishment under each rate.
       {{{"pModelo", "2"}, {"pQuebra", "1"}},
@@ -178,8 +193,11 @@ TEST_P(TaxTotalByRate, RefusalsBeforeAnythingPrints) {
                {{{"pTipoImposto", ""}}, "O tipo de imposto não foi definido."},
                {{{"pTipoImposto", "0"}}, "O tipo de imposto não foi definido."}};
   for (const auto& c : casos) {
-    Values v{{"pCodigoEmpresa", "1"},   {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
-             {"pTipoImposto", "1"},     {"pTipoMovimento", "1;2"}};
+    Values v{{"pCodigoEmpresa", "1"},
+             {"pDataInicial", "01/01/2026"},
+             {"pDataFinal", "31/01/2026"},
+             {"pTipoImposto", "1"},
+             {"pTipoMovimento", "1;2"}};
     for (const auto& [n, valor] : c.Valores)
       for (auto& [nome, atual] : v)
         if (nome == n) atual = valor;
@@ -199,15 +217,15 @@ TEST_P(TaxTotalByRate, RefusalsBeforeAnythingPrints) {
 // ST: its exempt and other amounts show on no line, so no total shows them either; the rate the panel names.
 TEST_P(TaxTotalByRate, OtherTaxesPrintNoExemptAmountsAndOneRate) {
   auto st = Run({{"pTipoImposto", "13"}, {"pModelo", "1"}, {"pCodigoEstab", "1"}});
-  EXPECT_EQ(st->rec.Linhas(),
-            (Lista{"Q30 - Saídas", "Q30 ", "Q30 Alíquota 17%", "D 4",
-                   "T30 Total Alíquota 17%|300,00|400,00|17,00|0,00|0,00", "Q30 ",
-                   "T30 Total de Saídas do Período de 01/01/2026 a 31/01/2026|300,00|400,00|17,00|0,00|0,00", "--"}));
+  EXPECT_EQ(
+      st->rec.Linhas(),
+      (Lista{"Q30 - Saídas", "Q30 ", "Q30 Alíquota 17%", "D 4", "T30 Total Alíquota 17%|300,00|400,00|17,00|0,00|0,00",
+             "Q30 ", "T30 Total de Saídas do Período de 01/01/2026 a 31/01/2026|300,00|400,00|17,00|0,00|0,00", "--"}));
   EXPECT_EQ(st->Values(9, "RIsentasImposto"), Lista{"0,00"});
   EXPECT_EQ(st->Values(9, "ROutrasImposto"), Lista{"0,00"});
   auto doze = Run({{"pModelo", "2"}, {"pAliquota", "12"}});
-  EXPECT_EQ(doze->Values(10, "etiTotal"),
-            (Lista{"0001  L1", "0002  L2", "Total Alíquota 12%", "Total de Entradas do Período de 01/01/2026 a 31/01/2026"}));
+  EXPECT_EQ(doze->Values(10, "etiTotal"), (Lista{"0001  L1", "0002  L2", "Total Alíquota 12%",
+                                                 "Total de Entradas do Período de 01/01/2026 a 31/01/2026"}));
   EXPECT_THROW(Run({{"pAliquota", "doze"}}), Exception);
 }
 

@@ -21,8 +21,8 @@ String VerificarOpcao(const String& lista, const String& opcao) {
 }
 
 std::vector<std::pair<String, String>> ChavesImposto(int tipoImposto) {
-  const std::pair<const char*, int> chaves[] = {{"pListarICMS", 1},      {"pListarISS", 2},
-                                                {"pListarIPI", 10},      {"pListarFunRural", 11},
+  const std::pair<const char*, int> chaves[] = {{"pListarICMS", 1},          {"pListarISS", 2},
+                                                {"pListarIPI", 10},          {"pListarFunRural", 11},
                                                 {"pListarComplementar", 12}, {"pListarSubTribut", 13}};
   std::vector<std::pair<String, String>> out;
   for (const auto& [nome, codigo] : chaves) out.emplace_back(nome, codigo == tipoImposto ? "1" : "0");
@@ -343,14 +343,13 @@ void TotaisPorChave::FinalizarMovimento() {
 }
 
 void TotaisPorChave::ImprimirTotalPeriodo() {
-  const String legenda = "Total" + (FQuebraPorMovimento ? String() : " de " + String(FTipo == "A" ? "Entradas" : "Saídas")) +
+  const String legenda = "Total" +
+                         (FQuebraPorMovimento ? String() : " de " + String(FTipo == "A" ? "Entradas" : "Saídas")) +
                          " do Período de " + Periodo();
   ImprimirTotal(nullptr, FTotalPeriodo, legenda, 0);
 }
 
-bool TotaisPorChave::ListaIsentasOutras() const {
-  return FTipoImposto == 1 || FTipoImposto == 2 || FTipoImposto == 10;
-}
+bool TotaisPorChave::ListaIsentasOutras() const { return FTipoImposto == 1 || FTipoImposto == 2 || FTipoImposto == 10; }
 
 void TotaisPorChave::ImprimirTotal(TnClientDataSet* ds, const TRecTotal& registro, const String& legenda, int nivel) {
   TRecTotal t = registro;

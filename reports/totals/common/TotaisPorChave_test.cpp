@@ -27,7 +27,7 @@ TEST(TotaisPorChave, TaxSwitchesOfATaxCode) {
   const struct {
     int Codigo;
     const char* Chaves;
-  } casos[] = {{1, "100000"}, {2, "010000"},  {10, "001000"}, {11, "000100"},
+  } casos[] = {{1, "100000"},  {2, "010000"},  {10, "001000"}, {11, "000100"},
                {12, "000010"}, {13, "000001"}, {3, "000000"},  {99, "000000"}};
   for (const auto& c : casos) EXPECT_EQ(ligadas(c.Codigo), c.Chaves) << c.Codigo;
   EXPECT_EQ(totais::ChavesImposto(1).front().first, "pListarICMS");
