@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "host/data/Connection.h"
@@ -148,12 +149,14 @@ struct ItemOperacao {
   const char* Descricao;
   const char* Classif = nullptr;
 };
+// Items whose code is in omitir (written by another part) are left as they are.
 template <size_t N>
-void InserirItens(TnDMConexao& conn, const ItemOperacao (&itens)[N]) {
+void InserirItens(TnDMConexao& conn, const ItemOperacao (&itens)[N], const std::set<int>& omitir = {}) {
   Inserter op(conn, "OPERACAOFIS",
               {"CODIGOOPERACAOFIS", "DESCROPERACAOFIS", "CODIGOGRUOPERACAOFIS", "CLASSIFOPERACAOFIS"});
   for (const ItemOperacao& i : itens)
-    op.Add({i.Codigo, i.Descricao, 0, i.Classif ? Variant(String(i.Classif)) : Variant(Null)});
+    if (!omitir.count(i.Codigo))
+      op.Add({i.Codigo, i.Descricao, 0, i.Classif ? Variant(String(i.Classif)) : Variant(Null)});
 }
 
 // Rows of a state's totals table (TOTALICMS<uf>) for one establishment, each dated on the first day of its month
@@ -183,5 +186,14 @@ struct IcmsMes {
 };
 // The twelve months of an establishment of the demo year, by month number.
 std::map<int, IcmsMes> IcmsDoAno(TnDMConexao& conn, int empresa, int estab);
+
+// One side of an establishment's ICMS lines of March 2026 (documents not cancelled), by a key expression over the
+// line (L) and its document (N): accounting value, base, tax, exempt, other, and the ST base and tax of the same
+// documents.
+struct Soma {
+  Cents Contabil = 0, Base = 0, Imposto = 0, Isentas = 0, Outras = 0, BaseST = 0, ST = 0;
+};
+
+std::map<String, Soma> Movimento(TnDMConexao& conn, int empresa, int estab, bool entrada, const String& chave);
 
 }  // namespace fisdb::demo

@@ -836,7 +836,8 @@ CREATE TABLE TOTALSUBTRIBUT (
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SIGLAESTADO, CODIGOOPERACAOFIS)
 );
 
--- State tax debits of an establishment (payments due, with their origin and, when entered, their due date).
+-- State tax debits of an establishment (payments due, with their origin and, when entered, their due date and the
+-- interest and fine expected on it, which a payment document takes when it does not compute them).
 CREATE TABLE DEBITOESTADUAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -850,6 +851,8 @@ CREATE TABLE DEBITOESTADUAL (
   VALORDEBITO DOUBLE PRECISION NOT NULL,
   OBSERVDEBITO VARCHAR(200),
   DATAVENCIMENTO DATE,
+  PREVVALORJUROS DOUBLE PRECISION,
+  PREVVALORMULTA DOUBLE PRECISION,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ)
 );
 

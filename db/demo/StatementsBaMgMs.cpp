@@ -163,12 +163,9 @@ const ItemOperacao kItens[] = {
     {27402, "Diferencial de alíquota - imposto"},
 };
 
-// One side of the establishment's ICMS lines of March, by a key expression: accounting value, base, tax, exempt,
-// other, and the ST base and tax of the same documents.
-struct Soma {
-  Cents Contabil = 0, Base = 0, Imposto = 0, Isentas = 0, Outras = 0, BaseST = 0, ST = 0;
-};
+}  // namespace
 
+// (db/DemoKit.h) The MG and MS lines by state and the RS annexes by CFOP read it.
 std::map<String, Soma> Movimento(TnDMConexao& conn, int empresa, int estab, bool entrada, const String& chave) {
   const String lado = entrada ? "ENT" : "SAI";
   const String sql = "select " + chave +
@@ -201,6 +198,8 @@ std::map<String, Soma> Movimento(TnDMConexao& conn, int empresa, int estab, bool
   }
   return out;
 }
+
+namespace {
 
 // The exits by the party's state: to taxpayers, to others.
 std::map<String, std::pair<Soma, Soma>> SaidasPorUF(TnDMConexao& conn, int empresa, int estab) {

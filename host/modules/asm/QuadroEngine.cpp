@@ -97,7 +97,16 @@ const FonteSql& SqlDe(Fonte f) {
       "L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between "
       ":pDataInicial and :pDataFinal",
       "L.CODIGOCFOP", "L.DATALCTOFIS"};
+  static const FonteSql kAnexosRS{
+      "TOTALICMSRSANEXOS T left join CFOP C on C.CODIGOEMPRESA = T.CODIGOEMPRESA and C.CODIGOESTAB = "
+      "T.CODIGOESTAB and C.CODIGOCFOP = T.CODIGOCFOP left join MUNICIPIO M on M.SIGLAESTADO = 'RS' and "
+      "M.CODIGOMUNIC = T.CODIGOMUNIC",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
+      "and :pDataFinal",
+      "T.ANEXO", "T.DATATOTAL"};
   switch (f) {
+    case Fonte::AnexosRS:
+      return kAnexosRS;
     case Fonte::Lancamentos:
       return kLancamentos;
     case Fonte::MovimentoEntradas:
@@ -370,7 +379,8 @@ Cursor PorEstado(const char* nome, Fonte lado, std::vector<Coluna> colunas) {
 
 String SomaSTPetroleo(bool petroleo) {
   const char* combustivel = "L.CODIGOCFOP % 1000 between 650 and 669 or L.CODIGOCFOP % 1000 between 250 and 259";
-  return SomaImposto(13, "VALORIMPOSTO", (petroleo ? String(combustivel) : "not (" + String(combustivel) + ")").c_str());
+  return SomaImposto(13, "VALORIMPOSTO",
+                     (petroleo ? String(combustivel) : "not (" + String(combustivel) + ")").c_str());
 }
 
 std::vector<Cursor> GrupoFaixa() {
@@ -461,7 +471,8 @@ TnFisDPQuadro::TnFisDPQuadro(TComponent* owner, const Modulo& decl) : TnDMPowerP
     if (primeiro) {
       bool iguais = primeiro->Colunas.size() == c.Colunas.size();
       for (size_t k = 0; iguais && k < c.Colunas.size(); ++k)
-        iguais = SameText(primeiro->Colunas[k].Nome, c.Colunas[k].Nome) && primeiro->Colunas[k].Tipo == c.Colunas[k].Tipo;
+        iguais =
+            SameText(primeiro->Colunas[k].Nome, c.Colunas[k].Nome) && primeiro->Colunas[k].Tipo == c.Colunas[k].Tipo;
       if (!iguais) throw Exception(String("Cursor ") + c.Nome + " declarado com outras colunas em " + decl.Classe);
       continue;
     }
@@ -608,8 +619,7 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
       break;
     }
   }
-  if (Params()->ParamUnCheck("pOcultarZerados") && Flag("pOcultarZerados"))
-    OcultarZerados(c, rows, codigos);
+  if (Params()->ParamUnCheck("pOcultarZerados") && Flag("pOcultarZerados")) OcultarZerados(c, rows, codigos);
   if (c.Subtotais.ColunaTipo && !pivot) InserirSubtotais(rows, c.Colunas, c.Subtotais);
   Totalizar(c, rows);
   // Rows added above have no item code to place them under a quadro title.
@@ -659,7 +669,7 @@ void TnFisDPQuadro::CalcularPeriodo(TDateTime& ini, TDateTime& fim, bool& faixa)
   if (tipo == quadro::Periodo::Qualquer) {
     const bool proprias = DatasProprias(FDecl) && HasValue(dataInicial);
     if (!proprias) dataInicial = "pDataInicial", dataFinal = "pDataFinal";
-    tipo = HasValue("pCompetenciaIni")      ? quadro::Periodo::Competencia
+    tipo = HasValue("pCompetenciaIni")       ? quadro::Periodo::Competencia
            : proprias || HasValue(dataFinal) ? quadro::Periodo::Datas
                                              : quadro::Periodo::PeriodoApurado;
   }

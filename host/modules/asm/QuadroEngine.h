@@ -32,6 +32,9 @@ enum class Fonte {
   // The lines of both sides at once: L = the lines of the period's entries and exits that are not cancelled
   // (their company, establishment, date, CFOP, tax kind and amounts), C = the CFOP of the establishment (left).
   Lancamentos,
+  // T = TOTALICMSRSANEXOS (the item code is the annex number), C = the CFOP of its line (left), M = the RS
+  // municipality of its line (left).
+  AnexosRS,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
