@@ -196,6 +196,11 @@ const RunLine kRuns[] = {
     {"TaxTotalByParty", "pModelo=1 pQuebra=3 pQuebraPorMovimento=1"},
     {"TaxTotalByParty", "pModelo=2 pQuebra=2 pListarInfAdicional=1"},
     {"TaxTotalByParty", "pModelo=2 pQuebra=3 pListarInfAdicional=1"},
+    {"IcmsStatementRSNormal", "pDataInicial=01/03/2026"},
+    {"IcmsFethabStatementMT", "pDataInicial=01/03/2026"},
+    {"IcmsFethabStatementMT", "pDataInicial=01/03/2026 pConvUnidadeMedida=0"},
+    {"GareStatementSP",
+     "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pQtdeVia=2 pCalcularMultaJuros=1 pDataPagamento=15/04/2026"},
 };
 
 // The month every run prints, where the report asks for dates.
