@@ -197,6 +197,8 @@ const RunLine kRuns[] = {
     {"TaxTotalByParty", "pModelo=2 pQuebra=2 pListarInfAdicional=1"},
     {"TaxTotalByParty", "pModelo=2 pQuebra=3 pListarInfAdicional=1"},
     {"IcmsStatementRSNormal", "pDataInicial=01/03/2026"},
+    {"InterstateOperationsStatementRN", "pDataInicial=01/03/2026 pDataFinal=31/03/2026"},
+    {"InterstateOperationsStatementRN", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pListarEstado=1"},
     {"IcmsFethabStatementMT", "pDataInicial=01/03/2026"},
     {"IcmsFethabStatementMT", "pDataInicial=01/03/2026 pConvUnidadeMedida=0"},
     {"GareStatementSP",

@@ -161,11 +161,13 @@ void Escrever(TnDMConexao& conn, int empresa, int estab, const char* municipio, 
   Anexos a(conn, empresa, estab);
 
   // Entries and exits by CFOP: Anexos I and V, their sums Quadro A; their ST lines Anexos VIIa and VIIb.
+  const auto entradas = Movimento(conn, empresa, estab, true, "L.CODIGOCFOP");
+  const auto saidas = Movimento(conn, empresa, estab, false, "L.CODIGOCFOP");
   Soma lado[2];
   Cents stEntradas = 0, stSaidas = 0;
   for (const bool entrada : {true, false}) {
     Soma& t = lado[entrada ? 0 : 1];
-    for (const auto& [cfop, s] : Movimento(conn, empresa, estab, entrada, "L.CODIGOCFOP")) {
+    for (const auto& [cfop, s] : entrada ? entradas : saidas) {
       if (s.Contabil != 0)
         a.Add(entrada ? I : V, {{"CODIGOCFOP", StrToInt(cfop)},
                                 {"VALORCONTABIL", Money(s.Contabil)},
@@ -188,8 +190,6 @@ void Escrever(TnDMConexao& conn, int empresa, int estab, const char* municipio, 
   }
   // The exempt and other exits of the month detailed under two codes of the return, on the first exit CFOP. A month
   // without ST lines on a side still shows its annex, with one operation the documents do not carry.
-  const auto entradas = Movimento(conn, empresa, estab, true, "L.CODIGOCFOP");
-  const auto saidas = Movimento(conn, empresa, estab, false, "L.CODIGOCFOP");
   Cents baseSTSaidas = lado[1].BaseST;
   if (!saidas.empty()) {
     const int cfop = StrToInt(saidas.begin()->first);

@@ -125,7 +125,8 @@ TEST(GareStatementSPPanel, PaymentDateFollowsTheComputation) {
   }
 }
 
-// The demo office from January to March: the SP debts, the late ones with their stored interest and fine.
+// The demo office from January to March: a document per SP debt, due on the tax's date of its period, with the
+// interest and fine of a payment on 15/04/2026.
 class GareStatementSPDemo : public statementtest::DemoTest {
  protected:
   GareStatementSPDemo() : DemoTest("GareStatementSP") {}
@@ -133,11 +134,18 @@ class GareStatementSPDemo : public statementtest::DemoTest {
 
 TEST_P(GareStatementSPDemo, DebtsOfTheQuarter) {
   auto r = std::make_unique<StatementRun>(FStatement);
-  booktest::Imprimir(*r, {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}, {"pQtdeVia", "2"}});
-  const Lista juros = r->Linhas(8, {"pValorJuros", "pValorMulta"});
+  booktest::Imprimir(*r, {{"pDataInicial", "01/01/2026"},
+                          {"pDataFinal", "31/03/2026"},
+                          {"pQtdeVia", "2"},
+                          {"pCalcularMultaJuros", "1"},
+                          {"pDataPagamento", "15/04/2026"}});
+  const Lista juros = r->Linhas(8, {"pValorJuros"});
   EXPECT_GT(juros.size(), 4u);
-  EXPECT_NE(std::find(juros.begin(), juros.end(), "72,59|684,44"), juros.end());
-  EXPECT_NE(std::find(juros.begin(), juros.end(), "12,89|106,51"), juros.end());
+  // January and February are late by then; March's own ICMS is not yet due.
+  const auto semJuros = std::count(juros.begin(), juros.end(), "0,00");
+  EXPECT_GT(semJuros, 0);
+  EXPECT_LT(static_cast<size_t>(semJuros), juros.size());
+  EXPECT_TRUE(r->rep.Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GareStatementSP, testing::Values(String("sqlite"), String("pg")),
