@@ -1,6 +1,6 @@
-// The demo rows of the MT FETHAB statement: Cuiabá (1/8) assesses FETHAB from March 2026 (a new option row, the
-// rest as before) with the UPF of MT as its currency, and records FETHAB lines on documents of its March: entries
-// and exits within the state and to other states, some exits paid at the act. Quantities in kilograms.
+// The demo rows of the MT FETHAB statement: Cuiabá (1/8) assesses FETHAB (its MT option's FETHAB columns) with the
+// UPF of MT as its currency, and records FETHAB lines on documents of its March: entries and exits within the state
+// and to other states, some exits paid at the act. Quantities in kilograms.
 #include <memory>
 
 #include "db/DemoKit.h"
@@ -13,10 +13,11 @@ void StatementsFethab(TnDMConexao& conn, int scale) {
   constexpr int kEmpresa = 1, kEstab = 8, kUpf = 30;
   Inserter(conn, "MOEDA", {"CODIGOMOEDA", "NOMEMOEDA", "SIMBOLOMOEDA", "NUMERODECIMAL", "TIPOCOTACAO"})
       .Add({kUpf, "UPF-MT", "UPF", 4, 2});
-  Inserter(conn, "OPCAOICMSMT",
-           {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSMT", "APURAICMSMT", "REGIMEAPURACAO", "PERIODOAPURACAO",
-            "APURAFETHAB", "CODIGOMOEDAFETHAB"})
-      .Add({kEmpresa, kEstab, Day(2026, 3, 1), "1", 1, 3, "1", kUpf});
+  // The FETHAB columns of the option in force since 2024, which nothing else reads: a new dated row would show its
+  // date wherever the option is printed (the closing map's MT line).
+  conn.ExecSQL("update OPCAOICMSMT set APURAFETHAB = '1', CODIGOMOEDAFETHAB = :m where CODIGOEMPRESA = :e and "
+               "CODIGOESTAB = :s",
+               VarArrayOf({kUpf, kEmpresa, kEstab}));
   Inserter fethab(conn, "TOTALICMSFETHAB",
                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATA", "NUMERONF", "CODIGOPRODUTO", "DESTINACAO", "QUANTIDADE",
                    "PERCENTUAL", "VALORUPF", "VALOR", "PAGOATO"});

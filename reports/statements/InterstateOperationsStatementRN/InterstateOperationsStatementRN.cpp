@@ -15,12 +15,14 @@ constexpr int kCabEntradas = 9, kEntrada = 10, kCabSaidas = 11, kSaida = 12, kFe
 const char* const kOutros = "Outros / sem UF";
 
 // The lines of one side (%0: ENT or SAI) whose CFOP begins with 2 or 6, every tax but ISSQN (%2), by the party's
-// state; %1 the exits' taxpayer flag, %3 the entries' use-and-consumption and fixed-asset sums.
+// state; %1 the exits' taxpayer flag, %3 the entries' use-and-consumption and fixed-asset sums. The lines join their
+// document by its key alone: with the establishment in the join too, SQLite walks all of the establishment's lines
+// for each document.
 const char* const kTotais =
     "select P.SIGLAESTADO SIGLAESTADO, %1:s %3:s cast(SUM(LC.VALORCONTABIL) as numeric(16,2)) VALORCONTABIL, "
     "cast(SUM(LC.BASEIMPOSTO) as numeric(16,2)) BASECALCULO, cast(SUM(LC.OUTRASIMPOSTO) as numeric(16,2)) OUTRAS "
-    "from LCTOFIS%0:sCFOP LC join LCTOFIS%0:s L on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = "
-    "L.CODIGOESTAB and LC.CHAVELCTOFIS%0:s = L.CHAVELCTOFIS%0:s join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA "
+    "from LCTOFIS%0:sCFOP LC join LCTOFIS%0:s L on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CHAVELCTOFIS%0:s = "
+    "L.CHAVELCTOFIS%0:s join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA "
     "where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS BETWEEN :pDataIni "
     "and :pDataFim and CAST(SUBSTR(cast(LC.CODIGOCFOP as varchar(10)), 1, 1) as integer) in (2, 6) and "
     "LC.TIPOIMPOSTO <> %2:s group by P.SIGLAESTADO %4:s";
