@@ -15,9 +15,10 @@ void StatementsFethab(TnDMConexao& conn, int scale) {
       .Add({kUpf, "UPF-MT", "UPF", 4, 2});
   // The FETHAB columns of the option in force since 2024, which nothing else reads: a new dated row would show its
   // date wherever the option is printed (the closing map's MT line).
-  conn.ExecSQL("update OPCAOICMSMT set APURAFETHAB = '1', CODIGOMOEDAFETHAB = :m where CODIGOEMPRESA = :e and "
-               "CODIGOESTAB = :s",
-               VarArrayOf({kUpf, kEmpresa, kEstab}));
+  conn.ExecSQL(
+      "update OPCAOICMSMT set APURAFETHAB = '1', CODIGOMOEDAFETHAB = :m where CODIGOEMPRESA = :e and "
+      "CODIGOESTAB = :s",
+      VarArrayOf({kUpf, kEmpresa, kEstab}));
   Inserter fethab(conn, "TOTALICMSFETHAB",
                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATA", "NUMERONF", "CODIGOPRODUTO", "DESTINACAO", "QUANTIDADE",
                    "PERCENTUAL", "VALORUPF", "VALOR", "PAGOATO"});
