@@ -3,6 +3,7 @@
 // CFOP, parties, establishments and municipalities; the same rows in memory and in a work file; the totals per
 // day of the documents kept.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -289,7 +290,7 @@ TEST_P(TotalsLists, WorkFileHoldsTheSameRows) {
   const auto arquivos = [] {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(WorkFiles::Dir()))
-      n += e.path().filename().string().find("fis-temp-") == 0;
+      n += e.path().filename().string().find("fis-temp-" + std::to_string(::getpid()) + "-") == 0;
     return n;
   };
   EXPECT_EQ(arquivos(), 1);

@@ -1,6 +1,8 @@
 // Fiscal entry check summary: the parameter checks in their order, the documents with their tax, PIS/COFINS,
 // nature, person, observation, product and other-information lines, the totals per tax type and the summaries per
 // CFOP and per day, with the provider's lists in memory and in a work file.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "host/data/SqliteWorkTable.h"
@@ -159,7 +161,7 @@ TEST_P(FiscalEntryCheckSummary, ExitsInFullInBothProviderModes) {
     // The copies of the provider's work file went with the run, and the provider's file with the provider.
     int arquivos = 0;
     for (const auto& e : std::filesystem::directory_iterator(WorkFiles::Dir()))
-      arquivos += e.path().filename().string().find("fis-temp-") == 0;
+      arquivos += e.path().filename().string().find("fis-temp-" + std::to_string(::getpid()) + "-") == 0;
     EXPECT_EQ(arquivos, 0);
   }
 }
