@@ -8,7 +8,7 @@
 -- the columns it prints: CFOP amounts (I, V, VIIa, VIIb), credits by code (II, III, IIIa, VI, Va, Vb, XIV, XV in
 -- VALOR), payments (IV, VIII, IX, X; TIPOAPURACAO 2 is a payment on the taxable event), movement by state or
 -- country (XI, XII) and services by municipality of RS (XVI). DESCRICAO is the annex's text column (CH/PLIC,
--- country, specification, nature of the service).
+-- country, the item's description, nature of the service).
 CREATE TABLE TOTALICMSRSANEXOS (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
