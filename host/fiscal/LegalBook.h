@@ -209,14 +209,16 @@ class FISHOST_API LegalBook {
 
   String FormatarValor(double valor, bool zeroComoTexto) const;
 
+  bool Continuo() const;
+  // A page end, except in continuous printing.
+  void ForcarFimPagina();
+
   // Panel rules of the terms parameters (enable the signatures with the terms, the accountant code with
   // his signature): LegalBookPanel's.
   static void DoParamChange(TnpqPowerParam* params, TnpqParamItem* item, bool comDataEncExercSocial);
 
  private:
   bool Drawing() const;
-  bool Continuo() const;
-  void ForcarFimPagina();
 
   TnrwBaseDll& FBook;
   LegalBookPolicy FPolicy;

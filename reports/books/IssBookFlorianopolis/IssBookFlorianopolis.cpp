@@ -45,10 +45,6 @@ void TIssBookFlorianopolis::DoParamChange(TObject*, TnpqParamItem* item) {
   LegalBook::DoParamChange(Rep()->GetParams(), item, false);
 }
 
-void TIssBookFlorianopolis::FimPagina() {
-  if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
-}
-
 // --- Events ---
 
 void TIssBookFlorianopolis::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
@@ -169,7 +165,7 @@ void TIssBookFlorianopolis::ImprimirEstabelecimento() {
     fimUltimo = FKit.FPeriodoFinal;
     // The page end after the last period finds the cursor exhausted: the book's closing term.
     periodos->Next();
-    FimPagina();
+    FKit.ForcarFimPagina();
   }
   FPeriodos.AvisarFim(*this, fimUltimo);
   FKit.FimEstabelecimento();

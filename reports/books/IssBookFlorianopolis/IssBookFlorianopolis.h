@@ -67,7 +67,6 @@ class TIssBookFlorianopolis : public TnrwBaseDll {
   void ImprimirPeriodo(bool primeiro);
   bool LerOpcaoVencimento();
   bool Modelo(int m) const { return FModeloImpressao == m; }
-  void FimPagina();
 
   // --- The lists of a period (IssBookFlorianopolisListas.cpp) ---
   void CarregarMovimento();

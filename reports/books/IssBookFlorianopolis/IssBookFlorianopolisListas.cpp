@@ -275,7 +275,7 @@ void TIssBookFlorianopolis::ImprimirMovimento(const String& origem, const std::v
   ATotalGeral = TRecTotal();
   if (linhas.empty()) FKit.ImprimirPeriodoSemMovimentacao(false);
   const bool retidas = origem == "B" && !cdsSaidasRet.empty();
-  FimPagina();
+  FKit.ForcarFimPagina();
   for (const TLinha* l : linhas) {
     LimparParametros();
     ImprimirLinha(*l);
@@ -284,9 +284,9 @@ void TIssBookFlorianopolis::ImprimirMovimento(const String& origem, const std::v
     ATotalGeral.ValorImposto += l->ValorImposto;
   }
   if (!linhas.empty()) ImprimirTotal();
-  FimPagina();
+  FKit.ForcarFimPagina();
   if (retidas) {
-    FimPagina();
+    FKit.ForcarFimPagina();
     FTemRetida = true;
     ImprimirRetidos();
     FTotalRetido = true;
@@ -308,7 +308,7 @@ void TIssBookFlorianopolis::ImprimirMovimento(const String& origem, const std::v
 }
 
 void TIssBookFlorianopolis::ImprimirLinha(const TLinha& l) {
-  if (!Rep()->CanPrintSection(17)) FimPagina();
+  if (!Rep()->CanPrintSection(17)) FKit.ForcarFimPagina();
   RepParam("pData", DateToStr(l.DataLctoFis));
   RepParam("pEsp", l.EspecieNF);
   RepParam("pSerie", l.SerieNF);
@@ -343,7 +343,7 @@ void TIssBookFlorianopolis::ImprimirTotal() {
     RepPrintSection(19);
     if (Modelo(2)) RepPrintSection(22);
     FTotalRetido = FTotalRetidoISS = false;
-    FimPagina();
+    FKit.ForcarFimPagina();
     return;
   }
   if (Modelo(1)) {

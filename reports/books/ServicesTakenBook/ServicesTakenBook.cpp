@@ -75,10 +75,6 @@ void TServicesTakenBook::DoParamChange(TObject*, TnpqParamItem* item) {
   LegalBook::DoParamChange(Rep()->GetParams(), item, true);
 }
 
-void TServicesTakenBook::FimPagina() {
-  if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
-}
-
 // --- Events ---
 
 void TServicesTakenBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
@@ -185,7 +181,7 @@ void TServicesTakenBook::ImprimirEstabelecimento() {
     // The month break and the reserved page look at the period that follows.
     periodos->Next();
     FinalizarPeriodo();
-    FimPagina();
+    FKit.ForcarFimPagina();
   }
   FPeriodos.AvisarFim(*this, fimUltimo);
   FKit.FimEstabelecimento();
@@ -231,7 +227,7 @@ void TServicesTakenBook::ConfigurarResumo() {
   RepParam("pTipoResumo", kResumo);
   MostrarLinhaResumo(false);
   RepParam("pSubTitulo", Nrwutilapp::PorEspacosEntreLetras("OBSERVAÇÕES"));
-  FimPagina();
+  FKit.ForcarFimPagina();
 }
 
 void TServicesTakenBook::CarregarLista(Lista tipo) {
@@ -260,7 +256,7 @@ void TServicesTakenBook::ImprimirMovimento(Lista tipo) {
                             " and DataLctoFis <= " + Nutil::ValorParaFiltro(Variant(FPeriodos.DataFinal()), ftDate));
   curEntradasRet->SetFiltered(true);
   curEntradasRet->First();
-  FimPagina();
+  FKit.ForcarFimPagina();
   if (curEntradasRet->IsEmpty()) {
     FKit.ImprimirPeriodoSemMovimentacao(false);
     LimparParametros();
@@ -301,7 +297,7 @@ void TServicesTakenBook::ImprimirLinha(Lista tipo, TRecTotal& total) {
   RepParam("pNumeroNF", numero);
   RepParam("pData", FormatDateTime("dd/mm", campo("DATALCTOFIS")->AsDateTime()));
   FTemValor = true;
-  if (FImprimirDadosEmitente && !Rep()->CanPrintSection({{10, 3}})) FimPagina();
+  if (FImprimirDadosEmitente && !Rep()->CanPrintSection({{10, 3}})) FKit.ForcarFimPagina();
   RepPrintSection(10);
   total.ValorContabil += valorContabil;
   total.BaseCalculo += base;
@@ -360,7 +356,7 @@ void TServicesTakenBook::ImprimirObservacoes() {
     for (int i = 0; i < FStrObs->Count(); ++i) {
       if (!Rep()->CanPrintSection(13)) {
         if (Modelo1()) RepPrintSection(17);
-        FimPagina();
+        FKit.ForcarFimPagina();
       }
       RepParam("pTexto", FStrObs->Strings(i));
       RepPrintSection(12);

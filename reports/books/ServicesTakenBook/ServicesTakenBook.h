@@ -54,7 +54,6 @@ class TServicesTakenBook : public TnrwBaseDll {
   void ImprimirObservacoes();
   void MostrarLinhaResumo(bool visivel);
   bool Modelo1() const { return FModeloImpressao == 1; }
-  void FimPagina();
 
   LegalBook FKit;
   books::TPeriodosApurados FPeriodos;

@@ -48,12 +48,6 @@ void TSimplifiedServiceBook::DoParamChange(TObject*, TnpqParamItem* item) {
   LegalBook::DoParamChange(Rep()->GetParams(), item, true);
 }
 
-bool TSimplifiedServiceBook::Continuo() const { return Rep()->CSLContinuo(); }
-
-void TSimplifiedServiceBook::FimPagina() {
-  if (!Continuo()) Rep()->SetCSLIsPageEnd(true);
-}
-
 // --- Events ---
 
 void TSimplifiedServiceBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
@@ -250,7 +244,7 @@ void TSimplifiedServiceBook::ImprimirEstabelecimento() {
     fimUltimo = PeriodoDataFinal();
     // A page holding only the forms ends while the cursor still stands on its period, so that the page without
     // movement below starts on a page of its own and the closing term cannot fire amid its diagonal.
-    if (!FImprimiu && Rep()->PageOpen()) FimPagina();
+    if (!FImprimiu && Rep()->PageOpen()) FKit.ForcarFimPagina();
     periodos->Next();
     // Nothing printed for the establishment: its page without movement goes before the last page end, which
     // closes the book.
@@ -309,7 +303,7 @@ void TSimplifiedServiceBook::FimDoPeriodo() {
   // The page end runs the terms with the cursor on the next period. A page that already ended (a rate block
   // ends its own) or a continuous print runs them directly, so that a book break or the last closing term is
   // not lost.
-  if (Continuo() || !Rep()->PageOpen())
+  if (FKit.Continuo() || !Rep()->PageOpen())
     DoAfterPage(nullptr);
   else
     Rep()->SetCSLIsPageEnd(true);

@@ -73,8 +73,6 @@ class TSimplifiedServiceBook : public TnrwBaseDll {
   TDateTime PeriodoDataInicial() const { return FPeriodos.DataInicial(); }
   TDateTime PeriodoDataFinal() const { return FPeriodos.DataFinal(); }
   bool Modelo1() const { return FModeloImpressao == 1; }
-  bool Continuo() const;
-  void FimPagina();
 
   // --- Daily notes and monthly summary (SimplifiedServiceBookMovimento.cpp) ---
   void ImprimirMovimento();

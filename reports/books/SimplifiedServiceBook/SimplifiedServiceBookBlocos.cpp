@@ -25,7 +25,7 @@ void TSimplifiedServiceBook::ImprimirTituloObservacoes() {
   cdsDocFiscalRet->SetFiltered(false);
   if (cdsDocFiscalRet->IsEmpty()) return;
   FImprimiu = true;
-  FimPagina();
+  FKit.ForcarFimPagina();
   RepPrintSection(13);
 }
 
@@ -41,10 +41,10 @@ void TSimplifiedServiceBook::ImprimirRetidos(const String& origem) {
   cdsImpostoRet->SetIndexFieldNames("CHAVELCTOFIS");
   // The heading goes with the list's pages, not with a page the title starts.
   FTipoCabecalho = 0;
-  if (!Rep()->CanPrintSection(26) && !Continuo()) FimPagina();
+  if (!Rep()->CanPrintSection(26) && !FKit.Continuo()) FKit.ForcarFimPagina();
   ImprimirTexto(String("NOTAS FISCAIS RETIDAS - ") + (entradas ? "ENTRADAS" : "SAÍDAS"), true);
   RepParam("CPessoa", String(entradas ? "Prestador" : "Tomador") + " do Serviço");
-  if (!Continuo()) {
+  if (!FKit.Continuo()) {
     ImprimirLinhaTracejada();
     RepPrintSection(18);
   }
@@ -129,9 +129,9 @@ void TSimplifiedServiceBook::ImprimirOutrasOperacoes() {
   FImprimiu = true;
   FTipoCabecalho = 0;
   EsconderLinhaResumo();
-  if (!Rep()->CanPrintSection(26) && !Continuo()) FimPagina();
+  if (!Rep()->CanPrintSection(26) && !FKit.Continuo()) FKit.ForcarFimPagina();
   ImprimirTexto("OUTRAS OPERAÇÕES", true);
-  if (!Continuo()) {
+  if (!FKit.Continuo()) {
     ImprimirLinhaTracejada();
     RepPrintSection(31);
   }
@@ -205,7 +205,7 @@ void TSimplifiedServiceBook::ImprimirDemonstrativoISS() {
   TField* seq = dados->FieldByName("Seq");
   TField* descricao = dados->FieldByName("Descricao");
   TField* valor = dados->Fields(dados->FieldCount() - 1);
-  FimPagina();
+  FKit.ForcarFimPagina();
   EsconderLinhaResumo();
   FTipoCabecalho = 0;
   RepParam("pSubTitulo", Nrwutilapp::PorEspacosEntreLetras("ISS - DEMONSTRATIVO DA APURAÇÃO"));
@@ -229,17 +229,17 @@ void TSimplifiedServiceBook::ImprimirDemonstrativoISS() {
 }
 
 void TSimplifiedServiceBook::ImprimirPaginaFormulario(const String& titulo, int secaoTitulo, int secaoLinha) {
-  FimPagina();
+  FKit.ForcarFimPagina();
   EsconderLinhaResumo();
   // The page header repeats the title on the pages of the form.
   FTipoCabecalho = 6;
   RepParam("pSubTitulo", Nrwutilapp::PorEspacosEntreLetras(titulo));
-  if (Continuo()) RepPrintSection(13);
+  if (FKit.Continuo()) RepPrintSection(13);
   RepPrintSection(secaoTitulo);
   // Lines to fill in by hand down to the foot of the page (one on a continuous print, which has no foot).
   do {
     RepPrintSection(secaoLinha);
-  } while (!Continuo() && Rep()->CanPrintSection(26));
+  } while (!FKit.Continuo() && Rep()->CanPrintSection(26));
   if (Rep()->CanPrintSection(17)) RepPrintSection(17);
 }
 

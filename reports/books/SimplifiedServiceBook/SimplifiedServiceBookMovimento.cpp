@@ -85,12 +85,12 @@ String MontarFaixas(const std::vector<Nota>& notas) {
 // --- Printing helpers ---
 
 void TSimplifiedServiceBook::VerificarEspaco(int secao, int secaoTeste) {
-  if (!Rep()->CanPrintSection(secaoTeste) && !Continuo()) ImprimirSecao(secao, true);
+  if (!Rep()->CanPrintSection(secaoTeste) && !FKit.Continuo()) ImprimirSecao(secao, true);
 }
 
 void TSimplifiedServiceBook::ImprimirSecao(int secao, bool quebra) {
   if (Rep()->CanPrintSection(secao)) RepPrintSection(secao);
-  if (quebra) FimPagina();
+  if (quebra) FKit.ForcarFimPagina();
 }
 
 void TSimplifiedServiceBook::ImprimirTexto(const String& texto, bool negrito) {
@@ -338,7 +338,7 @@ void TSimplifiedServiceBook::ImprimirBlocoAliquota(bool primeiro, bool& fim) {
   if (Rep()->CanPrintSection(11)) RepPrintSection(11);
   if (primeiro) ImprimirNotasCanceladas();
   ImprimirResumo(t);
-  FimPagina();
+  FKit.ForcarFimPagina();
   FAliqFiltro = FOldAliq;
   FImprimiuAliqZero = true;
   // Without a change of rate the lines are done.

@@ -20,10 +20,6 @@ TStockBook::~TStockBook() {
   delete FDMObs;
 }
 
-void TStockBook::FimPagina() {
-  if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
-}
-
 // --- Events ---
 
 void TStockBook::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
@@ -109,21 +105,21 @@ void TStockBook::ImprimirEstabelecimento() {
   FEstoque.LimparFiltro();
   if (FEstoque.Movimento()->IsEmpty()) {
     FKit.ImprimirPeriodoSemMovimentacao(false, books::LinhasDiagonal(true, produtos->RecordCount()));
-    FimPagina();
+    FKit.ForcarFimPagina();
   } else if (Rep()->CanPrintSection(11)) {
     RepPrintSection(11);
   }
   FTipoCabecalho = 0;
   ImprimirObservacao(empresa, estab);
   FKit.ImprimirEspacoReservado(FCompetFinal);
-  FimPagina();
+  FKit.ForcarFimPagina();
   FKit.FimEstabelecimento();
 }
 
 void TStockBook::ImprimirProduto(bool primeiro) {
   FEstoque.EscreverProduto(*this);
   if (!Rep()->CanPrintSectionList({10, 11}))
-    FimPagina();
+    FKit.ForcarFimPagina();
   else if (!primeiro && Rep()->CanPrintSection(11))
     RepPrintSection(11);
   RepPrintSection(12);
@@ -133,13 +129,13 @@ void TStockBook::ImprimirProduto(bool primeiro) {
   for (; !m->Eof(); m->Next()) {
     FEstoque.EscreverMovimento(*this);
     if (!Rep()->CanPrintSection({{10, 2}})) {
-      FimPagina();
+      FKit.ForcarFimPagina();
       books::ImprimirCabecalhoContinuado(*this, 12);
     }
     RepPrintSection(10);
   }
   if (!Rep()->CanPrintSection(13)) {
-    FimPagina();
+    FKit.ForcarFimPagina();
     books::ImprimirCabecalhoContinuado(*this, 12);
   }
   FEstoque.EscreverTotais(*this);

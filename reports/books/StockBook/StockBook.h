@@ -26,7 +26,6 @@ class TStockBook : public TnrwBaseDll {
   void ImprimirEstabelecimento();
   void ImprimirProduto(bool primeiro);
   void ImprimirObservacao(int empresa, int estab);
-  void FimPagina();
 
   LegalBook FKit;
   books::TEstoqueEstabelecimento FEstoque;

@@ -34,10 +34,6 @@ void TStockBookGraphic::DoParamChange(TObject*, TnpqParamItem* item) {
   LegalBook::DoParamChange(Rep()->GetParams(), item, true);
 }
 
-void TStockBookGraphic::FimPagina() {
-  if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
-}
-
 // --- Events ---
 
 void TStockBookGraphic::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
@@ -133,19 +129,19 @@ void TStockBookGraphic::ImprimirEstabelecimento() {
   FEstoque.LimparFiltro();
   if (FEstoque.Movimento()->IsEmpty()) {
     FKit.ImprimirPeriodoSemMovimentacao(false, books::LinhasDiagonal(true, produtos->RecordCount()));
-    FimPagina();
+    FKit.ForcarFimPagina();
   }
   FTipoCabecalho = 0;
   ImprimirObservacao(empresa, estab);
   FKit.ImprimirEspacoReservado(FKit.FPeriodoFinal);
-  FimPagina();
+  FKit.ForcarFimPagina();
   FKit.FimEstabelecimento();
 }
 
 void TStockBookGraphic::ImprimirProduto(bool primeiro) {
   FEstoque.EscreverProduto(*this);
   if (!Rep()->CanPrintSectionList({10, 11, 12, 13}))
-    FimPagina();
+    FKit.ForcarFimPagina();
   else if (!primeiro)
     RepPrintSection(17);
   RepPrintSection(11);
@@ -161,14 +157,14 @@ void TStockBookGraphic::ImprimirProduto(bool primeiro) {
     FEstoque.EscreverMovimento(*this);
     if (!Rep()->CanPrintSection({{10, 2}})) {
       if (!primeiraLinha) FecharLinhas();
-      FimPagina();
+      FKit.ForcarFimPagina();
       CabecalhoContinuado(12);
     }
     RepPrintSection(10);
   }
   FecharLinhas();
   if (!Rep()->CanPrintSection(16)) {
-    FimPagina();
+    FKit.ForcarFimPagina();
     CabecalhoContinuado(15);
   }
   FEstoque.EscreverTotais(*this);

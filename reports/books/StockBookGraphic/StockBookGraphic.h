@@ -36,7 +36,6 @@ class TStockBookGraphic : public TnrwBaseDll {
   void FecharLinhas();
   void CabecalhoContinuado(int secaoFinal);
   void ImprimirObservacao(int empresa, int estab);
-  void FimPagina();
 
   LegalBook FKit;
   books::TEstoqueEstabelecimento FEstoque;
