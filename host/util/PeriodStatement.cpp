@@ -3,6 +3,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
+#include "host/report/CabecalhoRelatorio.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
 
@@ -179,4 +180,35 @@ void TnPeriodStatement::ImprimirCabecalhoPeriodos() {
   }
   if (coluna != 1) FReport->RepPrintSection(kCabecalhoPeriodos);
   FReport->RepPrintSection(kFecho);
+}
+
+TnPeriodStatementRun::TnPeriodStatementRun(TnrwBaseDll* report, TnPeriodStatement& periodos)
+    : FReport(report), FPeriodos(periodos) {
+  auto inteiro = [report](const char* nome) { return StrToInt(Trim(report->RepParam(nome))); };
+  TnPeriodStatement::LerPeriodo(report, Inicio, Fim);
+  FPeriodos.FImpFichaIndiv = inteiro("pImpFichaIndiv") == 1;
+  Detalhar = inteiro("pDetalhar") == 1;
+  const bool individual = inteiro("pImpressaoIndividual") == 1;
+  Cabecalho = std::make_unique<TnCabecalhoRelatorio>(report->Rep(), false, false, individual, false, true,
+                                                     Variant(Null), -1, -1, -1, "", "", false);
+  FPeriodos.Instalar();
+}
+
+TnPeriodStatementRun::~TnPeriodStatementRun() {
+  FPeriodos.NovaEmpresa();
+  Cabecalho.reset();
+  TnrwReport* rep = FReport->Rep();
+  if (rep->OnAfterSection.Object() == &FPeriodos) rep->OnAfterSection.Clear();
+}
+
+void TnPeriodStatementRun::ImprimirEmpresa(TnClientDataSet* dados) {
+  if (!FPrimeira) {
+    FReport->RepEndOfPage(true);
+    FReport->Rep()->SetPageNo(0);
+  }
+  FPeriodos.ColunasDoCursor(dados, YearOf(Inicio));
+  // Every company's own period text (the first company's would otherwise head them all).
+  FReport->RepParam("pPeriodo", FPeriodos.TextoPeriodo(Inicio, Fim));
+  FPeriodos.ImprimirLinhas(dados);
+  FPrimeira = false;
 }

@@ -15,6 +15,7 @@
 #include "host/data/Field.h"
 #include "host/report/BaseDll.h"
 
+class TnCabecalhoRelatorio;
 class TnClientDataSet;
 
 struct TPeriodoColuna {
@@ -63,4 +64,25 @@ class FISHOST_API TnPeriodStatement : public TObject {
 
   TnrwBaseDll* FReport;
   std::unique_ptr<TnClientDataSet> FPeriodoApurado;
+};
+
+// One run of such a statement: the range and the options of its parameters read ("pImpFichaIndiv", "pDetalhar",
+// "pImpressaoIndividual"), the page header and the module made, the period handler installed; everything is
+// released at the end of the run, also when it fails.
+class FISHOST_API TnPeriodStatementRun {
+ public:
+  TnPeriodStatementRun(TnrwBaseDll* report, TnPeriodStatement& periodos);
+  ~TnPeriodStatementRun();
+
+  // A company's lines, on a page of their own (its numbers from 1) from the second company printed on.
+  void ImprimirEmpresa(TnClientDataSet* dados);
+
+  TDateTime Inicio, Fim;
+  std::unique_ptr<TnCabecalhoRelatorio> Cabecalho;
+  bool Detalhar = false;
+
+ private:
+  TnrwBaseDll* FReport;
+  TnPeriodStatement& FPeriodos;
+  bool FPrimeira = true;
 };

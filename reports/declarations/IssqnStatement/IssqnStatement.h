@@ -3,11 +3,7 @@
 // to a printed line, or the lines alone when the module gives no period column.
 #pragma once
 
-#include <memory>
-
 #include "host/util/PeriodStatement.h"
-
-class TnCabecalhoRelatorio;
 
 class TIssqnStatement : public TnrwBaseDll {
  public:
@@ -21,5 +17,4 @@ class TIssqnStatement : public TnrwBaseDll {
 
  private:
   TnPeriodStatement FPeriodos;
-  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
 };

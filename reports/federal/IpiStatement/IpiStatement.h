@@ -2,11 +2,7 @@
 // "TnFisDPGerarIPI" over its company's closed IPI periods of one year, in the three modes of the ISSQN statement.
 #pragma once
 
-#include <memory>
-
 #include "host/util/PeriodStatement.h"
-
-class TnCabecalhoRelatorio;
 
 class TIpiStatement : public TnrwBaseDll {
  public:
@@ -20,5 +16,4 @@ class TIpiStatement : public TnrwBaseDll {
 
  private:
   TnPeriodStatement FPeriodos;
-  std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
 };
