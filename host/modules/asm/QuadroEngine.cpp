@@ -104,7 +104,11 @@ const FonteSql& SqlDe(Fonte f) {
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
       "and :pDataFinal",
       "T.ANEXO", "T.DATATOTAL"};
+  static const FonteSql kTabela{"%X T", "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab", "0",
+                                "null"};
   switch (f) {
+    case Fonte::Tabela:
+      return kTabela;
     case Fonte::AnexosRS:
       return kAnexosRS;
     case Fonte::Lancamentos:
@@ -559,8 +563,10 @@ String TnFisDPQuadro::Consulta(const Cursor& c, bool porMes) {
   }
   if (!c.Codigos.empty()) where += " and (" + (codes.empty() ? String("1 = 0") : codes) + ")";
   if (*c.Filtro) where += String(" and ") + c.Filtro;
-  String sql = "select " + cols + " from " + Replace(f.De, "%T", FTabela) + " " + c.Juncao + " " +
-               (flag ? c.JuncaoFlag : "") + " where " + where;
+  if (c.Origem == Fonte::Tabela && (!*c.Tabela || !c.Codigos.empty() || porMes || TemQuadros(c)))
+    throw Exception(String("Cursor ") + c.Nome + ": tabela própria sem nome, ou com códigos ou colunas por período");
+  String sql = "select " + cols + " from " + Replace(Replace(f.De, "%T", FTabela), "%X", c.Tabela) + " " + c.Juncao +
+               " " + (flag ? c.JuncaoFlag : "") + " where " + where;
   if (*c.Agrupar) sql += String(" group by ") + c.Agrupar;
   if (*c.Ordem) sql += String(" order by ") + c.Ordem;
   return sql;

@@ -35,6 +35,9 @@ enum class Fonte {
   // T = TOTALICMSRSANEXOS (the item code is the annex number), C = the CFOP of its line (left), M = the RS
   // municipality of its line (left).
   AnexosRS,
+  // T = the rows of the establishment in the cursor's own Tabela (any other condition, the period's included,
+  // in its Filtro over :pDataInicial and :pDataFinal); no item codes.
+  Tabela,
 };
 
 // Item codes De..Ate inclusive; a range with SalvoSe is left out when that flag parameter is set.
@@ -134,6 +137,8 @@ struct Cursor {
   // else "dd/mm/yyyy a dd/mm/yyyy"; a value goes to the period that holds its date. No assessed period: no
   // rows. Valor is the amount expression, as with PorMes.
   int PorPeriodoApurado = 0;
+  // The table of Fonte::Tabela (a constant of the declaration).
+  const char* Tabela = "";
 };
 
 // The sum of a line column (L.<coluna>) over the lines of one tax of a movement source (1 ICMS, 10 IPI, 13 ICMS
