@@ -81,6 +81,7 @@ void TotaisPorChave::ImprimirInterno() {
     FCodigoEmpresa = empresa->AsInteger();
     FCabecalho->Executar(FCodigoEmpresa);
     FOldValor = "";
+    ParametrosEmpresa(p);
     p->Param("pCodigoEmpresa")->SetValue(IntToStr(FCodigoEmpresa));
     p->Param("pCodigoEstab")->SetValue(Rep()->GetParams()->GetValues("pCodigoEstab"));
     ADM->Executar();

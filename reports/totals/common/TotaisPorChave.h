@@ -57,6 +57,8 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual const char* CampoChave() const = 0;   // the key column of cdsTotal
   // The module's parameters of the key (set after the movement switches, before pCodigoCFOP).
   virtual void ParametrosChave(TnpqPowerParam*) {}
+  // The module's parameters of a company (before its code and establishments are set).
+  virtual void ParametrosEmpresa(TnpqPowerParam*) {}
   // Group and total captions of the current cdsTotal row's key, as group (FQuebra not 2) or sub-group.
   virtual void LegendasChave(bool grupo) = 0;
   // The cdsTotal fields that select a row's tax lines: a range of cdsImposto, whose lines carry their document's
