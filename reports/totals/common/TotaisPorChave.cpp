@@ -135,7 +135,7 @@ void TotaisPorChave::LerParametros() {
   ValidarModelo();
   FQuebraPorMovimento = StrToIntDef(Trim(RepParam("pQuebraPorMovimento")), 0) == 1;
   FTipoImposto = StrToIntDef(Trim(RepParam("pTipoImposto")), 0);
-  if (FTipoImposto == 0) throw Exception("O tipo de imposto não foi definido.");
+  if (FTipoImposto == 0 && ExigeTipoImposto()) throw Exception("O tipo de imposto não foi definido.");
   FMultiplaSelecaoFilial = StrToIntDef(Trim(RepParam("pCodigoEstab")), 0) == 0;
   FQuebra = QuebraForcada();
   LerParametrosChave();

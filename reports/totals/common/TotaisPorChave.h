@@ -77,6 +77,8 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual void ValidarModelo() {}
   // The grouping a run prints: with one establishment the model forces it (grouping 3 kept).
   virtual int QuebraForcada() const;
+  // Whether the report asks for a tax (pTipoImposto) or sets the module's tax switches itself.
+  virtual bool ExigeTipoImposto() const { return true; }
   // Whether the module lists the documents and their tax lines (document detail).
   virtual bool ListaDocumentos() const { return FModelo == 1; }
   // The company's print, its totals not empty: model 1 or 2.
