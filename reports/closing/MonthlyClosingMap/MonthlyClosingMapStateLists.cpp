@@ -68,6 +68,9 @@ void TMonthlyClosingMap::ImprimirDebitosEstaduais(TnDMPowerParam& modulo, const 
         e130->SetWidth(e129->Width());
         e64->SetVisible(false);
         e129->SetVisible(false);
+        // In this layout the moved columns are the amount's, which the other blocks' lines do not show.
+        e65->SetVisible(true);
+        e130->SetVisible(true);
         RepPrintSection(38);
         RepParam("RSubTitulo", "");
       }
