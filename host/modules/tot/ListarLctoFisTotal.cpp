@@ -45,6 +45,35 @@ const std::vector<Chave>& Chaves() {
        .Antes = {{"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
        .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
        .Ordem = "ORIGEM, DATALCTOFIS, TIPOIMPOSTO"},
+      // "7" per establishment, day and tax kind: the totals by date, cancelled documents left out as in their lists.
+      {.Codigo = "7",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"}, {"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
+       .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
+       .Ordem = "ORIGEM, CODIGOESTAB, DATALCTOFIS, TIPOIMPOSTO",
+       .Canceladas = false,
+       .Variante = "pPorEstabelecimento"},
+      // "2": per establishment and the municipality the document records (0: none recorded).
+      {.Codigo = "2",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOMUNICORIGEM", ftInteger, 0, lctofistotal_internal::kMunicipioDocumento}},
+       .Depois = {},
+       .Ordem = "ORIGEM, CODIGOESTAB, CODIGOMUNICORIGEM",
+       .Canceladas = false,
+       .Documento = true},
+      // "6": per establishment, the document's fiscal history (0: none), special operation and tax kind, with the
+      // value excluded from the value added; ICMS before ST.
+      {.Codigo = "6",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOHISTFIS", ftInteger, 0, lctofistotal_internal::kHistoricoDocumento}},
+       .Depois = {{"CODIGOOPERACAOFIS", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
+                  {"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue},
+                  {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL", true}},
+       .Ordem = "ORIGEM, CODIGOESTAB, CODIGOHISTFIS, coalesce(CODIGOOPERACAOFIS, 0), TIPOIMPOSTO",
+       .Canceladas = false,
+       .Documento = true},
   };
   return chaves;
 }
@@ -75,7 +104,8 @@ String Selecao(const Chave& c, const Side& lado) {
   for (const Coluna& k : c.Antes) s += String(", ") + k.Expr + " as " + k.Nome;
   for (const char* m : kMontantes)
     s += c.Agrupar ? String(", sum(LC.") + m + ") as " + m : String(", LC.") + m + " as " + m;
-  for (const Coluna& k : c.Depois) s += String(", ") + k.Expr + " as " + k.Nome;
+  for (const Coluna& k : c.Depois)
+    s += String(", ") + (k.Soma && c.Agrupar ? "sum(" + String(k.Expr) + ")" : String(k.Expr)) + " as " + k.Nome;
   return s;
 }
 
@@ -83,13 +113,21 @@ String Agrupamento(const Chave& c) {
   if (!c.Agrupar) return "";
   String s;
   for (const auto* parte : {&c.Antes, &c.Depois})
-    for (const Coluna& k : *parte) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
+    for (const Coluna& k : *parte)
+      if (!k.Soma) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
   return s;
 }
 
-const Chave& ChaveDe(const String& codigo) {
-  for (const Chave& c : lctofistotal::Chaves())
-    if (Trim(codigo) == c.Codigo) return c;
+// The declaration of a code; of its variants, the one whose flag is set, else the plain one.
+template <class Flag>
+const Chave& ChaveDe(const String& codigo, Flag&& flag) {
+  const Chave* simples = nullptr;
+  for (const Chave& c : lctofistotal::Chaves()) {
+    if (Trim(codigo) != c.Codigo) continue;
+    if (!c.Variante && !simples) simples = &c;
+    if (c.Variante && flag(c.Variante)) return c;
+  }
+  if (simples) return *simples;
   throw Exception("TnFisDPListarLctoFisTotal: tipo de total não previsto: \"" + codigo + "\"");
 }
 
@@ -138,7 +176,9 @@ void TnFisDPListarLctoFisTotal::AtualizarIndice(TnClientDataSet* ds, const Strin
 void TnFisDPListarLctoFisTotal::Calcular() {
   FWorkFile.reset();
   // "0" lists the documents without totalling them.
-  const Chave* chave = Trim(Param("pTipoTotal")) == "0" ? nullptr : &ChaveDe(Param("pTipoTotal"));
+  const Chave* chave = Trim(Param("pTipoTotal")) == "0"
+                           ? nullptr
+                           : &ChaveDe(Param("pTipoTotal"), [this](const char* nome) { return Flag(nome); });
   // The establishment list is validated into numbers before it reaches SQL.
   const String estab = Param("pCodigoEstab");
   const String estabLinhas =
@@ -152,10 +192,14 @@ void TnFisDPListarLctoFisTotal::Calcular() {
             VarArrayOf({Integer("pCodigoEmpresa")}));
 
   CarregarFiliais();
-  if (!Flag("pSomenteTotais"))
+  const String codigo = chave ? String(chave->Codigo) : String();
+  if (!Flag("pSomenteTotais")) {
     Listar();
-  else if (Flag("pListarDadosPessoa"))
-    CarregarPessoas();
+  } else {
+    if (Flag("pListarDadosPessoa")) CarregarPessoas();
+    if (codigo == "2") CarregarMunicipios();
+  }
+  if (codigo == "6" || Flag("pListarHistorico")) CarregarHistoricos();
   const String tipos = TiposPedidos();
   const std::vector<const Side*> lados = Lados();
   if (!chave || tipos.empty() || lados.empty()) return;
