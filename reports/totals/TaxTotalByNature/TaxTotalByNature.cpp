@@ -718,7 +718,8 @@ void TTaxTotalByNature::ImprimirModelo1() {
     ImprimirTotalQuebra();
     ImprimirTotalOperacao();
     FinalizarMovimento();
-    ImprimirQuebraVazia();
+    // Past the last row the page has ended: no empty line opens another.
+    if (!cdsTotal->Eof()) ImprimirQuebraVazia();
   }
 }
 

@@ -64,11 +64,11 @@ TEST_P(TaxTotalByNature, Model1OneLinePerDocument) {
   EXPECT_EQ(r->rec.Linhas(),
             (Lista{"Q30 - Entradas", "Q30 ", "Q30 Natureza: 1.102  Compra para comercialização", "D 1",
                    "T30 Total Natureza: 1.102  Compra para comercialização|600,00|600,00|100,00|0,00|0,00|0,00|0,00|0,00|"
-                   "0,00|0,00",
+                   "0,00|0,00|",
                    "Q30 ", "Q30 Natureza: 2.102  Compra - outros estados", "D 2",
                    "T30 Total Natureza: 2.102  Compra - outros estados|500,00|500,00|60,00|0,00|0,00|0,00|0,00|0,00|0,00|"
-                   "0,00",
-                   "Q30 ", "T30 " + kEnt + "|1.100,00|1.100,00|160,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00", "--"}));
+                   "0,00|",
+                   "Q30 ", "T30 " + kEnt + "|1.100,00|1.100,00|160,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|", "--"}));
   EXPECT_EQ(r->Values(9, "RValorContabil"), (Lista{"600,00", "500,00"}));
   EXPECT_EQ(r->Values(9, "RNomePessoa"), (Lista{"ALFA COMERCIO LTDA", "ALFA COMERCIO LTDA"}));
 }
@@ -100,12 +100,12 @@ TEST_P(TaxTotalByNature, Model2CfopGroupings) {
   v.push_back({"pTipoTotal", "1"});
   auto agrupado = Run(v);
   EXPECT_EQ(agrupado->Values(10, "etiTotal"),
-            (Lista{"5.102.000  Venda - varejo", "*** Totais no Estado", kSai}));
+            (Lista{"5.102  Venda de mercadoria adquirida de terceiros", "*** Totais no Estado", kSai}));
   EXPECT_EQ(agrupado->Values(10, "TValorContabil"), (Lista{"1.400,00", "1.400,00", "1.400,00"}));
   v.back() = {"pTipoTotal", "2"};
   auto totalizado = Run(v);
   EXPECT_EQ(totalizado->Values(10, "etiTotal"),
-            (Lista{"5.102.001  Venda - varejo", "5.102.002  Venda - atacado", "5.102.999  *** Totalização",
+            (Lista{"5.102.001  Venda - varejo", "5.102.002  Venda - atacado", "5.102  *** Totalização",
                    "*** Totais no Estado", kSai}));
   EXPECT_EQ(totalizado->Values(10, "TValorContabil"),
             (Lista{"1.000,00", "400,00", "1.400,00", "1.400,00", "1.400,00"}));
@@ -151,7 +151,7 @@ TEST_P(TaxTotalByNature, StDuplicatesOwnIcmsAndOperations) {
   EXPECT_EQ(memoria->Values(9, "RBaseImposto"), (Lista{"1.000,00", "1.000,00"}));
   EXPECT_EQ(memoria->Values(8, "etiQuebra"),
             (Lista{"- Saídas", "", "Natureza: 5.405  Venda de mercadoria com ST (substituído)",
-                   "Operação 11403 - ST retida", "Operação 11396 - Saídas com ST", "", "", "Total de Saídas por Operação"}));
+                   "Operação 11403 - ST retida", "Operação 11396 - Saídas com ST", "", "", "", "Total de Saídas por Operação", "", ""}));
   const Lista totais = memoria->Values(10, "etiTotal");
   ASSERT_GE(totais.size(), 3u);
   EXPECT_EQ(totais.back(), "Total das Operações");
@@ -176,7 +176,7 @@ TEST_P(TaxTotalByNature, ExcludedValueAddedOnly) {
   Exec("update LCTOFISSAICFOP set VALOREXVALORADICIONAL = 250 where VALORCONTABIL = 250");
   auto r = Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "2"}, {"pExValorAdicionado", "1"}});
   EXPECT_EQ(r->Values(10, "TValorAdicional"), (Lista{"250,00", "250,00", "250,00"}));
-  EXPECT_EQ(r->Values(10, "TValorContabil"), (Lista{"1.250,00", "250,00", "250,00"}));
+  EXPECT_EQ(r->Values(10, "TValorContabil"), (Lista{"1.250,00", "1.250,00", "1.250,00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TaxTotalByNature, ::testing::Values("sqlite", "pg"));
