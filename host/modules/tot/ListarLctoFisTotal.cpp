@@ -30,9 +30,9 @@ std::vector<Coluna> ColunasNaturezaEstado() {
 }
 
 std::vector<Coluna> SomasNatureza() {
-  return {{"VALORSTDEDUZIDO", ftFloat, 0, "coalesce(LC.VALORSTDEDUZIDO, 0)"},
-          {"VALORFCPST", ftFloat, 0, "coalesce(LC.VALORFCPST, 0)"},
-          {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL"}};
+  return {{"VALORSTDEDUZIDO", ftFloat, 0, "coalesce(LC.VALORSTDEDUZIDO, 0)", true},
+          {"VALORFCPST", ftFloat, 0, "coalesce(LC.VALORFCPST, 0)", true},
+          {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL", true}};
 }
 
 }  // namespace
@@ -68,27 +68,54 @@ const std::vector<Chave>& Chaves() {
       {.Codigo = "4",
        .Resultado = "cdsTotal",
        .Antes = ColunasNatureza(),
-       .Depois = {},
+       .Depois = SomasNatureza(),
        .Ordem = "ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0)",
        .Canceladas = false,
-       .Somas = SomasNatureza(),
-       .Opcao = "pColunasNatureza"},
+       .Variante = "pColunasNatureza"},
       // "9": as the "4" of the totals by nature, per origin state (the document's) and rate.
       {.Codigo = "9",
        .Resultado = "cdsTotal",
        .Antes = ColunasNaturezaEstado(),
-       .Depois = {},
+       .Depois = SomasNatureza(),
        .Ordem = "ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0), SIGLAESTADOORIGEM, "
                 "ALIQIMPOSTO",
        .Canceladas = false,
-       .Documento = true,
-       .Somas = SomasNatureza()},
+       .Documento = true},
       // "7": per day and tax kind.
       {.Codigo = "7",
        .Resultado = "cdsTotal",
        .Antes = {{"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
        .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
        .Ordem = "ORIGEM, DATALCTOFIS, TIPOIMPOSTO"},
+      // "7" per establishment, day and tax kind: the totals by date, cancelled documents left out as in their lists.
+      {.Codigo = "7",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"}, {"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
+       .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
+       .Ordem = "ORIGEM, CODIGOESTAB, DATALCTOFIS, TIPOIMPOSTO",
+       .Canceladas = false,
+       .Variante = "pPorEstabelecimento"},
+      // "2": per establishment and the municipality the document records (0: none recorded).
+      {.Codigo = "2",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOMUNICORIGEM", ftInteger, 0, lctofistotal_internal::kMunicipioDocumento}},
+       .Depois = {},
+       .Ordem = "ORIGEM, CODIGOESTAB, CODIGOMUNICORIGEM",
+       .Canceladas = false,
+       .Documento = true},
+      // "6": per establishment, the document's fiscal history (0: none), special operation and tax kind, with the
+      // value excluded from the value added; ICMS before ST.
+      {.Codigo = "6",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOHISTFIS", ftInteger, 0, lctofistotal_internal::kHistoricoDocumento}},
+       .Depois = {{"CODIGOOPERACAOFIS", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
+                  {"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue},
+                  {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL", true}},
+       .Ordem = "ORIGEM, CODIGOESTAB, CODIGOHISTFIS, coalesce(CODIGOOPERACAOFIS, 0), TIPOIMPOSTO",
+       .Canceladas = false,
+       .Documento = true},
   };
   return chaves;
 }
@@ -109,7 +136,6 @@ std::vector<Coluna> Colunas(const Chave& c) {
   std::vector<Coluna> out{{"ORIGEM", ftString, 1, nullptr}};
   out.insert(out.end(), c.Antes.begin(), c.Antes.end());
   for (const char* m : kMontantes) out.push_back({m, ftFloat, 0, nullptr});
-  out.insert(out.end(), c.Somas.begin(), c.Somas.end());
   out.insert(out.end(), c.Depois.begin(), c.Depois.end());
   return out;
 }
@@ -120,9 +146,8 @@ String Selecao(const Chave& c, const Side& lado) {
   for (const Coluna& k : c.Antes) s += String(", ") + k.Expr + " as " + k.Nome;
   for (const char* m : kMontantes)
     s += c.Agrupar ? String(", sum(LC.") + m + ") as " + m : String(", LC.") + m + " as " + m;
-  for (const Coluna& k : c.Somas)
-    s += c.Agrupar ? String(", sum(") + k.Expr + ") as " + k.Nome : String(", ") + k.Expr + " as " + k.Nome;
-  for (const Coluna& k : c.Depois) s += String(", ") + k.Expr + " as " + k.Nome;
+  for (const Coluna& k : c.Depois)
+    s += String(", ") + (k.Soma && c.Agrupar ? "sum(" + String(k.Expr) + ")" : String(k.Expr)) + " as " + k.Nome;
   return s;
 }
 
@@ -130,23 +155,21 @@ String Agrupamento(const Chave& c) {
   if (!c.Agrupar) return "";
   String s;
   for (const auto* parte : {&c.Antes, &c.Depois})
-    for (const Coluna& k : *parte) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
+    for (const Coluna& k : *parte)
+      if (!k.Soma) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
   return s;
 }
 
-// The declaration of a code: the one whose option is set, else the plain one.
-template <class Opcao>
-const Chave& ChaveDe(const String& codigo, Opcao opcao) {
-  const Chave* plain = nullptr;
+// The declaration of a code; of its variants, the one whose flag is set, else the plain one.
+template <class Flag>
+const Chave& ChaveDe(const String& codigo, Flag&& flag) {
+  const Chave* simples = nullptr;
   for (const Chave& c : lctofistotal::Chaves()) {
     if (Trim(codigo) != c.Codigo) continue;
-    if (c.Opcao) {
-      if (opcao(c.Opcao)) return c;
-    } else if (!plain) {
-      plain = &c;
-    }
+    if (!c.Variante && !simples) simples = &c;
+    if (c.Variante && flag(c.Variante)) return c;
   }
-  if (plain) return *plain;
+  if (simples) return *simples;
   throw Exception("TnFisDPListarLctoFisTotal: tipo de total não previsto: \"" + codigo + "\"");
 }
 
@@ -209,7 +232,7 @@ void TnFisDPListarLctoFisTotal::Calcular() {
   // "0" lists the documents without totalling them.
   const Chave* chave = Trim(Param("pTipoTotal")) == "0"
                            ? nullptr
-                           : &ChaveDe(Param("pTipoTotal"), [this](const char* opcao) { return Flag(opcao); });
+                           : &ChaveDe(Param("pTipoTotal"), [this](const char* nome) { return Flag(nome); });
   const bool natureza = Flag("pColunasNatureza");
   // The establishment list is validated into numbers before it reaches SQL.
   const String estab = Param("pCodigoEstab");
@@ -235,10 +258,14 @@ void TnFisDPListarLctoFisTotal::Calcular() {
   }
 
   CarregarFiliais();
-  if (!Flag("pSomenteTotais"))
+  const String codigo = chave ? String(chave->Codigo) : String();
+  if (!Flag("pSomenteTotais")) {
     Listar();
-  else if (Flag("pListarDadosPessoa"))
-    CarregarPessoas();
+  } else {
+    if (Flag("pListarDadosPessoa")) CarregarPessoas();
+    if (codigo == "2") CarregarMunicipios();
+  }
+  if (codigo == "6" || Flag("pListarHistorico")) CarregarHistoricos();
   const String tipos = TiposPedidos();
   const std::vector<const Side*> lados = Lados();
   if (!chave || tipos.empty() || lados.empty()) return;
