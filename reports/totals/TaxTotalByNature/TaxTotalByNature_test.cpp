@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/data/SqliteWorkTable.h"
+#include "host/report/PluginLoader.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
 #include "reports/totals/common/testing/TotalsFixture.h"
 
@@ -177,6 +178,30 @@ TEST_P(TaxTotalByNature, ExcludedValueAddedOnly) {
   auto r = Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "2"}, {"pExValorAdicionado", "1"}});
   EXPECT_EQ(r->Values(10, "TValorAdicional"), (Lista{"250,00", "250,00", "250,00"}));
   EXPECT_EQ(r->Values(10, "TValorContabil"), (Lista{"1.250,00", "1.250,00", "1.250,00"}));
+}
+
+// The panel: with pDetalhar, the model enables and requires the operation detail (model 1) or not (model 2).
+TEST(TaxTotalByNaturePanel, ModelDrivesTheOperationDetail) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  auto plugin = PluginLoader::Load("TaxTotalByNature");
+  ASSERT_EQ(plugin->ClassDll()->Versao(), "[versao: 1.1.22.0]");
+  TnrwReport rep;
+  rep.SetLayout(ReportLayout::Load(plugin->Info().LayoutPath));
+  std::unique_ptr<TnrwBaseDll> panel(plugin->ClassDll()->Create(&rep));
+  panel->DepoisConfigurar(nullptr);
+  TnpqPowerParam* p = rep.GetParams();
+  TnpqParamItem* detalhe = p->Param("pDetalharOperacao");
+  const struct {
+    const char *Detalhar, *Modelo;
+    bool Ativo;
+  } casos[] = {{"1", "1", true}, {"1", "2", false}, {"1", "1", true}, {"0", "2", true}};
+  for (const auto& c : casos) {
+    p->SetValues("pDetalhar", c.Detalhar);
+    p->SetValues("pModelo", c.Modelo);
+    panel->DoParamChange(nullptr, p->Param("pModelo"));
+    EXPECT_EQ(detalhe->Enabled(), c.Ativo) << c.Detalhar << c.Modelo;
+    EXPECT_EQ(detalhe->Required(), c.Ativo) << c.Detalhar << c.Modelo;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TaxTotalByNature, ::testing::Values("sqlite", "pg"));
