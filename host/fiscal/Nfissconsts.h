@@ -15,4 +15,25 @@ FISHOST_API const std::vector<String>& LstCSTCxPIS();
 FISHOST_API const std::vector<String>& LstCFOPDevolucao();
 FISHOST_API const std::vector<String>& LstCFOPDevolucaoSubTribut();
 
+// The ICMS-ST fiscal operations (codes of OPERACAOFIS) a state's establishments book their ST lines under, read by
+// the number of leading elements the caller uses. This system's ST operations are the block 11396 to 11424 of
+// OPERACAOFIS (the registers treat 11396 to 11421 as ST); each state's list is the part of that block its ST
+// registers use, and the default list (_Padrao) the whole block.
+FISHOST_API extern const double ICMSSubTribut_Lst_AP[1];
+FISHOST_API extern const double ICMSSubTribut_Lst_BA_Ent[3];
+FISHOST_API extern const double ICMSSubTribut_Lst_CE[4];
+FISHOST_API extern const double ICMSSubTribut_Lst_DF[12];
+FISHOST_API extern const double ICMSSubTribut_Lst_MA[2];
+FISHOST_API extern const double ICMSSubTribut_MG[5];
+FISHOST_API extern const double ICMSSubTribut_MT[1];
+FISHOST_API extern const double ICMSSubTribut_Lst_PA[8];
+FISHOST_API extern const double ICMSSubTribut_Lst_PB[6];
+FISHOST_API extern const double ICMSSubTribut_Lst_PE[6];
+FISHOST_API extern const double ICMSSubTribut_Lst_RN[4];
+FISHOST_API extern const double ICMSSubTribut_RJ[1];
+FISHOST_API extern const double ICMSSubTribut_Lst_RS[26];
+FISHOST_API extern const double ICMSSubTribut_Lst_SC[17];
+FISHOST_API extern const double ICMSSubTribut_Lst_SP[20];
+FISHOST_API extern const double ICMSSubTribut_Lst_Padrao[29];
+
 }  // namespace Nfissconsts
