@@ -72,4 +72,38 @@ const std::vector<String>& LstCFOPDevolucaoSubTribut() {
   return list;
 }
 
+namespace {
+std::vector<int> Faixa(std::initializer_list<std::pair<int, int>> faixas) {
+  std::vector<int> out;
+  for (auto [de, ate] : faixas)
+    for (int c = de; c <= ate; ++c) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+const std::vector<int>& LstCFOPTransporteSai() {
+  static const std::vector<int> lista = Faixa({{5351, 5360}, {6351, 6360}, {7358, 7358}});
+  return lista;
+}
+const std::vector<int>& LstCFOPEnergiaDistr() {
+  static const std::vector<int> lista = Faixa({{5252, 5258}});
+  return lista;
+}
+const std::vector<int>& LstCFOPComunicacao() {
+  static const std::vector<int> lista = Faixa({{5301, 5307}, {6301, 6307}, {7301, 7301}});
+  return lista;
+}
+const std::vector<int>& LstCFOPMunicSai() {
+  static const std::vector<int> lista = {5103, 5104, 5904};
+  return lista;
+}
+const std::vector<int>& LstCFOPEnergiaGeracao() {
+  static const std::vector<int> lista = {5251, 6251, 7251};
+  return lista;
+}
+const std::vector<int>& LstCFOPMunicEnt() {
+  static const std::vector<int> lista = {1414, 1415, 1904};
+  return lista;
+}
+
 }  // namespace Nfissconsts
