@@ -18,4 +18,7 @@ namespace Nutillalur_u {
 // The shared object, created on the first call; ControleLALURDestroy releases it (the closing map does at its end).
 FISHOST_API TnUtilLALUR* ControleLALUR();
 FISHOST_API void ControleLALURDestroy();
+// The first (first = true) or last fiscal operation code of a Lucro Real ficha (4, 5, 6, 9, 11, 12, 16, 17), from
+// this host's own table within 3000 to 3669; 0 for any other ficha.
+FISHOST_API int RetornaCodOpeFisConst(int ficha, bool first);
 }  // namespace Nutillalur_u
