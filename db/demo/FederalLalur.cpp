@@ -1,10 +1,11 @@
 // The demo office's Lucro Real forms: the fiscal operations of the fichas 04A to 17 (codes 3000 to 3669, each
 // ficha in its block), their order over the form in its two versions ("DIPJ2008v1.1" from 2008, "DIPJ2009v2.0"
-// from 2009) and company 1's accounting rules for most of them (a few lines without a rule).
-// It adds rows only.
+// from 2009) and company 1's accounting rules for most of them (a few lines without a rule); company 1's fichas of
+// January to March 2026 (monthly, its LALUR option). It adds rows only, from a random stream of its own.
 #include "db/Database.h"
 #include "db/DemoKit.h"
 
+#include <iterator>
 #include <string>
 
 namespace fisdb::demo {
@@ -63,6 +64,36 @@ void FederalLalur(TnDMConexao& conn, int /*scale*/) {
     const int primeira = ficha == 4 || ficha == 5 ? 1 : ficha == 11 || ficha == 12 || ficha == 16 ? 5 : 3;
     if (l.Regra1) regra.Add({1, l.Codigo, primeira, l.Regra1});
     if (l.Regra2) regra.Add({1, l.Codigo, primeira + 1, l.Regra2});
+  }
+
+  // The fichas of January to March 2026 as the LALUR module stores them (tax kind 34): each line a share of the
+  // month's revenue (the second column, the non-deductible or rural part, where the ficha has one).
+  Rng rng(4201);
+  Inserter t(conn, "TOTALFEDERAL",
+             {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "FICHA", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS",
+              "DESCRICAO", "VALOR1", "VALOR2", "TIPO"});
+  struct Parte {
+    int Codigo;
+    double Percentual, Segunda;  // of the revenue; the second column's share of the line
+  };
+  const Parte partes[] = {{3000, 22, 0},   {3001, 58, 0},    {3002, 20, 0},   {3003, 60, 1},   {3050, 12, 0},
+                          {3051, 0.4, 100}, {3052, 0.3, 100}, {3150, 100, 3},  {3151, 1.5, 0},  {3152, 24, 2},
+                          {3250, 24, 2},   {3251, 0.4, 0},   {3252, 0.8, 0},  {3253, 23.6, 2}, {3350, 8, 0},
+                          {3351, 1.2, 0},  {3400, 3.54, 0},  {3401, 2.3, 0},  {3402, 1.2, 0},  {3500, 12, 0},
+                          {3501, 1.08, 0}, {3550, 23.6, 2},  {3551, 2.12, 2}};
+  for (int m = 1; m <= 3; ++m) {
+    const Cents receita = rng.Int(380000000, 460000000);
+    int seq = 0;
+    String ficha;
+    for (size_t i = 0; i < std::size(linhas); ++i) {
+      const Linha& l = linhas[i];
+      const String nome = String(l.Classif).substr(1, String(l.Classif).find(' ') - 1);
+      seq = nome == ficha ? seq + 1 : 1;
+      ficha = nome;
+      const Cents valor = PercentOf(receita, partes[i].Percentual);
+      const Variant segunda = partes[i].Segunda > 0 ? Money(PercentOf(valor, partes[i].Segunda)) : Money(0);
+      t.Add({1, 1, 34, nome, Day(kDemoYear, m, 1), seq, l.Codigo, l.Descricao, Money(valor), segunda, 0});
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // LALUR option object.
 #include "host/fiscal/Nutillalur_u.h"
 
+#include "host/fiscal/Nfissfuncoes_u.h"
 #include "host/fiscal/internal/SharedOption.h"
 #include "host/util/Xorbfuncoes_u.h"
 
@@ -21,6 +22,8 @@ namespace Nutillalur_u {
 using Shared = fiscal_internal::SharedOption<TnUtilLALUR>;
 TnUtilLALUR* ControleLALUR() { return Shared::Get(); }
 void ControleLALURDestroy() { Shared::Destroy(); }
+
+String NomeMesField(TDateTime date) { return Nfissfuncoes_u::NomeFieldMesAno(date); }
 
 int RetornaCodOpeFisConst(int ficha, bool first) {
   // Each ficha owns a block of the range 3000 to 3669 (this host's numbering of the forms' lines).
