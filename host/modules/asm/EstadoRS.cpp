@@ -83,12 +83,37 @@ std::vector<Coluna> MovimentoUF(Coluna lugar, std::vector<Coluna> mais = {}) {
   return c;
 }
 
+// The closing map reads quadros B and C as the items of the assessment (1501 to 1548, those the book totals and
+// the other operations of OUTRAOPERACAOICMSRS use) rather than the return's: it asks so with "pMapa".
+Cursor SemMapa(Cursor c) {
+  c.SemValor = "pMapa";
+  return c;
+}
+
+// The map's quadros: B the assessment items 1501 to 1534 numbered from 1501, C the economic information 1535 to
+// 1548 numbered from 32 (1535, its line 32, is the number of employees: a count, not an amount).
+Cursor QuadroMapa(const char* nome, int de, int ate, int primeiraLinha) {
+  return {.Nome = nome,
+          .Origem = Fonte::TotalICMS,
+          .Codigos = {{de, ate}},
+          .Colunas = {{"Seq", ftInteger, 0, "T.CODIGOOPERACAOFIS - " + IntToStr(de - primeiraLinha)},
+                      {"Descr", ftString, 100, "O.DESCROPERACAOFIS"},
+                      {"Valor", ftFloat, 0, "T.VALORTOTAL"},
+                      {"Codigo", ftInteger, 0, "T.CODIGOOPERACAOFIS"}},
+          .Filtro = "T.SEQ = 0",
+          .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+          .Contrato = Carga::Mensal,
+          .ComValor = "pMapa"};
+}
+
+std::vector<Cursor> Mapa() { return {QuadroMapa("cdsQuadroB", 1501, 1534, 1), QuadroMapa("cdsQuadroC", 1535, 1548, 32)}; }
+
 // The statement's group: the 24 tables in the order it prints them.
 std::vector<Cursor> Demonstrativo() {
   return {
       Quadro("cdsQuadroA", 43000),
-      Quadro("cdsQuadroB", 43050),
-      Quadro("cdsQuadroC", 43100),
+      SemMapa(Quadro("cdsQuadroB", 43050)),
+      SemMapa(Quadro("cdsQuadroC", 43100)),
       Quadro("cdsQuadroE", 43150),
       Anexo("cdsAnexoI", 1, PorCFOP("Credito", "Crédito")),
       Anexo("cdsAnexoII", 2, {kCodigoAnexo, kInscr, kValorCredito}),
@@ -145,7 +170,8 @@ const Modulo& RS() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSRS",
                         .Estado = "RS",
                         .Datas = Periodo::Qualquer,
-                        .Cursores = Juntar({Demonstrativo(), GrupoFaixa()})};
+                        .Cursores = Juntar({Demonstrativo(), Mapa(), GrupoFaixa()}),
+                        .Parametros = {{"pMapa", ""}}};
   return m;
 }
 

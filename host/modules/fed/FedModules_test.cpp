@@ -173,10 +173,22 @@ TEST_P(FedModules, StatementsOverTheRange) {
   auto s = Modulo("TnFisDPGerarSimplesFederal");
   Executar(*s, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "28/02/2026"}});
   EXPECT_EQ(Nomes(Cursor(*s, "cdsDados")),
-            (Lista{"SEQ", "DESCRICAO", "CODIGO", "CLASSIF", "CODIGOESTAB", "VALOR", "Jan2026", "Fev2026"}));
+            (Lista{"SEQ", "DESCRICAO", "CODIGO", "CLASSIF", "CODIGOESTAB", "Jan2026", "Fev2026", "VALOR"}));
   EXPECT_EQ(Linhas(Cursor(*s, "cdsDados")),
-            (Lista{"|Receita bruta|1|APURACAO|0|||", "2|Vendas|2|APURACAO|0|300|100|200"}));
+            (Lista{"|Receita bruta|1|APURACAO|0|||", "2|Vendas|2|APURACAO|0|100|200|300"}));
   EXPECT_EQ(Cursor(*s, "cdsDados")->FieldByName("Fev2026")->DisplayLabel(), "Fev/2026");
+  EXPECT_EQ(Cursor(*s, "cdsDados")->FieldByName("VALOR")->DisplayLabel(), "Acumulado");
+  // The calculation of the year: its own sheet, the line numbers as stored, by establishment.
+  db->Exec(R"(
+insert into TOTALFEDERAL (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO,
+  VALOR1, VALOR2, VALOR3, VALOR4, VALORTEXTO, TIPO) values
+  (1, 1, 30, 'CALCULO', '2026-01-01', 1, 101, 'Matriz - 5.102 Venda', 70, null, null, null, '01.1', 3),
+  (1, 2, 30, 'CALCULO', '2026-02-01', 1, 101, 'Filial - 5.102 Venda', 30, null, null, null, '01.1', 3);
+)");
+  s->Params()->Param("pQuadro")->SetValue("CALCULO");
+  Executar(*s, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "28/02/2026"}});
+  EXPECT_EQ(Linhas(Cursor(*s, "cdsDados")), (Lista{"01.1|Filial - 5.102 Venda|101|CALCULO|2||30|30",
+                                                   "01.1|Matriz - 5.102 Venda|101|CALCULO|1|70||70"}));
 
   auto ss = Modulo("TnFisDPGerarSSimplesFederal");
   Executar(*ss, {{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/02/2026"}, {"pCompetFinal", "28/02/2026"}});
@@ -318,15 +330,37 @@ TEST_P(FedModules, WithheldTaxesOfTheDocuments) {
                 {"pCodigoEmpresa", "1"},
                 {"pCodigoEstab", "1"}});
   TnClientDataSet* ds = Cursor(*m, "cdsDados");
-  EXPECT_EQ(Linhas(ds), (Lista{"7|501|77|NFS|1|10000|05/02/2026|200|23", "7|501|77|NFS|1|10000|05/02/2026|65|24",
-                               "7|501|77|NFS|1|10000|05/02/2026|300|25", "7|501|77|NFS|1|10000|05/02/2026|100|26",
-                               "7|502|78|NFS|1|500|05/03/2026|7,5|20"}));
-  EXPECT_EQ(Linhas(Cursor(*m, "cdsPessoa")), (Lista{"7|CONSULTORIA ALFA LTDA"}));
+  EXPECT_EQ(Linhas(ds), (Lista{"7|501|77|NFS|1|10000|05/02/2026|200|23|0|0||05/02/2026||",
+                               "7|501|77|NFS|1|10000|05/02/2026|65|24|0|0||05/02/2026||",
+                               "7|501|77|NFS|1|10000|05/02/2026|300|25|0|0||05/02/2026||",
+                               "7|501|77|NFS|1|10000|05/02/2026|100|26|0|0||05/02/2026||",
+                               "7|502|78|NFS|1|500|05/03/2026|7,5|20|0|0||05/03/2026||"}));
+  EXPECT_EQ(Linhas(Cursor(*m, "cdsPessoa")), (Lista{"7|CONSULTORIA ALFA LTDA|SP|"}));
   Executar(*m, {{"pLctoFisRetido", "1"}});
-  EXPECT_EQ(Linhas(ds), (Lista{"7|501|77|NFS|1|10000|05/02/2026|150|20"}));
+  EXPECT_EQ(Linhas(ds), (Lista{"7|501|77|NFS|1|10000|05/02/2026|150|20|0|0||05/02/2026||"}));
   Executar(*m, {{"pLctoFisRetido", "0"}, {"pEntrada", "0"}, {"pSaida", "1"}});
-  EXPECT_EQ(Linhas(ds), (Lista{"8|900|4455|NFE||2000|07/02/2026|13|24"}));
-  EXPECT_EQ(Linhas(Cursor(*m, "cdsPessoa")), (Lista{"8|PREFEITURA DE SAO PAULO"}));
+  EXPECT_EQ(Linhas(ds), (Lista{"8|900|4455|NFE||2000|07/02/2026|13|24|0|0||07/02/2026||"}));
+  EXPECT_EQ(Linhas(Cursor(*m, "cdsPessoa")), (Lista{"8|PREFEITURA DE SAO PAULO|SP|"}));
+
+  // The revenue code: the assessing debit's, else the one recorded for the kind; the base and rate of the tax; the
+  // IRPJ; a party list, refused when malformed.
+  db->Exec(R"(
+insert into IMPOSTORETIDO (TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO) values (20, 1708, 2), (21, 6190, 1);
+insert into DEBITOFEDERAL (CODIGOEMPRESA, CHAVEDEBITOFED, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATALCTOCTR,
+  DATAFINAL, VALORDEBITO, FORMADEBITO) values (1, 1, 1, 1708, 1, '2026-02-01', '2026-02-28', 150, 2);
+update PESSOA set INSCRFEDERAL = '07070707000107' where CODIGOPESSOA = 7;
+update LCTOFISENTRETIDO set BASECALCULOIRRF = 500, ALIQIRRF = 1.5, BASECALCULOIRPJ = 500, ALIQIRPJ = 4.8,
+  VALORIRPJ = 24 where CHAVELCTOFISENTRETIDO = 502;
+)");
+  Executar(*m, {{"pLctoFisRetido", "1"}, {"pEntrada", "1"}, {"pSaida", "0"}});
+  EXPECT_EQ(Linhas(ds), (Lista{"7|501|77|NFS|1|10000|05/02/2026|150|20|1708|1|07070707000107|05/02/2026||"}));
+  Executar(*m, {{"pLctoFisRetido", "0"}, {"pCodigoPessoa", "7"}, {"pDataInicial", "01/03/2026"}});
+  EXPECT_EQ(Linhas(ds), (Lista{"7|502|78|NFS|1|500|05/03/2026|7,5|20|1708|2|07070707000107|05/03/2026|500|1,5",
+                               "7|502|78|NFS|1|500|05/03/2026|24|21|6190|1|07070707000107|05/03/2026|500|4,8"}));
+  Executar(*m, {{"pCodigoPessoa", "8"}});
+  EXPECT_TRUE(ds->IsEmpty());
+  m->Params()->Param("pCodigoPessoa")->SetValue("7; delete from PESSOA");
+  EXPECT_THROW(m->Executar(), Exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FedModules, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

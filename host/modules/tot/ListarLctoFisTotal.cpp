@@ -13,6 +13,30 @@
 
 namespace lctofistotal {
 
+namespace {
+
+std::vector<Coluna> ColunasNatureza() {
+  return {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue},
+          {"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+          {"CODIGOCFOP", ftInteger, 0, "LC.CODIGOCFOP"},
+          {"CodigoOperacaoFis", ftInteger, 0, "LC.CODIGOOPERACAOFIS"}};
+}
+
+std::vector<Coluna> ColunasNaturezaEstado() {
+  std::vector<Coluna> c = ColunasNatureza();
+  c.push_back({"SIGLAESTADOORIGEM", ftString, 2, "L.SIGLAESTADO"});
+  c.push_back({"ALIQIMPOSTO", ftFloat, 0, "LC.ALIQIMPOSTO"});
+  return c;
+}
+
+std::vector<Coluna> SomasNatureza() {
+  return {{"VALORSTDEDUZIDO", ftFloat, 0, "coalesce(LC.VALORSTDEDUZIDO, 0)", true},
+          {"VALORFCPST", ftFloat, 0, "coalesce(LC.VALORFCPST, 0)", true},
+          {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL", true}};
+}
+
+}  // namespace
+
 const std::vector<Chave>& Chaves() {
   // "4": per nature of operation (CFOP), the special operation code and the tax kind.
   static const std::vector<Chave> chaves = {
@@ -39,12 +63,59 @@ const std::vector<Chave>& Chaves() {
        .Depois = {{"CodigoOperacaoFis", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
                   {"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
        .Ordem = "ORIGEM, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0), TIPOIMPOSTO"},
+      // "4" for the totals by nature: per tax kind, establishment, CFOP (with its complement) and operation, with
+      // the ST amounts; the plain "4" above stays what the closing map reads.
+      {.Codigo = "4",
+       .Resultado = "cdsTotal",
+       .Antes = ColunasNatureza(),
+       .Depois = SomasNatureza(),
+       .Ordem = "ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0)",
+       .Canceladas = false,
+       .Variante = "pColunasNatureza"},
+      // "9": as the "4" of the totals by nature, per origin state (the document's) and rate.
+      {.Codigo = "9",
+       .Resultado = "cdsTotal",
+       .Antes = ColunasNaturezaEstado(),
+       .Depois = SomasNatureza(),
+       .Ordem = "ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0), SIGLAESTADOORIGEM, "
+                "ALIQIMPOSTO",
+       .Canceladas = false,
+       .Documento = true},
       // "7": per day and tax kind.
       {.Codigo = "7",
        .Resultado = "cdsTotal",
        .Antes = {{"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
        .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
        .Ordem = "ORIGEM, DATALCTOFIS, TIPOIMPOSTO"},
+      // "7" per establishment, day and tax kind: the totals by date, cancelled documents left out as in their lists.
+      {.Codigo = "7",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"}, {"DATALCTOFIS", ftDate, 0, "LC.DATALCTOFIS"}},
+       .Depois = {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
+       .Ordem = "ORIGEM, CODIGOESTAB, DATALCTOFIS, TIPOIMPOSTO",
+       .Canceladas = false,
+       .Variante = "pPorEstabelecimento"},
+      // "2": per establishment and the municipality the document records (0: none recorded).
+      {.Codigo = "2",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOMUNICORIGEM", ftInteger, 0, lctofistotal_internal::kMunicipioDocumento}},
+       .Depois = {},
+       .Ordem = "ORIGEM, CODIGOESTAB, CODIGOMUNICORIGEM",
+       .Canceladas = false,
+       .Documento = true},
+      // "6": per establishment, the document's fiscal history (0: none), special operation and tax kind, with the
+      // value excluded from the value added; ICMS before ST.
+      {.Codigo = "6",
+       .Resultado = "cdsTotal",
+       .Antes = {{"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+                 {"CODIGOHISTFIS", ftInteger, 0, lctofistotal_internal::kHistoricoDocumento}},
+       .Depois = {{"CODIGOOPERACAOFIS", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
+                  {"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue},
+                  {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL", true}},
+       .Ordem = "ORIGEM, CODIGOESTAB, CODIGOHISTFIS, coalesce(CODIGOOPERACAOFIS, 0), TIPOIMPOSTO",
+       .Canceladas = false,
+       .Documento = true},
   };
   return chaves;
 }
@@ -75,7 +146,8 @@ String Selecao(const Chave& c, const Side& lado) {
   for (const Coluna& k : c.Antes) s += String(", ") + k.Expr + " as " + k.Nome;
   for (const char* m : kMontantes)
     s += c.Agrupar ? String(", sum(LC.") + m + ") as " + m : String(", LC.") + m + " as " + m;
-  for (const Coluna& k : c.Depois) s += String(", ") + k.Expr + " as " + k.Nome;
+  for (const Coluna& k : c.Depois)
+    s += String(", ") + (k.Soma && c.Agrupar ? "sum(" + String(k.Expr) + ")" : String(k.Expr)) + " as " + k.Nome;
   return s;
 }
 
@@ -83,13 +155,21 @@ String Agrupamento(const Chave& c) {
   if (!c.Agrupar) return "";
   String s;
   for (const auto* parte : {&c.Antes, &c.Depois})
-    for (const Coluna& k : *parte) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
+    for (const Coluna& k : *parte)
+      if (!k.Soma) s += (s.empty() ? " group by " : ", ") + String(k.Expr);
   return s;
 }
 
-const Chave& ChaveDe(const String& codigo) {
-  for (const Chave& c : lctofistotal::Chaves())
-    if (Trim(codigo) == c.Codigo) return c;
+// The declaration of a code; of its variants, the one whose flag is set, else the plain one.
+template <class Flag>
+const Chave& ChaveDe(const String& codigo, Flag&& flag) {
+  const Chave* simples = nullptr;
+  for (const Chave& c : lctofistotal::Chaves()) {
+    if (Trim(codigo) != c.Codigo) continue;
+    if (!c.Variante && !simples) simples = &c;
+    if (c.Variante && flag(c.Variante)) return c;
+  }
+  if (simples) return *simples;
   throw Exception("TnFisDPListarLctoFisTotal: tipo de total não previsto: \"" + codigo + "\"");
 }
 
@@ -118,7 +198,19 @@ TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPo
         it->second.push_back({k.Nome, k.Tipo, k.Tamanho});
   }
   for (auto& [nome, colunas] : resultados) DeclareResult(nome, std::move(colunas));
-  DeclareResult("cdsCFOP", {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}}, "CODIGOCFOP");
+  DeclareResult("cdsCFOP",
+                {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}, {"CODIGOESTAB", ftInteger},
+                 {"APURAIPI", ftInteger}},
+                "CODIGOCFOP");
+  DeclareResult("cdsOperacaoFis", {{"CODIGOOPERACAOFIS", ftInteger}, {"DESCROPERACAOFIS", ftString, 100}},
+                "CODIGOOPERACAOFIS");
+  // The totals by nature: its key "4" and the results named with it. The IPI options are accepted: the lines
+  // already carry what the report reads of the IPI (its product query does the rest).
+  DeclareParam("pColunasNatureza", ParamKind::Flag, "0");
+  DeclareParam("pOperacaoFisST", ParamKind::Text);
+  DeclareParam("pEhTotalIPISP", ParamKind::Flag, "0");
+  DeclareParam("pApurarIPIDetProd", ParamKind::Integer, "0");
+  DeclareParam("pCalcularVlrAdicional", ParamKind::Integer, "0");
   DeclararListas();
 }
 
@@ -138,24 +230,42 @@ void TnFisDPListarLctoFisTotal::AtualizarIndice(TnClientDataSet* ds, const Strin
 void TnFisDPListarLctoFisTotal::Calcular() {
   FWorkFile.reset();
   // "0" lists the documents without totalling them.
-  const Chave* chave = Trim(Param("pTipoTotal")) == "0" ? nullptr : &ChaveDe(Param("pTipoTotal"));
+  const Chave* chave = Trim(Param("pTipoTotal")) == "0"
+                           ? nullptr
+                           : &ChaveDe(Param("pTipoTotal"), [this](const char* nome) { return Flag(nome); });
+  const bool natureza = Flag("pColunasNatureza");
   // The establishment list is validated into numbers before it reaches SQL.
   const String estab = Param("pCodigoEstab");
   const String estabLinhas =
       Nutilinclusao::FilterInterval("LC.CODIGOESTAB", estab, Nutilinclusao::tiExato, true, static_cast<int>(ftInteger));
   const String estabCFOP =
       Nutilinclusao::FilterInterval("C.CODIGOESTAB", estab, Nutilinclusao::tiExato, true, static_cast<int>(ftInteger));
-  LoadQuery("cdsCFOP",
-            "select C.CODIGOCFOP, min(C.DESCRCFOP) as DESCRCFOP from CFOP C where C.CODIGOEMPRESA = "
-            ":pCodigoEmpresa" +
-                estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
-            VarArrayOf({Integer("pCodigoEmpresa")}));
+  if (natureza) {
+    LoadQuery("cdsCFOP",
+              "select C.CODIGOCFOP, C.CODIGOESTAB, C.DESCRCFOP, C.APURAIPI from CFOP C where C.CODIGOEMPRESA = "
+              ":pCodigoEmpresa" +
+                  estabCFOP + " order by C.CODIGOCFOP, C.CODIGOESTAB",
+              VarArrayOf({Integer("pCodigoEmpresa")}));
+    LoadQuery("cdsOperacaoFis",
+              "select O.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS from OPERACAOFIS O order by O.CODIGOOPERACAOFIS",
+              Null);
+  } else {
+    LoadQuery("cdsCFOP",
+              "select C.CODIGOCFOP, min(C.DESCRCFOP) as DESCRCFOP from CFOP C where C.CODIGOEMPRESA = "
+              ":pCodigoEmpresa" +
+                  estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
+              VarArrayOf({Integer("pCodigoEmpresa")}));
+  }
 
   CarregarFiliais();
-  if (!Flag("pSomenteTotais"))
+  const String codigo = chave ? String(chave->Codigo) : String();
+  if (!Flag("pSomenteTotais")) {
     Listar();
-  else if (Flag("pListarDadosPessoa"))
-    CarregarPessoas();
+  } else {
+    if (Flag("pListarDadosPessoa")) CarregarPessoas();
+    if (codigo == "2") CarregarMunicipios();
+  }
+  if (codigo == "6" || Flag("pListarHistorico")) CarregarHistoricos();
   const String tipos = TiposPedidos();
   const std::vector<const Side*> lados = Lados();
   if (!chave || tipos.empty() || lados.empty()) return;
@@ -174,6 +284,7 @@ void TnFisDPListarLctoFisTotal::Calcular() {
            valores("pDataFinal", Date("pDataFinal")) + estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
            // The totals of the documents the lists keep.
            lctofistotal_internal::FiltroCodigos("LC.CODIGOCFOP", Param("pCodigoCFOP")) + FiltroAliquota(valores) +
+           FiltroOperacaoST() +
            (chave->Canceladas ? String()
                               : " and not exists (select L.CODIGOEMPRESA from " + String(lado->Documents) +
                                     " L where L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + lado->Key + " = LC." +

@@ -26,6 +26,7 @@ struct Coluna {
   TFieldType Tipo;
   int Tamanho;
   const char* Expr;
+  bool Soma = false;  // an amount: summed over the group, not grouped by
 };
 
 struct Chave {
@@ -38,6 +39,8 @@ struct Chave {
   bool Canceladas = true;  // false: the lines of cancelled documents are left out
   // The expressions read the document L of the line and its party P (a party missing from the register: nulls).
   bool Documento = false;
+  // A variant of the key, chosen when this module flag is 1 (the declaration without one otherwise).
+  const char* Variante = nullptr;
 };
 
 // The keys built so far.
@@ -53,8 +56,19 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   // Key "3": ORIGEM, CODIGOESTAB, ALIQIMPOSTO and the five amounts ("pAliquota" narrows it to one rate).
   // Key "5": ORIGEM, CODIGOESTAB, CODIGOPESSOA, NomePessoa and the five amounts, by name.
   // Key "4": ORIGEM, CODIGOCFOP, the five amounts, CodigoOperacaoFis and TIPOIMPOSTO of each group.
+  // Key "7": ORIGEM, DATALCTOFIS, the five amounts, TIPOIMPOSTO; with "pPorEstabelecimento" 1 also CODIGOESTAB.
+  // Key "2": ORIGEM, CODIGOESTAB, CODIGOMUNICORIGEM (the document's municipality; 0 when it records none).
+  // Key "6": ORIGEM, CODIGOESTAB, CODIGOHISTFIS (the document's fiscal history; 0 when it has none), the five
+  // amounts, CODIGOOPERACAOFIS, TIPOIMPOSTO and VALOREXVALORADICIONAL: the ICMS row of a key before its ST row.
+  // Key "4" with "pColunasNatureza" 1 (the totals by nature): ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP,
+  // CODIGOOPERACAOFIS, the five amounts, VALORSTDEDUZIDO, VALORFCPST and VALOREXVALORADICIONAL, cancelled documents
+  // left out; key "9" the same per origin state (the document's SIGLAESTADOORIGEM) and rate (ALIQIMPOSTO). With
+  // that flag "cdsCFOP" has a row per establishment and CFOP (CODIGOESTAB, APURAIPI) and "cdsOperacaoFis" holds
+  // the fiscal operations (CODIGOOPERACAOFIS, DESCROPERACAOFIS).
   TnClientDataSet* cdsTotal();
   // The CFOPs of the company (of the establishments asked for): CODIGOCFOP, DESCRCFOP.
+  // "pOperacaoFisST" (a list of operation codes) keeps, of the ST lines (13), those of the operations listed, in
+  // the totals and in the lists.
   TnClientDataSet* cdsCFOP();
   // Orders one of the module's results by the fields given (empty items of the list, as in ";A;B;", are skipped).
   void AtualizarIndice(TnClientDataSet* ds, const String& fields);
@@ -70,16 +84,21 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   // - cdsImposto: the documents' tax lines, one per document, tax, CFOP and rate as recorded: ORIGEM, CHAVELCTOFIS,
   //   CODIGOESTAB and CODIGOPESSOA (the document's), CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13
   //   ST; 12 the complementary amounts of the document by fiscal operation, without CFOP), ALIQIMPOSTO, the five
-  //   amounts, VALOREXVALORADICIONAL, CODIGOOPERACAOFIS, DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2,
+  //   amounts, VALOREXVALORADICIONAL, VALORSTDEDUZIDO, VALORFCPST (0 when not recorded), CODIGOOPERACAOFIS,
+  //   DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2,
   //   NOMEPESSOA;
   // - cdsPisCofins (with "pListarPISCOFINS" 1): ORIGEM, CHAVELCTOFIS, CODIGOPRODUTO, SEQ, CODIGOCFOP, VALORCONTABIL,
   //   BASEPISCOFINS, ALIQPIS, VALORPIS, ALIQCOFINS, VALORCOFINS: the item lines that record their own PIS and
   //   COFINS; for a CFOP of a document whose items record none, the document's PIS and COFINS of that CFOP as two
   //   rows without item (one with the PIS, one with the COFINS, each with its own base), the contábil value being
   //   that of the CFOP's ICMS lines.
+  //   The documents' municipality and fiscal history ride on their tax lines too (CODIGOMUNICORIGEM and
+  //   CODIGOHISTFIS, 0 when none), so that a report ranges the lines of a key's row without a filter;
   // and the components "cdsPessoa" (the documents' parties; also in a run of totals only with
-  // "pListarDadosPessoa" 1) and "cdsMunicipio" (the municipalities of the parties
-  // and of the establishments asked for), memory tables. Every run, totals only too, fills "cdsFilial": the
+  // "pListarDadosPessoa" 1) and "cdsMunicipio" (the municipalities of the parties, of the documents and of the
+  // establishments asked for, with their federal, state, RAIS and secondary codes; also in a run of totals only by
+  // key "2"), memory tables; "cdsHistoricoFis" (CODIGOHISTFIS, DESCRHISTFIS: the company's fiscal histories, with
+  // key "6" or "pListarHistorico" 1). Every run, totals only too, fills "cdsFilial": the
   // establishments asked for with their nickname, address and phone.
   // The three lists are the tables of a work file when UsaSQLite.
   TnClientDataSet* cdsDocFiscal();
@@ -112,12 +131,16 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   bool FiltraDocumento();
   // " and LC.ALIQIMPOSTO = :pAliquota" for the rate "pAliquota" names (a number, else the run is refused).
   String FiltroAliquota(lctofistotal_internal::Valores& v);
+  // " and (LC.TIPOIMPOSTO <> 13 or <the operation in pOperacaoFisST>)"; "" without a list.
+  String FiltroOperacaoST();
   bool PorHora();
   // The sides "pEntrada" and "pSaida" ask for, entries first.
   std::vector<const lctofistotal_internal::Side*> Lados();
   void Listar();
   void CarregarFiliais();
   void CarregarPessoas();
+  void CarregarMunicipios();
+  void CarregarHistoricos();
   void MoveToWorkFile();
   std::unique_ptr<WorkFile> FWorkFile;
 };

@@ -1,8 +1,10 @@
 // The totals module's lists: the documents of a run, their tax lines and PIS/COFINS lines, their parties, the
 // establishments asked for and the municipalities of both; and the work file the three lists go to when large.
+#include <cctype>
 #include <cstdlib>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
 #include "host/data/SqliteWorkTable.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
 #include "host/modules/tot/internal/Consulta.h"
@@ -34,7 +36,15 @@ String Uniao(const String& partes, const String& ordem) { return "select * from 
 
 void TnFisDPListarLctoFisTotal::DeclararListas() {
   for (const char* p : {"pListarFunRural", "pListarComplementar", "pListarPISCOFINS", "pListarHistorico",
-                        "pListarDadosPessoa", "pSomenteTotais", "pListarAgropecuario"})
+                        "pListarDadosPessoa", "pSomenteTotais", "pListarAgropecuario", "pPorEstabelecimento"})
+    DeclareParam(p, ParamKind::Flag, "0");
+  // The documents of a list of municipalities ("3550308,3509502") and of a list of states ("SP;MG"), the
+  // transport documents only (pSomenteFrete). pUsaEstadoOrigemSaida is accepted: the state the documents record
+  // is the one both sides are narrowed by. pCalcularVlrAdicional too: the lines store their value excluded from
+  // the value added, nothing is computed.
+  DeclareParam("pCodigoMunic", ParamKind::Text);
+  DeclareParam("pSiglaEstado", ParamKind::Text);
+  for (const char* p : {"pSomenteFrete", "pUsaEstadoOrigemSaida", "pCalcularVlrAdicional"})
     DeclareParam(p, ParamKind::Flag, "0");
   DeclareParam("pTipoPeriodo", ParamKind::Integer, "1");
   // Minutes of the day, with "pTipoPeriodo" other than 1.
@@ -62,6 +72,7 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
                                  {"CODIGOPESSOA", ftInteger},
                                  {"SIGLAESTADOORIGEM", ftString, 2},
                                  {"CODIGOMUNICORIGEM", ftInteger},
+                                 {"CODIGOHISTFIS", ftInteger},
                                  {"COMPLHIST", ftString, 500},
                                  {"CODIGOTIPODCTOSINTEGRA", ftString, 2},
                                  {"CDMODELO", ftString, 2},
@@ -80,10 +91,14 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
                                {"ISENTASIMPOSTO", ftFloat},
                                {"OUTRASIMPOSTO", ftFloat},
                                {"VALOREXVALORADICIONAL", ftFloat},
+                               {"VALORSTDEDUZIDO", ftFloat},
+                               {"VALORFCPST", ftFloat},
                                {"CODIGOOPERACAOFIS", ftInteger},
                                {"DATALCTOFIS", ftDate},
                                {"NUMERONF", ftInteger},
-                               {"NOMEPESSOA", ftString, 100}});
+                               {"NOMEPESSOA", ftString, 100},
+                               {"CODIGOMUNICORIGEM", ftInteger},
+                               {"CODIGOHISTFIS", ftInteger}});
   DeclareResult("cdsPisCofins", {{"ORIGEM", ftString, 1},
                                  {"CHAVELCTOFIS", ftLargeint},
                                  {"CODIGOPRODUTO", ftInteger},
@@ -124,8 +139,14 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
                  {"CODIGOMUNIC", ftInteger},
                  {"CEPENDERESTAB", ftString, 9}},
                 "CODIGOESTAB");
-  DeclareResult("cdsMunicipio",
-                {{"SIGLAESTADO", ftString, 2}, {"CODIGOMUNIC", ftInteger}, {"NOMEMUNIC", ftString, 60}});
+  DeclareResult("cdsMunicipio", {{"SIGLAESTADO", ftString, 2},
+                                 {"CODIGOMUNIC", ftInteger},
+                                 {"NOMEMUNIC", ftString, 60},
+                                 {"CODIGOFEDERAL", ftString, 10},
+                                 {"CODIGOESTAD", ftString, 10},
+                                 {"CODIGORAIS", ftInteger},
+                                 {"CODIGOSECUND", ftString, 10}});
+  DeclareResult("cdsHistoricoFis", {{"CODIGOHISTFIS", ftInteger}, {"DESCRHISTFIS", ftString, 100}}, "CODIGOHISTFIS");
 }
 
 TnClientDataSet* TnFisDPListarLctoFisTotal::cdsDocFiscal() {
@@ -173,7 +194,8 @@ bool TnFisDPListarLctoFisTotal::PorHora() { return Integer("pTipoPeriodo", 1) !=
 
 bool TnFisDPListarLctoFisTotal::FiltraDocumento() {
   return PorHora() || !Trim(Param("pCodigoPessoa")).empty() || !Trim(Param("pEspecie")).empty() ||
-         Flag("pListarAgropecuario");
+         Flag("pListarAgropecuario") || !Trim(Param("pCodigoMunic")).empty() || !Trim(Param("pSiglaEstado")).empty() ||
+         Flag("pSomenteFrete");
 }
 
 String TnFisDPListarLctoFisTotal::CondicoesDocumento(Valores& v) {
@@ -191,6 +213,21 @@ String TnFisDPListarLctoFisTotal::CondicoesDocumento(Valores& v) {
         "'1')";
   const String especie = AnsiUpperCase(Trim(Param("pEspecie")));
   if (!especie.empty()) out += " and upper(L.ESPECIENF) = " + v("pEspecie", especie);
+  out += FiltroCodigos("L.CODIGOMUNIC", Param("pCodigoMunic"));
+  // States are bound one by one; a text that is no state is refused.
+  const std::vector<String> estados = Nutil::StrToStrArray(AnsiUpperCase(Param("pSiglaEstado")), ";");
+  String lista;
+  int n = 0;
+  for (const String& e : estados) {
+    const String sigla = Trim(e);
+    if (sigla.empty()) continue;
+    if (sigla.size() != 2 || !std::isalpha(static_cast<unsigned char>(sigla[0])) ||
+        !std::isalpha(static_cast<unsigned char>(sigla[1])))
+      throw Exception("pSiglaEstado: estado inválido: \"" + sigla + "\"");
+    lista += (lista.empty() ? "" : ", ") + v("pSiglaEstado" + IntToStr(++n), sigla);
+  }
+  if (!lista.empty()) out += " and L.SIGLAESTADO in (" + lista + ")";
+  if (Flag("pSomenteFrete")) out += String(" and L.CDMODELO in (") + lctofistotal_internal::kModelosTransporte + ")";
   return out;
 }
 
@@ -200,6 +237,15 @@ String TnFisDPListarLctoFisTotal::FiltroAliquota(Valores& v) {
   double aliquota = 0;
   if (!TryStrToFloat(texto, aliquota)) throw Exception("pAliquota: alíquota inválida: \"" + texto + "\"");
   return " and LC.ALIQIMPOSTO = " + v("pAliquota", aliquota);
+}
+
+String TnFisDPListarLctoFisTotal::FiltroOperacaoST() {
+  const String lista = Trim(Param("pOperacaoFisST"));
+  if (lista.empty()) return "";
+  return " and (LC.TIPOIMPOSTO <> 13 or (" +
+         Nutilinclusao::FilterInterval("LC.CODIGOOPERACAOFIS", lista, Nutilinclusao::tiExato, false,
+                                       static_cast<int>(ftInteger)) +
+         "))";
 }
 
 String TnFisDPListarLctoFisTotal::DocumentosDoPeriodo(Valores& v) {
@@ -226,7 +272,8 @@ void TnFisDPListarLctoFisTotal::Listar() {
         lado->Key +
         " as CHAVELCTOFIS, L.DATALCTOFIS, L.DATAHORALCTOFIS, L.DATAEMISSAO, L.NUMERONF, "
         "coalesce(L.NUMERONFFINAL, L.NUMERONF) as NUMERONFFINAL, L.SERIENF, L.SUBSERIENF, L.ESPECIENF, "
-        "L.CODIGOPESSOA, L.SIGLAESTADO as SIGLAESTADOORIGEM, L.CODIGOMUNIC as CODIGOMUNICORIGEM, " +
+        "L.CODIGOPESSOA, L.SIGLAESTADO as SIGLAESTADOORIGEM, " + lctofistotal_internal::kMunicipioDocumento +
+        " as CODIGOMUNICORIGEM, " + lctofistotal_internal::kHistoricoDocumento + " as CODIGOHISTFIS, " +
         (Flag("pListarHistorico") ? "L.COMPLHIST, " : "") +
         "L.CDMODELO as CODIGOTIPODCTOSINTEGRA, L.CDMODELO, case when L.CANCELADA = '1' then 1 else 0 end "
         "as CANCELADA, L.VALORCONTABIL from " +
@@ -253,28 +300,31 @@ void TnFisDPListarLctoFisTotal::Listar() {
                              lado->Key + " = LC." + lado->Key + pessoa + " where ";
     const String origem = String("select '") + lado->Origem + "' as ORIGEM, LC." + lado->Key +
                           " as CHAVELCTOFIS, L.CODIGOESTAB, L.CODIGOPESSOA, ";
-    const String fim = String(", LC.DATALCTOFIS, L.NUMERONF") + (nome ? ", P.NOMEPESSOA" : "");
+    const String fim = String(", LC.DATALCTOFIS, L.NUMERONF") + (nome ? ", P.NOMEPESSOA" : "") + ", " +
+                       lctofistotal_internal::kMunicipioDocumento + " as CODIGOMUNICORIGEM, " +
+                       lctofistotal_internal::kHistoricoDocumento + " as CODIGOHISTFIS";
     if (!tipos.empty())
       impostos += String(impostos.empty() ? "" : " union all ") + origem + "LC.CODIGOCFOP, " +
                   lctofistotal_internal::kTipoEntregue +
                   " as TIPOIMPOSTO, LC.ALIQIMPOSTO, LC.VALORCONTABIL, LC.BASEIMPOSTO, LC.VALORIMPOSTO, "
-                  "LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.VALOREXVALORADICIONAL, LC.CODIGOOPERACAOFIS" +
+                  "LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.VALOREXVALORADICIONAL, coalesce(LC.VALORSTDEDUZIDO, 0) as "
+                  "VALORSTDEDUZIDO, coalesce(LC.VALORFCPST, 0) as VALORFCPST, LC.CODIGOOPERACAOFIS" +
                   fim + " from " + lado->Lines + " LC" + documento + DocumentosDoPeriodo(vImp) +
                   FiltroCodigos("LC.CODIGOCFOP", cfops) + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
-                  FiltroAliquota(vImp);
+                  FiltroAliquota(vImp) + FiltroOperacaoST();
     if (complementar)
       impostos += String(impostos.empty() ? "" : " union all ") + origem +
                   "null as CODIGOCFOP, 12 as TIPOIMPOSTO, 0 as ALIQIMPOSTO, 0 as VALORCONTABIL, 0 as BASEIMPOSTO, "
                   "sum(LC.VALORCOMPL) as "
                   "VALORIMPOSTO, 0 as ISENTASIMPOSTO, 0 as OUTRASIMPOSTO, 0 as VALOREXVALORADICIONAL, "
-                  "LC.CODIGOOPERACAOFIS" +
+                  "0 as VALORSTDEDUZIDO, 0 as VALORFCPST, LC.CODIGOOPERACAOFIS" +
                   fim + " from " + Tabela(*lado, "COMPL") + " LC" + documento + DocumentosDoPeriodo(vImp) +
                   (cfops.empty() ? ""
                                  : " and exists (select X.CODIGOEMPRESA" + LinhasDoDocumento(*lado, lado->Lines) +
                                        FiltroCodigos("X.CODIGOCFOP", cfops) + ")") +
                   " group by LC." + lado->Key +
                   ", L.CODIGOESTAB, L.CODIGOPESSOA, LC.CODIGOOPERACAOFIS, LC.DATALCTOFIS, L.NUMERONF" +
-                  (nome ? ", P.NOMEPESSOA" : "");
+                  (nome ? ", P.NOMEPESSOA" : "") + ", L.CODIGOMUNIC, L.CODIGOHISTFIS";
   }
   if (!impostos.empty()) {
     const String sql = Uniao(impostos,
@@ -321,27 +371,38 @@ void TnFisDPListarLctoFisTotal::Listar() {
   }
 
   CarregarPessoas();
-  // The municipalities of the parties and of the establishments asked for.
+  CarregarMunicipios();
+
+  if (Result("cdsImposto")->RecordCount() >= WorkFileThreshold()) MoveToWorkFile();
+}
+
+// The municipalities of the establishments asked for and of the documents' parties and the documents themselves.
+void TnFisDPListarLctoFisTotal::CarregarMunicipios() {
+  const std::vector<const Side*> lados = Lados();
   Valores vMun;
   String municipios =
-      "select M.SIGLAESTADO, M.CODIGOMUNIC, M.NOMEMUNIC from MUNICIPIO M where exists (select "
-      "E.CODIGOEMPRESA from ESTAB E where E.CODIGOEMPRESA = " +
+      "select M.SIGLAESTADO, M.CODIGOMUNIC, M.NOMEMUNIC, M.CODIGOFEDERAL, M.CODIGOESTAD, M.CODIGORAIS, "
+      "M.CODIGOSECUND from MUNICIPIO M where exists (select E.CODIGOEMPRESA from ESTAB E where E.CODIGOEMPRESA = " +
       vMun("pCodigoEmpresa", Integer("pCodigoEmpresa")) + FiltroCodigos("E.CODIGOESTAB", Param("pCodigoEstab")) +
       " and E.SIGLAESTADO = M.SIGLAESTADO and E.CODIGOMUNIC = M.CODIGOMUNIC)";
-  if (!lados.empty()) {
-    String daPessoa;
-    for (const Side* lado : lados)
-      daPessoa += String(daPessoa.empty() ? "" : " union ") + "select L.CODIGOPESSOA from " + lado->Documents +
-                  " L where " + DocumentosDoPeriodo(vMun);
+  for (const Side* lado : lados) {
+    const String documentos = String(" from ") + lado->Documents + " L where " + DocumentosDoPeriodo(vMun);
     municipios +=
         " or exists (select P.CODIGOPESSOA from PESSOA P where P.SIGLAESTADO = M.SIGLAESTADO and "
-        "P.CODIGOMUNIC = M.CODIGOMUNIC and P.CODIGOPESSOA in (" +
-        daPessoa + "))";
+        "P.CODIGOMUNIC = M.CODIGOMUNIC and P.CODIGOPESSOA in (select L.CODIGOPESSOA" +
+        documentos + ")) or exists (select L.CODIGOEMPRESA" + documentos +
+        " and L.SIGLAESTADO = M.SIGLAESTADO and L.CODIGOMUNIC = M.CODIGOMUNIC)";
   }
   municipios += " order by M.SIGLAESTADO, M.CODIGOMUNIC";
   LoadQuery("cdsMunicipio", municipios, vMun.Array(municipios));
+}
 
-  if (Result("cdsImposto")->RecordCount() >= WorkFileThreshold()) MoveToWorkFile();
+// The fiscal histories of the company.
+void TnFisDPListarLctoFisTotal::CarregarHistoricos() {
+  LoadQuery("cdsHistoricoFis",
+            "select H.CODIGOHISTFIS, H.DESCRHISTFIS from HISTORICOFIS H where H.CODIGOEMPRESA = :pCodigoEmpresa "
+            "order by H.CODIGOHISTFIS",
+            VarArrayOf({Integer("pCodigoEmpresa")}));
 }
 
 // The parties of the documents.

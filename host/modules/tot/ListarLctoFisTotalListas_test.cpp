@@ -269,6 +269,58 @@ TEST_P(TotalsLists, TotalsPerDayOfTheDocumentsKept) {
             (Linhas{"5102|1|270|", "5405|1|0|", "5405|13|18|11403"}));
 }
 
+// The keys of the totals by date per establishment, by municipality and by fiscal history, and what narrows them.
+TEST_P(TotalsLists, TotalsByEstablishmentMunicipalityAndHistory) {
+  const Valores icms = {{"pSomenteTotais", "1"}, {"pListarIPI", "0"}, {"pListarISS", "0"}, {"pListarSubTribut", "0"},
+                        {"pCodigoEstab", ""}};
+  const auto com = [&](Valores extra) {
+    Valores v = icms;
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  Executar(com({{"pTipoTotal", "7"}, {"pPorEstabelecimento", "1"}, {"pSaida", "0"}}));
+  EXPECT_EQ(Rows(m->cdsTotal(), {"ORIGEM", "CODIGOESTAB", "DATALCTOFIS", "VALORCONTABIL"}),
+            (Linhas{"A|1|05/01/2026|1100", "A|1|20/01/2026|500", "A|2|06/01/2026|700"}));
+
+  const auto municipios = [&] {
+    return Rows(m->cdsTotal(), {"ORIGEM", "CODIGOESTAB", "CODIGOMUNICORIGEM", "VALORCONTABIL", "VALORIMPOSTO"});
+  };
+  Executar(com({{"pTipoTotal", "2"}}));
+  EXPECT_EQ(municipios(), (Linhas{"A|1|3509502|1100|170", "A|1|4304606|500|60", "A|2|3509502|700|119",
+                                  "B|1|3550308|2000|270"}));
+  // Totals only: the municipalities with their codes all the same.
+  db->Exec("update MUNICIPIO set CODIGOFEDERAL = '6291', CODIGOSECUND = 'X1' where CODIGOMUNIC = 3509502");
+  Executar(com({{"pTipoTotal", "2"}}));
+  EXPECT_EQ(Rows(Nutildb::CDS(m->FindComponent("cdsMunicipio")), {"CODIGOMUNIC", "NOMEMUNIC", "CODIGOFEDERAL",
+                                                                     "CODIGOSECUND"}),
+            (Linhas{"4304606|Canoas||", "4314902|Porto Alegre||", "3509502|Campinas|6291|X1", "3550308|São Paulo||"}));
+  Executar(com({{"pTipoTotal", "2"}, {"pSomenteFrete", "1"}}));
+  EXPECT_EQ(municipios(), Linhas{"A|1|4304606|500|60"});
+  Executar(com({{"pTipoTotal", "2"}, {"pSiglaEstado", "rs"}}));
+  EXPECT_EQ(municipios(), Linhas{"A|1|4304606|500|60"});
+  Executar(com({{"pTipoTotal", "2"}, {"pCodigoMunic", "3509502,3550308"}, {"pCodigoEstab", "1"}}));
+  EXPECT_EQ(municipios(), (Linhas{"A|1|3509502|1100|170", "B|1|3550308|2000|270"}));
+  for (const Valores& mau : {Valores{{"pSiglaEstado", "S' or '1'='1"}}, Valores{{"pCodigoMunic", "1; drop"}}}) {
+    Valores v = com({{"pTipoTotal", "2"}});
+    v.insert(v.end(), mau.begin(), mau.end());
+    EXPECT_THROW(Executar(v), Exception) << mau[0].second;
+  }
+
+  // By history: the document's (0 without one), the special operations apart, ICMS before ST.
+  db->Exec("insert into HISTORICOFIS (CODIGOEMPRESA, CODIGOHISTFIS, DESCRHISTFIS) values (1, 5, 'Compra')");
+  db->Exec("update LCTOFISENT set CODIGOHISTFIS = 5 where CHAVELCTOFISENT = 1");
+  Executar(com({{"pTipoTotal", "6"}, {"pListarSubTribut", "1"}, {"pCodigoEstab", "1"}}));
+  EXPECT_EQ(Rows(m->cdsTotal(), {"ORIGEM", "CODIGOESTAB", "CODIGOHISTFIS", "CODIGOOPERACAOFIS", "TIPOIMPOSTO",
+                                 "VALORCONTABIL", "VALORIMPOSTO", "VALOREXVALORADICIONAL"}),
+            (Linhas{"A|1|0||1|500|60|25", "A|1|5||1|1100|170|0", "B|1|0||1|2000|270|0", "B|1|0|11403|13|500|18|0"}));
+  EXPECT_EQ(Rows(Nutildb::CDS(m->FindComponent("cdsHistoricoFis")), {"CODIGOHISTFIS", "DESCRHISTFIS"}),
+            Linhas{"5|Compra"});
+  // The lists carry the documents' municipality and history on their tax lines (the complementary amounts too).
+  Executar({{"pListarISS", "0"}, {"pListarIPI", "0"}, {"pSaida", "0"}});
+  EXPECT_EQ(Rows(m->cdsImposto(), {"CHAVELCTOFIS", "TIPOIMPOSTO", "CODIGOMUNICORIGEM", "CODIGOHISTFIS"}),
+            (Linhas{"1|1|3509502|5", "2|1|4304606|0", "2|12|4304606|0"}));
+}
+
 // Over the threshold the three lists are the tables of a work file: the same rows, re-indexed as in memory; the
 // file goes with the next run and with the module.
 TEST_P(TotalsLists, WorkFileHoldsTheSameRows) {

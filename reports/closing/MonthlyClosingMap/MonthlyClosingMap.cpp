@@ -179,6 +179,7 @@ void TMonthlyClosingMap::LiberarObjetos() {
   curComplementar.reset();
   curImposto.reset();
   curPeriodoIPI.reset();
+  LiberarEstaduais();
 }
 
 std::unique_ptr<TnDMPowerParam> TMonthlyClosingMap::CriarModulo(const String& classe) {
@@ -289,7 +290,7 @@ bool TMonthlyClosingMap::VerificarPeriodoICMS() { return !ExistePeriodoApurado(1
 bool TMonthlyClosingMap::EhApuracaoICMSAutomatica() {
   using namespace Nautocodcontroleicmsfactory_u;
   return Factory()
-      .PorEstado(FSiglaEstado)
+      .PorEstado(FSiglaEstadoEstab)
       ->PorEmpresa(FCodigoEmpresa)
       ->PorEstab(FCodigoEstab)
       ->PorData(FDataFinal)

@@ -26,6 +26,17 @@ struct TRecTotalMapa {
 // Basis of the IRPJ/CSLL blocks.
 enum TTipoApuIRPJCSLL { tApuDIPJ = 0, tApuECF = 1 };
 
+// How a state module's cursor lists in the map: the fields of its description and value, the form (the common
+// one, SE's with a blank title first, RN's with zero rows and the plain title) and when the closing line prints.
+enum class FormaLista { Comum, SE, RN };
+struct CamposLista {
+  const char* Descricao = "Descricao";
+  const char* Valor = "Valor";
+  FormaLista Forma = FormaLista::Comum;
+  bool Fechar = true;        // RN: the closing line, printed even for an empty cursor
+  int MinimoParaFechar = 1;  // lines needed for the closing line (common and SE forms)
+};
+
 class TMonthlyClosingMap : public TnrwBaseDll {
  public:
   explicit TMonthlyClosingMap(TnrwReport* rep);
@@ -67,9 +78,6 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   String CodigoEstabSCP(int codigoEstab);
   bool ApuraPisCofinsNoPeriodo();
   void ImprimirMes();
-  // Steps of the month the state blocks fill.
-  void ImprimirImpostosEstaduais() {}
-  void ImprimirISSQN() {}
   // A module created by its registered name, owned by the map.
   static std::unique_ptr<TnDMPowerParam> CriarModulo(const String& classe);
   // A result cursor of a module; one the module has not ends the run.
@@ -231,6 +239,74 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   void ImprimirRetencoesEFD();
   static void CarregarNaturezasRetencao(TnClientDataSet* cursor, std::map<String, String>& dicionario);
 
+  // --- State section (MonthlyClosingMapState.cpp) ---
+  // Every state block follows one protocol: it applies by the row's own state (EstadoDoBloco) or by the ICMS
+  // option row of the month (OpcaoICMSDoEstado), passes the assessment gate, runs its module (kept in its member
+  // for the run, ExecutarModuloEstado) and prints through the line protocol, starting with IniciarBlocoSecao.
+  void ImprimirImpostosEstaduais();
+  void ImprimirISSQN();
+  // The row's own state is the block's and an ICMS period of the month is assessed.
+  bool EstadoDoBloco(const char* estado);
+  // The ICMS option row (CODIGO 1) exists and names the state ("OT" for the other states); made current.
+  bool OpcaoICMSDoEstado(const char* estado);
+  // The regime text of the current option row.
+  String RegimeOpcao() const;
+  // The block's module, created on first use and kept; with the three parameters most state modules take
+  // (company and establishment as integers, the month's first day as a date) set, when dados is true, and run.
+  TnDMPowerParam& ExecutarModuloEstado(std::unique_ptr<TnDMPowerParam>& modulo, const String& classe,
+                                       bool dados = true);
+  // A block start with the heading section given: a page end when the block no longer fits, else a blank title
+  // and the heading when the block's title is on the page, else the block's title and heading.
+  void IniciarBlocoSecao(int secao);
+  void ImprimirDemonstrativoSPEDPadrao();
+  void ImprimirRegistroSPED(const String& titulo, TnClientDataSet* cursor, int registro);
+  void AbrirDebitos(std::unique_ptr<TnClientDataSet>& cursor, const String& tabela);
+  void ImprimirDebitos(std::unique_ptr<TnClientDataSet>& cursor, const String& tabela);
+  void ImprimirICMSOutrosEstados();
+  void ImprimirICMSSubstTributaria();
+  void ImprimirOutrasOperacoesST();
+  // Frees the state section's modules and cursors.
+  void LiberarEstaduais();
+
+  // --- Listing blocks (MonthlyClosingMapStateLists.cpp) ---
+  // Lists a module cursor as description/value lines under its title; the lines printed.
+  int ImprimirListaModulo(TnDMPowerParam& modulo, const String& cursor, const String& titulo,
+                          const CamposLista& campos = {});
+  // The state debits a module delivers, in one of four layouts (A: dates, code and value in section 35; B: ES in
+  // section 39; C: BA in section 29; D: MS's amounts to pay in section 39 with its columns moved).
+  enum class LayoutDebito { A, B, C, D };
+  void ImprimirDebitosEstaduais(TnDMPowerParam& modulo, const String& cursor, LayoutDebito layout);
+  void ImprimirDiferencialAliquotaMS();
+  void ImprimirICMSRN();
+  void ImprimirICMSCE();
+  void ImprimirICMSMG();
+  void ImprimirICMSMA();
+  void ImprimirICMSBA();
+  void ImprimirICMSDF();
+  void ImprimirICMSES();
+  void ImprimirICMSMS();
+  void ImprimirICMSSE();
+
+  // --- Blocks with their own layouts (MonthlyClosingMapStateLayouts.cpp) ---
+  void ImprimirICMSSP();
+  void ImprimirICMSPA();
+  void ImprimirICMSPB();
+  void ImprimirICMSPE();
+  void EscolherModuloPE();
+  void ImprimirICMSAP();
+  void ImprimirICMSAL();
+
+  // --- RO, RS, SC, PR, RJ/MT and GO (MonthlyClosingMapStateRO.cpp, ...StateRS.cpp, ...StateSC.cpp,
+  // ...StatePR.cpp, ...StateRJMT.cpp, ...StateGO.cpp) ---
+  void ImprimirICMSRS();
+  void ImprimirICMSRSSimples();
+  void ImprimirICMSSC();
+  void ImprimirICMSPR();
+  void ImprimirICMSMT();
+  void ImprimirICMSRO();
+  void ImprimirICMSRJ();
+  void ImprimirICMSGO();
+
   // --- Fields ---
   std::unique_ptr<TnDMPowerParam> ADM;  // the CIAP credits module
   std::unique_ptr<TnCabecalhoRelatorio> FCabecalho;
@@ -269,8 +345,8 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   bool FPassoCOFINS = false;         // the DACON block is in its COFINS pass
   int FPassoLALUR = 0;               // the LALUR block's pass
   bool FFichaLALURImpressa = false;  // the LALUR block printed a sheet
-  String FSiglaEstado;               // of the first row: the state blocks follow it
-  String FSiglaEstadoEstab;          // of the row in progress: its ICMS option
+  String FSiglaEstado;               // of the first row
+  String FSiglaEstadoEstab;          // of the row in progress: its ICMS option and its state blocks
   // Column indexes, taken once per cursor.
   int ixCodigoEstab = -1, ixCodigoEmpresa = -1, ixInscrEstad = -1, ixInscrMunic = -1, ixSiglaEstado = -1;
   int ixFil_CodigoEstab = -1, ixFil_ApelidoEstab = -1, ixFil_SCP = -1;
@@ -282,4 +358,12 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   int ixIV_PeriodoApuracaoInicial = -1, ixIV_PeriodoApuracaoFinal = -1, ixIV_VencimentoQuota1 = -1;
   int ixTI_DataTotal = -1, ixTI_ValorTotal = -1;
   IndicesDebito ixERA, ixREFIS;
+  // The state section's modules, created on first use and kept for the run.
+  std::unique_ptr<TnDMPowerParam> FDMICMSAutoCod, FDMICMSRS, FDMICMSRSSimples, FDMICMSSC, FDMICMSPR, FDMICMSPA,
+      FDMICMSAP, FDMICMSAL, FDMICMSPE, FDMICMSSP, FDMICMSPB, FDMICMSRN, FDMICMSCE, FDMICMSMG, FDMICMSMA, FDMICMSBA,
+      FDMICMSDF, FDMICMSES, FDMICMSMS, FDMICMSSE, FDMICMSRO, FDMICMSGO, FDMICMSOutros, FDMISSQN, FDMSubstTrib;
+  std::unique_ptr<TnClientDataSet> curDebitoMunicipal, curDebitoEstadual, curOutraOperacaoOutros, curOutraOperacaoST;
+  String FModeloPE;  // "SEF I", "SEF II" or empty: the PE assessment model of the month
+  int ixDeb_CodigoImposto = -1, ixDeb_VariacaoImposto = -1, ixDeb_DataVencimento = -1, ixDeb_ValorDebito = -1,
+      ixDeb_DataInicial = -1, ixDeb_DataFinal = -1;
 };

@@ -72,15 +72,16 @@ void TotaisPorChave::ImprimirInterno() {
   p->Param("pEntrada")->SetAsInteger(StrToInt(VerificarOpcao(movimento, "1")));
   ParametrosChave(p);
   p->Param("pCodigoCFOP")->SetAsString(RepParam("pCodigoCFOP"));
-  p->Param("pControleDados")->SetAsString(FModelo == 1 ? "0" : "1");
+  p->Param("pControleDados")->SetAsString(ListaDocumentos() ? "0" : "1");
   // Totals only: the module need not list the documents.
-  p->Param("pSomenteTotais")->SetAsString(FModelo == 1 ? "0" : "1");
+  p->Param("pSomenteTotais")->SetAsString(ListaDocumentos() ? "0" : "1");
 
   const TField* empresa = main->FieldByName("CODIGOEMPRESA");
   for (main->First(); !main->Eof(); main->Next()) {
     FCodigoEmpresa = empresa->AsInteger();
     FCabecalho->Executar(FCodigoEmpresa);
     FOldValor = "";
+    ParametrosEmpresa(p);
     p->Param("pCodigoEmpresa")->SetValue(IntToStr(FCodigoEmpresa));
     p->Param("pCodigoEstab")->SetValue(Rep()->GetParams()->GetValues("pCodigoEstab"));
     ADM->Executar();
@@ -90,7 +91,7 @@ void TotaisPorChave::ImprimirInterno() {
     cdsFilial->SetIndexFieldNames("CODIGOESTAB");
     CursoresChave(*ADM);
     if (!cdsTotal->IsEmpty()) {
-      if (FModelo == 1) {
+      if (ListaDocumentos()) {
         cdsImposto = FModulo->cdsImposto();
         // The row's tax lines are a range of this index, in the order asked for.
         String indice;
@@ -101,13 +102,27 @@ void TotaisPorChave::ImprimirInterno() {
         // Cancelled documents are in no total: their lines are not listed either.
         cdsDocFiscal->SetFilter("CANCELADA = 0");
         cdsDocFiscal->SetFiltered(true);
-        ImprimirModelo1();
-      } else {
-        ImprimirModelo2();
       }
+      ImprimirEmpresa();
     }
     if (Rep()->CSLShowProgress(++feitos, total)) break;
   }
+}
+
+void TotaisPorChave::ImprimirEmpresa() {
+  if (FModelo == 1)
+    ImprimirModelo1();
+  else
+    ImprimirModelo2();
+}
+
+int TotaisPorChave::QuebraForcada() const {
+  // Grouping 3 (the parties by registration) is not one of key and establishment: one establishment keeps it.
+  if (!FMultiplaSelecaoFilial && FQuebra != 3) {
+    if (FModelo == 2) return 2;
+    if (FModelo == 1) return 1;
+  }
+  return FQuebra;
 }
 
 void TotaisPorChave::LerParametros() {
@@ -117,15 +132,12 @@ void TotaisPorChave::LerParametros() {
   FModelo = StrToIntDef(Trim(RepParam("pModelo")), 0);
   FQuebra = StrToIntDef(Trim(RepParam("pQuebra")), 0);
   FOrdenar = StrToIntDef(Trim(RepParam("pOrdenar")), 0);
+  ValidarModelo();
   FQuebraPorMovimento = StrToIntDef(Trim(RepParam("pQuebraPorMovimento")), 0) == 1;
   FTipoImposto = StrToIntDef(Trim(RepParam("pTipoImposto")), 0);
-  if (FTipoImposto == 0) throw Exception("O tipo de imposto não foi definido.");
+  if (FTipoImposto == 0 && ExigeTipoImposto()) throw Exception("O tipo de imposto não foi definido.");
   FMultiplaSelecaoFilial = StrToIntDef(Trim(RepParam("pCodigoEstab")), 0) == 0;
-  // Grouping 3 (the parties by registration) is not one of key and establishment: one establishment keeps it.
-  if (!FMultiplaSelecaoFilial && FQuebra != 3) {
-    if (FModelo == 2) FQuebra = 2;
-    if (FModelo == 1) FQuebra = 1;
-  }
+  FQuebra = QuebraForcada();
   LerParametrosChave();
 }
 
@@ -178,7 +190,7 @@ void TotaisPorChave::CarregarIndices() {
   ixTOT_ORIGEM = cdsTotal->FieldByName("ORIGEM")->Index();
   ixTOT_CODIGOESTAB = cdsTotal->FieldByName("CODIGOESTAB")->Index();
   ixTOT_CHAVE = cdsTotal->FieldByName(CampoChave())->Index();
-  if (FModelo != 1) return;
+  if (!ListaDocumentos()) return;
   ixIMP_CHAVELCTOFIS = cdsImposto->FieldByName("CHAVELCTOFIS")->Index();
   ixIMP_CODIGOCFOP = cdsImposto->FieldByName("CODIGOCFOP")->Index();
   ixIMP_ALIQIMPOSTO = cdsImposto->FieldByName("ALIQIMPOSTO")->Index();
@@ -327,12 +339,15 @@ void TotaisPorChave::ImprimirTotalQuebra() {
     ImprimirQuebraVazia();
     return;
   }
-  if (FModelo == 1) ImprimirQuebraVazia();
+  if (QuebraVaziaAposGrupo()) ImprimirQuebraVazia();
 }
 
 void TotaisPorChave::FinalizarMovimento() {
-  if (!MudouMovimento()) return;
-  if (FModelo == 2 && !FMultiplaSelecaoFilial) ImprimirQuebraVazia();
+  if (!MudouMovimento()) {
+    MovimentoContinua();
+    return;
+  }
+  if (QuebraVaziaAntesTotalPeriodo()) ImprimirQuebraVazia();
   ImprimirTotalPeriodo();
   if (cdsTotal->Eof() || FQuebraPorMovimento)
     RepEndOfPage(true);

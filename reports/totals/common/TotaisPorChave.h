@@ -48,7 +48,7 @@ class TotaisPorChave : public TnrwBaseDll {
   // Shared with the reports that print with this frame's lines but read their own data.
   void ImprimirQuebraVazia();
   static void IniciarTotal(TRecTotal& total) { total = TRecTotal{}; }
-  int CalcularRecuo(int nivel) const;
+  virtual int CalcularRecuo(int nivel) const;
   TRecFilial BuscarFilial(const String& codigo) const;
 
  protected:
@@ -57,6 +57,8 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual const char* CampoChave() const = 0;   // the key column of cdsTotal
   // The module's parameters of the key (set after the movement switches, before pCodigoCFOP).
   virtual void ParametrosChave(TnpqPowerParam*) {}
+  // The module's parameters of a company (before its code and establishments are set).
+  virtual void ParametrosEmpresa(TnpqPowerParam*) {}
   // Group and total captions of the current cdsTotal row's key, as group (FQuebra not 2) or sub-group.
   virtual void LegendasChave(bool grupo) = 0;
   // The cdsTotal fields that select a row's tax lines: a range of cdsImposto, whose lines carry their document's
@@ -71,6 +73,22 @@ class TotaisPorChave : public TnrwBaseDll {
   virtual void PreencherDocumentoChave() {}
   // What the report reads of its parameters beyond the frame's, checked before anything prints.
   virtual void LerParametrosChave() {}
+  // Checks of the model and grouping as entered, before the establishments' selection forces the grouping.
+  virtual void ValidarModelo() {}
+  // The grouping a run prints: with one establishment the model forces it (grouping 3 kept).
+  virtual int QuebraForcada() const;
+  // Whether the report asks for a tax (pTipoImposto) or sets the module's tax switches itself.
+  virtual bool ExigeTipoImposto() const { return true; }
+  // Whether the module lists the documents and their tax lines (document detail).
+  virtual bool ListaDocumentos() const { return FModelo == 1; }
+  // The company's print, its totals not empty: model 1 or 2.
+  virtual void ImprimirEmpresa();
+  // An empty group line after a group printed without its total.
+  virtual bool QuebraVaziaAposGrupo() const { return FModelo == 1; }
+  // An empty group line before the period total.
+  virtual bool QuebraVaziaAntesTotalPeriodo() const { return FModelo == 2 && !FMultiplaSelecaoFilial; }
+  // After a row whose next row is of the same movement.
+  virtual void MovimentoContinua() {}
   // The movements asked for: "1" entries, "2" exits, "1;2" both.
   virtual String Movimentos() const { return RepParam("pTipoMovimento"); }
   // The module's further cursors of a company, taken after its run.
@@ -101,12 +119,26 @@ class TotaisPorChave : public TnrwBaseDll {
   void ImprimirTotalPeriodo();
   void ImprimirLinhaQuebra(int nivel, const String& texto);
   void SomarTotal(TRecTotal& total, TnClientDataSet* ds) const;
+  void ImprimirTotalQuebra();
+  void FinalizarMovimento();
+  bool MudouMovimento() const;
+  bool LocalizarDocumento();
+  // Taxes whose exempt and other amounts print: ICMS, ISS and IPI; other taxes print them as 0,00 everywhere.
+  bool ListaIsentasOutras() const;
   TRecTotal FTotalQuebra, FTotalPeriodo, FTotalNulo;
 
   // --- What a key report reads ---
   static String Valor(double v) { return FormatFloat("#,##0.00", v); }
   TnClientDataSet* Total() const { return cdsTotal; }
   TnClientDataSet* DocFiscal() const { return cdsDocFiscal; }
+  TnClientDataSet* Imposto() const { return cdsImposto; }
+  TnFisDPListarLctoFisTotal* Modulo() const { return FModulo; }
+  const String& ValorAnterior() const { return FOldValor; }
+  void ValorAnterior(const String& v) { FOldValor = v; }
+  TDateTime DataInicial() const { return FDataInicial; }
+  TDateTime DataFinal() const { return FDataFinal; }
+  int TipoImposto() const { return FTipoImposto; }
+  int CodigoEmpresa() const { return FCodigoEmpresa; }
   bool MultiplaSelecaoFilial() const { return FMultiplaSelecaoFilial; }
   bool QuebraPorMovimento() const { return FQuebraPorMovimento; }
   String Periodo() const { return DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal); }
@@ -120,12 +152,6 @@ class TotaisPorChave : public TnrwBaseDll {
   void LerParametros();
   void ConfigurarLabels();
   void ImprimirSubTotal();
-  void ImprimirTotalQuebra();
-  void FinalizarMovimento();
-  bool MudouMovimento() const;
-  bool LocalizarDocumento();
-  // Taxes whose exempt and other amounts print: ICMS, ISS and IPI; other taxes print them as 0,00 everywhere.
-  bool ListaIsentasOutras() const;
   void DoAfterSection(TObject*, int section);
   void Liberar();
 

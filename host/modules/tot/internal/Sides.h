@@ -27,4 +27,12 @@ inline constexpr Imposto kImpostos[] = {{"pListarICMS", "1"},
                                         {"pListarSubTribut", "13"}};
 inline constexpr const char* kTipoEntregue = "case when LC.TIPOIMPOSTO = 3 then 2 else LC.TIPOIMPOSTO end";
 
+// The document L's municipality and fiscal history as the totals and lists deliver them: 0 when it records none,
+// so that such documents form a key of their own a report can range on.
+inline constexpr const char* kMunicipioDocumento = "coalesce(L.CODIGOMUNIC, 0)";
+inline constexpr const char* kHistoricoDocumento = "coalesce(L.CODIGOHISTFIS, 0)";
+
+// The models of the transport documents (freight): CT-e, CT-e OS, the older bills of carriage.
+inline constexpr const char* kModelosTransporte = "'07', '08', '8B', '09', '10', '11', '26', '57', '67'";
+
 }  // namespace lctofistotal_internal

@@ -1,0 +1,5 @@
+// The ICMS blocks of RJ and MT.
+#include "reports/closing/MonthlyClosingMap/MonthlyClosingMap.h"
+
+void TMonthlyClosingMap::ImprimirICMSRJ() {}
+void TMonthlyClosingMap::ImprimirICMSMT() {}
