@@ -35,5 +35,16 @@ FISHOST_API extern const double ICMSSubTribut_Lst_RS[26];
 FISHOST_API extern const double ICMSSubTribut_Lst_SC[17];
 FISHOST_API extern const double ICMSSubTribut_Lst_SP[20];
 FISHOST_API extern const double ICMSSubTribut_Lst_Padrao[29];
+// The CFOPs of the RS Annex XVI listing, by kind of operation (codes of the national CFOP table, integers):
+// exits of transport services (5.351-5.360, 6.351-6.360, 7.358); sales of electricity by the distributor to
+// consumers (5.252-5.258); communication services (5.301-5.307, 6.301-6.307, 7.301); sales made outside the
+// establishment and the shipment for them (5.103, 5.104, 5.904); sales of electricity by the generator (5.251,
+// 6.251, 7.251); the entries returning goods shipped for sale outside the establishment (1.414, 1.415, 1.904).
+FISHOST_API const std::vector<int>& LstCFOPTransporteSai();
+FISHOST_API const std::vector<int>& LstCFOPEnergiaDistr();
+FISHOST_API const std::vector<int>& LstCFOPComunicacao();
+FISHOST_API const std::vector<int>& LstCFOPMunicSai();
+FISHOST_API const std::vector<int>& LstCFOPEnergiaGeracao();
+FISHOST_API const std::vector<int>& LstCFOPMunicEnt();
 
 }  // namespace Nfissconsts
