@@ -200,6 +200,13 @@ const RunLine kRuns[] = {
     {"IcmsStatementMG", "pDataInicial=01/03/2026"},
     {"IcmsVafStatementMG", "pDataInicial=01/03/2026"},
     {"IcmsStatementMS", "pDataInicial=01/03/2026"},
+    // The nature's ST, complements and exports are in March (the SC establishment, 3).
+    {"TaxTotalByNature", "pModelo=1 pCodigoEmpresa=1"},
+    {"TaxTotalByNature", "pModelo=2 pTipoTotal=2 pDetalharNoEstado=1 pCodigoEmpresa=1"},
+    {"TaxTotalByNature",
+     "pTipoImposto=13 pDetalharOperacao=1 pCodigoEmpresa=1 pCodigoEstab=3 pDataInicial=01/03/2026 "
+     "pDataFinal=31/03/2026"},
+    {"TaxTotalByNature", "pModelo=2 pEhIpiSP=1 pTipoImposto=10 pExValorAdicionado=0 pCodigoEmpresa=1"},
     {"TaxTotalByRate", "pModelo=1 pQuebra=1"},
     {"TaxTotalByRate", "pModelo=1 pQuebra=2 pQuebraPorMovimento=1"},
     {"TaxTotalByRate", "pModelo=2 pQuebra=1"},
