@@ -15,8 +15,9 @@ struct Geometria {
 };
 
 // The stock table's columns and the geometry they go back to (the layout's own).
+// The first column is two units wider than the old layout had it, so that its caption "Data Inicial" fits the grid.
 const Geometria kEstoque[] = {{"Etiqueta93", 100, 100}, {"Etiqueta92", 150, 200}, {"Etiqueta90", 530, 100},
-                              {"Etiqueta138", 585, 200}, {"Etiqueta91", -1, 70},   {"Etiqueta142", -1, 70}};
+                              {"Etiqueta138", 585, 200}, {"Etiqueta91", -1, 70},   {"Etiqueta142", -1, 72}};
 const Geometria kDepoisEstoque[] = {{"Etiqueta93", 222, 108}, {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108},
                                     {"Etiqueta138", 678, 108}, {"Etiqueta91", -1, 108},  {"Etiqueta142", -1, 186}};
 
@@ -49,6 +50,7 @@ void TMonthlyClosingMap::ImprimirEstoqueRO() {
       ~Repor() { Posicionar(rep, kDepoisEstoque); }
     } repor{Rep()};
     Posicionar(Rep(), kEstoque);
+    LimparParametros();
     RepParam("RSubTitulo", "ESTOQUE/INVENTÁRIO");
     const char* const titulos[] = {"Data Inicial",   "Valor Ini. Trib.", "Valor Ini. Outras/Isentas",
                                    "Data Final",     "Valor Fin. Trib.", "Valor Fin. Outras/Isentas"};
@@ -73,12 +75,21 @@ void TMonthlyClosingMap::ImprimirInfComplementaresRO() {
   TnClientDataSet* c = Resultado(*FDMICMSRO, "cdsInfCompl");
   if (c->IsEmpty()) return;
   {
-    TnpqLabel* receita = Rep()->LabelByName("Etiqueta4");
+    // The receipt column widens for this listing: its heading label and, on this layout's grid, the line's label
+    // too, which must hold the caption "Receita".
+    TnpqLabel* titulo = Rep()->LabelByName("Etiqueta4");
+    TnpqLabel* receita = Rep()->LabelByName("Etiqueta136");
     struct Repor {
-      TnpqLabel* l;
-      ~Repor() { l->SetWidth(24); }
-    } repor{receita};
-    receita->SetWidth(35);
+      TnpqLabel *titulo, *receita;
+      int largura;
+      ~Repor() {
+        titulo->SetWidth(24);
+        receita->SetWidth(largura);
+      }
+    } repor{titulo, receita, receita->Width()};
+    titulo->SetWidth(35);
+    receita->SetWidth(42);
+    LimparParametros();
     RepParam("RSubTitulo", "INFORMAÇÕES COMPLEMENTARES");
     const char* const titulos[] = {"Operação", "Receita", "Valor Total", "Incentivo Fiscal", "Débito ICMS"};
     for (int i = 0; i < 5; ++i) RepParam("R" + IntToStr(i + 1), titulos[i]);
@@ -100,6 +111,7 @@ void TMonthlyClosingMap::ImprimirInfComplementaresRO() {
 void TMonthlyClosingMap::ImprimirCreditoAntecipadoRO() {
   TnClientDataSet* c = Resultado(*FDMICMSRO, "cdsCredFisAnt");
   if (c->IsEmpty()) return;
+  LimparParametros();
   RepParam("RSubTitulo", "CRÉDITO FISCAL ANTECIPADO");
   RepParam("R1", "Operação");
   RepParam("R2", "Documento");
@@ -111,7 +123,10 @@ void TMonthlyClosingMap::ImprimirCreditoAntecipadoRO() {
   for (c->First(); !c->Eof(); c->Next()) {
     RepParam("R1", c->FieldByName("operacao")->AsString() + " - " + c->FieldByName("Descricao")->AsString());
     RepParam("R2", c->FieldByName("documento")->AsString());
-    RepParam("R4", FormatFloat("00", c->FieldByName("parcela")->AsFloat()));
+    // An instalment kept as "1/3" prints as it stands; a number with two digits.
+    const String parcela = c->FieldByName("parcela")->AsString();
+    const int numero = StrToIntDef(Trim(parcela), -1);
+    RepParam("R4", numero >= 0 ? FormatFloat("00", numero) : parcela);
     RepParam("R3", Valor(c->FieldByName("Valor")->AsFloat()));
     RepPrintSection(43);
   }
