@@ -183,6 +183,8 @@ const RunLine kRuns[] = {
     {"ProdepSef2Statement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pSubApuracao=1;2 pTipoIncentivo=1"},
     {"DacDeclaration2008", "pDataInicial=01/03/2026 pOmitirValorZerado=0"},
     {"GiaStatementPE", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pListarEstado=1"},
+    {"DotAssessmentStatement", "pCompetencia=01/03/2026 pDetalhamento=1"},
+    {"DeclanIpmStatementRJ", "pDataInicial=01/01/2027"},
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},

@@ -363,6 +363,7 @@ class TMonthlyClosingMap : public TnrwBaseDll {
       FDMICMSAP, FDMICMSAL, FDMICMSPE, FDMICMSSP, FDMICMSPB, FDMICMSRN, FDMICMSCE, FDMICMSMG, FDMICMSMA, FDMICMSBA,
       FDMICMSDF, FDMICMSES, FDMICMSMS, FDMICMSSE, FDMICMSRO, FDMICMSGO, FDMICMSOutros, FDMISSQN, FDMSubstTrib;
   std::unique_ptr<TnClientDataSet> curDebitoMunicipal, curDebitoEstadual, curOutraOperacaoOutros, curOutraOperacaoST;
+  String FModeloPE;  // "SEF I", "SEF II" or empty: the PE assessment model of the month
   int ixDeb_CodigoImposto = -1, ixDeb_VariacaoImposto = -1, ixDeb_DataVencimento = -1, ixDeb_ValorDebito = -1,
       ixDeb_DataInicial = -1, ixDeb_DataFinal = -1;
 };
