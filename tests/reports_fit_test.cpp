@@ -169,6 +169,7 @@ const RunLine kRuns[] = {
     {"SpedPisCofinsCreditBalance", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImposto=3 pOrigem=3"},
     {"LalurAccountingRuleList", "pAnoCalendarioLA=01/01/2026 pFicha=1"},
     {"LalurStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoImposto=3"},
+    {"DipjIpiStatement", "pDataInicial=01/01/2026 pDatafinal=31/12/2026 pCodigoEmpresa=1 pCodigoEstab=1"},
     {"SuperSimplesCompanyBilling", "pAnoBase=01/01/2026"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pDetalhar=1"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImpFichaIndiv=1"},
