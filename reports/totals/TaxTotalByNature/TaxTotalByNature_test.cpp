@@ -171,6 +171,22 @@ TEST_P(TaxTotalByNature, StDuplicatesOwnIcmsAndOperations) {
     EXPECT_EQ(f.path().filename().string().find("temp_"), std::string::npos) << f.path();
 }
 
+// ST in totals only: the rows of operation 11407 and of no operation are hidden; the state detail's total follows the
+// ST rule (the ST in the ST columns only) and closes on a change of establishment inside the CFOP.
+TEST_P(TaxTotalByNature, Model2StAndStateDetailPerEstablishment) {
+  DocumentoST(301, "2026-02-05", {{11403, 18, 1300, 54}, {11407, 0, 1300, 99}});
+  auto st = Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pTipoImposto", "13"}, {"pTipoMovimento", "2"}});
+  EXPECT_EQ(st->Values(10, "TValorSubTribut"), (Lista{"54,00", "54,00", "54,00"}));
+  Documento("ENT", 2, 20, "2026-01-07", 103, {{1102, 1, 12, 50, 50, 6}});
+  auto e = Run({{"pModelo", "2"}, {"pTipoMovimento", "1"}, {"pDetalharNoEstado", "1"}, {"pQuebra", "1"}});
+  EXPECT_EQ(e->Values(10, "etiTotal"),
+            (Lista{"0001  L1", "SP (12,00%)", "SP (17,00%)", "SP (18,00%)", "*** Total", "0002  L2", "SP (12,00%)",
+                   "*** Total", "Total Natureza: 1.102  Compra para comercialização", "0001  L1", "SP (12,00%)",
+                   "*** Total", "Total Natureza: 2.102  Compra - outros estados", kEnt}));
+  EXPECT_EQ(e->Values(10, "TValorContabil"), (Lista{"", "100,00", "200,00", "300,00", "600,00", "", "50,00", "50,00",
+                                                    "650,00", "", "500,00", "500,00", "500,00", "1.150,00"}));
+}
+
 // Excluded value added: only the lines that carry it.
 TEST_P(TaxTotalByNature, ExcludedValueAddedOnly) {
   Documento("SAI", 1, 20, "2026-03-20", 204, {{5102001, 1, 0, 250, 0, 0, 250}});
