@@ -80,9 +80,9 @@ TEST(CFOPLists, ExportAndFilters) {
   EXPECT_FALSE(EhCFOPExportacao("5101"));
   EXPECT_FALSE(EhCFOPExportacao(""));
   EXPECT_EQ(MontarFiltroCFOP({"5102", "5.405", "6102"}, 1, "C.CODIGOCFOP"), "C.CODIGOCFOP in (5102,5405)");
-  EXPECT_EQ(MontarFiltroCFOP({"5102", "6102"}, "CODIGOCFOP"), "CODIGOCFOP in (5102,6102)");
-  EXPECT_EQ(MontarFiltroCFOP({}, "CODIGOCFOP"), "1 = 0");
-  EXPECT_THROW(MontarFiltroCFOP({"5102", "1) or (1=1"}, "CODIGOCFOP"), EConvertError);
+  EXPECT_EQ(MontarFiltroCFOP(std::vector<String>{"5102", "6102"}, "CODIGOCFOP"), "CODIGOCFOP in (5102,6102)");
+  EXPECT_EQ(MontarFiltroCFOP(std::vector<String>{}, "CODIGOCFOP"), "1 = 0");
+  EXPECT_THROW(MontarFiltroCFOP(std::vector<String>{"5102", "1) or (1=1"}, "CODIGOCFOP"), EConvertError);
   EXPECT_EQ(MontarFiltroOperacao({170001, 170004}), "170001,170004");
   EXPECT_EQ(MontarFiltroOperacao({}), "");
 }
