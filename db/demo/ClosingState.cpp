@@ -1,6 +1,6 @@
 // The demo office's part for the state section of the monthly closing map (2026): the Campo Grande branch of
 // company 2 (MS) moves to ICMS assessed with automatic codes in March, with its SPED registers E110 and E116 of
-// that month worked out from its documents; the São Paulo head office gets other operations of ICMS tax
+// that month (SPEDAPURACAOICMS) worked out from its documents; the São Paulo head office gets other operations of ICMS tax
 // substitution towards two states; and a municipal debit paid by the office's own guide (FORMADEBITO 2) for the
 // ISSQN of February. Every row is added; none of the office is changed.
 #include <map>
@@ -38,8 +38,10 @@ void SpedPadrao(TnDMConexao& conn) {
 
   const IcmsMes m = IcmsDoAno(conn, kEmpresaMS, kCampoGrande).at(kMarco);
   const TDateTime inicio = Day(kDemoYear, kMarco, 1);
-  Inserter e110(conn, "SPEDE110",
-                {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "SEQ", "CAMPO", "DESCRICAO", "VALOR"});
+  // The registers as the office records them for the SPED statement: the establishment's own assessment ("0").
+  Inserter reg(conn, "SPEDAPURACAOICMS",
+               {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "INDSUBAPURACAO", "REGISTRO", "SEQ", "CODIGO",
+                "DESCRICAO", "VALOR", "DATA1", "DATA2"});
   const struct {
     const char* Campo;
     const char* Descricao;
@@ -52,12 +54,12 @@ void SpedPadrao(TnDMConexao& conn) {
                 {"14", "VL_SLD_CREDOR_TRANSPORTAR - Saldo credor a transportar", m.Credor}};
   int seq = 0;
   for (const auto& c : campos)
-    e110.Add({kEmpresaMS, kCampoGrande, inicio, ++seq, c.Campo, c.Descricao, Money(c.Valor)});
-  Inserter e116(conn, "SPEDE116",
-                {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "SEQ", "CODIGOOBRIGACAO", "VALOR", "DATAVENCIMENTO"});
-  e116.Add({kEmpresaMS, kCampoGrande, inicio, 1, "000", Money(m.Devedor), Day(kDemoYear, kMarco + 1, 10)});
+    reg.Add({kEmpresaMS, kCampoGrande, inicio, "0", "E110", ++seq, c.Campo, c.Descricao, Money(c.Valor), Null, Null});
+  reg.Add({kEmpresaMS, kCampoGrande, inicio, "0", "E116", 1, "000", Null, Money(m.Devedor),
+           Day(kDemoYear, kMarco + 1, 10), inicio});
   if (m.ST > 0)
-    e116.Add({kEmpresaMS, kCampoGrande, inicio, 2, "002", Money(m.ST), Day(kDemoYear, kMarco + 1, 9)});
+    reg.Add({kEmpresaMS, kCampoGrande, inicio, "0", "E116", 2, "002", Null, Money(m.ST), Day(kDemoYear, kMarco + 1, 9),
+             inicio});
 }
 
 // The São Paulo head office's other operations of ST in January, towards RJ and MG.

@@ -1,6 +1,6 @@
 -- ===================================================================================================
--- Monthly closing map, state section: the ICMS totals of SE, the SPED registers E110 and E116 of the month that
--- the standard statement prints, and the other operations of the ICMS tax substitution by destination state.
+-- Monthly closing map, state section: the ICMS totals of SE and the other operations of the ICMS tax substitution
+-- by destination state.
 -- ===================================================================================================
 
 -- ICMS assessment totals of SE per period, sequence and item code (items 28000 to 28099).
@@ -13,30 +13,6 @@ CREATE TABLE TOTALICMSSE (
   VALORTEXTO VARCHAR(200),
   VALORTOTAL DOUBLE PRECISION NOT NULL,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS)
-);
-
--- Register E110 of the month's ICMS assessment (automatic codes): one row per field, in SEQ order.
-CREATE TABLE SPEDE110 (
-  CODIGOEMPRESA INTEGER NOT NULL,
-  CODIGOESTAB INTEGER NOT NULL,
-  DATAINICIAL DATE NOT NULL,
-  SEQ INTEGER NOT NULL,
-  CAMPO VARCHAR(20) NOT NULL,
-  DESCRICAO VARCHAR(200),
-  VALOR DOUBLE PRECISION,
-  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SEQ)
-);
-
--- Register E116 of the month: the ICMS obligations paid or to pay.
-CREATE TABLE SPEDE116 (
-  CODIGOEMPRESA INTEGER NOT NULL,
-  CODIGOESTAB INTEGER NOT NULL,
-  DATAINICIAL DATE NOT NULL,
-  SEQ INTEGER NOT NULL,
-  CODIGOOBRIGACAO VARCHAR(10) NOT NULL,
-  VALOR DOUBLE PRECISION NOT NULL,
-  DATAVENCIMENTO DATE,
-  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SEQ)
 );
 
 -- Other operations of the ICMS tax substitution (items 1000 to 1020), per destination state.

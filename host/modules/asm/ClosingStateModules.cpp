@@ -1,8 +1,4 @@
 // The state modules the monthly closing map reads that no book or statement declared before:
-// - "TnFisDPDemonstrativoSPEDPadrao": the SPED registers E110 (assessment values: field, text, amount) and E116
-//   (obligations: code, amount, due date) of the month, as the office stored them in SPEDE110 and SPEDE116; the
-//   module computes nothing. "pTipoApuracao" and "pIndSubApuracao" are taken and kept for its callers: the tables
-//   hold the main assessment ("1", "1") only.
 // - "TnFisDPGerarICMSOutrosEstados": the ICMS of the states without a table of their own, items 1598 to 1609 of
 //   TOTALICMSOUTROS (1598 to 1603 debits, 1604 to 1607 credits, 1608 and 1609 balances) as description/value lines
 //   under the titles of their groups (SEQ null), summed over the range.
@@ -14,33 +10,6 @@
 namespace {
 
 using namespace quadro;
-
-const Modulo& SPEDPadrao() {
-  static const Modulo m{
-      .Classe = "TnFisDPDemonstrativoSPEDPadrao",
-      .Estado = "",
-      .Datas = Periodo::MesInicial,
-      .Cursores = {{.Nome = "nClientDataSetE110",
-                    .Origem = Fonte::Tabela,
-                    .Colunas = {{"CAMPO", ftString, 20, "T.CAMPO"},
-                                {"DESCRICAO", ftString, 200, "T.DESCRICAO"},
-                                {"VALOR", ftFloat, 0, "T.VALOR"}},
-                    .Filtro = "T.DATAINICIAL between :pDataInicial and :pDataFinal",
-                    .Ordem = "T.SEQ",
-                    .Tabela = "SPEDE110"},
-                   {.Nome = "nClientDataSetE116",
-                    .Origem = Fonte::Tabela,
-                    .Colunas = {{"CODIGOOBRIGACAO", ftString, 10, "T.CODIGOOBRIGACAO"},
-                                {"VALOR", ftFloat, 0, "T.VALOR"},
-                                {"DATAVENCIMENTO", ftDate, 0, "T.DATAVENCIMENTO"}},
-                    .Filtro = "T.DATAINICIAL between :pDataInicial and :pDataFinal",
-                    .Ordem = "T.SEQ",
-                    .Tabela = "SPEDE116"}},
-      .Parametros = {{"pTipoApuracao", "1"}, {"pIndSubApuracao", "1"}}};
-  return m;
-}
-
-QUADRO_REGISTRAR(SPEDPadrao);
 
 const Modulo& OutrosEstados() {
   static const Modulo m{

@@ -85,6 +85,9 @@ void TMonthlyClosingMap::LiberarEstaduais() {
                   &FDMISSQN, &FDMSubstTrib})
     m->reset();
   for (auto* c : {&curDebitoMunicipal, &curDebitoEstadual, &curOutraOperacaoOutros, &curOutraOperacaoST}) c->reset();
+  for (auto* c : {&curOutraOperacaoRS, &curOutraOperacaoRSSimples, &curOutraOperacaoSC, &curOutraOperacaoPR,
+                  &curTotalICMSPR, &curPeriodoICMSMT})
+    c->reset();
 }
 
 // --- SPED standard statement ---
@@ -95,7 +98,8 @@ void TMonthlyClosingMap::ImprimirDemonstrativoSPEDPadrao() {
   p->Param("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
   p->Param("pCodigoEstab")->SetAsInteger(FCodigoEstab);
   p->Param("pTipoApuracao")->SetAsString("1");
-  p->Param("pIndSubApuracao")->SetAsString("1");
+  // The statement's module reads "0" as the establishment's own assessment (another value: a sub-assessment's).
+  p->Param("pIndSubApuracao")->SetAsString("0");
   p->Param("pDataInicial")->SetAsDate(FDataInicial);
   if (Nutil::EhHttpExe() && !Nfissfuncoes_u::ExisteApuracaoPeriodo(FCodigoEmpresa, FCodigoEstab, 1, FDataInicial,
                                                                     FDataFinal))

@@ -67,12 +67,10 @@ TEST_P(StateTest, SpedStandardAndTaxSubstitutionByState) {
   Operacao(17005, "Por saídas com débito do imposto");
   TotalICMS("SP", 1, 1, 17005, 900);
   Exec(
-      "insert into SPEDE110 (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SEQ, CAMPO, DESCRICAO, VALOR) values (1, 1, "
-      "'2026-01-01', 1, 'VL_TOT_DEBITOS', 'Total dos débitos', 1000), (1, 1, '2026-01-01', 2, 'VL_ICMS_RECOLHER', "
-      "'ICMS a recolher', 300)");
-  Exec(
-      "insert into SPEDE116 (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SEQ, CODIGOOBRIGACAO, VALOR, DATAVENCIMENTO) "
-      "values (1, 1, '2026-01-01', 1, '000', 300, '2026-02-20')");
+      "insert into SPEDAPURACAOICMS (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, INDSUBAPURACAO, REGISTRO, SEQ, CODIGO, "
+      "DESCRICAO, VALOR, DATA1) values (1, 1, '2026-01-01', '0', 'E110', 1, 'VL_TOT_DEBITOS', 'Total dos débitos', "
+      "1000, null), (1, 1, '2026-01-01', '0', 'E110', 2, 'VL_ICMS_RECOLHER', 'ICMS a recolher', 300, null), (1, 1, "
+      "'2026-01-01', '0', 'E116', 1, '000', null, 300, '2026-02-20')");
   for (const auto& [codigo, descr] : {std::pair{1010, "ST retido"}, std::pair{1013, "ST a recolher"},
                                       std::pair{1014, "ST antecipado"}, std::pair{1020, "Base de trabalho"},
                                       std::pair{1001, "Estorno de ST"}})
@@ -106,7 +104,7 @@ TEST_P(StateTest, SpedStandardAndTaxSubstitutionByState) {
   EXPECT_TRUE(Tem(Titulos(rpa), "IMPOSTOS ESTADUAIS - ICMS - SUBSTITUIÇÃO TRIBUTÁRIA"));
   // Without E110 rows the statement prints nothing, E116 included.
   Exec("update OPCAOICMSSP set REGIMEAPURACAO = 4");
-  Exec("delete from SPEDE110");
+  Exec("delete from SPEDAPURACAOICMS where REGISTRO = 'E110'");
   const Impressao vazio = Janeiro("1", "1");
   EXPECT_FALSE(Tem(Titulos(vazio), "IMPOSTOS ESTADUAIS - ICMS/SP - SIMPLES"));
   EXPECT_EQ(vazio.Quantas(29), 0);
