@@ -88,7 +88,7 @@ void TDipjIpiStatement::ImprimirFicha(TnClientDataSet* ficha, int cabecalho) {
 
 void TDipjIpiStatement::ImprimirInterno() {
   TnpqPowerParam* params = Rep()->GetParams();
-  // A named instance of the host's table: released here, the Part's module never was.
+  // A named instance of the host's table: released at the end, whatever happens.
   TnDMPowerParam* modulo = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDM("TnFisDPGerarDIPJIPI", nullptr, ""));
   struct Limpeza {
     TnDMPowerParam*& M;

@@ -136,7 +136,8 @@ void TSpedPisCofinsCreditBalance::ImprimirInterno() {
                " BETWEEN :pDataIni AND :pDataFim";
   if (FImposto != 3) sql += " AND T.IMPOSTO = " + IntToStr(FImposto);
   if (FOrigem != 3) sql += " AND T.ORIGCRED = " + IntToStr(FOrigem);
-  sql += " ORDER BY " + data + ", T.IMPOSTO, T.CODCRED";
+  // Ties broken by origin, period and sequence: the same order on every engine.
+  sql += " ORDER BY " + data + ", T.IMPOSTO, T.CODCRED, T.ORIGCRED, T.PERAPUCRED, T.SEQ";
 
   for (; !main->Eof(); main->Next()) {
     cdsDados.reset(Nutildb::ExecutarSQL(
