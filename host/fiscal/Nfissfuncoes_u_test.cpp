@@ -80,9 +80,9 @@ TEST(CFOPLists, ExportAndFilters) {
   EXPECT_FALSE(EhCFOPExportacao("5101"));
   EXPECT_FALSE(EhCFOPExportacao(""));
   EXPECT_EQ(MontarFiltroCFOP({"5102", "5.405", "6102"}, 1, "C.CODIGOCFOP"), "C.CODIGOCFOP in (5102,5405)");
-  EXPECT_EQ(MontarFiltroCFOP({"5102", "6102"}, "CODIGOCFOP"), "CODIGOCFOP in (5102,6102)");
-  EXPECT_EQ(MontarFiltroCFOP({}, "CODIGOCFOP"), "1 = 0");
-  EXPECT_THROW(MontarFiltroCFOP({"5102", "1) or (1=1"}, "CODIGOCFOP"), EConvertError);
+  EXPECT_EQ(MontarFiltroCFOP(std::vector<String>{"5102", "6102"}, "CODIGOCFOP"), "CODIGOCFOP in (5102,6102)");
+  EXPECT_EQ(MontarFiltroCFOP(std::vector<String>{}, "CODIGOCFOP"), "1 = 0");
+  EXPECT_THROW(MontarFiltroCFOP(std::vector<String>{"5102", "1) or (1=1"}, "CODIGOCFOP"), EConvertError);
   EXPECT_EQ(MontarFiltroOperacao({170001, 170004}), "170001,170004");
   EXPECT_EQ(MontarFiltroOperacao({}), "");
 }
@@ -362,3 +362,12 @@ TEST_P(FiscalDb, StateOptionsOfTheLaterBooksInForceAtTheReferenceDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FiscalDb, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
+
+TEST(LstCSTCxIPI, FourteenCodesInOrder) {
+  const std::vector<String>& l = Nfissconsts::LstCSTCxIPI();
+  ASSERT_EQ(l.size(), 14u);
+  EXPECT_EQ(l.front().substr(0, 2), "00");
+  EXPECT_EQ(l[7], "50 - Saída Tributada");
+  EXPECT_EQ(l.back().substr(0, 2), "99");
+  for (size_t i = 1; i < l.size(); ++i) EXPECT_LT(l[i - 1].substr(0, 2), l[i].substr(0, 2));
+}
