@@ -880,7 +880,8 @@ CREATE TABLE TOTALSUBTRIBUT (
 );
 
 -- State tax debits of an establishment (payments due, with their origin and, when entered, their due date and the
--- interest and fine expected on it, which a payment document takes when it does not compute them).
+-- interest and fine expected on it, which a payment document takes when it does not compute them). DATAFINAL: the
+-- end of the period the debit is for, when entered.
 CREATE TABLE DEBITOESTADUAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,
@@ -896,6 +897,7 @@ CREATE TABLE DEBITOESTADUAL (
   DATAVENCIMENTO DATE,
   PREVVALORJUROS DOUBLE PRECISION,
   PREVVALORMULTA DOUBLE PRECISION,
+  DATAFINAL DATE,
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ)
 );
 

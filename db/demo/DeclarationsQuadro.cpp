@@ -5,7 +5,8 @@
 // party's state (no state of its own). ES: the DOT items 47600 to 47670 of 1/10 (Vitória) for January to March 2026
 // in TOTALICMSES, two of them zero, those of rural production, private persons, electricity and communication
 // detailed by ES municipality (detail rows SEQ 1 on, summing to the item). It adds rows only, from a random stream
-// of its own.
+// of its own. RJ: the DECLAN-IPM items of 2/8 (Rio de Janeiro) for the whole of 2026 in TOTALICMSRJ (58600 to 58739:
+// identification texts, then the summaries and the value-added adjustment by month, subtitles classified "0").
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,48 @@ void DotES(TnDMConexao& conn, Rng& rng) {
   }
 }
 
+const ItemOperacao kItensDECLAN[] = {
+    {58600, "Tipo de declaração"},
+    {58601, "Regime de apuração"},
+    {58602, "Código de atividade (CNAE)"},
+    {58620, "Entradas", "0"},
+    {58621, "Entradas do estado"},
+    {58622, "Entradas de outros estados"},
+    {58623, "Entradas do exterior"},
+    {58630, "Saídas", "0"},
+    {58631, "Saídas para o estado"},
+    {58632, "Saídas para outros estados"},
+    {58633, "Saídas para o exterior"},
+    {58660, "Mercadorias", "0"},
+    {58661, "Estoque inicial"},
+    {58662, "Estoque final"},
+    {58663, "Compras de mercadorias"},
+    {58700, "Ajustes", "0"},
+    {58701, "Prestações de serviços de transporte"},
+    {58702, "Outras exclusões"},
+};
+
+constexpr int kEmpresaRJ = 2, kRio = 8;
+
+void DeclanRJ(TnDMConexao& conn, Rng& rng) {
+  InserirItens(conn, kItensDECLAN);
+  TotaisICMS tot(conn, "RJ", kEmpresaRJ, kRio, 2026);
+  tot.Add(12, 0, 58600, 0, "Original");
+  tot.Add(12, 0, 58601, 0, "Normal");
+  tot.Add(12, 0, 58602, 0, "4639-7/01");
+  for (int mes = 1; mes <= 12; ++mes)
+    for (const ItemOperacao& i : kItensDECLAN) {
+      if (i.Codigo < 58620) continue;
+      if (i.Classif) {  // a subtitle: a row of its own, without amount
+        if (mes == 1) tot.Add(mes, 0, i.Codigo, 0);
+        continue;
+      }
+      if (i.Codigo == 58661 && mes != 1) continue;
+      if (i.Codigo == 58662 && mes != 12) continue;
+      tot.Add(mes, 0, i.Codigo, rng.Int(i.Codigo >= 58700 ? 10000 : 500000, i.Codigo >= 58700 ? 300000 : 9000000));
+    }
+}
+
 }  // namespace
 
 void DeclarationsQuadro(TnDMConexao& conn, int scale) {
@@ -110,6 +153,7 @@ void DeclarationsQuadro(TnDMConexao& conn, int scale) {
   SubstituicaoTributaria(conn, rng, true);
   SubstituicaoTributaria(conn, rng, false);
   DotES(conn, rng);
+  DeclanRJ(conn, rng);
 }
 
 }  // namespace fisdb::demo

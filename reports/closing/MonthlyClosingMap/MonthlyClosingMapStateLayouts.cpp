@@ -52,6 +52,9 @@ void TMonthlyClosingMap::ImprimirICMSSP() {
   if (c->IsEmpty()) return;
   RepParam("RSubTitulo", "APURAÇÃO DO ICMS / SP");
   RepPrintSection(10);
+  // The column titles are a heading section of their own, so that a page the rows run on to repeats them.
+  FDetalheCabecalho = 44;
+  RepPrintSection(44);
   auto linha = [&](const String& r1, const String& r2, const String& r4) {
     RepParam("R1", r1);
     RepParam("R2", r2);
@@ -59,7 +62,6 @@ void TMonthlyClosingMap::ImprimirICMSSP() {
     RepParam("R4", r4);
     RepPrintSection(29);
   };
-  linha("Classificação", "Descrição", "Valor");
   TField* codigo = c->FieldByName("CodigoOperacao");
   TField* descricao = c->FieldByName("Descricao");
   TField* valor = c->FieldByName("Valor");
@@ -204,6 +206,7 @@ void TMonthlyClosingMap::ImprimirICMSPE() {
   EscolherModuloPE();
   RepParam("RSubTitulo", "IMPOSTOS ESTADUAIS - ICMS/PE  - " + FModeloPE);
   if (!ExistePeriodoApurado(1)) return;
+  FDetalheCabecalho = 12;
   // Without an assessment model no module was ever chosen: the title alone says so.
   if (!FDMICMSPE) {
     RepPrintSection(10);
@@ -256,7 +259,9 @@ void TMonthlyClosingMap::ImprimirICMSAL() {
   TnDMPowerParam& m = ExecutarModuloEstado(FDMICMSAL, "TnFisDPGerarDACAL");
   bool regimePendente = true, titulosReceitaPendentes = true;
   RepParam("RTexto", "");
-  // The value column's caption is blank in this block only.
+  // A page the block runs on to repeats its title over a blank heading: the value column's caption is blank in
+  // this block only.
+  FDetalheCabecalho = 12;
   LabelsGuardados guardados(Rep(), {"etiqueta22"});
   Rep()->SetObjCaption("etiqueta22", "");
   auto titulo = [&]() {

@@ -162,8 +162,8 @@ TEST_P(StateTest, EachEstablishmentPrintsItsOwnStateBlock) {
   EXPECT_TRUE(Tem(titulos, "APURAÇÃO DO ICMS / SP")) << ::testing::PrintToString(titulos);
   EXPECT_TRUE(Tem(titulos, "IMPOSTOS ESTADUAIS - ICMS/CE"));
   // SP: every row, the one without a classification with an empty value.
-  EXPECT_EQ(p.Linhas(29, 4), (Lista{"Classificação|Descrição||Valor", "17005|Por saídas||900,00",
-                                    "17010|Observação sem valor||"}));
+  EXPECT_EQ(p.Quantas(44), 1);
+  EXPECT_EQ(p.Linhas(29, 4), (Lista{"17005|Por saídas||900,00", "17010|Observação sem valor||"}));
   const Lista r1 = p.Valores(13, "R1");
   EXPECT_TRUE(Tem(r1, "Por saídas"));
   EXPECT_FALSE(Tem(r1, "Outros débitos"));
