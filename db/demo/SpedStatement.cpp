@@ -1,7 +1,7 @@
 // The demo office's part for the standard SPED ICMS statement: company 3's Manaus branch (3/9, AM) with its
 // documents of March 2026 (two exits and an entry with ICMS, an exit's presumed-credit adjustment), the month's
-// E110, E111, E115 and E116 as the office recorded them, and two sub-assessments (indicators 3 and 4) with their
-// 1920 to 1926 rows. It adds rows only, from a random stream of its own.
+// E110 and E116 (SPEDE110, SPEDE116), E111 and E115 as the office recorded them, and two sub-assessments (indicators 3
+// and 4) with their 1920 to 1926 rows. It adds rows only, from a random stream of its own.
 #include <memory>
 
 #include "db/Database.h"
@@ -97,30 +97,38 @@ void SpedStatement(TnDMConexao& conn, int /*scale*/) {
   Inserter reg(conn, "SPEDAPURACAOICMS",
                {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "INDSUBAPURACAO", "REGISTRO", "SEQ", "CODIGO",
                 "DESCRICAO", "VALOR", "DATA1", "DATA2"});
+  Inserter e110(conn, "SPEDE110",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "SEQ", "CAMPO", "DESCRICAO", "VALOR"});
+  Inserter e116(conn, "SPEDE116",
+                {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "SEQ", "CODIGOOBRIGACAO", "VALOR", "DATAVENCIMENTO"});
   const TDateTime mes = Day(kDemoYear, 3, 1);
+  // The establishment's own E110 in SPEDE110, a sub-assessment's 1920 under its indicator.
   auto linhas = [&](const char* indicador, Cents deb, Cents cred, Cents ajusteCred) {
     const Cents recolher = deb - cred - ajusteCred > 0 ? deb - cred - ajusteCred : 0;
     const struct {
       const char* Campo;
       const char* Descricao;
       Cents Valor;
-    } e110[] = {{"02", "Valor total dos débitos por saídas e prestações com débito do imposto", deb},
-                {"06", "Valor total dos créditos por entradas e aquisições com crédito do imposto", cred},
-                {"07", "Valor total dos ajustes a crédito decorrentes do documento fiscal", ajusteCred},
-                {"11", "Valor do saldo devedor apurado", recolher},
-                {"13", "Valor total do ICMS a recolher", recolher}};
+    } campos[] = {{"02", "Valor total dos débitos por saídas e prestações com débito do imposto", deb},
+                  {"06", "Valor total dos créditos por entradas e aquisições com crédito do imposto", cred},
+                  {"07", "Valor total dos ajustes a crédito decorrentes do documento fiscal", ajusteCred},
+                  {"11", "Valor do saldo devedor apurado", recolher},
+                  {"13", "Valor total do ICMS a recolher", recolher}};
     int seq = 0;
-    for (const auto& c : e110)
-      reg.Add({kEmpresa, kManaus, mes, indicador, "E110", ++seq, c.Campo, c.Descricao, Money(c.Valor), Null, Null});
+    for (const auto& c : campos) {
+      if (indicador)
+        reg.Add({kEmpresa, kManaus, mes, indicador, "E110", ++seq, c.Campo, c.Descricao, Money(c.Valor), Null, Null});
+      else
+        e110.Add({kEmpresa, kManaus, mes, ++seq, c.Campo, c.Descricao, Money(c.Valor)});
+    }
     return recolher;
   };
-  const Cents recolher = linhas("0", debitos, creditos, presumido);
+  const Cents recolher = linhas(nullptr, debitos, creditos, presumido);
   reg.Add({kEmpresa, kManaus, mes, "0", "E111", 1, "AM020003", "Crédito presumido - Zona Franca de Manaus",
            Money(presumido), Null, Null});
   reg.Add({kEmpresa, kManaus, mes, "0", "E115", 1, "AM000001", "Valor das operações incentivadas no mês",
            Money(debitos * 5), Null, Null});
-  reg.Add(
-      {kEmpresa, kManaus, mes, "0", "E116", 1, "000", "ICMS a recolher", Money(recolher), Day(kDemoYear, 4, 10), mes});
+  e116.Add({kEmpresa, kManaus, mes, 1, "000", Money(recolher), Day(kDemoYear, 4, 10)});
 
   Inserter ind(conn, "INDSUBAPURACAOEMPRESA", {"CODIGOEMPRESA", "CODIGOESTAB", "INDICADOR", "DESCRICAOCOMPLEMENTAR"});
   ind.Add({kEmpresa, kManaus, "3", "Operações incentivadas - Lei 2.826/2003"});

@@ -8,11 +8,12 @@ CREATE TABLE INDSUBAPURACAOEMPRESA (
   PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, INDICADOR)
 );
 
--- The ICMS assessment of a month as the SPED fiscal file carries it, per establishment and sub-assessment
--- (INDSUBAPURACAO '0' the establishment's own, else the indicator): REGISTRO 'E110' the assessment's fields (CODIGO
--- the field number), 'E111' its adjustments, 'E115' the declaratory values (CODIGO the adjustment or information
--- code), 'E116' the obligations (CODIGO the obligation code, DATA1 the due date, DATA2 the reference month). The
--- sub-assessment's registers 1920, 1921, 1925 and 1926 are the same rows under its indicator.
+-- The ICMS assessment registers of a month as the SPED fiscal file carries them, beside the establishment's own E110
+-- and E116 (SPEDE110, SPEDE116): per establishment and indicator (INDSUBAPURACAO '0' the establishment's own
+-- assessment, else a sub-assessment's indicator), REGISTRO 'E111' the adjustments, 'E115' the declaratory values
+-- (CODIGO the adjustment or information code) and, for a sub-assessment (its registers 1920 to 1926), 'E110' its
+-- fields (CODIGO the field number) and 'E116' its obligations (CODIGO the obligation code, DATA1 the due date,
+-- DATA2 the reference month).
 CREATE TABLE SPEDAPURACAOICMS (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,

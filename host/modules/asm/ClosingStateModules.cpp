@@ -2,7 +2,7 @@
 // - "TnFisDPDemonstrativoSPEDPadrao": the SPED registers E110 (assessment values: field, text, amount) and E116
 //   (obligations: code, amount, due date) of the month, as the office stored them in SPEDE110 and SPEDE116; the
 //   module computes nothing. "pTipoApuracao" and "pIndSubApuracao" are taken and kept for its callers: the tables
-//   hold the main assessment ("1", "1") only.
+//   hold the main assessment ("1", "1") only. The standard SPED statement reads more of it (below).
 // - "TnFisDPGerarICMSOutrosEstados": the ICMS of the states without a table of their own, items 1598 to 1609 of
 //   TOTALICMSOUTROS (1598 to 1603 debits, 1604 to 1607 credits, 1608 and 1609 balances) as description/value lines
 //   under the titles of their groups (SEQ null), summed over the range.
@@ -15,6 +15,65 @@ namespace {
 
 using namespace quadro;
 
+// The ICMS summary of a side's lines (LCTOFISENTCFOP or LCTOFISSAICFOP) of the month by rate and CFOP, documents
+// not cancelled.
+Cursor ResumoICMS(const char* nome, const char* tabela, const char* filtro) {
+  return {.Nome = nome,
+          .Origem = Fonte::Tabela,
+          .Colunas = {{"ALIQUOTA", ftFloat, 0, "T.ALIQIMPOSTO", "Alíquota"},
+                      {"CODIGOCFOP", ftInteger, 0, "T.CODIGOCFOP", "CFOP"},
+                      {"VALORCONTABIL", ftFloat, 0, "sum(T.VALORCONTABIL)", "Valor Operação"},
+                      {"BASECALCULO", ftFloat, 0, "sum(T.BASEIMPOSTO)", "Base Cálculo"},
+                      {"VALORICMS", ftFloat, 0, "sum(T.VALORIMPOSTO)", "Valor ICMS"},
+                      {"ISENTASOUTRAS", ftFloat, 0, "sum(T.ISENTASIMPOSTO + T.OUTRASIMPOSTO)", "Isentas/Outras"}},
+          .Filtro = filtro,
+          .Agrupar = "T.ALIQIMPOSTO, T.CODIGOCFOP",
+          .Ordem = "T.ALIQIMPOSTO, T.CODIGOCFOP",
+          .Tabela = tabela};
+}
+
+// The document adjustments (SPEDAJUSTEDOCUMENTO) of a side of the month by code.
+Cursor ResumoAjustes(const char* nome, const char* filtro) {
+  return {.Nome = nome,
+          .Origem = Fonte::Tabela,
+          .Colunas = {{"CODAJUSTE", ftString, 10, "T.CODAJUSTE", "Código Ajuste"},
+                      {"DESCRICAO", ftString, 200, "min(T.DESCRICAO)", "Descrição"},
+                      {"BASECALCULO", ftFloat, 0, "sum(T.BASECALCULO)", "Base Cálculo"},
+                      {"VALORICMS", ftFloat, 0, "sum(T.VALORICMS)", "Valor ICMS"},
+                      {"OUTROSVALORES", ftFloat, 0, "sum(T.OUTROSVALORES)", "Outros Valores"}},
+          .Filtro = filtro,
+          .Agrupar = "T.CODAJUSTE",
+          .Ordem = "T.CODAJUSTE",
+          .Tabela = "SPEDAJUSTEDOCUMENTO"};
+}
+
+// The rows of a register of SPEDAPURACAOICMS of the month: (code, description, value), for E115's 1925 (code, value,
+// description), for E116's 1926 (code, value, due date, reference).
+Cursor Registro(const char* nome, const char* filtro, const char* rotuloCodigo, int forma = 0) {
+  const Coluna codigo{"CODIGO", ftString, 20, "T.CODIGO", rotuloCodigo};
+  const Coluna descricao{"DESCRICAO", ftString, 200, "T.DESCRICAO", "Descrição"};
+  const Coluna valor{"VALOR", ftFloat, 0, "T.VALOR", "Valor"};
+  std::vector<Coluna> colunas = {codigo, descricao, valor};
+  if (forma == 1) colunas = {codigo, valor, descricao};
+  if (forma == 2)
+    colunas = {
+        codigo, valor, {"DATA1", ftDate, 0, "T.DATA1", "Vencimento"}, {"DATA2", ftDate, 0, "T.DATA2", "Referência"}};
+  return {.Nome = nome,
+          .Origem = Fonte::Tabela,
+          .Colunas = colunas,
+          .Filtro = filtro,
+          .Ordem = "T.SEQ",
+          .Tabela = "SPEDAPURACAOICMS"};
+}
+
+#define SPED_MES "T.DATAINICIAL between :pDataInicial and :pDataFinal"
+#define SPED_LINHAS(L)                                                                                                \
+  "T.DATALCTOFIS between :pDataInicial and :pDataFinal and T.TIPOIMPOSTO = 1 and not exists (select 1 from LCTOFIS" L \
+  " N where N.CODIGOEMPRESA = T.CODIGOEMPRESA and N.CHAVELCTOFIS" L " = T.CHAVELCTOFIS" L " and N.CANCELADA = '1')"
+
+// The standard SPED statement reads, beside E110 and E116 of the establishment's own assessment: the ICMS and
+// adjustment summaries of the month, E111 and E115 (SPEDAPURACAOICMS under indicator "0"), and the registers 1920 to
+// 1926 of the sub-assessment "pIndSubApuracao" (SPEDAPURACAOICMS under that indicator).
 const Modulo& SPEDPadrao() {
   static const Modulo m{
       .Classe = "TnFisDPDemonstrativoSPEDPadrao",
@@ -22,20 +81,41 @@ const Modulo& SPEDPadrao() {
       .Datas = Periodo::MesInicial,
       .Cursores = {{.Nome = "nClientDataSetE110",
                     .Origem = Fonte::Tabela,
-                    .Colunas = {{"CAMPO", ftString, 20, "T.CAMPO"},
-                                {"DESCRICAO", ftString, 200, "T.DESCRICAO"},
-                                {"VALOR", ftFloat, 0, "T.VALOR"}},
+                    .Colunas = {{"CAMPO", ftString, 20, "T.CAMPO", "Campo"},
+                                {"DESCRICAO", ftString, 200, "T.DESCRICAO", "Descrição"},
+                                {"VALOR", ftFloat, 0, "T.VALOR", "Valor"}},
                     .Filtro = "T.DATAINICIAL between :pDataInicial and :pDataFinal",
                     .Ordem = "T.SEQ",
                     .Tabela = "SPEDE110"},
                    {.Nome = "nClientDataSetE116",
                     .Origem = Fonte::Tabela,
-                    .Colunas = {{"CODIGOOBRIGACAO", ftString, 10, "T.CODIGOOBRIGACAO"},
-                                {"VALOR", ftFloat, 0, "T.VALOR"},
-                                {"DATAVENCIMENTO", ftDate, 0, "T.DATAVENCIMENTO"}},
+                    .Colunas = {{"CODIGOOBRIGACAO", ftString, 10, "T.CODIGOOBRIGACAO", "Código Obrigação"},
+                                {"VALOR", ftFloat, 0, "T.VALOR", "Valor"},
+                                {"DATAVENCIMENTO", ftDate, 0, "T.DATAVENCIMENTO", "Vencimento"}},
                     .Filtro = "T.DATAINICIAL between :pDataInicial and :pDataFinal",
                     .Ordem = "T.SEQ",
-                    .Tabela = "SPEDE116"}},
+                    .Tabela = "SPEDE116"},
+                   ResumoICMS("nClientDataSetResumoICMSEnt", "LCTOFISENTCFOP", SPED_LINHAS("ENT")),
+                   ResumoICMS("nClientDataSetResumoICMSSai", "LCTOFISSAICFOP", SPED_LINHAS("SAI")),
+                   ResumoAjustes("nClientDataSetResumoAjustesEnt",
+                                 "T.DATALCTOFIS between :pDataInicial and :pDataFinal and T.LADO = 'E'"),
+                   ResumoAjustes("nClientDataSetResumoAjustesSai",
+                                 "T.DATALCTOFIS between :pDataInicial and :pDataFinal and T.LADO = 'S'"),
+                   Registro("nClientDataSetE111", SPED_MES " and T.INDSUBAPURACAO = '0' and T.REGISTRO = 'E111'",
+                            "Código Ajuste"),
+                   Registro("nClientDataSetE115", SPED_MES " and T.INDSUBAPURACAO = '0' and T.REGISTRO = 'E115'",
+                            "Código Informação"),
+                   Registro("nClientDataSetReg1920",
+                            SPED_MES " and T.INDSUBAPURACAO = :pIndSubApuracao and T.REGISTRO = 'E110'", "Campo"),
+                   Registro("nClientDataSetReg1921",
+                            SPED_MES " and T.INDSUBAPURACAO = :pIndSubApuracao and T.REGISTRO = 'E111'",
+                            "Código Ajuste"),
+                   Registro("nClientDataSetReg1925",
+                            SPED_MES " and T.INDSUBAPURACAO = :pIndSubApuracao and T.REGISTRO = 'E115'",
+                            "Código Informação", 1),
+                   Registro("nClientDataSetReg1926",
+                            SPED_MES " and T.INDSUBAPURACAO = :pIndSubApuracao and T.REGISTRO = 'E116'",
+                            "Código Obrigação", 2)},
       .Parametros = {{"pTipoApuracao", "1"}, {"pIndSubApuracao", "1"}}};
   return m;
 }
@@ -86,8 +166,7 @@ const Modulo& SE() {
                         .Estado = "SE",
                         .Datas = Periodo::PeriodoApurado,
                         .Cursores = {ListaSE("cdsDebitosImposto", 28000, 28029),
-                                     ListaSE("cdsCreditosImposto", 28030, 28059),
-                                     ListaSE("cdsSaldo", 28060, 28099)}};
+                                     ListaSE("cdsCreditosImposto", 28030, 28059), ListaSE("cdsSaldo", 28060, 28099)}};
   return m;
 }
 

@@ -577,6 +577,8 @@ void TnFisDPQuadro::Carregar(const Cursor& c, TDateTime ini, TDateTime fim) {
                                    {"PCODIGOESTAB", Variant(Integer("pCodigoEstab"))},
                                    {"PDATAINICIAL", Variant(ini)},
                                    {"PDATAFINAL", Variant(fim)}};
+  // The module's own parameters, as text, for a filter that names them (always bound, never spliced).
+  for (const auto& [nome, padrao] : FDecl.Parametros) values.emplace(UpperCase(nome), Variant(Trim(Param(nome))));
   const String sql = Consulta(c, c.PorMes || c.PorPeriodoApurado);
   std::unique_ptr<TnClientDataSet> src(Nutildb::ExecutarSQL(sql, quadro_internal::ValoresPorNome(sql, values)));
 

@@ -234,6 +234,67 @@ TEST_P(StateTest, PeModelChoosesModuleAndTitle) {
   }
 }
 
+// --- AL ---
+
+// With no description group and an obligation of the month, AL prints its regime title, a blank title, the
+// revenue-code titles, the group line and the obligation; its blanked value caption is back after the block.
+TEST_P(StateTest, AlRegimeAndRevenueCodeTitles) {
+  Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('AL', 'AL', '1')");
+  Estab(1, 6, "FILIAL MACEIO", "AL", "240123456", "");
+  Exec(
+      "insert into OPCAOICMSAL (CODIGOEMPRESA, CODIGOESTAB, DATAICMSAL, APURAICMSAL, REGIMEAPURACAO) values (1, 6, "
+      "'2025-01-01', '1', 1)");
+  Periodo(1, 6, 1, "2026-01-01", "2026-01-31");
+  Exec(
+      "insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
+      "CHAVEORIGEM, VALORDEBITO, DATAVENCIMENTO) values (1, 6, '2026-01-31', 1, 77, 1, 'AL', 500, '2026-02-09')");
+  closingtest::Mapa m;
+  const String legenda = m.rep.LabelByName("etiqueta22")->Caption();
+  m.Rodar([&](TestMap& t) {
+    t.Preparar(1, 6, "AL", EncodeDate(2026, 1, 1));
+    t.ImprimirICMSAL();
+  });
+  const Impressao p = m.Impresso();
+  EXPECT_EQ(p.Valores(10, "RSubTitulo"), (Lista{"IMPOSTOS ESTADUAIS - ICMS/AL - REGIME NORMAL", ""}));
+  EXPECT_EQ(p.Linhas(13, 2),
+            (Lista{"Código Receita|Valor", "   Obrigações Fiscais Apuradas|", "       77|500,00"}));
+  EXPECT_EQ(m.rep.LabelByName("etiqueta22")->Caption(), legenda);
+}
+
+// --- PA ---
+
+// A PA listing closes with its line only from two lines on; the annex prints ICMS, refund and total in its moved
+// columns and puts the labels back, "Etiqueta139" taking the earlier place of "Etiqueta76".
+TEST_P(StateTest, PaListingsAndAnnex) {
+  Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('PA', 'PA', '1')");
+  Estab(1, 7, "FILIAL BELEM", "PA", "151234567", "");
+  Periodo(1, 7, 1, "2026-01-01", "2026-01-31");
+  Operacao(4300, "Por saídas");
+  Operacao(4371, "Por entradas");
+  Operacao(4372, "Outros créditos");
+  Operacao(4500, "ICMS normal");
+  TotalICMS("PA", 1, 7, 4300, 100);
+  TotalICMS("PA", 1, 7, 4371, 60);
+  TotalICMS("PA", 1, 7, 4372, 5);
+  TotalICMS("PA", 1, 7, 4500, 40);
+  TotalICMS("PA", 1, 7, 4500, 3, 1);
+  closingtest::Mapa m;
+  const int left76 = m.rep.LabelByName("Etiqueta76")->Left();
+  const int left75 = m.rep.LabelByName("Etiqueta75")->Left(), width75 = m.rep.LabelByName("Etiqueta75")->Width();
+  m.Rodar([&](TestMap& t) {
+    t.Preparar(1, 7, "PA", EncodeDate(2026, 1, 1));
+    t.ImprimirICMSPA();
+  });
+  const Impressao p = m.Impresso();
+  EXPECT_EQ(Titulos(p), (Lista{"DÉBITOS DO IMPOSTO", "CRÉDITOS DO IMPOSTO", "IMPOSTO DEVIDO NO MÊS"}));
+  EXPECT_EQ(p.Quantas(9), 2);  // the credits and the annex
+  EXPECT_EQ(p.Linhas(17, 5), (Lista{"ICMS normal||40,00|3,00|43,00"}));
+  EXPECT_EQ(m.rep.LabelByName("Etiqueta76")->Left(), left76);
+  EXPECT_EQ(m.rep.LabelByName("Etiqueta139")->Left(), left76);
+  EXPECT_EQ(m.rep.LabelByName("Etiqueta75")->Left(), left75);
+  EXPECT_EQ(m.rep.LabelByName("Etiqueta75")->Width(), width75);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StateTest, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 

@@ -107,7 +107,9 @@ class TestMap : public TMonthlyClosingMap {
   using TMonthlyClosingMap::LiberarObjetos;
   using TMonthlyClosingMap::NomeColunaMes;
   // The state section.
+  using TMonthlyClosingMap::ImprimirICMSAL;
   using TMonthlyClosingMap::ImprimirICMSMS;
+  using TMonthlyClosingMap::ImprimirICMSPA;
   using TMonthlyClosingMap::ImprimirICMSPE;
   // The month of an establishment as the run prepares it: its company's establishments, whether it speaks for
   // the company, the options in force.

@@ -84,6 +84,31 @@ TEST_P(ExitWithheldPaidEntries, ToBeReceivedViewCountsEarlierReceiptsAndSkipsWha
                    "Total do Período 01/02/2026 a 31/03/2026|30,00"}));
 }
 
+TEST_P(ExitWithheldPaidEntries, AnotherCompanyStartsOnePageBeforeItsFirstTax) {
+  db->Exec(R"(
+insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, NUMERONF,
+  ESPECIENF, SERIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (2, 50, 1, 1, 'PR', '2026-02-02', 7, 'NFSE', 'U',
+  '1', 1000, '0');
+insert into LCTOFISSAIRETIDO (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, DATALCTOFIS, VALORIRRF, VALORPIS,
+  DATAPREVIRRFIRPJ, DATAPREVPISCOFINSCSLL) values (2, 50, 1, '2026-02-02', 15, 6.5, '2026-02-20', '2026-02-20');
+insert into LCTOFISSAIRETIDOPAGAMENTO (CODIGOEMPRESA, CHAVELCTOFISSAI, TIPOIMPOSTO, SEQ, VALOR, BASECALCULO,
+  DATAPAGAMENTO) values (2, 50, 20, 1, 15, 1000, '2026-02-21'), (2, 50, 24, 1, 6.5, 1000, '2026-02-21');
+)");
+  auto r = Print({{"pCodigoEmpresa", ""},
+                  {"pCodigoEstab", ""},
+                  {"pDataInicial", "01/01/2026"},
+                  {"pDataFinal", "31/03/2026"},
+                  {"pTipoImposto", "20;24"},
+                  {"pTipoSituacao", "1"},
+                  {"pOrdenar", "1"}});
+  Lista trilha;
+  for (const String& t : r->Trilha())
+    if (t == "P" || t == "9") trilha.push_back(t);
+  // 1/1 (heading, IRRF, PIS), 1/2 (heading, IRRF), then a page for 2/1: its heading, IRRF, PIS.
+  EXPECT_EQ(trilha, (Lista{"P", "9", "9", "9", "9", "9", "P", "9", "9", "9"}));
+  EXPECT_EQ(r->Linhas(9, {"R13"}).back(), "PIS");
+}
+
 TEST_P(ExitWithheldPaidEntries, RefusalsAndTheIssqnReceiptControl) {
   EXPECT_EQ(
       Recusa({{"pDataFinal", "31/03/2026"}, {"pTipoImposto", "20;27"}, {"pTipoSituacao", "1"}, {"pOrdenar", "1"}}),

@@ -28,15 +28,17 @@ insert into SPEDAJUSTEDOCUMENTO (CODIGOEMPRESA, CODIGOESTAB, LADO, CHAVELCTOFIS,
   (1, 9, 'S', 100, 1, '2026-03-05', 'AM10000001', 'Crédito presumido', 1000, 30, 0);
 insert into SPEDAPURACAOICMS (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, INDSUBAPURACAO, REGISTRO, SEQ, CODIGO,
   DESCRICAO, VALOR, DATA1, DATA2) values
-  (1, 9, '2026-03-01', '0', 'E110', 1, '02', 'Valor total dos débitos', 690, null, null),
-  (1, 9, '2026-03-01', '0', 'E110', 2, '06', 'Valor total dos créditos', 84, null, null),
-  (1, 9, '2026-03-01', '0', 'E110', 3, '13', 'Valor total do ICMS a recolher', 606, null, null),
   (1, 9, '2026-03-01', '0', 'E111', 1, 'AM020001', 'Estorno de crédito', 12.5, null, null),
-  (1, 9, '2026-03-01', '0', 'E116', 1, '000', null, 606, '2026-04-09', '2026-03-01'),
   (1, 9, '2026-03-01', '3', 'E110', 1, '02', 'Débitos da sub-apuração', 50, null, null),
   (1, 9, '2026-03-01', '3', 'E115', 1, 'AM000001', 'Valor incentivado', 25, null, null),
-  (1, 9, '2026-03-01', '3', 'E116', 1, '090', null, 50, '2026-04-15', null),
-  (2, 1, '2026-03-01', '0', 'E110', 1, '02', 'Valor total dos débitos', 10, null, null);
+  (1, 9, '2026-03-01', '3', 'E116', 1, '090', null, 50, '2026-04-15', null);
+insert into SPEDE110 (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SEQ, CAMPO, DESCRICAO, VALOR) values
+  (1, 9, '2026-03-01', 1, '02', 'Valor total dos débitos', 690),
+  (1, 9, '2026-03-01', 2, '06', 'Valor total dos créditos', 84),
+  (1, 9, '2026-03-01', 3, '13', 'Valor total do ICMS a recolher', 606),
+  (2, 1, '2026-03-01', 1, '02', 'Valor total dos débitos', 10);
+insert into SPEDE116 (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SEQ, CODIGOOBRIGACAO, VALOR, DATAVENCIMENTO) values
+  (1, 9, '2026-03-01', 1, '000', 606, '2026-04-09');
 insert into INDSUBAPURACAOEMPRESA (CODIGOEMPRESA, CODIGOESTAB, INDICADOR, DESCRICAOCOMPLEMENTAR) values
   (1, 9, '3', 'Incentivo da Zona Franca'), (2, 1, '3', 'Fora do Amazonas');
 )");
@@ -69,13 +71,13 @@ TEST_P(SpedStandardStatement, SummariesRegistersAndSubAssessment) {
   EXPECT_EQ(r->Saidas(16, {"RValor0", "RValor1", "RValor2", "RValor3"}),
             (Lista{"02|Valor total dos débitos|690,00|", "06|Valor total dos créditos|84,00|",
                    "13|Valor total do ICMS a recolher|606,00|", "AM020001|Estorno de crédito|12,50|",
-                   "000|606,00|09/04/2026|01/03/2026", "02|Débitos da sub-apuração|50,00|",
-                   "AM000001|Valor incentivado|25,00|", "090|50,00|15/04/2026|"}));
+                   "000|606,00|09/04/2026|", "02|Débitos da sub-apuração|50,00|", "AM000001|Valor incentivado|25,00|",
+                   "090|50,00|15/04/2026|"}));
   // 1925 puts the value in the third column and the description in the second, and so its headings.
   EXPECT_EQ(r->Saidas(17, {"CTexto0", "CTexto1", "CTexto2", "CTexto3"}),
-            (Lista{"Campo|Descrição|Valor|", "Código Ajuste|Descrição|Valor|",
-                   "Código Obrigação|Valor|Vencimento|Referência", "Campo|Descrição|Valor|",
-                   "Código Informação|Descrição|Valor|", "Código Obrigação|Valor|Vencimento|Referência"}));
+            (Lista{"Campo|Descrição|Valor|", "Código Ajuste|Descrição|Valor|", "Código Obrigação|Valor|Vencimento|",
+                   "Campo|Descrição|Valor|", "Código Informação|Descrição|Valor|",
+                   "Código Obrigação|Valor|Vencimento|Referência"}));
   EXPECT_EQ(r->Values(8, "pInscrEstadual").front(), "Inscrição Estadual: 041234567");
 }
 
