@@ -194,6 +194,10 @@ TDateTime gAgora;
 TDateTime Now() { return gAgora == TDateTime() ? ::Now() : gAgora; }
 void FixarAgora(TDateTime instant) { gAgora = instant; }
 
+String PadCharLeft(const String& text, int width, char fill) { return PreencherEsquerda(text, width, fill); }
+
+double RoundValorBcd(double x, int decimals) { return RoundValor(x, decimals); }
+
 String PreencherEsquerda(const String& text, int width, char fill) {
   // Width in characters: the bytes that continue a UTF-8 character do not count.
   int chars = 0;

@@ -27,6 +27,9 @@ FISHOST_API String ValorParaFiltro(const TField* field, const String& op, bool w
 // Rounds half away from zero at `decimals` places, reading the value as its shortest decimal text
 // (2.675 -> 2.68, -2.675 -> -2.68).
 FISHOST_API double RoundValor(double x, int decimals = 2);
+// The rounding of running sums of amounts: as RoundValor, the value read as its decimal text, so that a sum of
+// two-decimal amounts rounds as the same sum written by hand (0.1 + 0.2 at 2 places is 0.30, 1.005 is 1.01).
+FISHOST_API double RoundValorBcd(double x, int decimals);
 // Drops the digits after `decimals` places, toward zero (0.29 stays 0.29).
 FISHOST_API double TruncDecimal(double x, int decimals = 2);
 
@@ -58,6 +61,8 @@ FISHOST_API std::unique_ptr<TStringList> PegarDefinicao(const TField* field);
 
 // The text with fill characters put before it up to width characters (a longer text stays whole).
 FISHOST_API String PreencherEsquerda(const String& text, int width, char fill);
+// The same padding under the name the product reports use.
+FISHOST_API String PadCharLeft(const String& text, int width, char fill);
 
 // True when the host runs unattended (cloud service, web process, `fisrep run --unattended` or no terminal):
 // reports then ask nothing and take the default path. Set by the runner.

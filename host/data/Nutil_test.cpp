@@ -311,3 +311,15 @@ TEST(NutilPreencher, FillsOnTheLeftUpToTheWidthInCharacters) {
   EXPECT_EQ(Nutil::PreencherEsquerda("123", 2, '0'), "123");
   EXPECT_EQ(Nutil::PreencherEsquerda("ção", 5, ' '), "  ção");
 }
+
+// Running sums of two-decimal amounts round as written; the product reports' padding.
+TEST(NutilCodes, RoundValorBcdAndPadCharLeft) {
+  double soma = 0;
+  for (int i = 0; i < 10; ++i) soma += 0.1;
+  EXPECT_EQ(Nutil::RoundValorBcd(soma, 2), 1.0);
+  EXPECT_EQ(Nutil::RoundValorBcd(1.005, 2), 1.01);
+  EXPECT_EQ(Nutil::RoundValorBcd(-2.675, 2), -2.68);
+  EXPECT_EQ(Nutil::RoundValorBcd(0.1 + 0.2, 2), 0.3);
+  EXPECT_EQ(Nutil::PadCharLeft("7", 3, '0'), "007");
+  EXPECT_EQ(Nutil::PadCharLeft("1234", 3, '0'), "1234");
+}

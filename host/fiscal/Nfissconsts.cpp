@@ -4,6 +4,18 @@
 
 namespace Nfissconsts {
 
+const std::vector<String>& LstCSTCxIPI() {
+  static const std::vector<String> lista = {
+      "00 - Entrada com Recuperação de Crédito", "01 - Entrada Tributada com Alíquota Zero",
+      "02 - Entrada Isenta",                     "03 - Entrada Não Tributada",
+      "04 - Entrada Imune",                      "05 - Entrada com Suspensão",
+      "49 - Outras Entradas",                    "50 - Saída Tributada",
+      "51 - Saída Tributada com Alíquota Zero",  "52 - Saída Isenta",
+      "53 - Saída Não Tributada",                "54 - Saída Imune",
+      "55 - Saída com Suspensão",                "99 - Outras Saídas"};
+  return lista;
+}
+
 const std::vector<String>& LstCSTCxPIS() {
   static const std::vector<String> lista = {
       "01 - Operação Tributável com Alíquota Básica",

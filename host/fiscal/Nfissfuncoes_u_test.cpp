@@ -362,3 +362,12 @@ TEST_P(FiscalDb, StateOptionsOfTheLaterBooksInForceAtTheReferenceDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FiscalDb, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);
+
+TEST(LstCSTCxIPI, FourteenCodesInOrder) {
+  const std::vector<String>& l = Nfissconsts::LstCSTCxIPI();
+  ASSERT_EQ(l.size(), 14u);
+  EXPECT_EQ(l.front().substr(0, 2), "00");
+  EXPECT_EQ(l[7], "50 - Saída Tributada");
+  EXPECT_EQ(l.back().substr(0, 2), "99");
+  for (size_t i = 1; i < l.size(); ++i) EXPECT_LT(l[i - 1].substr(0, 2), l[i].substr(0, 2));
+}

@@ -40,11 +40,10 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
     DeclareParam(p, ParamKind::Flag, "0");
   // The documents of a list of municipalities ("3550308,3509502") and of a list of states ("SP;MG"), the
   // transport documents only (pSomenteFrete). pUsaEstadoOrigemSaida is accepted: the state the documents record
-  // is the one both sides are narrowed by. pCalcularVlrAdicional too: the lines store their value excluded from
-  // the value added, nothing is computed.
+  // is the one both sides are narrowed by.
   DeclareParam("pCodigoMunic", ParamKind::Text);
   DeclareParam("pSiglaEstado", ParamKind::Text);
-  for (const char* p : {"pSomenteFrete", "pUsaEstadoOrigemSaida", "pCalcularVlrAdicional"})
+  for (const char* p : {"pSomenteFrete", "pUsaEstadoOrigemSaida"})
     DeclareParam(p, ParamKind::Flag, "0");
   DeclareParam("pTipoPeriodo", ParamKind::Integer, "1");
   // Minutes of the day, with "pTipoPeriodo" other than 1.
