@@ -244,6 +244,26 @@ std::unique_ptr<TnrwBaseDll> BuildPanel(TnrwReport& rep, const LoadedPlugin* plu
   return panel;
 }
 
+// A list value given must still be one of the choices the panel offers once the report's panel rules ran (a
+// report may narrow one parameter's choices by another's value).
+void CheckPanelChoices(TnrwReport& rep, const std::vector<std::pair<const ParamDef*, String>>& values) {
+  for (const auto& [def, value] : values) {
+    if (def->Kind != ParamKind::List) continue;
+    TnpqParamItem* item = rep.GetParams()->ParamUnCheck(def->Name);
+    if (!item || !item->Enabled() || item->Choices().empty()) continue;
+    const String joined = StringReplace(value, ",", ";", rfReplaceAll);
+    for (size_t start = 0; start <= joined.size() && !value.empty();) {
+      size_t end = joined.find(';', start);
+      if (end == String::npos) end = joined.size();
+      const String v = Trim(joined.substr(start, end - start));
+      if (!std::any_of(item->Choices().begin(), item->Choices().end(),
+                       [&](const ParamChoice& c) { return SameText(c.Value, v); }))
+        throw BadInput{"parameter " + def->Name + ": \"" + EchoText(v) + "\" is not one of its choices"};
+      start = end + 1;
+    }
+  }
+}
+
 void CheckRequired(TnrwReport& rep) {
   TnpqPowerParam* params = rep.GetParams();
   for (int i = 0; i < params->Count(); ++i) {
@@ -487,6 +507,7 @@ int Run(const RunOptions& o) {
   TnrwReport rep;
   rep.SetLayout(r.Layout);
   auto panel = BuildPanel(rep, plugin.get(), values);
+  CheckPanelChoices(rep, values);
   CheckRequired(rep);
   CheckRecordingCanWrite(rep, *conn);
 

@@ -145,6 +145,10 @@ TnClientDataSetMem* CloneCDS(const TnClientDataSetMem* ds, bool shared) {
   return ds ? static_cast<TnClientDataSetMem*>(ds->CloneCursor(shared)) : nullptr;
 }
 
+void CopyDataCDS(TnClientDataSet* source, TnClientDataSet* target) {
+  if (source && target) target->AppendRowsFrom(source);
+}
+
 TnClientDataSet* CDS(TObject* c) { return As<TnClientDataSet>(c); }
 TnClientDataSetMem* CDSM(TObject* c) { return As<TnClientDataSetMem>(c); }
 

@@ -40,6 +40,9 @@ void DestruirSQL(T*& ds) {
 FISHOST_API TnClientDataSet* CloneCDS(const TnClientDataSet* ds, bool shared = true);
 FISHOST_API TnClientDataSetMem* CloneCDS(const TnClientDataSetMem* ds, bool shared = true);
 
+// Appends copies of every row of source (as it walks them) to target, columns matched by name.
+FISHOST_API void CopyDataCDS(TnClientDataSet* source, TnClientDataSet* target);
+
 // Type-tested casts; nil gives nil, another class raises EInvalidCast.
 FISHOST_API TnClientDataSet* CDS(TObject* c);
 FISHOST_API TnClientDataSetMem* CDSM(TObject* c);

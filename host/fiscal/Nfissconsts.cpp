@@ -72,4 +72,55 @@ const std::vector<String>& LstCFOPDevolucaoSubTribut() {
   return list;
 }
 
+// The ST operation lists: parts of the ST block 11396 to 11424 of OPERACAOFIS.
+const double ICMSSubTribut_Lst_AP[1] = {11421};
+const double ICMSSubTribut_Lst_BA_Ent[3] = {11400, 11401, 11404};
+const double ICMSSubTribut_Lst_CE[4] = {11400, 11401, 11402, 11404};
+const double ICMSSubTribut_Lst_DF[12] = {11396, 11397, 11398, 11399, 11400, 11401, 11402, 11403, 11404, 11405, 11406, 11407};
+const double ICMSSubTribut_Lst_MA[2] = {11400, 11401};
+const double ICMSSubTribut_MG[5] = {11400, 11401, 11402, 11403, 11404};
+const double ICMSSubTribut_MT[1] = {11404};
+const double ICMSSubTribut_Lst_PA[8] = {11396, 11397, 11398, 11399, 11400, 11401, 11402, 11403};
+const double ICMSSubTribut_Lst_PB[6] = {11396, 11397, 11398, 11399, 11400, 11401};
+const double ICMSSubTribut_Lst_PE[6] = {11400, 11401, 11402, 11403, 11404, 11405};
+const double ICMSSubTribut_Lst_RN[4] = {11401, 11402, 11403, 11404};
+const double ICMSSubTribut_RJ[1] = {11400};
+const double ICMSSubTribut_Lst_RS[26] = {11396, 11397, 11398, 11399, 11400, 11401, 11402, 11403, 11404, 11405, 11406, 11407, 11408, 11409, 11410, 11411, 11412, 11413, 11414, 11415, 11416, 11417, 11418, 11419, 11420, 11421};
+const double ICMSSubTribut_Lst_SC[17] = {11396, 11397, 11398, 11399, 11400, 11401, 11402, 11403, 11404, 11405, 11406, 11407, 11408, 11409, 11410, 11411, 11412};
+const double ICMSSubTribut_Lst_SP[20] = {11396, 11397, 11398, 11399, 11400, 11401, 11402, 11403, 11404, 11405, 11406, 11407, 11408, 11409, 11410, 11411, 11412, 11413, 11414, 11415};
+const double ICMSSubTribut_Lst_Padrao[29] = {11396, 11397, 11398, 11399, 11400, 11401, 11402, 11403, 11404, 11405, 11406, 11407, 11408, 11409, 11410, 11411, 11412, 11413, 11414, 11415, 11416, 11417, 11418, 11419, 11420, 11421, 11422, 11423, 11424};
+namespace {
+std::vector<int> Faixa(std::initializer_list<std::pair<int, int>> faixas) {
+  std::vector<int> out;
+  for (auto [de, ate] : faixas)
+    for (int c = de; c <= ate; ++c) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+const std::vector<int>& LstCFOPTransporteSai() {
+  static const std::vector<int> lista = Faixa({{5351, 5360}, {6351, 6360}, {7358, 7358}});
+  return lista;
+}
+const std::vector<int>& LstCFOPEnergiaDistr() {
+  static const std::vector<int> lista = Faixa({{5252, 5258}});
+  return lista;
+}
+const std::vector<int>& LstCFOPComunicacao() {
+  static const std::vector<int> lista = Faixa({{5301, 5307}, {6301, 6307}, {7301, 7301}});
+  return lista;
+}
+const std::vector<int>& LstCFOPMunicSai() {
+  static const std::vector<int> lista = {5103, 5104, 5904};
+  return lista;
+}
+const std::vector<int>& LstCFOPEnergiaGeracao() {
+  static const std::vector<int> lista = {5251, 6251, 7251};
+  return lista;
+}
+const std::vector<int>& LstCFOPMunicEnt() {
+  static const std::vector<int> lista = {1414, 1415, 1904};
+  return lista;
+}
+
 }  // namespace Nfissconsts

@@ -15,4 +15,36 @@ FISHOST_API const std::vector<String>& LstCSTCxPIS();
 FISHOST_API const std::vector<String>& LstCFOPDevolucao();
 FISHOST_API const std::vector<String>& LstCFOPDevolucaoSubTribut();
 
+// The ICMS-ST fiscal operations (codes of OPERACAOFIS) a state's establishments book their ST lines under, read by
+// the number of leading elements the caller uses. This system's ST operations are the block 11396 to 11424 of
+// OPERACAOFIS (the registers treat 11396 to 11421 as ST); each state's list is the part of that block its ST
+// registers use, and the default list (_Padrao) the whole block.
+FISHOST_API extern const double ICMSSubTribut_Lst_AP[1];
+FISHOST_API extern const double ICMSSubTribut_Lst_BA_Ent[3];
+FISHOST_API extern const double ICMSSubTribut_Lst_CE[4];
+FISHOST_API extern const double ICMSSubTribut_Lst_DF[12];
+FISHOST_API extern const double ICMSSubTribut_Lst_MA[2];
+FISHOST_API extern const double ICMSSubTribut_MG[5];
+FISHOST_API extern const double ICMSSubTribut_MT[1];
+FISHOST_API extern const double ICMSSubTribut_Lst_PA[8];
+FISHOST_API extern const double ICMSSubTribut_Lst_PB[6];
+FISHOST_API extern const double ICMSSubTribut_Lst_PE[6];
+FISHOST_API extern const double ICMSSubTribut_Lst_RN[4];
+FISHOST_API extern const double ICMSSubTribut_RJ[1];
+FISHOST_API extern const double ICMSSubTribut_Lst_RS[26];
+FISHOST_API extern const double ICMSSubTribut_Lst_SC[17];
+FISHOST_API extern const double ICMSSubTribut_Lst_SP[20];
+FISHOST_API extern const double ICMSSubTribut_Lst_Padrao[29];
+// The CFOPs of the RS Annex XVI listing, by kind of operation (codes of the national CFOP table, integers):
+// exits of transport services (5.351-5.360, 6.351-6.360, 7.358); sales of electricity by the distributor to
+// consumers (5.252-5.258); communication services (5.301-5.307, 6.301-6.307, 7.301); sales made outside the
+// establishment and the shipment for them (5.103, 5.104, 5.904); sales of electricity by the generator (5.251,
+// 6.251, 7.251); the entries returning goods shipped for sale outside the establishment (1.414, 1.415, 1.904).
+FISHOST_API const std::vector<int>& LstCFOPTransporteSai();
+FISHOST_API const std::vector<int>& LstCFOPEnergiaDistr();
+FISHOST_API const std::vector<int>& LstCFOPComunicacao();
+FISHOST_API const std::vector<int>& LstCFOPMunicSai();
+FISHOST_API const std::vector<int>& LstCFOPEnergiaGeracao();
+FISHOST_API const std::vector<int>& LstCFOPMunicEnt();
+
 }  // namespace Nfissconsts

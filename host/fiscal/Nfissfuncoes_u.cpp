@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
+#include "host/data/Nutil.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilinclusao.h"
+#include "host/fiscal/Nfissconsts.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
 #include "host/util/Xorbfuncoes_u.h"
@@ -90,6 +92,30 @@ String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const St
 
 String MontarFiltroCFOP(const std::vector<String>& list, const String& column) {
   return MontarFiltroCFOP(list, -1, column);
+}
+
+bool TipoOperacaoAnexoXVI(const String& cfop, const String& modelo, int& tipo) {
+  const String inicio = Trim(cfop).substr(0, 4);
+  int codigo = 0;
+  if (inicio.empty() || inicio.find_first_not_of("0123456789") != String::npos || !TryStrToInt(inicio, codigo))
+    return false;
+  tipo = Trim(modelo) == "29" ? 4 : 0;
+  const std::pair<const std::vector<int>*, int> listas[] = {
+      {&Nfissconsts::LstCFOPTransporteSai(), 1}, {&Nfissconsts::LstCFOPEnergiaDistr(), 2},
+      {&Nfissconsts::LstCFOPComunicacao(), 3},   {&Nfissconsts::LstCFOPMunicSai(), 5},
+      {&Nfissconsts::LstCFOPEnergiaGeracao(), 6}};
+  for (const auto& [lista, t] : listas)
+    if (Nutil::InIntArray(codigo, *lista)) {
+      tipo = t;
+      break;
+    }
+  return true;
+}
+
+String MontarFiltroCFOP(const std::vector<int>& list, const String& column) {
+  std::vector<String> texts;
+  for (int c : list) texts.push_back(IntToStr(c));
+  return MontarFiltroCFOP(texts, -1, column);
 }
 
 String CondicaoCodigoNaLista(const String& listExpr, const String& codeExpr) {

@@ -24,6 +24,12 @@ FISHOST_API bool EhCFOPExportacao(int cfop);
 // digits (an EConvertError names the bad one); an empty list gives a condition that matches nothing.
 FISHOST_API String MontarFiltroCFOP(const std::vector<String>& list, int highIndex, const String& column);
 FISHOST_API String MontarFiltroCFOP(const std::vector<String>& list, const String& column);
+FISHOST_API String MontarFiltroCFOP(const std::vector<int>& list, const String& column);
+// The kind of an exit of the RS Annex XVI by its CFOP (the first of the Nfissconsts lists of transport 1,
+// electricity distribution 2, communication 3, sales outside the establishment 5, electricity generation 6 that
+// holds it) or else its document model ("29", water: 4); 0 for none. Only the first four characters count; false
+// when they are not digits.
+FISHOST_API bool TipoOperacaoAnexoXVI(const String& cfop, const String& modelo, int& tipo);
 
 // An SQL condition: the code (an SQL text expression) is one of the codes of the list (an SQL expression of codes
 // separated by ";" or ","), compared whole: "501" is not in "1501;502".

@@ -1,6 +1,7 @@
 // "TnFisDPGerarICMSMA": the ICMS assessment of MA as its book reads it, for the assessed period that starts on
 // "pDataInicial": the items of TOTALICMSMA (SEQ 0) in one cursor, quadro by quadro, each quadro opened by a title
-// row whose "Valor" is null. The state statements add their own groups of cursors to this declaration.
+// row whose "Valor" is null. The state statements add their own groups of cursors to this declaration; the closing
+// map reads the month's state debits of MA as "cdsRecolhimento".
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -21,7 +22,15 @@ std::vector<Cursor> Livro() {
            .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
            .Fixas = {{{Null, "DÉBITO DO IMPOSTO", Null}, {{23200, 23249}}},
                      {{Null, "CRÉDITO DO IMPOSTO", Null}, {{23250, 23289}}},
-                     {{Null, "APURAÇÃO DOS SALDOS", Null}, {{23290, 23399}}}}}};
+                     {{Null, "APURAÇÃO DOS SALDOS", Null}, {{23290, 23399}}}}},
+          // The closing map's: the state debits of MA posted in the period, by tax.
+          {.Nome = "cdsRecolhimento",
+           .Origem = Fonte::DebitoEstadual,
+           .Colunas = {{"Descricao", ftString, 100, "I.DESCRIMPOSTO"},
+                       {"DataVencimento", ftDate, 0, "coalesce(V.DATAVENCIMENTO, T.DATALCTOCTR)"},
+                       {"Valor", ftFloat, 0, "T.VALORDEBITO"}},
+           .Filtro = "T.CHAVEORIGEM = 'MA'",
+           .Ordem = "T.DATALCTOCTR, T.SEQ"}};
 }
 
 const Modulo& MA() {

@@ -5,7 +5,8 @@
 // items of the period (SEQ 0, described in OPERACAOFIS): 4300-4370 debits, 4371-4459 credits, 4460-4499 balances, their
 // TIPO the item's classification ("1" when none; "2" an item that is shown only when it has an amount), the book adding
 // the other operations typed for the period (OUTRAOPERACAOICMSPA) to these cursors; 4500-4599 the ICMS by tax code, the
-// state's revenue code in VALORTEXTO. "pExisteApuracao" is "0" for a period closed without TOTALICMSPA items.
+// state's revenue code in VALORTEXTO, its refund or compensation (the closing map's column) a detail row of SEQ 1.
+// "pExisteApuracao" is "0" for a period closed without TOTALICMSPA items.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -34,6 +35,10 @@ Cursor QuadroApuracao(const char* nome, int de, int ate) {
           .Ordem = "T.CODIGOOPERACAOFIS"};
 }
 
+const char* const kResComp =
+    "(select sum(R.VALORTOTAL) from TOTALICMSPA R where R.CODIGOEMPRESA = T.CODIGOEMPRESA and R.CODIGOESTAB = "
+    "T.CODIGOESTAB and R.DATATOTAL = T.DATATOTAL and R.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS and R.SEQ = 1)";
+
 std::vector<Cursor> LivroPA() {
   return {Quadro11("cdsQ11Ent", Fonte::Entradas),
           Quadro11("cdsQ11Sai", Fonte::Saidas),
@@ -45,7 +50,10 @@ std::vector<Cursor> LivroPA() {
            .Codigos = {{4500, 4599}},
            .Colunas = {{"CodigoImposto", ftString, 20, "T.VALORTEXTO"},
                        {"DescrImposto", ftString, 100, "O.DESCROPERACAOFIS"},
-                       {"ValorICMS", ftFloat, 0, "T.VALORTOTAL"}},
+                       {"ValorICMS", ftFloat, 0, "T.VALORTOTAL"},
+                       // The closing map's: the refund or compensation of the item, its detail line of SEQ 1.
+                       {"ValorResComp", ftFloat, 0, String("coalesce(") + kResComp + ", 0)"},
+                       {"ValorTotal", ftFloat, 0, String("T.VALORTOTAL + coalesce(") + kResComp + ", 0)"}},
            .Filtro = "T.SEQ = 0",
            .Ordem = "T.CODIGOOPERACAOFIS"}};
 }

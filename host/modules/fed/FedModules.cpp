@@ -92,27 +92,35 @@ Cursor RetidosNaFonte() {
           .Ordem = "T.DATALCTOFIS, T.SEQ"};
 }
 
-// Federal Simples (tax kind 30): the lines over the range and by month ("Mar2026"), found again by their
-// classification (the sheet), code and description.
+// Federal Simples (tax kind 30): the lines by month ("Mar2026") and, as the last column, over the range, found
+// again by their classification (the sheet), code and description. "pQuadro" picks the sheet: the statement's
+// lines ("", APURACAO) or the calculation of the year ("CALCULO"), whose lines carry their hierarchical number
+// ("09", "01.2") in VALORTEXTO and their establishment (the statement's lines are the company's, summed over its
+// establishments).
 const Modulo& SimplesFederal() {
-  static const Modulo m{.Classe = "TnFisDPGerarSimplesFederal",
-                        .Inicio = "pCompetenciaIni",
-                        .Fim = "pCompetenciaFim",
-                        .Estabs = Escopo::Empresa,
-                        .Cursores = {{.Nome = "cdsDados",
-                                      .Origem = Fonte::TotalFederal,
-                                      .Fichas = {{nullptr, 30, "APURACAO"}},
-                                      .Colunas = {kSeqLinha,
-                                                  kDescricao,
-                                                  {"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
-                                                  {"CLASSIF", ftString, 20, "T.FICHA"},
-                                                  {"CODIGOESTAB", ftInteger, 0, "0"}},
-                                      .Valores = {{"VALOR", "T.VALOR1"}},
-                                      .Por = Total | Mes,
-                                      .Nomear = Nomes::Periodo,
-                                      .Ordem = kOrdem,
-                                      .Indice = "CLASSIF;CODIGO;DESCRICAO"}},
-                        .Parametros = kDetalhe};
+  static const Modulo m{
+      .Classe = "TnFisDPGerarSimplesFederal",
+      .Inicio = "pCompetenciaIni",
+      .Fim = "pCompetenciaFim",
+      .Estabs = Escopo::Empresa,
+      .Cursores = {{.Nome = "cdsDados",
+                    .Origem = Fonte::TotalFederal,
+                    .Fichas = {{"", 30, "APURACAO"}, {"CALCULO", 30, "CALCULO"}},
+                    .Colunas = {{"SEQ", ftString, 20,
+                                 "cast(case when T.TIPO = 1 then null when T.VALORTEXTO is not null then "
+                                 "T.VALORTEXTO else cast(T.SEQ as varchar(20)) end as varchar(20))"},
+                                kDescricao,
+                                {"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
+                                {"CLASSIF", ftString, 20, "T.FICHA"},
+                                {"CODIGOESTAB", ftInteger, 0,
+                                 "case when T.FICHA = 'CALCULO' then T.CODIGOESTAB else 0 end"}},
+                    .Valores = {{"VALOR", "T.VALOR1", "Acumulado"}},
+                    .Por = Mes | Acumulado,
+                    .Nomear = Nomes::Periodo,
+                    .Ordem = kOrdem,
+                    .Indice = "CLASSIF;CODIGO;DESCRICAO"}},
+      .Parametros = {kDetalhe[0], kDetalhe[1], {"pQuadro", ParamKind::Text, ""}},
+      .Passo = "pQuadro"};
   return m;
 }
 

@@ -173,10 +173,22 @@ TEST_P(FedModules, StatementsOverTheRange) {
   auto s = Modulo("TnFisDPGerarSimplesFederal");
   Executar(*s, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "28/02/2026"}});
   EXPECT_EQ(Nomes(Cursor(*s, "cdsDados")),
-            (Lista{"SEQ", "DESCRICAO", "CODIGO", "CLASSIF", "CODIGOESTAB", "VALOR", "Jan2026", "Fev2026"}));
+            (Lista{"SEQ", "DESCRICAO", "CODIGO", "CLASSIF", "CODIGOESTAB", "Jan2026", "Fev2026", "VALOR"}));
   EXPECT_EQ(Linhas(Cursor(*s, "cdsDados")),
-            (Lista{"|Receita bruta|1|APURACAO|0|||", "2|Vendas|2|APURACAO|0|300|100|200"}));
+            (Lista{"|Receita bruta|1|APURACAO|0|||", "2|Vendas|2|APURACAO|0|100|200|300"}));
   EXPECT_EQ(Cursor(*s, "cdsDados")->FieldByName("Fev2026")->DisplayLabel(), "Fev/2026");
+  EXPECT_EQ(Cursor(*s, "cdsDados")->FieldByName("VALOR")->DisplayLabel(), "Acumulado");
+  // The calculation of the year: its own sheet, the line numbers as stored, by establishment.
+  db->Exec(R"(
+insert into TOTALFEDERAL (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO,
+  VALOR1, VALOR2, VALOR3, VALOR4, VALORTEXTO, TIPO) values
+  (1, 1, 30, 'CALCULO', '2026-01-01', 1, 101, 'Matriz - 5.102 Venda', 70, null, null, null, '01.1', 3),
+  (1, 2, 30, 'CALCULO', '2026-02-01', 1, 101, 'Filial - 5.102 Venda', 30, null, null, null, '01.1', 3);
+)");
+  s->Params()->Param("pQuadro")->SetValue("CALCULO");
+  Executar(*s, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/01/2026"}, {"pCompetenciaFim", "28/02/2026"}});
+  EXPECT_EQ(Linhas(Cursor(*s, "cdsDados")), (Lista{"01.1|Filial - 5.102 Venda|101|CALCULO|2||30|30",
+                                                   "01.1|Matriz - 5.102 Venda|101|CALCULO|1|70||70"}));
 
   auto ss = Modulo("TnFisDPGerarSSimplesFederal");
   Executar(*ss, {{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/02/2026"}, {"pCompetFinal", "28/02/2026"}});

@@ -95,11 +95,12 @@ std::vector<Periodo> PeriodosDe(unsigned por, TDateTime ini, TDateTime fim, int 
   }
   if (por & PeriodoIPI)
     for (TDateTime m = StartOfTheMonth(ini); m <= fim; m = IncMonth(m)) SubperiodosIPI(empresa, estab, m, out);
+  if (por & Acumulado) out.push_back({Acumulado, "", ini, fim});
   return out;
 }
 
 String NomeColuna(const Periodo& p, const Valor& v, Nomes nomes) {
-  if (p.Tipo == Total) return v.Nome;
+  if (p.Tipo == Total || p.Tipo == Acumulado) return v.Nome;
   if (!*v.Nome) return p.Nome;
   if (nomes == Nomes::Prefixo) return TnUtilContPatronal::NomeFieldMes(v.Nome, p.Inicio);
   if (nomes == Nomes::Periodo) return p.Nome;
@@ -277,4 +278,9 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
     if ((p.Tipo == Mes || p.Tipo == PeriodoIPI) && p.Nome.size() > 4)
       if (TField* f = ds->FindField(p.Nome))
         f->SetDisplayLabel(p.Nome.substr(0, p.Nome.size() - 4) + "/" + p.Nome.substr(p.Nome.size() - 4));
+  for (const Periodo& p : periodos)
+    if (p.Tipo == Acumulado)
+      for (const Valor& v : c.Valores)
+        if (v.Rotulo)
+          if (TField* f = ds->FindField(v.Nome)) f->SetDisplayLabel(v.Rotulo);
 }

@@ -47,6 +47,7 @@ struct Coluna {
 struct Valor {
   const char* Nome;
   const char* Expr;
+  const char* Rotulo = nullptr;  // the display label of its Acumulado column
 };
 
 // The periods the amounts are laid out over, after the columns and in this order.
@@ -55,6 +56,7 @@ enum Periodos : unsigned {
   Mes = 2,         // per month: "Mar2026"
   Trimestre = 4,   // per quarter: "1Tri2026"
   PeriodoIPI = 8,  // per IPI sub-period of the establishment's option in the month: "1º Dec. Mar2026"
+  Acumulado = 16,  // the whole range again, last: the column a statement reads as "the last one"
 };
 
 // Several amounts of a period: object columns ("Mar2026.Base") or prefixed months ("ReceitaMar2026"); or one

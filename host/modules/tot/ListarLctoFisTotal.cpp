@@ -13,6 +13,30 @@
 
 namespace lctofistotal {
 
+namespace {
+
+std::vector<Coluna> ColunasNatureza() {
+  return {{"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue},
+          {"CODIGOESTAB", ftInteger, 0, "LC.CODIGOESTAB"},
+          {"CODIGOCFOP", ftInteger, 0, "LC.CODIGOCFOP"},
+          {"CodigoOperacaoFis", ftInteger, 0, "LC.CODIGOOPERACAOFIS"}};
+}
+
+std::vector<Coluna> ColunasNaturezaEstado() {
+  std::vector<Coluna> c = ColunasNatureza();
+  c.push_back({"SIGLAESTADOORIGEM", ftString, 2, "L.SIGLAESTADO"});
+  c.push_back({"ALIQIMPOSTO", ftFloat, 0, "LC.ALIQIMPOSTO"});
+  return c;
+}
+
+std::vector<Coluna> SomasNatureza() {
+  return {{"VALORSTDEDUZIDO", ftFloat, 0, "coalesce(LC.VALORSTDEDUZIDO, 0)", true},
+          {"VALORFCPST", ftFloat, 0, "coalesce(LC.VALORFCPST, 0)", true},
+          {"VALOREXVALORADICIONAL", ftFloat, 0, "LC.VALOREXVALORADICIONAL", true}};
+}
+
+}  // namespace
+
 const std::vector<Chave>& Chaves() {
   // "4": per nature of operation (CFOP), the special operation code and the tax kind.
   static const std::vector<Chave> chaves = {
@@ -39,6 +63,24 @@ const std::vector<Chave>& Chaves() {
        .Depois = {{"CodigoOperacaoFis", ftInteger, 0, "LC.CODIGOOPERACAOFIS"},
                   {"TIPOIMPOSTO", ftInteger, 0, lctofistotal_internal::kTipoEntregue}},
        .Ordem = "ORIGEM, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0), TIPOIMPOSTO"},
+      // "4" for the totals by nature: per tax kind, establishment, CFOP (with its complement) and operation, with
+      // the ST amounts; the plain "4" above stays what the closing map reads.
+      {.Codigo = "4",
+       .Resultado = "cdsTotal",
+       .Antes = ColunasNatureza(),
+       .Depois = SomasNatureza(),
+       .Ordem = "ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0)",
+       .Canceladas = false,
+       .Variante = "pColunasNatureza"},
+      // "9": as the "4" of the totals by nature, per origin state (the document's) and rate.
+      {.Codigo = "9",
+       .Resultado = "cdsTotal",
+       .Antes = ColunasNaturezaEstado(),
+       .Depois = SomasNatureza(),
+       .Ordem = "ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP, coalesce(CODIGOOPERACAOFIS, 0), SIGLAESTADOORIGEM, "
+                "ALIQIMPOSTO",
+       .Canceladas = false,
+       .Documento = true},
       // "7": per day and tax kind.
       {.Codigo = "7",
        .Resultado = "cdsTotal",
@@ -156,7 +198,19 @@ TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPo
         it->second.push_back({k.Nome, k.Tipo, k.Tamanho});
   }
   for (auto& [nome, colunas] : resultados) DeclareResult(nome, std::move(colunas));
-  DeclareResult("cdsCFOP", {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}}, "CODIGOCFOP");
+  DeclareResult("cdsCFOP",
+                {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}, {"CODIGOESTAB", ftInteger},
+                 {"APURAIPI", ftInteger}},
+                "CODIGOCFOP");
+  DeclareResult("cdsOperacaoFis", {{"CODIGOOPERACAOFIS", ftInteger}, {"DESCROPERACAOFIS", ftString, 100}},
+                "CODIGOOPERACAOFIS");
+  // The totals by nature: its key "4" and the results named with it. The IPI options are accepted: the lines
+  // already carry what the report reads of the IPI (its product query does the rest).
+  DeclareParam("pColunasNatureza", ParamKind::Flag, "0");
+  DeclareParam("pOperacaoFisST", ParamKind::Text);
+  DeclareParam("pEhTotalIPISP", ParamKind::Flag, "0");
+  DeclareParam("pApurarIPIDetProd", ParamKind::Integer, "0");
+  DeclareParam("pCalcularVlrAdicional", ParamKind::Integer, "0");
   DeclararListas();
 }
 
@@ -179,17 +233,29 @@ void TnFisDPListarLctoFisTotal::Calcular() {
   const Chave* chave = Trim(Param("pTipoTotal")) == "0"
                            ? nullptr
                            : &ChaveDe(Param("pTipoTotal"), [this](const char* nome) { return Flag(nome); });
+  const bool natureza = Flag("pColunasNatureza");
   // The establishment list is validated into numbers before it reaches SQL.
   const String estab = Param("pCodigoEstab");
   const String estabLinhas =
       Nutilinclusao::FilterInterval("LC.CODIGOESTAB", estab, Nutilinclusao::tiExato, true, static_cast<int>(ftInteger));
   const String estabCFOP =
       Nutilinclusao::FilterInterval("C.CODIGOESTAB", estab, Nutilinclusao::tiExato, true, static_cast<int>(ftInteger));
-  LoadQuery("cdsCFOP",
-            "select C.CODIGOCFOP, min(C.DESCRCFOP) as DESCRCFOP from CFOP C where C.CODIGOEMPRESA = "
-            ":pCodigoEmpresa" +
-                estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
-            VarArrayOf({Integer("pCodigoEmpresa")}));
+  if (natureza) {
+    LoadQuery("cdsCFOP",
+              "select C.CODIGOCFOP, C.CODIGOESTAB, C.DESCRCFOP, C.APURAIPI from CFOP C where C.CODIGOEMPRESA = "
+              ":pCodigoEmpresa" +
+                  estabCFOP + " order by C.CODIGOCFOP, C.CODIGOESTAB",
+              VarArrayOf({Integer("pCodigoEmpresa")}));
+    LoadQuery("cdsOperacaoFis",
+              "select O.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS from OPERACAOFIS O order by O.CODIGOOPERACAOFIS",
+              Null);
+  } else {
+    LoadQuery("cdsCFOP",
+              "select C.CODIGOCFOP, min(C.DESCRCFOP) as DESCRCFOP from CFOP C where C.CODIGOEMPRESA = "
+              ":pCodigoEmpresa" +
+                  estabCFOP + " group by C.CODIGOCFOP order by C.CODIGOCFOP",
+              VarArrayOf({Integer("pCodigoEmpresa")}));
+  }
 
   CarregarFiliais();
   const String codigo = chave ? String(chave->Codigo) : String();
@@ -218,6 +284,7 @@ void TnFisDPListarLctoFisTotal::Calcular() {
            valores("pDataFinal", Date("pDataFinal")) + estabLinhas + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
            // The totals of the documents the lists keep.
            lctofistotal_internal::FiltroCodigos("LC.CODIGOCFOP", Param("pCodigoCFOP")) + FiltroAliquota(valores) +
+           FiltroOperacaoST() +
            (chave->Canceladas ? String()
                               : " and not exists (select L.CODIGOEMPRESA from " + String(lado->Documents) +
                                     " L where L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L." + lado->Key + " = LC." +

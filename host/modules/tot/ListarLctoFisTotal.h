@@ -60,8 +60,15 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   // Key "2": ORIGEM, CODIGOESTAB, CODIGOMUNICORIGEM (the document's municipality; 0 when it records none).
   // Key "6": ORIGEM, CODIGOESTAB, CODIGOHISTFIS (the document's fiscal history; 0 when it has none), the five
   // amounts, CODIGOOPERACAOFIS, TIPOIMPOSTO and VALOREXVALORADICIONAL: the ICMS row of a key before its ST row.
+  // Key "4" with "pColunasNatureza" 1 (the totals by nature): ORIGEM, TIPOIMPOSTO, CODIGOESTAB, CODIGOCFOP,
+  // CODIGOOPERACAOFIS, the five amounts, VALORSTDEDUZIDO, VALORFCPST and VALOREXVALORADICIONAL, cancelled documents
+  // left out; key "9" the same per origin state (the document's SIGLAESTADOORIGEM) and rate (ALIQIMPOSTO). With
+  // that flag "cdsCFOP" has a row per establishment and CFOP (CODIGOESTAB, APURAIPI) and "cdsOperacaoFis" holds
+  // the fiscal operations (CODIGOOPERACAOFIS, DESCROPERACAOFIS).
   TnClientDataSet* cdsTotal();
   // The CFOPs of the company (of the establishments asked for): CODIGOCFOP, DESCRCFOP.
+  // "pOperacaoFisST" (a list of operation codes) keeps, of the ST lines (13), those of the operations listed, in
+  // the totals and in the lists.
   TnClientDataSet* cdsCFOP();
   // Orders one of the module's results by the fields given (empty items of the list, as in ";A;B;", are skipped).
   void AtualizarIndice(TnClientDataSet* ds, const String& fields);
@@ -77,7 +84,8 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   // - cdsImposto: the documents' tax lines, one per document, tax, CFOP and rate as recorded: ORIGEM, CHAVELCTOFIS,
   //   CODIGOESTAB and CODIGOPESSOA (the document's), CODIGOCFOP, TIPOIMPOSTO (1 ICMS, 2 ISS, 10 IPI, 11 FunRural, 13
   //   ST; 12 the complementary amounts of the document by fiscal operation, without CFOP), ALIQIMPOSTO, the five
-  //   amounts, VALOREXVALORADICIONAL, CODIGOOPERACAOFIS, DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2,
+  //   amounts, VALOREXVALORADICIONAL, VALORSTDEDUZIDO, VALORFCPST (0 when not recorded), CODIGOOPERACAOFIS,
+  //   DATALCTOFIS, NUMERONF and, with "pCampoAdicional" 2,
   //   NOMEPESSOA;
   // - cdsPisCofins (with "pListarPISCOFINS" 1): ORIGEM, CHAVELCTOFIS, CODIGOPRODUTO, SEQ, CODIGOCFOP, VALORCONTABIL,
   //   BASEPISCOFINS, ALIQPIS, VALORPIS, ALIQCOFINS, VALORCOFINS: the item lines that record their own PIS and
@@ -123,6 +131,8 @@ class FISHOST_API TnFisDPListarLctoFisTotal : public TnDMPowerParam {
   bool FiltraDocumento();
   // " and LC.ALIQIMPOSTO = :pAliquota" for the rate "pAliquota" names (a number, else the run is refused).
   String FiltroAliquota(lctofistotal_internal::Valores& v);
+  // " and (LC.TIPOIMPOSTO <> 13 or <the operation in pOperacaoFisST>)"; "" without a list.
+  String FiltroOperacaoST();
   bool PorHora();
   // The sides "pEntrada" and "pSaida" ask for, entries first.
   std::vector<const lctofistotal_internal::Side*> Lados();

@@ -91,6 +91,8 @@ void TnFisDPListarLctoFisTotal::DeclararListas() {
                                {"ISENTASIMPOSTO", ftFloat},
                                {"OUTRASIMPOSTO", ftFloat},
                                {"VALOREXVALORADICIONAL", ftFloat},
+                               {"VALORSTDEDUZIDO", ftFloat},
+                               {"VALORFCPST", ftFloat},
                                {"CODIGOOPERACAOFIS", ftInteger},
                                {"DATALCTOFIS", ftDate},
                                {"NUMERONF", ftInteger},
@@ -237,6 +239,15 @@ String TnFisDPListarLctoFisTotal::FiltroAliquota(Valores& v) {
   return " and LC.ALIQIMPOSTO = " + v("pAliquota", aliquota);
 }
 
+String TnFisDPListarLctoFisTotal::FiltroOperacaoST() {
+  const String lista = Trim(Param("pOperacaoFisST"));
+  if (lista.empty()) return "";
+  return " and (LC.TIPOIMPOSTO <> 13 or (" +
+         Nutilinclusao::FilterInterval("LC.CODIGOOPERACAOFIS", lista, Nutilinclusao::tiExato, false,
+                                       static_cast<int>(ftInteger)) +
+         "))";
+}
+
 String TnFisDPListarLctoFisTotal::DocumentosDoPeriodo(Valores& v) {
   String out = "L.CODIGOEMPRESA = " + v("pCodigoEmpresa", Integer("pCodigoEmpresa"));
   if (!PorHora())
@@ -296,16 +307,17 @@ void TnFisDPListarLctoFisTotal::Listar() {
       impostos += String(impostos.empty() ? "" : " union all ") + origem + "LC.CODIGOCFOP, " +
                   lctofistotal_internal::kTipoEntregue +
                   " as TIPOIMPOSTO, LC.ALIQIMPOSTO, LC.VALORCONTABIL, LC.BASEIMPOSTO, LC.VALORIMPOSTO, "
-                  "LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.VALOREXVALORADICIONAL, LC.CODIGOOPERACAOFIS" +
+                  "LC.ISENTASIMPOSTO, LC.OUTRASIMPOSTO, LC.VALOREXVALORADICIONAL, coalesce(LC.VALORSTDEDUZIDO, 0) as "
+                  "VALORSTDEDUZIDO, coalesce(LC.VALORFCPST, 0) as VALORFCPST, LC.CODIGOOPERACAOFIS" +
                   fim + " from " + lado->Lines + " LC" + documento + DocumentosDoPeriodo(vImp) +
                   FiltroCodigos("LC.CODIGOCFOP", cfops) + " and LC.TIPOIMPOSTO in (" + tipos + ")" +
-                  FiltroAliquota(vImp);
+                  FiltroAliquota(vImp) + FiltroOperacaoST();
     if (complementar)
       impostos += String(impostos.empty() ? "" : " union all ") + origem +
                   "null as CODIGOCFOP, 12 as TIPOIMPOSTO, 0 as ALIQIMPOSTO, 0 as VALORCONTABIL, 0 as BASEIMPOSTO, "
                   "sum(LC.VALORCOMPL) as "
                   "VALORIMPOSTO, 0 as ISENTASIMPOSTO, 0 as OUTRASIMPOSTO, 0 as VALOREXVALORADICIONAL, "
-                  "LC.CODIGOOPERACAOFIS" +
+                  "0 as VALORSTDEDUZIDO, 0 as VALORFCPST, LC.CODIGOOPERACAOFIS" +
                   fim + " from " + Tabela(*lado, "COMPL") + " LC" + documento + DocumentosDoPeriodo(vImp) +
                   (cfops.empty() ? ""
                                  : " and exists (select X.CODIGOEMPRESA" + LinhasDoDocumento(*lado, lado->Lines) +

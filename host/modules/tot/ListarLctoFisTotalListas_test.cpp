@@ -293,7 +293,7 @@ TEST_P(TotalsLists, TotalsByEstablishmentMunicipalityAndHistory) {
   Executar(com({{"pTipoTotal", "2"}}));
   EXPECT_EQ(Rows(Nutildb::CDS(m->FindComponent("cdsMunicipio")), {"CODIGOMUNIC", "NOMEMUNIC", "CODIGOFEDERAL",
                                                                      "CODIGOSECUND"}),
-            (Linhas{"3509502|Campinas|6291|X1", "3550308|São Paulo||", "4304606|Canoas||", "4314902|Porto Alegre||"}));
+            (Linhas{"4304606|Canoas||", "4314902|Porto Alegre||", "3509502|Campinas|6291|X1", "3550308|São Paulo||"}));
   Executar(com({{"pTipoTotal", "2"}, {"pSomenteFrete", "1"}}));
   EXPECT_EQ(municipios(), Linhas{"A|1|4304606|500|60"});
   Executar(com({{"pTipoTotal", "2"}, {"pSiglaEstado", "rs"}}));
@@ -315,10 +315,10 @@ TEST_P(TotalsLists, TotalsByEstablishmentMunicipalityAndHistory) {
             (Linhas{"A|1|0||1|500|60|25", "A|1|5||1|1100|170|0", "B|1|0||1|2000|270|0", "B|1|0|11403|13|500|18|0"}));
   EXPECT_EQ(Rows(Nutildb::CDS(m->FindComponent("cdsHistoricoFis")), {"CODIGOHISTFIS", "DESCRHISTFIS"}),
             Linhas{"5|Compra"});
-  // The lists carry the documents' municipality and history on their tax lines.
+  // The lists carry the documents' municipality and history on their tax lines (the complementary amounts too).
   Executar({{"pListarISS", "0"}, {"pListarIPI", "0"}, {"pSaida", "0"}});
-  EXPECT_EQ(Rows(m->cdsImposto(), {"CHAVELCTOFIS", "CODIGOMUNICORIGEM", "CODIGOHISTFIS"}),
-            (Linhas{"1|3509502|5", "2|4304606|0"}));
+  EXPECT_EQ(Rows(m->cdsImposto(), {"CHAVELCTOFIS", "TIPOIMPOSTO", "CODIGOMUNICORIGEM", "CODIGOHISTFIS"}),
+            (Linhas{"1|1|3509502|5", "2|1|4304606|0", "2|12|4304606|0"}));
 }
 
 // Over the threshold the three lists are the tables of a work file: the same rows, re-indexed as in memory; the

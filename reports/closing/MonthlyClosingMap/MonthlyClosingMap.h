@@ -392,6 +392,7 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   // The other operations, totals by period and assessed periods of the RS, SC, PR and MT blocks.
   std::unique_ptr<TnClientDataSet> curOutraOperacaoRS, curOutraOperacaoRSSimples, curOutraOperacaoSC,
       curOutraOperacaoPR, curTotalICMSPR, curPeriodoICMSMT;
+  String FModeloPE;  // "SEF I", "SEF II" or empty: the PE assessment model of the month
   int ixDeb_CodigoImposto = -1, ixDeb_VariacaoImposto = -1, ixDeb_DataVencimento = -1, ixDeb_ValorDebito = -1,
       ixDeb_DataInicial = -1, ixDeb_DataFinal = -1;
 };

@@ -163,10 +163,12 @@ void TMonthlyClosingMap::AbrirDebitos(std::unique_ptr<TnClientDataSet>& cursor, 
     Nutildb::RefreshSQL(cursor.get(), valores, true);
     return;
   }
-  // The table is one of the two debit tables the blocks name.
+  // The table is one of the two debit tables the blocks name. A state debit entered without its period end
+  // shows its posting date in its place.
   const String t = Trim(tabela);
   cursor.reset(Nutildb::ExecutarSQL(
-      Format("select CODIGOIMPOSTO ,VARIACAOIMPOSTO ,DATAVENCIMENTO ,VALORDEBITO ,DATALCTOCTR ,DATAFINAL from %s where "
+      Format("select CODIGOIMPOSTO ,VARIACAOIMPOSTO ,DATAVENCIMENTO ,VALORDEBITO ,DATALCTOCTR ,coalesce(DATAFINAL, "
+             "DATALCTOCTR) as DATAFINAL from %s where "
              "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOCTR between :pDataInicial "
              "and :pDataFinal %s",
              {t, t == "DEBITOMUNICIPAL" ? String("and FORMADEBITO = 2") : String()}),

@@ -68,6 +68,13 @@ void TMonthlyClosingMap::ImprimirDebitosEstaduais(TnDMPowerParam& modulo, const 
         e130->SetWidth(e129->Width());
         e64->SetVisible(false);
         e129->SetVisible(false);
+        // In this layout the moved columns are the amount's, which the other blocks' lines do not show.
+        e65->SetVisible(true);
+        e130->SetVisible(true);
+        // The heading of section 38 is the payments' five columns: these titles sit over the code, the due date
+        // and the moved amount.
+        const char* const titulos[] = {"Código Imposto", "Vencimento", "", "", "", "", "Valor Débito"};
+        for (int i = 0; i < 7; ++i) RepParam("C" + IntToStr(i + 1), titulos[i]);
         RepPrintSection(38);
         RepParam("RSubTitulo", "");
       }
@@ -128,6 +135,8 @@ void TMonthlyClosingMap::ImprimirDiferencialAliquotaMS() {
 
 void TMonthlyClosingMap::ImprimirICMSRN() {
   if (!EstadoDoBloco("RN")) return;
+  // The rows are description/value lines: a page they run on to repeats that heading.
+  FDetalheCabecalho = 12;
   TnDMPowerParam& m = ExecutarModuloEstado(FDMICMSRN, "TnFisDPGerarICMSRN");
   RepParam("RSubTitulo", "APURAÇÃO DO ICMS / RN");
   RepPrintSection(10);
@@ -139,6 +148,7 @@ void TMonthlyClosingMap::ImprimirICMSRN() {
 
 void TMonthlyClosingMap::ImprimirICMSCE() {
   if (!EstadoDoBloco("CE")) return;
+  FDetalheCabecalho = 12;
   TnDMPowerParam& m = ExecutarModuloEstado(FDMICMSCE, "TnFisDPGerarICMSCE");
   ImprimirListaModulo(m, "cdsImposto", "IMPOSTOS ESTADUAIS - ICMS/CE");
   ImprimirDebitosEstaduais(m, "cdsDebito", LayoutDebito::A);
@@ -176,6 +186,7 @@ void TMonthlyClosingMap::ImprimirICMSBA() {
 
 void TMonthlyClosingMap::ImprimirICMSDF() {
   if (!EstadoDoBloco("DF")) return;
+  FDetalheCabecalho = 12;
   TnDMPowerParam& m = ExecutarModuloEstado(FDMICMSDF, "TnFisDPGerarICMSDF");
   ImprimirListaModulo(m, "cdsApuracao", "Apuração do Imposto");
   ImprimirListaModulo(m, "cdsObrigacao", "Obrigações a Recolher");

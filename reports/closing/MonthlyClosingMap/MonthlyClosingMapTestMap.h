@@ -106,6 +106,9 @@ class TestMap : public TMonthlyClosingMap {
   using TMonthlyClosingMap::InicioPeriodoECF;
   using TMonthlyClosingMap::LiberarObjetos;
   using TMonthlyClosingMap::NomeColunaMes;
+  // The state section.
+  using TMonthlyClosingMap::ImprimirICMSMS;
+  using TMonthlyClosingMap::ImprimirICMSPE;
   // The month of an establishment as the run prepares it: its company's establishments, whether it speaks for
   // the company, the options in force.
   void Preparar(int empresa, int estab, const char* uf, TDateTime inicio) {
