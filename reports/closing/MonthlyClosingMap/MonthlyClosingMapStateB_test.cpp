@@ -217,6 +217,39 @@ TEST_P(StateBlocksTest, PRQuadrosAndPaymentsPerPeriod) {
             (Lista{"1/1|10/01/2026|10,00", "1/1|20/01/2026|20,00", "1/1|31/01/2026|30,00"}));
 }
 
+// Simplified regime: quadro 8 (1640 to 1676) only; a monthly periodicity keeps every payment line on the last column.
+TEST_P(StateBlocksTest, PRSimplifiedMonthly) {
+  Exec(
+      "insert into OPCAOICMSPR (CODIGOEMPRESA, CODIGOESTAB, DATAICMSPR, APURAICMSPR, REGIMEAPURACAO, PERIODOAPURACAO, "
+      "CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 3, '2025-01-01', '1', 1, 3, 1, 1)");
+  for (const auto& [c, d] : {std::pair{1633, "Saídas com débito"}, std::pair{1640, "Outros débitos"},
+                             std::pair{1701, "ICMS a recolher"}})
+    Operacao(c, d);
+  Periodo(1, 3, "2026-01-01", "2026-01-15");
+  Periodo(1, 3, "2026-01-16", "2026-01-31");
+  for (const char* inicio : {"2026-01-01", "2026-01-16"}) {
+    Total("PR", 1, 3, inicio, 1633, 100);
+    Total("PR", 1, 3, inicio, 1640, 7);
+  }
+  Total("PR", 1, 3, "2026-01-01", 1701, 3);
+  Total("PR", 1, 3, "2026-01-16", 1701, 4);
+  Exec(
+      "insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, PERIODOAPURACAOFINAL, "
+      "DATAVENCIMENTO, VENCIMENTOQUOTA1) values (1, 1, '2026-01-01', '2026-01-31', '2026-02-20', '2026-02-20')");
+  Mapa m;
+  m.Rodar([](TestMap& t) {
+    t.ComCabecalho();
+    t.Preparar(1, 3, "PR", Mes(1));
+    t.ImprimirICMSPR();
+  });
+  const Impressao p = m.Impresso();
+  EXPECT_EQ(Titulos(p), Lista{"IMPOSTOS ESTADUAIS - ICMS/PR - SIMPLES"});
+  EXPECT_EQ(p.Valores(12, "RTexto"), Lista{"Quadro 8 - Débitos ICMS"});
+  EXPECT_EQ(p.Linhas(13, 2), Lista{"1640  Outros débitos|7,00"});
+  // The second period has no due date of its own.
+  EXPECT_EQ(p.Linhas(39, 3), (Lista{"1/1|20/02/2026|4,00", "1/1||4,00"}));
+}
+
 // --- RJ and MT ---
 
 // RJ lists its three ranges over the whole month, an operation without totals skipped; MT lists each ten-day period
