@@ -314,8 +314,7 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   void ImprimirRecolhimentoPR();
   // The common description/value listing over any cursor: zero values skipped, the title and heading at the first
   // line, the closing line after the lines; the lines printed.
-  int ImprimirListaCursor(TnClientDataSet* cursor, const String& titulo, const String& descricao,
-                          const String& valor);
+  int ImprimirListaCursor(TnClientDataSet* cursor, const String& titulo, const String& descricao, const String& valor);
   // The totals by operation of a range from a state's totals table (the block's constant), listed; the cursor is
   // opened the first time and refreshed afterwards.
   void ImprimirTotaisOperacao(std::unique_ptr<TnClientDataSet>& cursor, const char* tabela, int codigoInicial,
