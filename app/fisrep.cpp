@@ -28,6 +28,8 @@
 #include "host/data/SchemaCatalog.h"
 #include "host/data/SqliteWorkTable.h"
 #include "host/fiscal/Ndmcontrolelivro_u.h"
+#include "host/modules/DMPowerParamTab.h"
+#include "host/report/FrmVisual.h"
 #include "host/report/BaseDll.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
@@ -220,15 +222,17 @@ std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& 
   return out;
 }
 
-// The panel: a report instance on the report object, configured, with the given values applied through
-// the panel operations, as an interactive panel would.
+// The panel: a report instance on the report object, configured (on the panel's form, when given, where the
+// report adds its toolbar actions), with the given values applied through the panel operations, as an
+// interactive panel would.
 std::unique_ptr<TnrwBaseDll> BuildPanel(TnrwReport& rep, const LoadedPlugin* plugin,
-                                        const std::vector<std::pair<const ParamDef*, String>>& values) {
+                                        const std::vector<std::pair<const ParamDef*, String>>& values,
+                                        TnFrmVisual* form = nullptr) {
   std::unique_ptr<TnrwBaseDll> panel;
   if (plugin && plugin->ClassDll()) {
     panel.reset(plugin->ClassDll()->Create(&rep));
     panel->AntesConfigurar();
-    panel->DepoisConfigurar(nullptr);
+    panel->DepoisConfigurar(form);
   }
   // In layout order, as a user filling the panel top to bottom.
   for (const ParamDef& def : rep.Layout().Params) {
@@ -588,13 +592,19 @@ int List() {
   return kOk;
 }
 
+// An action by the name a report gave its button ("actConfiguracao" is "Configuracao").
+String ActionName(const TAction* a) {
+  return a->Name.size() > 3 && SameText(a->Name.substr(0, 3), "act") ? a->Name.substr(3) : a->Name;
+}
+
 int Params(const String& report, const std::vector<String>& given, const String& sibling) {
   Loaded r = FindReport(report, given, sibling);
   auto values = CheckParams(r.Layout, given);
   auto plugin = LoadPlugin(r.Info);
   TnrwReport rep;
   rep.SetLayout(r.Layout);
-  auto panel = BuildPanel(rep, plugin.get(), values);
+  TnFrmVisual form;
+  auto panel = BuildPanel(rep, plugin.get(), values, &form);
   std::cout << r.Info.Name;
   if (!r.Layout.Title.empty()) std::cout << " - " << r.Layout.Title;
   if (!sibling.empty()) std::cout << "  (layout " << fs::path(r.Info.LayoutPath).filename().string() << ")";
@@ -625,6 +635,136 @@ int Params(const String& report, const std::vector<String>& given, const String&
   String siblings;
   for (const String& s : SiblingLayouts(r.Info)) siblings += (siblings.empty() ? "" : ", ") + s;
   if (!siblings.empty()) std::cout << "  layouts (--layout): " << siblings << '\n';
+  TnActionList* actions = form.ActionList();
+  if (actions->Count()) std::cout << "  actions (fisrep action):\n";
+  for (int i = 0; i < actions->Count(); ++i) {
+    const TAction* a = actions->Actions(i);
+    std::cout << "    " << ActionName(a) << "  " << a->Caption;
+    if (a->ShortCut) std::cout << "  " << ShortCutToText(a->ShortCut);
+    std::cout << (a->Enabled ? "  enabled" : "  disabled") << '\n';
+  }
+  return kOk;
+}
+
+struct ActionOptions {
+  String Report, Action, Db, Output, PrintOutput;
+  std::vector<String> Params;
+  bool Unattended = false;
+};
+
+// The file an action exports to: a file in an existing folder, not a folder, not the database.
+void CheckExportTarget(const String& output, const String& db) {
+  if (Trim(output).empty()) throw BadInput{"-o needs the file the action writes"};
+  fs::path dir = fs::path(output).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw BadInput{"output folder does not exist: " + EchoText(dir.string())};
+  if (fs::is_directory(output, ec)) throw BadInput{"the output is a folder: " + EchoText(output)};
+  CheckOutputIsNotTheDatabase(output, db);
+}
+
+// Fires a toolbar action of a report's panel. A disabled action that a print enables gets that print first, on
+// the same instance (into --print-output, or discarded); an export form, run headless, writes its module's
+// default export into -o and nowhere else.
+int RunAction(const ActionOptions& o) {
+  Loaded r = FindReport(o.Report, o.Params);
+  auto values = CheckParams(r.Layout, o.Params);
+  CheckExportTarget(o.Output, o.Db);
+  String printExt;
+  if (!o.PrintOutput.empty()) {
+    printExt = LowerCase(fs::path(o.PrintOutput).extension().string());
+    if (printExt != ".txt" && printExt != ".pdf")
+      throw BadInput{"--print-output must end in .txt or .pdf (got \"" + EchoText(o.PrintOutput) + "\")"};
+    CheckOutputIsNotTheDatabase(o.PrintOutput, o.Db);
+    if (fs::path(o.PrintOutput) == fs::path(o.Output)) throw BadInput{"--print-output and -o name the same file"};
+  }
+  ClearReportStop();
+  auto conn = OpenDatabase(o.Db, false);
+  auto plugin = LoadPlugin(r.Info);
+  nDMConexao = conn.get();
+  TnDMSQLDataSet sqlDataSet(nullptr, conn.get());
+  nDMSQLDataSet = &sqlDataSet;
+  struct Reset {
+    ~Reset() {
+      nDMConexao = nullptr;
+      nDMSQLDataSet = nullptr;
+      Exportacao::Limpar();
+    }
+  } reset;
+  EndOfRun endOfRun;
+  DialogService& dialogs = DialogService::Instance();
+  dialogs.Reset();
+  const bool interactive = !o.Unattended && isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+  if (interactive) dialogs.SetMode(DialogMode::Interactive);
+  Nutil::SetUnattended(!interactive);
+  Ndmcontrolelivro_u::SetCodigoUsuario(RunUser());
+
+  TnrwReport rep;
+  rep.SetLayout(r.Layout);
+  TnFrmVisual form;
+  auto panel = BuildPanel(rep, plugin.get(), values, &form);
+  String wanted = Trim(o.Action);
+  TAction* action = form.ActionList()->FindAction("act" + wanted);
+  if (!action && wanted.size() > 3 && SameText(wanted.substr(0, 3), "act")) action = form.ActionList()->FindAction(wanted);
+  if (!action || !panel) {
+    String known;
+    for (int i = 0; i < form.ActionList()->Count(); ++i)
+      known += (known.empty() ? "" : ", ") + ActionName(form.ActionList()->Actions(i));
+    throw BadInput{"report " + r.Info.Name + " has no action \"" + EchoText(wanted) + "\"" +
+                   (known.empty() ? String(": its panel has none") : " (its actions: " + known + ")")};
+  }
+  const String name = ActionName(action);
+
+  if (!action->Enabled) {
+    // The print that may enable it, on the panel's own instance.
+    CheckRequired(rep);
+    std::unique_ptr<TnClientDataSet> main;
+    try {
+      main = OpenMainDataSet(rep);
+    } catch (const ELayoutError& e) {
+      throw BadInput{"bad layout: " + e.Message()};
+    } catch (const Exception& e) {
+      Say("the main data set could not be opened: " + e.Message());
+      return kReportFailed;
+    }
+    rep.SetDataSet(main.get());
+    std::unique_ptr<OutputFile> out;
+    std::ostringstream discarded;
+    if (!o.PrintOutput.empty()) out = std::make_unique<OutputFile>(o.PrintOutput);
+    std::ostream& stream = out ? out->Stream() : static_cast<std::ostream&>(discarded);
+    std::unique_ptr<OutputSink> sink;
+    if (printExt == ".pdf")
+      sink = std::make_unique<PdfSink>(stream, r.Layout.Title.empty() ? r.Info.Name : r.Layout.Title);
+    else
+      sink = std::make_unique<TextSink>(stream);
+    rep.SetSink(sink.get());
+    try {
+      rep.PrintReport(*panel);
+    } catch (const Exception& e) {
+      PrintMessages(rep);
+      Err(e.Message());
+      return kReportFailed;
+    }
+    PrintMessages(rep);
+    sink->Finish();
+    if (out) out->Commit();
+  }
+  if (!action->Enabled)
+    throw BadInput{"action " + name + " of report " + r.Info.Name + " is disabled: the print found nothing for it"};
+
+  Exportacao::DefinirDestino(o.Output);
+  try {
+    action->Execute();
+  } catch (const Exception& e) {
+    Err(e.Message());
+    return kReportFailed;
+  }
+  const Exportacao::Resultado feito = Exportacao::UltimaExportacao();
+  if (feito.Registros < 0) {
+    Say("action " + name + " wrote no file");
+    return kReportFailed;
+  }
+  Say(EchoText(feito.Arquivo) + ": " + IntToStr(feito.Registros) + " registro(s)");
   return kOk;
 }
 
@@ -716,6 +856,16 @@ int main(int argc, char** argv) {
   run->add_flag("--continuous", ro.Continuous, "One endless page: no automatic page breaks");
   run->add_option("--cancel-after", ro.CancelAfter, "Ask the report to stop at the Nth progress step (tests)");
 
+  ActionOptions ao;
+  auto* actionCmd = app.add_subcommand("action", "Fire a toolbar action of a report's panel (an export)");
+  actionCmd->add_option("REPORT", ao.Report, "Report name")->required();
+  actionCmd->add_option("ACTION", ao.Action, "Action name (fisrep params REPORT lists them)")->required();
+  actionCmd->add_option("--db", ao.Db, "SQLite file or PostgreSQL connection")->required();
+  actionCmd->add_option("-p,--param", ao.Params, "Parameter NAME=VALUE (repeatable)");
+  actionCmd->add_option("-o,--output", ao.Output, "The file the action writes")->required();
+  actionCmd->add_option("--print-output", ao.PrintOutput, "Where the print that enables the action goes (.txt or .pdf)");
+  actionCmd->add_flag("--unattended", ao.Unattended, "Never ask: dialogs take their default answer");
+
   String demoFile;
   int scale = 1;
   auto* demo = app.add_subcommand("init-demo", "Create a database with the schema and a demo office");
@@ -741,6 +891,7 @@ int main(int argc, char** argv) {
     if (*list) return List();
     if (*params) return Params(paramsReport, paramsGiven, paramsLayout);
     if (*run) return Run(ro);
+    if (*actionCmd) return RunAction(ao);
     if (*demo) return InitDemo(demoFile, scale);
     if (*schema) return Schema(schemaDb);
   } catch (const BadInput& e) {

@@ -314,7 +314,8 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   void ImprimirRecolhimentoPR();
   // The common description/value listing over any cursor: zero values skipped, the title and heading at the first
   // line, the closing line after the lines; the lines printed.
-  int ImprimirListaCursor(TnClientDataSet* cursor, const String& titulo, const String& descricao, const String& valor);
+  int ImprimirListaCursor(TnClientDataSet* cursor, const String& titulo, const String& descricao,
+                          const String& valor);
   // The totals by operation of a range from a state's totals table (the block's constant), listed; the cursor is
   // opened the first time and refreshed afterwards.
   void ImprimirTotaisOperacao(std::unique_ptr<TnClientDataSet>& cursor, const char* tabela, int codigoInicial,
@@ -388,10 +389,10 @@ class TMonthlyClosingMap : public TnrwBaseDll {
       FDMICMSAP, FDMICMSAL, FDMICMSPE, FDMICMSSP, FDMICMSPB, FDMICMSRN, FDMICMSCE, FDMICMSMG, FDMICMSMA, FDMICMSBA,
       FDMICMSDF, FDMICMSES, FDMICMSMS, FDMICMSSE, FDMICMSRO, FDMICMSGO, FDMICMSOutros, FDMISSQN, FDMSubstTrib;
   std::unique_ptr<TnClientDataSet> curDebitoMunicipal, curDebitoEstadual, curOutraOperacaoOutros, curOutraOperacaoST;
+  String FModeloPE;  // "SEF I", "SEF II" or empty: the PE assessment model of the month
   // The other operations, totals by period and assessed periods of the RS, SC, PR and MT blocks.
   std::unique_ptr<TnClientDataSet> curOutraOperacaoRS, curOutraOperacaoRSSimples, curOutraOperacaoSC,
       curOutraOperacaoPR, curTotalICMSPR, curPeriodoICMSMT;
-  String FModeloPE;  // "SEF I", "SEF II" or empty: the PE assessment model of the month
   int ixDeb_CodigoImposto = -1, ixDeb_VariacaoImposto = -1, ixDeb_DataVencimento = -1, ixDeb_ValorDebito = -1,
       ixDeb_DataInicial = -1, ixDeb_DataFinal = -1;
 };
