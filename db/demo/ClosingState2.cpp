@@ -34,8 +34,8 @@ void RS(TnDMConexao& conn) {
     t.Add(mes, 0, 1538, 38250000 + 310000 * (mes + 1));
   }
   Inserter anexo(conn, "TOTALICMSRSANEXOS",
-                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "ANEXO", "SEQ", "INSCRESTAD", "DATAINICIAL",
-                  "DATAFINAL", "DATAVENCIMENTO", "ICMSPROPRIO", "ICMSSUBTRIBUT"});
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "ANEXO", "SEQ", "INSCRESTAD", "DATAINICIAL", "DATAFINAL",
+                  "DATAVENCIMENTO", "ICMSPROPRIO", "ICMSSUBTRIBUT"});
   std::unique_ptr<TnClientDataSet> ie(
       conn.ExecuteQuery("select INSCRESTAD from ESTAB where CODIGOEMPRESA = 1 and CODIGOESTAB = 2"));
   const String inscr = ie->Fields(0)->AsString();
@@ -49,8 +49,9 @@ void RS(TnDMConexao& conn) {
 
 // The other operations of the RS assessments (Porto Alegre normal, Pelotas simplified) and of Joinville's DIME.
 void OutrasOperacoes(TnDMConexao& conn) {
-  const std::vector<String> colunas = {"CODIGOEMPRESA",          "CODIGOESTAB", "CODIGOOPERACAOFIS", "DATALCTOFIS", "SEQ",
-                                       "OBSERVOUTRAOPERACAOFIS", "VALOROUTRAOPERACAOFIS"};
+  const std::vector<String> colunas = {"CODIGOEMPRESA",        "CODIGOESTAB", "CODIGOOPERACAOFIS",
+                                       "DATALCTOFIS",          "SEQ",         "OBSERVOUTRAOPERACAOFIS",
+                                       "VALOROUTRAOPERACAOFIS"};
   Inserter rs(conn, "OUTRAOPERACAOICMSRS", colunas);
   rs.Add({1, 2, 1509, Day(kAno, 2, 27), 1, "Estorno de crédito de mercadoria furtada", Money(41870)});
   rs.Add({2, 3, 1420, Day(kAno, 3, 20), 1, "ICMS de diferença de alíquota sobre ativo imobilizado", Money(23650)});
@@ -61,8 +62,8 @@ void OutrasOperacoes(TnDMConexao& conn) {
 void OpcaoPR(TnDMConexao& conn) {
   Inserter pr(conn, "OPCAOICMSPR",
               {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSPR", "APURAICMSPR", "REGIMEAPURACAO", "TIPOESTABELECIMENTO",
-               "PORTEEMPRESA", "PERIODOAPURACAO", "CODIGOIMPOSTOICMS", "VARIACAOIMPOSTOICMS",
-               "CODIGOIMPOSTOSUBTRIBUT", "VARIACAOIMPOSTOSUBTRIBUT"});
+               "PORTEEMPRESA", "PERIODOAPURACAO", "CODIGOIMPOSTOICMS", "VARIACAOIMPOSTOICMS", "CODIGOIMPOSTOSUBTRIBUT",
+               "VARIACAOIMPOSTOSUBTRIBUT"});
   pr.Add({2, 6, Day(2018, 1, 1), "1", 2, 1, 4, 3, 1, 1, 13, 1});
 }
 

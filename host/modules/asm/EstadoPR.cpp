@@ -30,12 +30,11 @@ Cursor Dados(bool mapa) {
 }
 
 const Modulo& PR() {
-  static const Modulo m{
-      .Classe = "TnFisDPGerarICMSPR",
-      .Estado = "PR",
-      .Datas = Periodo::Competencia,
-      .Cursores = {Dados(false), Dados(true)},
-      .Parametros = {{"pDetalhar", "0"}, {"pMapa", ""}}};
+  static const Modulo m{.Classe = "TnFisDPGerarICMSPR",
+                        .Estado = "PR",
+                        .Datas = Periodo::Competencia,
+                        .Cursores = {Dados(false), Dados(true)},
+                        .Parametros = {{"pDetalhar", "0"}, {"pMapa", ""}}};
   return m;
 }
 

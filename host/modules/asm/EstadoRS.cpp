@@ -106,7 +106,9 @@ Cursor QuadroMapa(const char* nome, int de, int ate, int primeiraLinha) {
           .ComValor = "pMapa"};
 }
 
-std::vector<Cursor> Mapa() { return {QuadroMapa("cdsQuadroB", 1501, 1534, 1), QuadroMapa("cdsQuadroC", 1535, 1548, 32)}; }
+std::vector<Cursor> Mapa() {
+  return {QuadroMapa("cdsQuadroB", 1501, 1534, 1), QuadroMapa("cdsQuadroC", 1535, 1548, 32)};
+}
 
 // The statement's group: the 24 tables in the order it prints them.
 std::vector<Cursor> Demonstrativo() {

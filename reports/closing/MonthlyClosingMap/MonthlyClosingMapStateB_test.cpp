@@ -95,12 +95,12 @@ TEST_P(StateBlocksTest, RSNormalQuadrosAndAnnexX) {
     }
   });
   const Impressao p = m.Impresso();
-  EXPECT_EQ(p.Linhas(13, 2), (Lista{"32  Número de empregados|12", "1  Crédito pelas entradas|300,00",
-                                    "26  Saldo A|100,00"}));
-  EXPECT_EQ(p.Linhas(35, 6), (Lista{"01/12/2025|31/12/2025|12/01/2026|1.000,00|0,00|0961234567",
-                                    "01/12/2025|31/12/2025|12/02/2026|700,00|10,00|0961234567",
-                                    "01/12/2025|31/12/2025|20/02/2026|300,00|5,00|0961234567",
-                                    "*** Total:|||1.000,00|15,00|"}));
+  EXPECT_EQ(p.Linhas(13, 2),
+            (Lista{"32  Número de empregados|12", "1  Crédito pelas entradas|300,00", "26  Saldo A|100,00"}));
+  EXPECT_EQ(p.Linhas(35, 6),
+            (Lista{"01/12/2025|31/12/2025|12/01/2026|1.000,00|0,00|0961234567",
+                   "01/12/2025|31/12/2025|12/02/2026|700,00|10,00|0961234567",
+                   "01/12/2025|31/12/2025|20/02/2026|300,00|5,00|0961234567", "*** Total:|||1.000,00|15,00|"}));
   EXPECT_EQ(p.Valores(12, "RTexto"), (Lista{"Quadro C - Informações Econômicas", "Quadro B - Apuração do ICMS"}));
 }
 
@@ -213,8 +213,40 @@ TEST_P(StateBlocksTest, PRQuadrosAndPaymentsPerPeriod) {
   EXPECT_EQ(p.Valores(12, "RTexto"), (Lista{"Quadro 9 - Débitos ICMS", "Quadro 10 - Crédito ICMS"}));
   // The module's last column is the third period's.
   EXPECT_EQ(p.Linhas(13, 2), (Lista{"1633  Saídas com débito|300,00", "1690  Saldo credor anterior|40,00"}));
-  EXPECT_EQ(p.Linhas(39, 3),
-            (Lista{"1/1|10/01/2026|10,00", "1/1|20/01/2026|20,00", "1/1|31/01/2026|30,00"}));
+  EXPECT_EQ(p.Linhas(39, 3), (Lista{"1/1|10/01/2026|10,00", "1/1|20/01/2026|20,00", "1/1|31/01/2026|30,00"}));
+}
+
+// Simplified regime: quadro 8 (1640 to 1676) only; a monthly periodicity keeps every payment line on the last column.
+TEST_P(StateBlocksTest, PRSimplifiedMonthly) {
+  Exec(
+      "insert into OPCAOICMSPR (CODIGOEMPRESA, CODIGOESTAB, DATAICMSPR, APURAICMSPR, REGIMEAPURACAO, PERIODOAPURACAO, "
+      "CODIGOIMPOSTOICMS, VARIACAOIMPOSTOICMS) values (1, 3, '2025-01-01', '1', 1, 3, 1, 1)");
+  for (const auto& [c, d] :
+       {std::pair{1633, "Saídas com débito"}, std::pair{1640, "Outros débitos"}, std::pair{1701, "ICMS a recolher"}})
+    Operacao(c, d);
+  Periodo(1, 3, "2026-01-01", "2026-01-15");
+  Periodo(1, 3, "2026-01-16", "2026-01-31");
+  for (const char* inicio : {"2026-01-01", "2026-01-16"}) {
+    Total("PR", 1, 3, inicio, 1633, 100);
+    Total("PR", 1, 3, inicio, 1640, 7);
+  }
+  Total("PR", 1, 3, "2026-01-01", 1701, 3);
+  Total("PR", 1, 3, "2026-01-16", 1701, 4);
+  Exec(
+      "insert into IMPOSTOVENCIMENTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAOINICIAL, PERIODOAPURACAOFINAL, "
+      "DATAVENCIMENTO, VENCIMENTOQUOTA1) values (1, 1, '2026-01-01', '2026-01-31', '2026-02-20', '2026-02-20')");
+  Mapa m;
+  m.Rodar([](TestMap& t) {
+    t.ComCabecalho();
+    t.Preparar(1, 3, "PR", Mes(1));
+    t.ImprimirICMSPR();
+  });
+  const Impressao p = m.Impresso();
+  EXPECT_EQ(Titulos(p), Lista{"IMPOSTOS ESTADUAIS - ICMS/PR - SIMPLES"});
+  EXPECT_EQ(p.Valores(12, "RTexto"), Lista{"Quadro 8 - Débitos ICMS"});
+  EXPECT_EQ(p.Linhas(13, 2), Lista{"1640  Outros débitos|7,00"});
+  // The second period has no due date of its own.
+  EXPECT_EQ(p.Linhas(39, 3), (Lista{"1/1|20/02/2026|4,00", "1/1||4,00"}));
 }
 
 // --- RJ and MT ---
@@ -222,9 +254,9 @@ TEST_P(StateBlocksTest, PRQuadrosAndPaymentsPerPeriod) {
 // RJ lists its three ranges over the whole month, an operation without totals skipped; MT lists each ten-day period
 // with its own totals, the first titled "1º Decêndio".
 TEST_P(StateBlocksTest, RJAndMTTotalsByOperation) {
-  for (const auto& [c, d] : {std::pair{31750, "Débito próprio"}, std::pair{31751, "Sem totais"},
-                             std::pair{31700, "Saldo de exportação"}, std::pair{29700, "Débito do período"},
-                             std::pair{29745, "ICMS recolhido"}})
+  for (const auto& [c, d] :
+       {std::pair{31750, "Débito próprio"}, std::pair{31751, "Sem totais"}, std::pair{31700, "Saldo de exportação"},
+        std::pair{29700, "Débito do período"}, std::pair{29745, "ICMS recolhido"}})
     Operacao(c, d);
   Periodo(1, 4, "2026-01-01", "2026-01-31");
   Total("RJ", 1, 4, "2026-01-01", 31750, 500);
@@ -248,7 +280,7 @@ TEST_P(StateBlocksTest, RJAndMTTotalsByOperation) {
   EXPECT_EQ(p.Linhas(13, 2), (Lista{"Débito próprio|500,00", "Saldo de exportação|20,00", "Débito do período|11,00",
                                     "Débito do período|22,00", "ICMS recolhido|5,00"}));
   EXPECT_EQ(Titulos(p), (Lista{"OPERAÇÕES PRÓPRIAS", "APURAÇÃO DOS SALDOS(EXPORTAÇÃO)", "APURAÇÃO - 1º DECÊNDIO",
-                            "APURAÇÃO - 2º DECÊNDIO", "RECOLHIMENTO"}));
+                               "APURAÇÃO - 2º DECÊNDIO", "RECOLHIMENTO"}));
   EXPECT_EQ(TestMap::DescricaoDecendio(Mes(1), EndOfTheMonth(Mes(1))), "");
 }
 
@@ -260,8 +292,8 @@ TEST_P(StateBlocksTest, GOSumsTheTenDayRuns) {
   Exec(
       "insert into OPCAOICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATAICMSGO, APURAICMSGO, PERIODOAPUICMSGO) values (1, 6, "
       "'2025-01-01', '1', 1), (1, 6, '2026-02-01', '1', 3)");
-  for (const auto& [c, d] : {std::pair{36405, "Saldo anterior"}, std::pair{36410, "Saldo devedor"},
-                             std::pair{36505, "ICMS retido"}})
+  for (const auto& [c, d] :
+       {std::pair{36405, "Saldo anterior"}, std::pair{36410, "Saldo devedor"}, std::pair{36505, "ICMS retido"}})
     Operacao(c, d);
   Periodo(1, 6, "2026-01-01", "2026-01-10");
   Periodo(1, 6, "2026-01-11", "2026-01-20");
@@ -284,7 +316,8 @@ TEST_P(StateBlocksTest, GOSumsTheTenDayRuns) {
   });
   const Impressao p = m.Impresso();
   EXPECT_EQ(p.Linhas(13, 2), (Lista{"Saldo devedor|42,00", "ICMS retido|9,00", "Saldo devedor|70,00"}));
-  EXPECT_EQ(Titulos(p), (Lista{"APURAÇÃO ICMS NORMAL", "APURAÇÃO ICMS SUBSTITUIÇÃO TRIBUTÁRIA", "APURAÇÃO ICMS NORMAL"}));
+  EXPECT_EQ(Titulos(p),
+            (Lista{"APURAÇÃO ICMS NORMAL", "APURAÇÃO ICMS SUBSTITUIÇÃO TRIBUTÁRIA", "APURAÇÃO ICMS NORMAL"}));
 }
 
 // --- RO ---
@@ -292,10 +325,10 @@ TEST_P(StateBlocksTest, GOSumsTheTenDayRuns) {
 // Every row of the three tables prints, zeros included; the instalment with two digits; the stock table's labels
 // end at their values after the block whatever they held before, and the receipt column's width is back.
 TEST_P(StateBlocksTest, ROTablesAndLabels) {
-  for (const auto& [c, d] : {std::pair{59040, "Saldo devedor"}, std::pair{59100, "Estoque"},
-                             std::pair{59101, "Estoque"}, std::pair{59102, "Estoque"}, std::pair{59103, "Estoque"},
-                             std::pair{59200, "Informação"}, std::pair{59201, "Informação"},
-                             std::pair{59202, "Informação"}, std::pair{59300, "Crédito antecipado"}})
+  for (const auto& [c, d] :
+       {std::pair{59040, "Saldo devedor"}, std::pair{59100, "Estoque"}, std::pair{59101, "Estoque"},
+        std::pair{59102, "Estoque"}, std::pair{59103, "Estoque"}, std::pair{59200, "Informação"},
+        std::pair{59201, "Informação"}, std::pair{59202, "Informação"}, std::pair{59300, "Crédito antecipado"}})
     Operacao(c, d);
   Periodo(1, 7, "2026-01-01", "2026-01-31");
   Total("RO", 1, 7, "2026-01-01", 59040, 250);
@@ -324,12 +357,13 @@ TEST_P(StateBlocksTest, ROTablesAndLabels) {
                                     "01/01/2026|1.000,00|0,00|31/01/2026|1.200,00|0,00"}));
   EXPECT_EQ(p.Linhas(17, 5), (Lista{"Operação|Receita|Valor Total|Incentivo Fiscal|Débito ICMS",
                                     "510 - Vendas a prazo|1112|0,00|0,00|30,00"}));
-  EXPECT_EQ(p.Linhas(43, 4), (Lista{"Operação|Documento|Valor Doc.|Parcela", "59300 - Crédito antecipado|4321|45,00|03"}));
+  EXPECT_EQ(p.Linhas(43, 4),
+            (Lista{"Operação|Documento|Valor Doc.|Parcela", "59300 - Crédito antecipado|4321|45,00|03"}));
   const struct {
     const char* Rotulo;
     int Left, Width;
-  } depois[] = {{"Etiqueta93", 222, 108}, {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108},
-                {"Etiqueta138", 678, 108}};
+  } depois[] = {
+      {"Etiqueta93", 222, 108}, {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108}, {"Etiqueta138", 678, 108}};
   for (const auto& d : depois) {
     EXPECT_EQ(m.rep.LabelByName(d.Rotulo)->Left(), d.Left) << d.Rotulo;
     EXPECT_EQ(m.rep.LabelByName(d.Rotulo)->Width(), d.Width) << d.Rotulo;

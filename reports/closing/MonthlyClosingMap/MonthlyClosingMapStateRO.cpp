@@ -16,9 +16,9 @@ struct Geometria {
 
 // The stock table's columns and the geometry they go back to (the layout's own).
 // The first column is two units wider than the old layout had it, so that its caption "Data Inicial" fits the grid.
-const Geometria kEstoque[] = {{"Etiqueta93", 100, 100}, {"Etiqueta92", 150, 200}, {"Etiqueta90", 530, 100},
+const Geometria kEstoque[] = {{"Etiqueta93", 100, 100},  {"Etiqueta92", 150, 200}, {"Etiqueta90", 530, 100},
                               {"Etiqueta138", 585, 200}, {"Etiqueta91", -1, 70},   {"Etiqueta142", -1, 72}};
-const Geometria kDepoisEstoque[] = {{"Etiqueta93", 222, 108}, {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108},
+const Geometria kDepoisEstoque[] = {{"Etiqueta93", 222, 108},  {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108},
                                     {"Etiqueta138", 678, 108}, {"Etiqueta91", -1, 108},  {"Etiqueta142", -1, 186}};
 
 void Posicionar(TnrwReport* rep, const Geometria (&rotulos)[6]) {
@@ -52,8 +52,8 @@ void TMonthlyClosingMap::ImprimirEstoqueRO() {
     Posicionar(Rep(), kEstoque);
     LimparParametros();
     RepParam("RSubTitulo", "ESTOQUE/INVENTÁRIO");
-    const char* const titulos[] = {"Data Inicial",   "Valor Ini. Trib.", "Valor Ini. Outras/Isentas",
-                                   "Data Final",     "Valor Fin. Trib.", "Valor Fin. Outras/Isentas"};
+    const char* const titulos[] = {"Data Inicial", "Valor Ini. Trib.", "Valor Ini. Outras/Isentas",
+                                   "Data Final",   "Valor Fin. Trib.", "Valor Fin. Outras/Isentas"};
     for (int i = 0; i < 6; ++i) RepParam("R" + IntToStr(i + 1), titulos[i]);
     RepPrintSection(10);
     RepPrintSection(23);
