@@ -1,7 +1,8 @@
 // The demo office's part for the closing map's state blocks of RS and SC, January to March: the economic
 // information of Porto Alegre's RS assessment (items 1535 to 1538, the map's quadro C) and its ICMS paid by due
 // date (annex X) in January and February, and the other operations of the RS and SC assessments kept in their own
-// tables. It adds rows only.
+// tables; and the PR option of Curitiba (2/6), whose assessment the statements' part stored, monthly under the
+// normal regime. It adds rows only.
 #include <vector>
 
 #include "db/DemoKit.h"
@@ -57,11 +58,20 @@ void OutrasOperacoes(TnDMConexao& conn) {
   sc.Add({2, 1, 572, Day(kAno, 1, 30), 1, "Crédito presumido - produtor rural (ajuste de janeiro)", Money(15320)});
 }
 
+void OpcaoPR(TnDMConexao& conn) {
+  Inserter pr(conn, "OPCAOICMSPR",
+              {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSPR", "APURAICMSPR", "REGIMEAPURACAO", "TIPOESTABELECIMENTO",
+               "PORTEEMPRESA", "PERIODOAPURACAO", "CODIGOIMPOSTOICMS", "VARIACAOIMPOSTOICMS",
+               "CODIGOIMPOSTOSUBTRIBUT", "VARIACAOIMPOSTOSUBTRIBUT"});
+  pr.Add({2, 6, Day(2018, 1, 1), "1", 2, 1, 4, 3, 1, 1, 13, 1});
+}
+
 }  // namespace
 
 void ClosingState2(TnDMConexao& conn, int /*scale*/) {
   RS(conn);
   OutrasOperacoes(conn);
+  OpcaoPR(conn);
 }
 
 }  // namespace fisdb::demo

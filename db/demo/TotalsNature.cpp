@@ -1,10 +1,10 @@
 // The demo rows of the totals by nature of operation, first quarter of 2026, company 1: entries from the state,
 // from other states and from abroad (CFOPs 1, 2, 3) in the SP and the RS establishments and exits (5, 6, 7) in the
 // SC establishment before its first assessed period (16/03) and in the RN one in January, before its own (the
-// assessed months' stored items stay those of their documents); CFOP 5102 with its complements 001 and 002 in SC; two rates on one CFOP; IPI on CFOPs that
-// assess it and on one that does not (1556); ST documents, one with the same ST booked under operations 11403 and
-// 11407, another under a second operation; an export with excluded value added. The ST operations of the
-// operation lists (11396 to 11424) complete OPERACAOFIS.
+// assessed months' stored items stay those of their documents); CFOP 5102 with its complements 001 and 002 in SC; two
+// rates on one CFOP; IPI on CFOPs that assess it and on one that does not (1556); ST documents, one with the same ST
+// booked under operations 11403 and 11407, another under a second operation; an export with excluded value added. The
+// ST operations of the operation lists (11396 to 11424) complete OPERACAOFIS.
 #include <memory>
 
 #include "db/DemoKit.h"
@@ -103,11 +103,11 @@ void TotalsNature(TnDMConexao& conn, int scale) {
     for (const Linha& l : d.Linhas)
       if (l.Tipo == 1) total += l.Valor;
     const TDateTime data = Day(2026, d.Mes, d.Dia);
-    std::vector<String> colunas = {"CODIGOEMPRESA", "CHAVELCTOFIS" + lado, "CODIGOESTAB",   "CODIGOPESSOA",
-                                   "SIGLAESTADO",   "DATALCTOFIS",         "NUMERONF",      "ESPECIENF",
-                                   "SERIENF",       "VALORCONTABIL",       "CANCELADA",     "CDMODELO"};
-    std::vector<Variant> valores = {1,           chave,       d.Estab, codigoPessoa, String(d.Uf), data, ++numero,
-                                    String("NF"), String("1"), total,   String("0"), String("55")};
+    std::vector<String> colunas = {"CODIGOEMPRESA", "CHAVELCTOFIS" + lado, "CODIGOESTAB", "CODIGOPESSOA",
+                                   "SIGLAESTADO",   "DATALCTOFIS",         "NUMERONF",    "ESPECIENF",
+                                   "SERIENF",       "VALORCONTABIL",       "CANCELADA",   "CDMODELO"};
+    std::vector<Variant> valores = {1,        chave,        d.Estab,     codigoPessoa, String(d.Uf), data,
+                                    ++numero, String("NF"), String("1"), total,        String("0"),  String("55")};
     if (!d.Entrada) {
       colunas.push_back("CONTRIBUINTE");
       valores.push_back(String("1"));
@@ -120,7 +120,8 @@ void TotalsNature(TnDMConexao& conn, int scale) {
     for (const Linha& l : d.Linhas)
       linhas.Add({1, chave, l.Cfop, l.Tipo, l.Aliq, d.Estab, data, l.Valor, l.Base, l.Imposto, l.Isentas, l.Outras,
                   l.ExValorAdicional, l.Operacao ? Variant(l.Operacao) : Variant(Null),
-                  l.Tipo == 13 ? Variant(l.StDeduzido) : Variant(Null), l.Tipo == 13 ? Variant(l.FcpSt) : Variant(Null)});
+                  l.Tipo == 13 ? Variant(l.StDeduzido) : Variant(Null),
+                  l.Tipo == 13 ? Variant(l.FcpSt) : Variant(Null)});
   }
 }
 

@@ -198,10 +198,10 @@ TnFisDPListarLctoFisTotal::TnFisDPListarLctoFisTotal(TComponent* owner) : TnDMPo
         it->second.push_back({k.Nome, k.Tipo, k.Tamanho});
   }
   for (auto& [nome, colunas] : resultados) DeclareResult(nome, std::move(colunas));
-  DeclareResult("cdsCFOP",
-                {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}, {"CODIGOESTAB", ftInteger},
-                 {"APURAIPI", ftInteger}},
-                "CODIGOCFOP");
+  DeclareResult(
+      "cdsCFOP",
+      {{"CODIGOCFOP", ftInteger}, {"DESCRCFOP", ftString, 100}, {"CODIGOESTAB", ftInteger}, {"APURAIPI", ftInteger}},
+      "CODIGOCFOP");
   DeclareResult("cdsOperacaoFis", {{"CODIGOOPERACAOFIS", ftInteger}, {"DESCROPERACAOFIS", ftString, 100}},
                 "CODIGOOPERACAOFIS");
   // The totals by nature: its key "4" and the results named with it. The IPI options are accepted: the lines
@@ -247,8 +247,7 @@ void TnFisDPListarLctoFisTotal::Calcular() {
                   estabCFOP + " order by C.CODIGOCFOP, C.CODIGOESTAB",
               VarArrayOf({Integer("pCodigoEmpresa")}));
     LoadQuery("cdsOperacaoFis",
-              "select O.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS from OPERACAOFIS O order by O.CODIGOOPERACAOFIS",
-              Null);
+              "select O.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS from OPERACAOFIS O order by O.CODIGOOPERACAOFIS", Null);
   } else {
     LoadQuery("cdsCFOP",
               "select C.CODIGOCFOP, min(C.DESCRCFOP) as DESCRCFOP from CFOP C where C.CODIGOEMPRESA = "

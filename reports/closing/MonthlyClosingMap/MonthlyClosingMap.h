@@ -306,6 +306,32 @@ class TMonthlyClosingMap : public TnrwBaseDll {
   void ImprimirICMSRO();
   void ImprimirICMSRJ();
   void ImprimirICMSGO();
+  void ImprimirQuadroRS(const String& quadro, const String& descricao, bool separar);
+  void ImprimirAnexoXRS();
+  void ImprimirQuadro12SC();
+  // "DECENDIAL", "QUINZENAL" or "MENSAL" for the periodicity code of an option (1, 2, 3).
+  static String PeriodicidadeICMS(int periodo);
+  void ImprimirRecolhimentoPR();
+  // The common description/value listing over any cursor: zero values skipped, the title and heading at the first
+  // line, the closing line after the lines; the lines printed.
+  int ImprimirListaCursor(TnClientDataSet* cursor, const String& titulo, const String& descricao,
+                          const String& valor);
+  // The totals by operation of a range from a state's totals table (the block's constant), listed; the cursor is
+  // opened the first time and refreshed afterwards.
+  void ImprimirTotaisOperacao(std::unique_ptr<TnClientDataSet>& cursor, const char* tabela, int codigoInicial,
+                              int codigoFinal, const String& titulo, TDateTime dataInicial, TDateTime dataFinal);
+  void AbrirPeriodosMT();
+  static String DescricaoDecendio(TDateTime inicio, TDateTime fim);
+  void ExecutarICMSGO(TDateTime dataInicial);
+  void ImprimirICMSGOMensal();
+  void ImprimirICMSGODecendial();
+  // Sums the source's rows into the work table by "CodigoOperacao" (created with the source's columns).
+  static void AcumularCursorGO(TnClientDataSet* origem, std::unique_ptr<TnClientDataSet>& trabalho);
+  // The common listing of any object that is a cursor; anything else prints nothing.
+  void ImprimirListaGO(TObject* cursor, const String& titulo);
+  void ImprimirEstoqueRO();
+  void ImprimirInfComplementaresRO();
+  void ImprimirCreditoAntecipadoRO();
 
   // --- Fields ---
   std::unique_ptr<TnDMPowerParam> ADM;  // the CIAP credits module
@@ -364,6 +390,9 @@ class TMonthlyClosingMap : public TnrwBaseDll {
       FDMICMSDF, FDMICMSES, FDMICMSMS, FDMICMSSE, FDMICMSRO, FDMICMSGO, FDMICMSOutros, FDMISSQN, FDMSubstTrib;
   std::unique_ptr<TnClientDataSet> curDebitoMunicipal, curDebitoEstadual, curOutraOperacaoOutros, curOutraOperacaoST;
   String FModeloPE;  // "SEF I", "SEF II" or empty: the PE assessment model of the month
+  // The other operations, totals by period and assessed periods of the RS, SC, PR and MT blocks.
+  std::unique_ptr<TnClientDataSet> curOutraOperacaoRS, curOutraOperacaoRSSimples, curOutraOperacaoSC,
+      curOutraOperacaoPR, curTotalICMSPR, curPeriodoICMSMT;
   int ixDeb_CodigoImposto = -1, ixDeb_VariacaoImposto = -1, ixDeb_DataVencimento = -1, ixDeb_ValorDebito = -1,
       ixDeb_DataInicial = -1, ixDeb_DataFinal = -1;
 };

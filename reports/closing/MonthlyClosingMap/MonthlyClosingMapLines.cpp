@@ -148,9 +148,9 @@ void TMonthlyClosingMap::ImprimirDadosProvedor(const String& titulo, const Strin
     cursor->SetFiltered(true);
   }
   if (cursor->IsEmpty()) return;
-  // The headings (rows without a sequence) come back.
+  // The headings (rows without a sequence) come back; the extra filter holds for them too.
   if (somentePositivos) {
-    cursor->SetFilter(valor->FieldName() + " > 0 or SEQ is Null" + mais);
+    cursor->SetFilter("(" + valor->FieldName() + " > 0 or SEQ is Null)" + mais);
     cursor->SetFiltered(true);
   }
 

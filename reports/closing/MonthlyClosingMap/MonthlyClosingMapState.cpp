@@ -85,6 +85,9 @@ void TMonthlyClosingMap::LiberarEstaduais() {
                   &FDMISSQN, &FDMSubstTrib})
     m->reset();
   for (auto* c : {&curDebitoMunicipal, &curDebitoEstadual, &curOutraOperacaoOutros, &curOutraOperacaoST}) c->reset();
+  for (auto* c : {&curOutraOperacaoRS, &curOutraOperacaoRSSimples, &curOutraOperacaoSC, &curOutraOperacaoPR,
+                  &curTotalICMSPR, &curPeriodoICMSMT})
+    c->reset();
 }
 
 // --- SPED standard statement ---

@@ -117,6 +117,16 @@ class TestMap : public TMonthlyClosingMap {
     FEmpresaMatriz = estab == 1 || curEstab->RecordCount() == 1;
     CarregarOpcoesTributarias();
   }
+  // The state blocks of RS, SC, PR, RJ, MT, GO and RO.
+  using TMonthlyClosingMap::DescricaoDecendio;
+  using TMonthlyClosingMap::ImprimirICMSGO;
+  using TMonthlyClosingMap::ImprimirICMSMT;
+  using TMonthlyClosingMap::ImprimirICMSPR;
+  using TMonthlyClosingMap::ImprimirICMSRJ;
+  using TMonthlyClosingMap::ImprimirICMSRO;
+  using TMonthlyClosingMap::ImprimirICMSRS;
+  using TMonthlyClosingMap::ImprimirICMSRSSimples;
+  using TMonthlyClosingMap::ImprimirICMSSC;
 };
 
 // The map printing on its own layout into a recorder (a page of the given lines when given).

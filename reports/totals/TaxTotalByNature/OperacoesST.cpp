@@ -20,14 +20,14 @@ struct ListaEstado {
 };
 
 const ListaEstado kListas[] = {
-    {"AP", Nfissconsts::ICMSSubTribut_Lst_AP, 1},     {"BA", Nfissconsts::ICMSSubTribut_Lst_BA_Ent, 3},
-    {"CE", Nfissconsts::ICMSSubTribut_Lst_CE, 4},     {"DF", Nfissconsts::ICMSSubTribut_Lst_DF, 12},
-    {"MA", Nfissconsts::ICMSSubTribut_Lst_MA, 2},     {"MG", Nfissconsts::ICMSSubTribut_MG, 5},
-    {"MT", Nfissconsts::ICMSSubTribut_MT, 1},         {"PA", Nfissconsts::ICMSSubTribut_Lst_PA, 8},
-    {"PB", Nfissconsts::ICMSSubTribut_Lst_PB, 6},     {"PE", Nfissconsts::ICMSSubTribut_Lst_PE, 6},
-    {"RN", Nfissconsts::ICMSSubTribut_Lst_RN, 4},     {"RJ", Nfissconsts::ICMSSubTribut_RJ, 1},
-    {"RS", Nfissconsts::ICMSSubTribut_Lst_RS, 26},    {"SC", Nfissconsts::ICMSSubTribut_Lst_SC, 17},
-    {"SP", Nfissconsts::ICMSSubTribut_Lst_SP, 20},    {"00", Nfissconsts::ICMSSubTribut_Lst_Padrao, 29},
+    {"AP", Nfissconsts::ICMSSubTribut_Lst_AP, 1},  {"BA", Nfissconsts::ICMSSubTribut_Lst_BA_Ent, 3},
+    {"CE", Nfissconsts::ICMSSubTribut_Lst_CE, 4},  {"DF", Nfissconsts::ICMSSubTribut_Lst_DF, 12},
+    {"MA", Nfissconsts::ICMSSubTribut_Lst_MA, 2},  {"MG", Nfissconsts::ICMSSubTribut_MG, 5},
+    {"MT", Nfissconsts::ICMSSubTribut_MT, 1},      {"PA", Nfissconsts::ICMSSubTribut_Lst_PA, 8},
+    {"PB", Nfissconsts::ICMSSubTribut_Lst_PB, 6},  {"PE", Nfissconsts::ICMSSubTribut_Lst_PE, 6},
+    {"RN", Nfissconsts::ICMSSubTribut_Lst_RN, 4},  {"RJ", Nfissconsts::ICMSSubTribut_RJ, 1},
+    {"RS", Nfissconsts::ICMSSubTribut_Lst_RS, 26}, {"SC", Nfissconsts::ICMSSubTribut_Lst_SC, 17},
+    {"SP", Nfissconsts::ICMSSubTribut_Lst_SP, 20}, {"00", Nfissconsts::ICMSSubTribut_Lst_Padrao, 29},
 };
 
 std::vector<String> EstadosDoBanco(const String& sql) {

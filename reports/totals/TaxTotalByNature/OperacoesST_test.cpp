@@ -1,8 +1,8 @@
 // The ST operation condition of the picker: the states' lists in the condition, the query run once for the same
 // texts, and the texts validated before they reach SQL.
-#include <gtest/gtest.h>
-
 #include "reports/totals/TaxTotalByNature/OperacoesST.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST(OperacoesST, ListsAndTexts) {
     for (size_t p = s.find(", "); p != String::npos; p = s.find(", ", p + 1)) ++n;
     return n;
   };
-  const std::pair<const char*, int> casos[] = {{"AP", 1},  {"BA", 3},  {"CE", 4},  {"DF", 12}, {"MA", 2},  {"MG", 5},
-                                               {"MT", 1},  {"PA", 8},  {"PB", 6},  {"PE", 6},  {"RN", 4},  {"RJ", 1},
+  const std::pair<const char*, int> casos[] = {{"AP", 1},  {"BA", 3},  {"CE", 4},  {"DF", 12}, {"MA", 2}, {"MG", 5},
+                                               {"MT", 1},  {"PA", 8},  {"PB", 6},  {"PE", 6},  {"RN", 4}, {"RJ", 1},
                                                {"RS", 26}, {"SC", 17}, {"SP", 20}, {"00", 29}, {"GO", 0}, {"sp", 0}};
   for (const auto& [uf, n] : casos) EXPECT_EQ(conta(natureza::ListaOperacoesST(uf)), n) << uf;
   EXPECT_EQ(natureza::ListaOperacoesST("SP").substr(0, 7), "11396, ");

@@ -30,9 +30,9 @@ String Valor(double v) { return FormatFloat("#,##0.00", v); }
 double Arredondar2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // The amounts of a totals row: summed when rows merge (periods, four-digit CFOPs).
-const char* const kMontantes[] = {"VALORCONTABIL",   "BASEIMPOSTO", "VALORIMPOSTO",          "ISENTASIMPOSTO",
-                                  "OUTRASIMPOSTO",   "VALORSTDEDUZIDO", "VALORFCPST", "VALOREXVALORADICIONAL",
-                                  "VALORIPINAOCREDITADO"};
+const char* const kMontantes[] = {"VALORCONTABIL",  "BASEIMPOSTO",           "VALORIMPOSTO",
+                                  "ISENTASIMPOSTO", "OUTRASIMPOSTO",         "VALORSTDEDUZIDO",
+                                  "VALORFCPST",     "VALOREXVALORADICIONAL", "VALORIPINAOCREDITADO"};
 
 bool EhMontante(const String& nome) {
   for (const char* m : kMontantes)
@@ -305,11 +305,10 @@ void TTaxTotalByNature::AgregarTotal(TnClientDataSet* total) {
                                (estado ? ";SIGLAESTADOORIGEM;ALIQIMPOSTO" : ""));
   TField* aliq = estado ? copia->FieldByName("ALIQIMPOSTO") : nullptr;
   for (copia->First(); !copia->Eof(); copia->Next()) {
-    std::vector<Variant> chave = {copia->FieldByName("ORIGEM")->AsString(),
-                                  copia->FieldByName("TIPOIMPOSTO")->AsInteger(),
-                                  copia->FieldByName("CODIGOESTAB")->AsInteger(),
-                                  copia->FieldByName("CODIGOCFOP")->AsInteger(),
-                                  copia->FieldByName("CODIGOOPERACAOFIS")->AsVariant()};
+    std::vector<Variant> chave = {
+        copia->FieldByName("ORIGEM")->AsString(), copia->FieldByName("TIPOIMPOSTO")->AsInteger(),
+        copia->FieldByName("CODIGOESTAB")->AsInteger(), copia->FieldByName("CODIGOCFOP")->AsInteger(),
+        copia->FieldByName("CODIGOOPERACAOFIS")->AsVariant()};
     if (estado) {
       chave.push_back(copia->FieldByName("SIGLAESTADOORIGEM")->AsString());
       chave.push_back(Arredondar2(aliq->AsFloat()));
@@ -336,8 +335,7 @@ void TTaxTotalByNature::AgregarTotal(TnClientDataSet* total) {
 String TTaxTotalByNature::MontarIndiceTotal() const {
   return String("Origem;") + (FQuebraInicialPorOperacao ? "CodigoOperacaoFis;" : "") +
          (FQuebra == 2 ? "CodigoEstab;CodigoCFOP" : "CodigoCFOP;CodigoEstab") +
-         (FDetalharOperacao ? ";CodigoOperacaoFis" : "") +
-         (FDetalharNoEstado ? ";SIGLAESTADOORIGEM;ALIQIMPOSTO" : "");
+         (FDetalharOperacao ? ";CodigoOperacaoFis" : "") + (FDetalharNoEstado ? ";SIGLAESTADOORIGEM;ALIQIMPOSTO" : "");
 }
 
 // The lines of a totals row are a range of this index (movement, CFOP, tax), in the order asked for.
@@ -495,9 +493,9 @@ void TTaxTotalByNature::ImprimirTotal(TnClientDataSet* ds, TRecTotal t, const St
   if (comValores) {
     EscreverValores(t);
   } else {
-    for (const char* nome : {"RValorContabil", "RBaseImposto", "RValorImposto", "RBaseCalculoSubTribut",
-                             "RValorSubTribut", "RValorSTDeduzido", "RValorFCPST", "RIsentasImposto", "ROutrasImposto",
-                             "RValorIPINaoCreditado"})
+    for (const char* nome :
+         {"RValorContabil", "RBaseImposto", "RValorImposto", "RBaseCalculoSubTribut", "RValorSubTribut",
+          "RValorSTDeduzido", "RValorFCPST", "RIsentasImposto", "ROutrasImposto", "RValorIPINaoCreditado"})
       RepParam(nome, "");
     if (FExisteExValorAdicionado) RepParam("RValorAdicional", "");
   }
@@ -645,13 +643,14 @@ void TTaxTotalByNature::ImprimirSubQuebra() {
 }
 
 void TTaxTotalByNature::ImprimirSubTotal() {
-  if (FMultiplaSelecaoFilial || FQuebra == 2) ImprimirTotal(cdsTotal.get(), FTotalNulo, "Total " + FDescrSubQuebra, 2, true);
+  if (FMultiplaSelecaoFilial || FQuebra == 2)
+    ImprimirTotal(cdsTotal.get(), FTotalNulo, "Total " + FDescrSubQuebra, 2, true);
 }
 
 void TTaxTotalByNature::ImprimirTotalQuebra() {
-  const bool fim = MudouMovimento() || ValorQuebra() != FOldValor ||
-                   (FQuebraInicialPorOperacao &&
-                    cdsTotal->FieldByName("CODIGOOPERACAOFIS")->AsString() != FOldCodigoOperacaoFis);
+  const bool fim =
+      MudouMovimento() || ValorQuebra() != FOldValor ||
+      (FQuebraInicialPorOperacao && cdsTotal->FieldByName("CODIGOOPERACAOFIS")->AsString() != FOldCodigoOperacaoFis);
   if (fim && (FMultiplaSelecaoFilial || FQuebra == 1)) {
     ImprimirTotal(nullptr, FTotalQuebra, FDescrTotal, 1, true);
     if (FDetalharOrigem == 0) ImprimirQuebraVazia();
@@ -756,8 +755,7 @@ void TTaxTotalByNature::ImprimirDocumentos() {
       RepParam("RChaveLctoFis", fChave->AsString());
       RepParam("RCodigoCFOP", GambiFormatarCFOP(fCfop->AsString()));
       RepParam("RAliqImposto", Valor(FAliqCFOP));
-      if (FExisteExValorAdicionado)
-        RepParam("RValorAdicional", Valor(F(cdsImposto, "VALOREXVALORADICIONAL")));
+      if (FExisteExValorAdicionado) RepParam("RValorAdicional", Valor(F(cdsImposto, "VALOREXVALORADICIONAL")));
       const bool primeira = FLstChave.insert(chave).second;
       BuscarICMSProprio(primeira);
       SomarTotal(linha, cdsImposto, primeira);
@@ -927,7 +925,8 @@ void TTaxTotalByNature::ImprimirTotalClassificacao() {
   if (FTipoImposto == 12) return;
   const bool fim = cdsTotal->Eof();
   const String classificacao =
-      fim ? String() : cdsTotal->FieldByName("ORIGEM")->AsString() + cdsTotal->FieldByName("CODIGOCFOP")->AsString().substr(0, 1);
+      fim ? String()
+          : cdsTotal->FieldByName("ORIGEM")->AsString() + cdsTotal->FieldByName("CODIGOCFOP")->AsString().substr(0, 1);
   if (!fim && classificacao == FClassif) return;
   String legenda;
   const char d = FClassif.size() >= 2 ? FClassif[1] : ' ';

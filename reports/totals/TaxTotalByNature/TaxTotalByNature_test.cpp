@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "host/data/SqliteWorkTable.h"
-#include "host/report/PluginLoader.h"
 #include "host/modules/tot/ListarLctoFisTotal.h"
+#include "host/report/PluginLoader.h"
 #include "reports/totals/common/testing/TotalsFixture.h"
 
 namespace {
@@ -62,14 +62,15 @@ const String kSai = "Total de Saídas do Período de 01/01/2026 a 31/03/2026";
 // One establishment, documents: "Natureza: " groups at 30, one line per document with its three rates summed.
 TEST_P(TaxTotalByNature, Model1OneLinePerDocument) {
   auto r = Run({{"pCodigoEstab", "1"}, {"pModelo", "1"}, {"pOrdenar", "2"}, {"pTipoMovimento", "1"}});
-  EXPECT_EQ(r->rec.Linhas(),
-            (Lista{"Q30 - Entradas", "Q30 ", "Q30 Natureza: 1.102  Compra para comercialização", "D 1",
-                   "T30 Total Natureza: 1.102  Compra para comercialização|600,00|600,00|100,00|0,00|0,00|0,00|0,00|0,00|"
-                   "0,00|0,00|",
-                   "Q30 ", "Q30 Natureza: 2.102  Compra - outros estados", "D 2",
-                   "T30 Total Natureza: 2.102  Compra - outros estados|500,00|500,00|60,00|0,00|0,00|0,00|0,00|0,00|0,00|"
-                   "0,00|",
-                   "Q30 ", "T30 " + kEnt + "|1.100,00|1.100,00|160,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|", "--"}));
+  EXPECT_EQ(
+      r->rec.Linhas(),
+      (Lista{"Q30 - Entradas", "Q30 ", "Q30 Natureza: 1.102  Compra para comercialização", "D 1",
+             "T30 Total Natureza: 1.102  Compra para comercialização|600,00|600,00|100,00|0,00|0,00|0,00|0,00|0,00|"
+             "0,00|0,00|",
+             "Q30 ", "Q30 Natureza: 2.102  Compra - outros estados", "D 2",
+             "T30 Total Natureza: 2.102  Compra - outros estados|500,00|500,00|60,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+             "0,00|",
+             "Q30 ", "T30 " + kEnt + "|1.100,00|1.100,00|160,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|", "--"}));
   EXPECT_EQ(r->Values(9, "RValorContabil"), (Lista{"600,00", "500,00"}));
   EXPECT_EQ(r->Values(9, "RNomePessoa"), (Lista{"ALFA COMERCIO LTDA", "ALFA COMERCIO LTDA"}));
 }
@@ -105,9 +106,8 @@ TEST_P(TaxTotalByNature, Model2CfopGroupings) {
   EXPECT_EQ(agrupado->Values(10, "TValorContabil"), (Lista{"1.400,00", "1.400,00", "1.400,00"}));
   v.back() = {"pTipoTotal", "2"};
   auto totalizado = Run(v);
-  EXPECT_EQ(totalizado->Values(10, "etiTotal"),
-            (Lista{"5.102.001  Venda - varejo", "5.102.002  Venda - atacado", "5.102  *** Totalização",
-                   "*** Totais no Estado", kSai}));
+  EXPECT_EQ(totalizado->Values(10, "etiTotal"), (Lista{"5.102.001  Venda - varejo", "5.102.002  Venda - atacado",
+                                                       "5.102  *** Totalização", "*** Totais no Estado", kSai}));
   EXPECT_EQ(totalizado->Values(10, "TValorContabil"),
             (Lista{"1.000,00", "400,00", "1.400,00", "1.400,00", "1.400,00"}));
 }
@@ -115,9 +115,8 @@ TEST_P(TaxTotalByNature, Model2CfopGroupings) {
 // Classification totals after the 1xxx and the 2xxx entries; the state detail with its "*** Total".
 TEST_P(TaxTotalByNature, Model2ClassificationsAndStateDetail) {
   auto r = Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "1"}});
-  EXPECT_EQ(r->Values(10, "etiTotal"),
-            (Lista{"1.102  Compra para comercialização", "*** Totais no Estado", "2.102  Compra - outros estados",
-                   "*** Totais Outros Estados", kEnt}));
+  EXPECT_EQ(r->Values(10, "etiTotal"), (Lista{"1.102  Compra para comercialização", "*** Totais no Estado",
+                                              "2.102  Compra - outros estados", "*** Totais Outros Estados", kEnt}));
   auto e = Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "1"}, {"pDetalharNoEstado", "1"}});
   EXPECT_EQ(e->Values(10, "etiTotal"),
             (Lista{"1.102  Compra para comercialização", "SP (12,00%)", "SP (17,00%)", "SP (18,00%)", "*** Total",
@@ -145,14 +144,15 @@ TEST_P(TaxTotalByNature, IpiSpMonthByMonth) {
 TEST_P(TaxTotalByNature, StDuplicatesOwnIcmsAndOperations) {
   DocumentoST(301, "2026-02-05", {{11403, 18, 1300, 54}, {11407, 0, 1300, 54}});
   DocumentoST(302, "2026-02-07", {{11396, 18, 650, 27}});
-  const Values v{{"pCodigoEstab", "1"}, {"pModelo", "1"}, {"pTipoImposto", "13"}, {"pTipoMovimento", "2"},
-                 {"pDetalharOperacao", "1"}, {"pOrdenar", "2"}};
+  const Values v{{"pCodigoEstab", "1"},   {"pModelo", "1"},           {"pTipoImposto", "13"},
+                 {"pTipoMovimento", "2"}, {"pDetalharOperacao", "1"}, {"pOrdenar", "2"}};
   auto memoria = Run(v);
   EXPECT_EQ(memoria->Values(9, "RBaseCalculoSubTribut"), (Lista{"1.300,00", "650,00"}));
   EXPECT_EQ(memoria->Values(9, "RBaseImposto"), (Lista{"1.000,00", "1.000,00"}));
-  EXPECT_EQ(memoria->Values(8, "etiQuebra"),
-            (Lista{"- Saídas", "", "Natureza: 5.405  Venda de mercadoria com ST (substituído)",
-                   "Operação 11403 - ST retida", "Operação 11396 - Saídas com ST", "", "", "", "Total de Saídas por Operação", "", ""}));
+  EXPECT_EQ(
+      memoria->Values(8, "etiQuebra"),
+      (Lista{"- Saídas", "", "Natureza: 5.405  Venda de mercadoria com ST (substituído)", "Operação 11403 - ST retida",
+             "Operação 11396 - Saídas com ST", "", "", "", "Total de Saídas por Operação", "", ""}));
   const Lista totais = memoria->Values(10, "etiTotal");
   ASSERT_GE(totais.size(), 3u);
   EXPECT_EQ(totais.back(), "Total das Operações");
@@ -169,6 +169,22 @@ TEST_P(TaxTotalByNature, StDuplicatesOwnIcmsAndOperations) {
   // The copies go with the report: none left in the work directory.
   for (const auto& f : std::filesystem::directory_iterator(WorkFiles::Dir()))
     EXPECT_EQ(f.path().filename().string().find("temp_"), std::string::npos) << f.path();
+}
+
+// ST in totals only: the rows of operation 11407 and of no operation are hidden; the state detail's total follows the
+// ST rule (the ST in the ST columns only) and closes on a change of establishment inside the CFOP.
+TEST_P(TaxTotalByNature, Model2StAndStateDetailPerEstablishment) {
+  DocumentoST(301, "2026-02-05", {{11403, 18, 1300, 54}, {11407, 0, 1300, 99}});
+  auto st = Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pTipoImposto", "13"}, {"pTipoMovimento", "2"}});
+  EXPECT_EQ(st->Values(10, "TValorSubTribut"), (Lista{"54,00", "54,00", "54,00"}));
+  Documento("ENT", 2, 20, "2026-01-07", 103, {{1102, 1, 12, 50, 50, 6}});
+  auto e = Run({{"pModelo", "2"}, {"pTipoMovimento", "1"}, {"pDetalharNoEstado", "1"}, {"pQuebra", "1"}});
+  EXPECT_EQ(e->Values(10, "etiTotal"),
+            (Lista{"0001  L1", "SP (12,00%)", "SP (17,00%)", "SP (18,00%)", "*** Total", "0002  L2", "SP (12,00%)",
+                   "*** Total", "Total Natureza: 1.102  Compra para comercialização", "0001  L1", "SP (12,00%)",
+                   "*** Total", "Total Natureza: 2.102  Compra - outros estados", kEnt}));
+  EXPECT_EQ(e->Values(10, "TValorContabil"), (Lista{"", "100,00", "200,00", "300,00", "600,00", "", "50,00", "50,00",
+                                                    "650,00", "", "500,00", "500,00", "500,00", "1.150,00"}));
 }
 
 // Excluded value added: only the lines that carry it.

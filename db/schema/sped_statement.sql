@@ -1,0 +1,47 @@
+-- The sub-assessments of ICMS an establishment keeps (register 1910 of the SPED fiscal file, AM): the indicator and
+-- its complementary description.
+CREATE TABLE INDSUBAPURACAOEMPRESA (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  INDICADOR VARCHAR(10) NOT NULL,
+  DESCRICAOCOMPLEMENTAR VARCHAR(200),
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, INDICADOR)
+);
+
+-- The ICMS assessment of a month as the SPED fiscal file carries it, per establishment and sub-assessment
+-- (INDSUBAPURACAO '0' the establishment's own, else the indicator): REGISTRO 'E110' the assessment's fields (CODIGO
+-- the field number), 'E111' its adjustments, 'E115' the declaratory values (CODIGO the adjustment or information
+-- code), 'E116' the obligations (CODIGO the obligation code, DATA1 the due date, DATA2 the reference month). The
+-- sub-assessment's registers 1920, 1921, 1925 and 1926 are the same rows under its indicator.
+CREATE TABLE SPEDAPURACAOICMS (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  DATAINICIAL DATE NOT NULL,
+  INDSUBAPURACAO VARCHAR(10) NOT NULL,
+  REGISTRO VARCHAR(4) NOT NULL,
+  SEQ INTEGER NOT NULL,
+  CODIGO VARCHAR(20) NOT NULL,
+  DESCRICAO VARCHAR(200),
+  VALOR DOUBLE PRECISION NOT NULL,
+  DATA1 DATE,
+  DATA2 DATE,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, INDSUBAPURACAO, REGISTRO, SEQ)
+);
+
+-- The ICMS adjustments of documents (register C197): per document line of a side (LADO 'E' entries, 'S' exits),
+-- the adjustment code, its description, base, ICMS and other values.
+CREATE TABLE SPEDAJUSTEDOCUMENTO (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  LADO VARCHAR(1) NOT NULL,
+  CHAVELCTOFIS BIGINT NOT NULL,
+  SEQ INTEGER NOT NULL,
+  DATALCTOFIS DATE NOT NULL,
+  CODAJUSTE VARCHAR(10) NOT NULL,
+  DESCRICAO VARCHAR(200),
+  BASECALCULO DOUBLE PRECISION,
+  VALORICMS DOUBLE PRECISION,
+  OUTROSVALORES DOUBLE PRECISION,
+  PRIMARY KEY (CODIGOEMPRESA, LADO, CHAVELCTOFIS, SEQ)
+);
+CREATE INDEX SPEDAJUSTEDOCUMENTO_ESTAB ON SPEDAJUSTEDOCUMENTO (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS);
