@@ -153,12 +153,12 @@ TEST_P(DemoTest, ReferenceTablesHoldTheOffice) {
   const Case cases[] = {
       {"select count(*) from ESTADO where ESTADOBRASIL = '1'", 27},
       {"select count(*) from EMPRESA", 6},  // company 6, the Simples Federal company, has no establishment
-      {"select count(*) from ESTAB", 36},
+      {"select count(*) from ESTAB", 37},
       // SP, RS, SC, GO, AL, DF, PB, RN, CE, BA, TO, MT, MA, ES, PE, PR, AP, PA, RJ, RO, MG, MS, AM
       {"select count(distinct SIGLAESTADO) from ESTAB", 23},
       {"select count(*) from ESTAB where DATAENCERATIV is null or DATAINICIOATIV is null", 0},
-      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 35},  // all but Pelotas
-      {"select count(*) from VESTABHISTORICOATUAL", 36},
+      {"select count(*) from ESTAB where DATAENCERATIV = '2100-12-31'", 36},  // all but Pelotas
+      {"select count(*) from VESTABHISTORICOATUAL", 37},
       {"select count(*) from CFGEMPRESAGEM", 5},
       {"select count(*) from CONTROLELIVRO where TIPOLIVRO = 1 and ANEXO = 0", 30},
       // The issuers list (annex 1 of the entries book) is set up at the headquarters only.
