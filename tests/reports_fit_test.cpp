@@ -160,6 +160,8 @@ const RunLine kRuns[] = {
     {"MonthlyServicesRenderedDeclaration", "pEscritorio=3 pDataInicial=01/01/2026 pDataFinal=31/03/2026"},
     {"DefamDeclaration", "pExercicio=01/01/2027 pTipoEmpresa=3 pSubstitutiva=1"},
     {"DarmSingleProfessional", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImprimirIndividual=1"},
+    {"DarStatementDF", "pCodigoEmpresa=3 pCodigoEstab=8 pPeriodo=01/03/2026 pTipoImposto=1"},
+    {"StDasStatementSP", "pCompetencia=01/03/2026"},
     {"SuperSimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pDetalhar=1"},
     {"SuperSimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImpFichaIndiv=1"},
     {"SimplesStatement", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026"},

@@ -96,8 +96,8 @@ void FederalWithheld(TnDMConexao& conn, int /*scale*/) {
     const char* Nome;
     const char* Uf;
     bool Irpj;
-  } fornecedores[] = {{"Horizonte Consultoria e Assessoria Empresarial Ltda", "SP", false},
-                      {"Limpeza e Conservação Predial Bandeirantes Ltda", "RJ", true}};
+  } fornecedores[] = {{"Horizonte Consultoria Empresarial Ltda", "SP", false},
+                      {"Limpeza e Conservação Bandeirantes Ltda", "RJ", true}};
   int pessoas[2];
   for (int i = 0; i < 2; ++i) {
     pessoas[i] = codigoPessoa++;

@@ -5,7 +5,9 @@
 // rates on one CFOP; IPI on CFOPs that assess it and on one that does not (1556); ST documents, one with the same ST
 // booked under operations 11403 and 11407, another under a second operation; an export with excluded value added. The
 // ST operations of the operation lists (11396 to 11424) complete OPERACAOFIS.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "db/DemoKit.h"
 #include "host/data/ClientDataSet.h"
@@ -50,6 +52,7 @@ void TotalsNature(TnDMConexao& conn, int scale) {
       {1, 2102, "Compra para comercialização - outros estados", 1},
       {1, 3102, "Compra para comercialização - exterior", 1},
       {1, 1556, "Compra de material para uso ou consumo", 0},
+      {2, 1556, "Compra de material para uso ou consumo", 0},
       {3, 5102001, "Venda de mercadoria - varejo", 1},
       {3, 5102002, "Venda de mercadoria - atacado", 1},
       {3, 5405, "Venda de mercadoria com ST - substituído", 1},
@@ -69,12 +72,15 @@ void TotalsNature(TnDMConexao& conn, int scale) {
   std::unique_ptr<TnClientDataSet> pessoa(
       conn.ExecuteQuery("select min(CODIGOPESSOA) as P from PESSOA where CODIGOPESSOA > 0"));
   const int codigoPessoa = pessoa->FieldByName("P")->AsInteger();
+  std::unique_ptr<TnClientDataSet> primeiro(
+      conn.ExecuteQuery("select min(CODIGOPRODUTO) as P from PRODUTO where CODIGOEMPRESA = 1"));
+  const int produto = primeiro->FieldByName("P")->AsInteger();
 
   const Documento docs[] = {
-      {true, 1, "SP", 1, 12, {{1102, 1, 18, 1000, 1000, 180}, {1102, 10, 10, 1000, 1000, 100}}},
+      {true, 1, "SP", 1, 12, {{1102, 1, 18, 1000, 1000, 180}, {1102, 10, 10, 1000, 900, 90, 0, 10}}},
       {true, 1, "PR", 2, 10, {{2102, 1, 12, 2000, 2000, 240}, {2102, 1, 7, 500, 500, 35}}},
       {true, 1, "EX", 3, 5, {{3102, 1, 18, 800, 800, 144}}},
-      {true, 1, "SP", 1, 20, {{1556, 1, 0, 300, 0, 0, 0, 300}, {1556, 10, 10, 300, 300, 30}}},
+      {true, 2, "RS", 1, 20, {{1556, 1, 0, 300, 0, 0, 0, 300}, {1556, 10, 10, 300, 300, 30}}},
       {true, 2, "SC", 3, 14, {{2102, 1, 12, 450, 450, 54}}},
       {false, 3, "SC", 3, 2, {{5102001, 1, 18, 1500, 1500, 270}}},
       {false, 3, "SC", 3, 3, {{5102002, 1, 18, 700, 700, 126}, {5102002, 1, 12, 300, 300, 36}}},
@@ -122,6 +128,35 @@ void TotalsNature(TnDMConexao& conn, int scale) {
                   l.ExValorAdicional, l.Operacao ? Variant(l.Operacao) : Variant(Null),
                   l.Tipo == 13 ? Variant(l.StDeduzido) : Variant(Null),
                   l.Tipo == 13 ? Variant(l.FcpSt) : Variant(Null)});
+    // A document with IPI has its items, which add up to its lines (the IPI book reads either): an item per ICMS
+    // line, the IPI and the first ST line of its CFOP on the CFOP's first item.
+    Inserter itens(conn, "LCTOFIS" + lado + "PRODUTO",
+                   {"CODIGOEMPRESA", "CHAVELCTOFIS" + lado, "SEQ", "CODIGOESTAB", "DATALCTOFIS", "CODIGOPRODUTO",
+                    "CODIGOCFOP", "QUANTIDADE", "VALORUNITARIO", "VALORTOTAL", "VALORDESCONTO", "VALORDESPESA",
+                    "VLRFRETE", "VLRSEGURO", "ABATNAOTRIB", "ALIQICMS", "BASECALCULOICMS", "VALORICMS", "ALIQIPI",
+                    "BASECALCULOIPI", "VALORIPI", "ISENTASIPI", "OUTRASIPI", "BASECALCULOSUBTRIBUT", "VALORSUBTRIBUT"});
+    int seq = 0;
+    std::vector<int> comImpostos;
+    const bool temIpi =
+        std::any_of(d.Linhas.begin(), d.Linhas.end(), [](const Linha& l) { return l.Tipo == 10; });
+    for (const Linha& l : d.Linhas) {
+      if (l.Tipo != 1 || !temIpi) continue;
+      const Linha* ipi = nullptr;
+      const Linha* st = nullptr;
+      if (std::find(comImpostos.begin(), comImpostos.end(), l.Cfop) == comImpostos.end()) {
+        comImpostos.push_back(l.Cfop);
+        for (const Linha& o : d.Linhas) {
+          if (o.Cfop != l.Cfop) continue;
+          if (o.Tipo == 10 && !ipi) ipi = &o;
+          if (o.Tipo == 13 && !st) st = &o;
+        }
+      }
+      // The line's accounting value holds the IPI on top of the goods.
+      const double mercadoria = l.Valor - (ipi ? ipi->Imposto : 0);
+      itens.Add({1, chave, ++seq, d.Estab, data, produto, l.Cfop, 1, mercadoria, mercadoria, 0, 0, 0, 0, 0, l.Aliq, l.Base,
+                 l.Imposto, ipi ? ipi->Aliq : 0, ipi ? ipi->Base : 0, ipi ? ipi->Imposto : 0,
+                 ipi ? ipi->Isentas : 0, ipi ? ipi->Outras : 0, st ? st->Base : 0, st ? st->Imposto : 0});
+    }
   }
 }
 

@@ -363,13 +363,13 @@ TEST_P(StateBlocksTest, ROTablesAndLabels) {
     const char* Rotulo;
     int Left, Width;
   } depois[] = {
-      {"Etiqueta93", 222, 108}, {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108}, {"Etiqueta138", 678, 108}};
+      {"Etiqueta93", 312, 132}, {"Etiqueta92", 450, 132}, {"Etiqueta90", 726, 132}, {"Etiqueta138", 864, 132},
+      {"Etiqueta91", 588, 132}};
   for (const auto& d : depois) {
     EXPECT_EQ(m.rep.LabelByName(d.Rotulo)->Left(), d.Left) << d.Rotulo;
     EXPECT_EQ(m.rep.LabelByName(d.Rotulo)->Width(), d.Width) << d.Rotulo;
   }
-  EXPECT_EQ(m.rep.LabelByName("Etiqueta91")->Width(), 108);
-  EXPECT_EQ(m.rep.LabelByName("Etiqueta142")->Width(), 186);
+  EXPECT_EQ(m.rep.LabelByName("Etiqueta142")->Width(), 300);
   EXPECT_EQ(m.rep.LabelByName("Etiqueta4")->Width(), 24);
 }
 

@@ -14,12 +14,13 @@ struct Geometria {
   int Left, Width;
 };
 
-// The stock table's columns and the geometry they go back to (the layout's own).
-// The first column is two units wider than the old layout had it, so that its caption "Data Inicial" fits the grid.
+// The stock table's columns and the geometry they go back to (the layout's own, whose columns are wide enough for
+// the PIS/COFINS captions that share these sections). The first column is two units wider than the old layout had
+// it, so that its caption "Data Inicial" fits the grid; the fourth moves left beside the third.
 const Geometria kEstoque[] = {{"Etiqueta93", 100, 100},  {"Etiqueta92", 150, 200}, {"Etiqueta90", 530, 100},
-                              {"Etiqueta138", 585, 200}, {"Etiqueta91", -1, 70},   {"Etiqueta142", -1, 72}};
-const Geometria kDepoisEstoque[] = {{"Etiqueta93", 222, 108},  {"Etiqueta92", 336, 108}, {"Etiqueta90", 564, 108},
-                                    {"Etiqueta138", 678, 108}, {"Etiqueta91", -1, 108},  {"Etiqueta142", -1, 186}};
+                              {"Etiqueta138", 585, 200}, {"Etiqueta91", 450, 70},  {"Etiqueta142", -1, 72}};
+const Geometria kDepoisEstoque[] = {{"Etiqueta93", 312, 132},  {"Etiqueta92", 450, 132}, {"Etiqueta90", 726, 132},
+                                    {"Etiqueta138", 864, 132}, {"Etiqueta91", 588, 132}, {"Etiqueta142", -1, 300}};
 
 void Posicionar(TnrwReport* rep, const Geometria (&rotulos)[6]) {
   for (const Geometria& g : rotulos) {

@@ -145,7 +145,8 @@ TEST_P(IcmsStatementRSNormalDemo, EveryTableOfMarch) {
       (Lista{"Quadro A",   "Quadro B", "Quadro C", "Quadro E", "Anexo I",   "Anexo II",  "Anexo III",  "Anexo IIIa",
              "Anexo IV",   "Anexo V",  "Anexo Va", "Anexo Vb", "Anexo VI",  "Anexo VII", "Anexo VIIa", "Anexo VIIb",
              "Anexo VIII", "Anexo IX", "Anexo X",  "Anexo XI", "Anexo XII", "Anexo XIV", "Anexo XV",   "Anexo XVI"}));
-  EXPECT_EQ(std::count(nomes.begin(), nomes.end(), "Anexo XVI"), 2);
+  // March's Annex XVI tables, the special-regime amounts of company 3's Porto Alegre branch among them.
+  EXPECT_EQ(std::count(nomes.begin(), nomes.end(), "Anexo XVI"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsStatementRSNormal, testing::Values(String("sqlite"), String("pg")),

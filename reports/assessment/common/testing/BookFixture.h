@@ -215,7 +215,9 @@ class StateBookTest : public DatabaseTest {
   }
   // One row of the state's totals table dated on the first day of the month (VALORTEXTO null when empty).
   void Total(int mes, int seq, int codigo, double valor, const String& texto = "") {
-    db->Exec(String("insert into TOTALICMS") + FEstab.Uf + " values (1, 1, '2026-0" + IntToStr(mes) + "-01', " +
+    db->Exec(String("insert into TOTALICMS") + FEstab.Uf +
+             " (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTEXTO, VALORTOTAL) values (1, 1, "
+             "'2026-0" + IntToStr(mes) + "-01', " +
              IntToStr(seq) + ", " + IntToStr(codigo) + ", " + (texto.empty() ? String("null") : "'" + texto + "'") +
              ", " + Numero(valor) + ")");
   }
