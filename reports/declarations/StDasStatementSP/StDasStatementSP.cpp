@@ -121,51 +121,38 @@ void TStDasStatementSP::GradeA() {
 }
 
 void TStDasStatementSP::GradeB() {
-  struct Liberar {
-    std::unique_ptr<TnClientDataSet>& Cds;
-    ~Liberar() { Cds.reset(); }
-  } liberar{CdsDados};
-  CriarDados(false);
-  {
-    std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
-        stdassp::SqlGradeB(), stdassp::ValoresConsulta(FCodigoEmpresa, FCodigoEstab, YearOf(FCompetencia))));
-    for (q->First(); !q->Eof(); q->Next()) {
-      if (CdsDados->IsEmpty())
-        CdsDados->Append();
-      else
-        CdsDados->Edit();
-      // The entries' ST and the GNRE of the same month are both paid to SP: added, not one over the other.
-      const String mes = NomeMes(q->Fields(0)->AsInteger());
-      if (!mes.empty()) {
-        TField* f = CdsDados->FieldByName(mes);
-        f->SetAsFloat((f->IsNull() ? 0.0 : f->AsFloat()) + q->Fields(1)->AsFloat());
-      }
-      CdsDados->Post();
-    }
-  }
-  ImprimirGradeBC(stdassp::kTituloB);
+  // The entries' ST and the GNRE of the same month are both paid to SP: added, not one over the other.
+  GradeMensal(stdassp::SqlGradeB(), "VALOR", true, stdassp::kTituloB);
 }
 
 void TStDasStatementSP::GradeC() {
+  GradeMensal(stdassp::SqlGradeC(), "VALORDEBITO", false, stdassp::kTituloC);
+}
+
+// Prints a grid of one row of month columns from a query of (COMPETENCIA, amount column).
+void TStDasStatementSP::GradeMensal(const String& sql, const char* valor, bool somar, const String& titulo) {
   struct Liberar {
     std::unique_ptr<TnClientDataSet>& Cds;
     ~Liberar() { Cds.reset(); }
   } liberar{CdsDados};
   CriarDados(false);
-  {
-    std::unique_ptr<TnClientDataSet> q(Nutildb::ExecutarSQL(
-        stdassp::SqlGradeC(), stdassp::ValoresConsulta(FCodigoEmpresa, FCodigoEstab, YearOf(FCompetencia))));
-    for (q->First(); !q->Eof(); q->Next()) {
-      if (CdsDados->IsEmpty())
-        CdsDados->Append();
-      else
-        CdsDados->Edit();
-      const String mes = NomeMes(q->FieldByName("COMPETENCIA")->AsInteger());
-      if (!mes.empty()) CdsDados->FieldByName(mes)->SetAsFloat(q->FieldByName("VALORDEBITO")->AsFloat());
-      CdsDados->Post();
+  std::unique_ptr<TnClientDataSet> q(
+      Nutildb::ExecutarSQL(sql, stdassp::ValoresConsulta(FCodigoEmpresa, FCodigoEstab, YearOf(FCompetencia))));
+  for (q->First(); !q->Eof(); q->Next()) {
+    if (CdsDados->IsEmpty())
+      CdsDados->Append();
+    else
+      CdsDados->Edit();
+    const String mes = NomeMes(q->FieldByName("COMPETENCIA")->AsInteger());
+    if (!mes.empty()) {
+      TField* f = CdsDados->FieldByName(mes);
+      const double anterior = somar && !f->IsNull() ? f->AsFloat() : 0.0;
+      f->SetAsFloat(anterior + q->FieldByName(valor)->AsFloat());
     }
+    CdsDados->Post();
   }
-  ImprimirGradeBC(stdassp::kTituloC);
+  q.reset();
+  ImprimirGradeBC(titulo);
 }
 
 void TStDasStatementSP::ImprimirGradeBC(const String& titulo) {

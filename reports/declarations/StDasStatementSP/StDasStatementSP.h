@@ -30,6 +30,7 @@ class TStDasStatementSP : public TnrwBaseDll {
   void GradeA();
   void GradeB();
   void GradeC();
+  void GradeMensal(const String& sql, const char* valor, bool somar, const String& titulo);
   void ImprimirGradeBC(const String& titulo);
   void ValoresMeses(double* totais = nullptr);
   // Prints the row's section; when the pair (section, 2) no longer fit before it, the page ends after it.
