@@ -218,6 +218,8 @@ const RunLine kRuns[] = {
     {"CreditTransfer", "pModelo=1 pQuebra=2 pAliquota=12"},
     {"CreditTransfer", "pModelo=2 pAliquota=12,5"},
     {"FinancialSurchargeTotal", ""},
+    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=1 pTotalizador=1;2"},
+    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=2 pAgrupar=1;2 pTotalizador=1;2 pTipoReceita=2"},
     {"TaxTotalByParty", "pModelo=1 pQuebra=1"},
     {"TaxTotalByParty", "pModelo=1 pQuebra=3 pQuebraPorMovimento=1"},
     {"TaxTotalByParty", "pModelo=2 pQuebra=2 pListarInfAdicional=1"},
