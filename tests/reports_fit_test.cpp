@@ -222,6 +222,8 @@ const RunLine kRuns[] = {
     {"OtherTotalsByProduct", "pModelo=3 pImpItemZerado=1 pCodigoEmpresa=1"},
     {"IcmsTotalByDestinationState", "pModelo=1 pCodigoEmpresa=1"},
     {"IcmsTotalByDestinationState", "pModelo=2 pCodigoEmpresa=1"},
+    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=1 pTotalizador=1;2"},
+    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=2 pAgrupar=1;2 pTotalizador=1;2 pTipoReceita=2"},
     {"TaxTotalByParty", "pModelo=1 pQuebra=1"},
     {"TaxTotalByParty", "pModelo=1 pQuebra=3 pQuebraPorMovimento=1"},
     {"TaxTotalByParty", "pModelo=2 pQuebra=2 pListarInfAdicional=1"},
