@@ -195,6 +195,7 @@ const RunLine kRuns[] = {
     {"GiaStatementPE", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pListarEstado=1"},
     {"DotAssessmentStatement", "pCompetencia=01/03/2026 pDetalhamento=1"},
     {"DeclanIpmStatementRJ", "pDataInicial=01/01/2027"},
+    {"DiefDeclaration2009", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},
