@@ -86,10 +86,10 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
   regra.Add({1, 1, 5933, 2985, 1, 13001, "VALORCONTABIL", "VALORCONTABIL", 1});
   regra.Add({1, 1, 5102, 2992, 1, 13043, "VALORTOTAL - VALORDESCONTO", "VALORCONTABIL", 2});
   const char* receita = "VLRPRODUTO + VLRIPIPRODUTO";
-  const char* base = "VLRPRODUTO - VRDESCONTOPRODUTO";
+  const char* base = "VLRPRODUTO - VLRDESCONTOPRODUTO";
   regra.Add({1, 1, 5101, 2991, 1, 13020, base, receita, 1});
   regra.Add({1, 1, 7101, 2991, 1, 13021, base, receita, 1});
-  regra.Add({1, 1, 1201, 2991, 1, 13020, "-(VLRPRODUTO - VRDESCONTOPRODUTO)", "-VLRPRODUTO", 1});
+  regra.Add({1, 1, 1201, 2991, 1, 13020, "-(VLRPRODUTO - VLRDESCONTOPRODUTO)", "-VLRPRODUTO", 1});
 
   Inserter total(conn, "TOTALCONTPATRONAL",
                  {"CODIGOEMPRESA", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL1", "VALORTOTAL2", "VALORTOTAL3"});

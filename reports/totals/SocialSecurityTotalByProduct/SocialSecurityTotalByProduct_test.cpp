@@ -33,8 +33,8 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
     Cfop(1, 1, 1201, "Devolução de venda");
     Regra(5933, 10, 13001, "VALORCONTABIL", "VALORCONTABIL", 1);
     Regra(5102, 30, 13043, "VALORCONTABIL", "VALORCONTABIL", 2);
-    for (int cfop : {5101, 7101, 1201, 1102}) Regra(cfop, 20, 13020, "VLRPRODUTO - VRDESCONTOPRODUTO", "VLRPRODUTO", 1);
-    Regra(5102, 20, 13022, "VLRPRODUTO - VRDESCONTOPRODUTO", "VLRPRODUTO", 2);
+    for (int cfop : {5101, 7101, 1201, 1102}) Regra(cfop, 20, 13020, "VLRPRODUTO - VLRDESCONTOPRODUTO", "VLRPRODUTO", 1);
+    Regra(5102, 20, 13022, "VLRPRODUTO - VLRDESCONTOPRODUTO", "VLRPRODUTO", 2);
     Exec("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 1, 'DOBRADICA', "
          "'8302.10.00')");
     Exec("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 2, 'PARAFUSO', "
