@@ -1,6 +1,6 @@
 // The demo rows of the contribution on revenue by product and nature, 2026, company 1 (Matriz SP): the
 // contribution's operations (OPERACAOFIS 13001 to 13072) and their validity; the option row of 2026 (the codes of
-// 2025 kept, the main activity 13001 and the commerce code added); NCM rules for the hinges and locks (8302, 8301)
+// 2025 kept, the main activity 13001 and the commerce code added); NCM rules for the hinges, locks and screws (8302, 8301, 7318)
 // and an operation rule for the services; nature rules on the services (5933, taxed revenue) and on resale (5102,
 // other activities) and product rules on the sales of production (5101), the export (7101) and the return entries
 // (1201); January and February statement rows (shares around 95 %, the products' operation preponderant over the
@@ -66,6 +66,7 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
   ncm.Add({1, Day(2012, 8, 1), 1, "8302", Null, 1.0, "25993"});
   ncm.Add({1, Day(2012, 8, 1), 2, "8301", Null, 1.0, "25993"});
   ncm.Add({1, Day(2012, 8, 1), 3, Null, 13001, 2.0, "62015"});
+  ncm.Add({1, Day(2012, 8, 1), 4, "7318", Null, 1.0, "25993"});
   // From 2016 on the hinges pay 2.5 %.
   ncm.Add({1, Day(2016, 1, 1), 1, "8302", Null, 2.5, "25993"});
 
