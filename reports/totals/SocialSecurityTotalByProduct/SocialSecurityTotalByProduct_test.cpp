@@ -197,6 +197,105 @@ TEST_P(SocialSecurityTotalByProduct, TwoMonthShareIsTheFirstMonths) {
   EXPECT_EQ(Detalhes(*Run(v))[1], "3|1|25993|1.000,00|900,00|2,50|22,50");
 }
 
+// Model 2 grouped by nature and classification: headings outer first and indented by level, totals inner first, a
+// page end after the company's total (its page-break field), then the two totalization tables; the natures add to
+// the classification row without NCM.
+TEST_P(SocialSecurityTotalByProduct, Model2GroupsAndTotalizations) {
+  const Lista esperado = {"Q Empresa: 1 - EMPRESA 1 LTDA",
+                          "Q  Movimento Entrada",
+                          "Q   Natureza: 1201 Devolução de venda",
+                          "Q    Classificação Fiscal: 8302.10.00",
+                          "D 5|1|25993|500,00|500,00|2,50|12,50",
+                          "T Total da Classificação|500,00|500,00|12,50",
+                          "T Total da Natureza|500,00|500,00|12,50",
+                          "T Total do Movimento|500,00|500,00|12,50",
+                          "Q  Movimento Saida",
+                          "Q   Natureza: 5101 Venda de produção",
+                          "Q    Classificação Fiscal: 8302.10.00",
+                          "D 3|1|25993|1.000,00|900,00|2,50|22,50",
+                          "T Total da Classificação|1.000,00|900,00|22,50",
+                          "T Total da Natureza|1.000,00|900,00|22,50",
+                          "Q   Natureza: 5933 Prestação de serviço",
+                          "Q    Classificação Fiscal: ",
+                          "D 1||62015|1.000,00|1.000,00|4,50|45,00",
+                          "T Total da Classificação|1.000,00|1.000,00|45,00",
+                          "T Total da Natureza|1.000,00|1.000,00|45,00",
+                          "Q   Natureza: 7101 Venda de produção - exportação",
+                          "Q    Classificação Fiscal: 8302.10.00",
+                          "D 4|1|25993|800,00|0,00|0,00|0,00",
+                          "T Total da Classificação|800,00|0,00|0,00",
+                          "T Total da Natureza|800,00|0,00|0,00",
+                          "T Total do Movimento|2.800,00|1.900,00|67,50",
+                          "T Total Geral da Empresa Neste Período|3.300,00|2.400,00|80,00",
+                          "_",
+                          "==",
+                          "_",
+                          "X ",
+                          "X Totais Por Natureza(CFOP)",
+                          "X ",
+                          "H",
+                          "L 1201 - Devolução de venda|500,00|500,00|12,50",
+                          "L 5101 - Venda de produção|1.000,00|900,00|22,50",
+                          "L 5933 - Prestação de serviço|1.000,00|1.000,00|45,00",
+                          "L 7101 - Venda de produção - exportação|800,00|0,00|0,00",
+                          "T TOTAL|3.300,00|2.400,00|80,00",
+                          "_",
+                          "X ",
+                          "X Totais Por Classificação Fiscal",
+                          "X ",
+                          "H",
+                          "L |1.000,00|1.000,00|45,00",
+                          "L 8302.10.00|2.300,00|1.400,00|35,00",
+                          "T TOTAL|3.300,00|2.400,00|80,00",
+                          "_",
+                          "=="};
+  EXPECT_EQ(Linhas(*Run({{"pModelo", "2"}, {"pAgrupar", "1;2"}, {"pTotalizador", "1;2"}})), esperado);
+}
+
+// The totalization tables chosen, the grouping of model 2 and the page ends: after each movement with
+// pQuebraPorMovimento, none in model 1.
+TEST_P(SocialSecurityTotalByProduct, TablesGroupsAndPageEnds) {
+  auto titulos = [](const Lista& linhas) {
+    Lista out;
+    for (const String& l : linhas)
+      if (l.rfind("X T", 0) == 0 || l.rfind("Q ", 0) == 0 || l == "==") out.push_back(l);
+    return out;
+  };
+  const struct {
+    Values Parametros;
+    Lista Esperado;
+  } casos[] = {
+      {{{"pTotalizador", "1"}},
+       {"Q Empresa: 1 - EMPRESA 1 LTDA", "X Totais Por Natureza(CFOP)", "=="}},
+      {{{"pTotalizador", "2"}},
+       {"Q Empresa: 1 - EMPRESA 1 LTDA", "X Totais Por Classificação Fiscal", "=="}},
+      {{{"pTotalizador", ""}}, {"Q Empresa: 1 - EMPRESA 1 LTDA", "=="}},
+      {{{"pModelo", "2"}, {"pAgrupar", "2"}, {"pQuebraPorMovimento", "1"}, {"pTipoMovimento", "1;2"}},
+       {"Q Empresa: 1 - EMPRESA 1 LTDA", "Q  Movimento Entrada", "Q   Classificação Fiscal: 8302.10.00", "==",
+        "Q  Movimento Saida", "Q   Classificação Fiscal: ", "Q   Classificação Fiscal: 8302.10.00", "==",
+        "=="}},  // the company's total on a page of its own, then the report's end
+      {{{"pModelo", "2"}, {"pAgrupar", "1"}, {"pTipoMovimento", "2"}},
+       {"Q Empresa: 1 - EMPRESA 1 LTDA", "Q  Movimento Saida", "Q   Natureza: 5101 Venda de produção",
+        "Q   Natureza: 5933 Prestação de serviço", "Q   Natureza: 7101 Venda de produção - exportação", "==", "=="}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(titulos(Linhas(*Run(c.Parametros))), c.Esperado);
+}
+
+// The panel: pAgrupar only for model 2 (cleared otherwise); the company enables the product selections.
+TEST_P(SocialSecurityTotalByProduct, Panel) {
+  booktest::Painel p("SocialSecurityTotalByProduct");
+  p.Mudar("pModelo", "2");
+  EXPECT_TRUE(p.Habilitado("pAgrupar"));
+  p.rep.GetParams()->Param("pAgrupar")->SetValue("1;2");
+  p.Mudar("pModelo", "1");
+  EXPECT_FALSE(p.Habilitado("pAgrupar"));
+  EXPECT_EQ(p.rep.GetParams()->Param("pAgrupar")->GetAsString(), "");
+  p.rep.GetParams()->EdEnabledField("pCodigoProduto", false);
+  p.Mudar("pCodigoEmpresa", "1");
+  EXPECT_TRUE(p.Habilitado("pCodigoProduto"));
+  EXPECT_TRUE(p.Habilitado("pClassifFiscal"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SocialSecurityTotalByProduct, ::testing::Values("sqlite", "pg"));
 
 }  // namespace
