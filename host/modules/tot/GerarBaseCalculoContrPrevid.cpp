@@ -20,8 +20,7 @@ String Consulta(const Side& lado, const String& cfops, bool pisCofins) {
   const String produtos = String(lado.Documents) + "PRODUTO";
   const String pis = pisCofins ? "sum(coalesce(VALORPIS, 0))" : "0";
   const String cofins = pisCofins ? "sum(coalesce(VALORCOFINS, 0))" : "0";
-  return String("select '") + lado.Origem +
-         "' as ORIGEM, L.CODIGOESTAB, LC.CODIGOCFOP, L.CODIGOPESSOA, L." + key +
+  return String("select '") + lado.Origem + "' as ORIGEM, L.CODIGOESTAB, LC.CODIGOCFOP, L.CODIGOPESSOA, L." + key +
          " as CHAVELCTOFIS, L.DATALCTOFIS, L.NUMERONF, LC.VALORCONTABIL, LC.BASECALCULOICMS, LC.VALORICMS, "
          "coalesce(P.VALORTOTAL, 0) as VALORTOTAL, coalesce(P.VALORIPI, 0) as VALORIPI, coalesce(P.VALORSUBTRIBUT, 0) "
          "as VALORSUBTRIBUT, coalesce(P.VALORDESCONTO, 0) as VALORDESCONTO, coalesce(P.VALORDESPESA, 0) as "
@@ -60,10 +59,9 @@ TnFisDPGerarBaseCalculoContrPrevid::TnFisDPGerarBaseCalculoContrPrevid(TComponen
   DeclareParam("pEntrada", ParamKind::Flag, "0");
   DeclareParam("pSaida", ParamKind::Flag, "0");
   DeclareParam("pCarregarPISCOFINSOutros", ParamKind::Flag, "0");
-  std::vector<ResultColumn> colunas = {{"ORIGEM", ftString, 1},     {"CODIGOESTAB", ftInteger},
-                                       {"CODIGOCFOP", ftInteger},    {"CODIGOPESSOA", ftInteger},
-                                       {"CHAVELCTOFIS", ftLargeint}, {"DATALCTOFIS", ftDate},
-                                       {"NUMERONF", ftString, 10}};
+  std::vector<ResultColumn> colunas = {
+      {"ORIGEM", ftString, 1},      {"CODIGOESTAB", ftInteger}, {"CODIGOCFOP", ftInteger}, {"CODIGOPESSOA", ftInteger},
+      {"CHAVELCTOFIS", ftLargeint}, {"DATALCTOFIS", ftDate},    {"NUMERONF", ftString, 10}};
   for (const char* v : {"VALORCONTABIL", "BASECALCULOICMS", "VALORICMS", "VALORTOTAL", "VALORIPI", "VALORSUBTRIBUT",
                         "VALORDESCONTO", "VALORDESPESA", "VLRFRETE", "VLRSEGURO", "VALORPIS", "VALORCOFINS"})
     colunas.push_back({v, ftFloat});
@@ -102,6 +100,5 @@ void TnFisDPGerarBaseCalculoContrPrevid::Calcular() {
 
 namespace {
 TComponent* Criar(TComponent* owner) { return new TnFisDPGerarBaseCalculoContrPrevid(owner); }
-const bool kRegistrado =
-    (Nutilform::RegisterModule("TnFisDPGerarBaseCalculoContrPrevid", Criar), true);
+const bool kRegistrado = (Nutilform::RegisterModule("TnFisDPGerarBaseCalculoContrPrevid", Criar), true);
 }  // namespace

@@ -203,10 +203,10 @@ void TSocialSecurityTotalByProduct::CarregarConfigNatureza() {
     FMapConfigNatureza.reset();
   }
   TnUtilContPatronal* o = Nutilcontpatronal_u::UtilControlePatronal();
-  const Variant valores = VarArrayOf({FCodigoEmpresa, o->GetCodigoImpostoTIC(), o->GetVariacaoImpostoTIC(),
-                                      o->GetCodigoImpostoOUTROS(), o->GetVariacaoImpostoOUTROS(),
-                                      o->GetCodigoImpostoComercio(), o->GetVariacaoImpostoComercio(), FDataFinal,
-                                      FTipoReceita});
+  const Variant valores =
+      VarArrayOf({FCodigoEmpresa, o->GetCodigoImpostoTIC(), o->GetVariacaoImpostoTIC(), o->GetCodigoImpostoOUTROS(),
+                  o->GetVariacaoImpostoOUTROS(), o->GetCodigoImpostoComercio(), o->GetVariacaoImpostoComercio(),
+                  FDataFinal, FTipoReceita});
   cdsConfigNatureza = Nutildb::ExecutarSQL(SQLConfigNatureza(), valores);
   FMapConfigNatureza = std::make_unique<TMapConfigNatureza>();
   Nfieldmapper_u::FieldMapper()->MapearFields(cdsConfigNatureza, FMapConfigNatureza.get());
@@ -240,8 +240,8 @@ double TSocialSecurityTotalByProduct::CalcularImposto(double base, double aliquo
 
 void TSocialSecurityTotalByProduct::GerarDadosNatureza() {
   CarregarConfigNatureza();
-  cdsConfigNatureza->SetFilter("CODIGOOPERACAOFIS < " + Literal(kOperacaoProdutoInicial) +
-                               " or CODIGOOPERACAOFIS > " + Literal(kOperacaoProdutoFinal));
+  cdsConfigNatureza->SetFilter("CODIGOOPERACAOFIS < " + Literal(kOperacaoProdutoInicial) + " or CODIGOOPERACAOFIS > " +
+                               Literal(kOperacaoProdutoFinal));
   cdsConfigNatureza->SetFiltered(true);
   if (cdsConfigNatureza->IsEmpty()) {
     cdsConfigNatureza->SetFiltered(false);
@@ -343,16 +343,16 @@ String TSocialSecurityTotalByProduct::MontarSQLProduto(int movimento) {
   else
     filtro += " and (CP.TIPO = " + Literal(2) + " or CP.TIPO = " + Literal(1) + " and not (" + ncm + "))";
   const String lado = movimento == 1 ? "ENT" : "SAI";
-  return "select distinct " + IntToStr(movimento) +
-         " MOVIMENTO , LP.CODIGOEMPRESA , LP.CODIGOESTAB , LP.CHAVELCTOFIS" + lado +
+  return "select distinct " + IntToStr(movimento) + " MOVIMENTO , LP.CODIGOEMPRESA , LP.CODIGOESTAB , LP.CHAVELCTOFIS" +
+         lado +
          " CHAVELCTOFIS , LP.SEQ , L.DATALCTOFIS , L.CODIGOPESSOA , L.NUMERONF , LP.CODIGOPRODUTO , P.REFERENPRODUTO "
          ", P.CODIGONCM , P.DESCRPRODUTO , CP.CODIGOOPERACAOFIS , CP.TIPO , CP.REGRABASECALCULO , CP.REGRARECEITA , "
          "LP.CODIGOCFOP , CF.DESCRCFOP , LP.VALORTOTAL vlrProduto , LP.VALORDESCONTO vlrDescontoProduto, "
          "LP.VALORDESPESA vlrDespesaAcessoriaProduto, LP.VLRFRETE vlrFreteProduto, LP.VLRSEGURO vlrSeguroProduto, "
          "LP.VALORIPI vlrIPIProduto, LP.VALORSUBTRIBUT vlrSubTributProduto, LP.ABATNAOTRIB vlrAbatimentoProduto, "
          "STS.VALORSUBTRIBUT VlrSubTribut from LCTOFIS" +
-         lado + "PRODUTO LP join LCTOFIS" + lado +
-         " L on L.CODIGOEMPRESA = LP.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado + " = LP.CHAVELCTOFIS" + lado +
+         lado + "PRODUTO LP join LCTOFIS" + lado + " L on L.CODIGOEMPRESA = LP.CODIGOEMPRESA and L.CHAVELCTOFIS" +
+         lado + " = LP.CHAVELCTOFIS" + lado +
          " and L.CODIGOESTAB = LP.CODIGOESTAB join PRODUTO P on P.CODIGOPRODUTO = LP.CODIGOPRODUTO and "
          "P.CODIGOEMPRESA = LP.CODIGOEMPRESA join CFOPIMPOSTOCONTPATRONAL CP on LP.CODIGOCFOP = CP.CODIGOCFOP and "
          "LP.CODIGOEMPRESA = CP.CODIGOEMPRESA and LP.CODIGOESTAB = CP.CODIGOESTAB and CP.CODIGOOPERACAOFIS between "
@@ -373,14 +373,14 @@ String TSocialSecurityTotalByProduct::MontarSQLProduto(int movimento) {
 
 void TSocialSecurityTotalByProduct::GerarDadosProduto() {
   TnUtilContPatronal* o = Nutilcontpatronal_u::UtilControlePatronal();
-  const Variant valores = VarArrayOf(
-      {static_cast<double>(kOperacaoProdutoInicial), static_cast<double>(kOperacaoProdutoFinal),
-       o->GetCodigoImpostoTIC(), o->GetVariacaoImpostoTIC(), o->GetCodigoImpostoOUTROS(), o->GetVariacaoImpostoOUTROS(),
-       o->GetCodigoImpostoComercio(), o->GetVariacaoImpostoComercio(), FCodigoEmpresa, FCodigoEstab, FDataInicial,
-       FDataFinal});
+  const Variant valores =
+      VarArrayOf({static_cast<double>(kOperacaoProdutoInicial), static_cast<double>(kOperacaoProdutoFinal),
+                  o->GetCodigoImpostoTIC(), o->GetVariacaoImpostoTIC(), o->GetCodigoImpostoOUTROS(),
+                  o->GetVariacaoImpostoOUTROS(), o->GetCodigoImpostoComercio(), o->GetVariacaoImpostoComercio(),
+                  FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal});
   if (!cdsMovimentoProduto) {
-    const String sql = FTipoMvto == 3 ? MontarSQLProduto(1) + " Union all " + MontarSQLProduto(2)
-                                      : MontarSQLProduto(FTipoMvto);
+    const String sql =
+        FTipoMvto == 3 ? MontarSQLProduto(1) + " Union all " + MontarSQLProduto(2) : MontarSQLProduto(FTipoMvto);
     // One order for both engines: the lines of a model that keeps the built order print alike everywhere.
     cdsMovimentoProduto = Nutildb::ExecutarSQL(sql + " order by 1, 4, 5", valores);
   } else {
@@ -501,9 +501,8 @@ void TSocialSecurityTotalByProduct::MontarQuebras() {
   }
   if (FModelo != 2) return;
   String indice = "CODIGOEMPRESA;MOVIMENTO";
-  FQuebra->AddQuebra("Total do Movimento", d.Movimento, [&d] {
-    return String(d.Movimento->AsInteger() == 1 ? "Movimento Entrada" : "Movimento Saida");
-  });
+  FQuebra->AddQuebra("Total do Movimento", d.Movimento,
+                     [&d] { return String(d.Movimento->AsInteger() == 1 ? "Movimento Entrada" : "Movimento Saida"); });
   auto natureza = [&d] { return "Natureza: " + d.CodigoCFOP->AsString() + " " + d.DescrCFOP->AsString(); };
   auto classificacao = [&d] { return "Classificação Fiscal: " + d.CodigoNCM->AsString(); };
   if (CompareText(FAgrupar, "1;2") == 0) {

@@ -1,8 +1,8 @@
 // The contribution on revenue by product and nature on a small office: company 1 (main activity 13001) with the
 // services' nature rule (5933, taxed revenue), the resale's (5102, other activities), and product rules on 5101,
 // 7101 (export) and the entries 1201 (a return) and 1102 (not one); a hinge (NCM 8302, 2.5 %) and a screw (no NCM
-// rule; resold under 5102 too). Each printed line is kept as text: "Q" headings, "D" detail lines, "T" totals, "L" totalization rows,
-// "X" title lines, "H" column titles, "_" closing lines, "==" page ends.
+// rule; resold under 5102 too). Each printed line is kept as text: "Q" headings, "D" detail lines, "T" totals, "L"
+// totalization rows, "X" title lines, "H" column titles, "_" closing lines, "==" page ends.
 #include "host/modules/tot/GerarBaseCalculoContrPrevid.h"
 #include "reports/totals/common/testing/TotalsFixture.h"
 
@@ -19,7 +19,8 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
     Pessoa(20, "ALFA COMERCIO LTDA");
     Exec(
         "insert into OPCAOCONTPATRONAL (CODIGOEMPRESA, DATACONTPATRONAL, APURACONTPATRONAL, CODIGOIMPOSTOTIC, "
-        "VARIACAOIMPOSTOTIC, CODIGOIMPOSTOOUTROS, VARIACAOIMPOSTOOUTROS, CODIGOOPERACAOFISPRINC, CODIGOIMPOSTOCOMERCIO, "
+        "VARIACAOIMPOSTOTIC, CODIGOIMPOSTOOUTROS, VARIACAOIMPOSTOOUTROS, CODIGOOPERACAOFISPRINC, "
+        "CODIGOIMPOSTOCOMERCIO, "
         "VARIACAOIMPOSTOCOMERCIO) values (1, :d, '1', 10, 1, 20, 1, 13001, 30, 1)",
         {EncodeDate(2010, 1, 1)});
     Exec("insert into OPCAOCONTPATRONALNCM values (1, :d, 1, '8302', null, 2.5, '25993')", {EncodeDate(2010, 1, 1)});
@@ -33,29 +34,33 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
     Cfop(1, 1, 1201, "Devolução de venda");
     Regra(5933, 10, 13001, "VALORCONTABIL", "VALORCONTABIL", 1);
     Regra(5102, 30, 13043, "VALORCONTABIL", "VALORCONTABIL", 2);
-    for (int cfop : {5101, 7101, 1201, 1102}) Regra(cfop, 20, 13020, "VLRPRODUTO - VRDESCONTOPRODUTO", "VLRPRODUTO", 1);
-    Regra(5102, 20, 13022, "VLRPRODUTO - VRDESCONTOPRODUTO", "VLRPRODUTO", 2);
-    Exec("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 1, 'DOBRADICA', "
-         "'8302.10.00')");
-    Exec("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 2, 'PARAFUSO', "
-         "'7318.15.00')");
-    Documento("SAI", 1, 20, "2026-01-05", 100, {{5933, 2, 5, 1000, 1000, 50}});                        // key 1
-    Item("SAI", Documento("SAI", 1, 20, "2026-01-06", 101, {{5102, 1, 18, 400, 400, 72}}), 1, 2,       // key 2
+    for (int cfop : {5101, 7101, 1201, 1102})
+      Regra(cfop, 20, 13020, "VLRPRODUTO - VLRDESCONTOPRODUTO", "VLRPRODUTO", 1);
+    Regra(5102, 20, 13022, "VLRPRODUTO - VLRDESCONTOPRODUTO", "VLRPRODUTO", 2);
+    Exec(
+        "insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 1, 'DOBRADICA', "
+        "'8302.10.00')");
+    Exec(
+        "insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, DESCRPRODUTO, CODIGONCM) values (1, 2, 'PARAFUSO', "
+        "'7318.15.00')");
+    Documento("SAI", 1, 20, "2026-01-05", 100, {{5933, 2, 5, 1000, 1000, 50}});                   // key 1
+    Item("SAI", Documento("SAI", 1, 20, "2026-01-06", 101, {{5102, 1, 18, 400, 400, 72}}), 1, 2,  // key 2
          "2026-01-06", 5102, 400, 0);
     Item("SAI", Documento("SAI", 1, 20, "2026-01-07", 102, {{5101, 1, 18, 1300, 1200, 216}}), 1, 1,  // key 3
          "2026-01-07", 5101, 1000, 100);
     Item("SAI", 3, 2, 2, "2026-01-07", 5101, 300, 0);
-    Item("SAI", Documento("SAI", 1, 20, "2026-01-08", 103, {{7101, 1, 0, 800, 0, 0}}), 1, 1, "2026-01-08", 7101,
-         800, 0);                                                                                         // key 4
-    Item("ENT", Documento("ENT", 1, 20, "2026-01-09", 104, {{1201, 1, 18, 500, 500, 90}}), 1, 1, "2026-01-09",
-         1201, 500, 0);                                                                                   // key 5
-    Item("ENT", Documento("ENT", 1, 20, "2026-01-10", 105, {{1102, 1, 18, 700, 700, 126}}), 1, 1, "2026-01-10",
-         1102, 700, 0);                                                                                   // key 6
+    Item("SAI", Documento("SAI", 1, 20, "2026-01-08", 103, {{7101, 1, 0, 800, 0, 0}}), 1, 1, "2026-01-08", 7101, 800,
+         0);  // key 4
+    Item("ENT", Documento("ENT", 1, 20, "2026-01-09", 104, {{1201, 1, 18, 500, 500, 90}}), 1, 1, "2026-01-09", 1201,
+         500, 0);  // key 5
+    Item("ENT", Documento("ENT", 1, 20, "2026-01-10", 105, {{1102, 1, 18, 700, 700, 126}}), 1, 1, "2026-01-10", 1102,
+         700, 0);  // key 6
   }
   void Regra(int cfop, int imposto, int op, const char* base, const char* receita, int tipo) {
-    Exec("insert into CFOPIMPOSTOCONTPATRONAL (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
-         "CODIGOOPERACAOFIS, REGRABASECALCULO, REGRARECEITA, TIPO) values (1, 1, :c, :i, 1, :o, :b, :r, :t)",
-         {cfop, imposto, op, base, receita, tipo});
+    Exec(
+        "insert into CFOPIMPOSTOCONTPATRONAL (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
+        "CODIGOOPERACAOFIS, REGRABASECALCULO, REGRARECEITA, TIPO) values (1, 1, :c, :i, 1, :o, :b, :r, :t)",
+        {cfop, imposto, op, base, receita, tipo});
   }
   void Item(const String& lado, int chave, int seq, int produto, const String& data, int cfop, double valor,
             double desconto) {
@@ -67,13 +72,14 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
          {chave, seq, data, produto, cfop, valor, desconto});
   }
   void Share(const char* data, int op, double v1, double v3 = 0) {
-    Exec("insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL1, VALORTOTAL3) values "
-         "(1, :d, :o, :v, :t)",
-         {String(data), op, v1, v3});
+    Exec(
+        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL1, VALORTOTAL3) values "
+        "(1, :d, :o, :v, :t)",
+        {String(data), op, v1, v3});
   }
   std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhas = 0) {
-    Values v = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
-                {"pTipoMovimento", "1;2"}, {"pTipoReceita", "1"},        {"pModelo", "1"},
+    Values v = {{"pCodigoEmpresa", "1"},   {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
+                {"pTipoMovimento", "1;2"}, {"pTipoReceita", "1"},          {"pModelo", "1"},
                 {"pTotalizador", ""}};
     for (const auto& [n, x] : values) {
       bool trocou = false;
@@ -90,7 +96,9 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
       if (e.What == RecordedEvent::PageEnd) out.push_back("==");
       if (e.What != RecordedEvent::Section || e.Owner.rfind("SocialSecurityTotalByProduct", 0) != 0) continue;
       switch (e.Number) {
-        case 8: out.push_back("Q " + e.Value("etiQuebra")); break;
+        case 8:
+          out.push_back("Q " + e.Value("etiQuebra"));
+          break;
         case 9:
           out.push_back("D " + e.Value("lblR1") + "|" + e.Value("lblR6") + "|" + e.Value("lblR8") + "|" +
                         e.Value("lblR9") + "|" + e.Value("lblR10") + "|" + e.Value("lblR11") + "|" + e.Value("lblR12"));
@@ -99,14 +107,21 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
           out.push_back("T " + e.Value("etiTotal") + "|" + e.Value("totR1") + "|" + e.Value("totR2") + "|" +
                         e.Value("totR3"));
           break;
-        case 11: out.push_back("_"); break;
-        case 12: out.push_back("H"); break;
+        case 11:
+          out.push_back("_");
+          break;
+        case 12:
+          out.push_back("H");
+          break;
         case 13:
           out.push_back("L " + e.Value("lblTotR1") + "|" + e.Value("lblTotR2") + "|" + e.Value("lblTotR3") + "|" +
                         e.Value("lblTotR4"));
           break;
-        case 14: out.push_back("X " + e.Value("lblTexto")); break;
-        default: break;
+        case 14:
+          out.push_back("X " + e.Value("lblTexto"));
+          break;
+        default:
+          break;
       }
     }
     return out;
@@ -123,7 +138,7 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
 // Model 1: the service document (its operation's rule and rate), the hinge sold (NCM rate on the base net of the
 // discount), the export (exempt), the return entry; the screw has no NCM rule and the purchase is no return.
 TEST_P(SocialSecurityTotalByProduct, TaxedRevenueOfNaturesAndProducts) {
-  const Lista ambos = {"1||62015|1.000,00|1.000,00|4,50|45,00",  "3|1|25993|1.000,00|900,00|2,50|22,50",
+  const Lista ambos = {"1||62015|1.000,00|1.000,00|4,50|45,00", "3|1|25993|1.000,00|900,00|2,50|22,50",
                        "4|1|25993|800,00|0,00|0,00|0,00", "5|1|25993|500,00|500,00|2,50|12,50"};
   // Entries and exits share the key order of model 1 (company, key, number, sequence).
   EXPECT_EQ(Detalhes(*Run({})), ambos);
@@ -162,7 +177,9 @@ TEST_P(SocialSecurityTotalByProduct, SharesOfTheStatement) {
   for (const auto& c : casos) {
     Exec("delete from TOTALCONTPATRONAL");
     Share("2026-01-31", c.Operacao, c.Percentual);
-    EXPECT_EQ(Detalhes(*Run({{"pTipoMovimento", "2"}, {"pTipoReceita", c.Receita}, {"pCfop", "5101,5102,5933"},
+    EXPECT_EQ(Detalhes(*Run({{"pTipoMovimento", "2"},
+                             {"pTipoReceita", c.Receita},
+                             {"pCfop", "5101,5102,5933"},
                              {"pCodigoProduto", c.Receita[0] == '1' ? "1" : "2"}})),
               c.Esperado)
         << c.Operacao << " " << c.Percentual;
@@ -195,6 +212,103 @@ TEST_P(SocialSecurityTotalByProduct, TwoMonthShareIsTheFirstMonths) {
   EXPECT_EQ(Detalhes(*Run(v)), (Lista{"1||62015|1.000,00|1.000,00|4,50|45,00", "3|1|25993|1.000,00|0,00|0,00|0,00"}));
   Exec("update TOTALCONTPATRONAL set VALORTOTAL1 = 10 where DATATOTAL = :d", {String("2026-01-31")});
   EXPECT_EQ(Detalhes(*Run(v))[1], "3|1|25993|1.000,00|900,00|2,50|22,50");
+}
+
+// Model 2 grouped by nature and classification: headings outer first and indented by level, totals inner first, a
+// page end after the company's total (its page-break field), then the two totalization tables; the natures add to
+// the classification row without NCM.
+TEST_P(SocialSecurityTotalByProduct, Model2GroupsAndTotalizations) {
+  const Lista esperado = {"Q Empresa: 1 - EMPRESA 1 LTDA",
+                          "Q  Movimento Entrada",
+                          "Q   Natureza: 1201 Devolução de venda",
+                          "Q    Classificação Fiscal: 8302.10.00",
+                          "D 5|1|25993|500,00|500,00|2,50|12,50",
+                          "T Total da Classificação|500,00|500,00|12,50",
+                          "T Total da Natureza|500,00|500,00|12,50",
+                          "T Total do Movimento|500,00|500,00|12,50",
+                          "Q  Movimento Saida",
+                          "Q   Natureza: 5101 Venda de produção",
+                          "Q    Classificação Fiscal: 8302.10.00",
+                          "D 3|1|25993|1.000,00|900,00|2,50|22,50",
+                          "T Total da Classificação|1.000,00|900,00|22,50",
+                          "T Total da Natureza|1.000,00|900,00|22,50",
+                          "Q   Natureza: 5933 Prestação de serviço",
+                          "Q    Classificação Fiscal: ",
+                          "D 1||62015|1.000,00|1.000,00|4,50|45,00",
+                          "T Total da Classificação|1.000,00|1.000,00|45,00",
+                          "T Total da Natureza|1.000,00|1.000,00|45,00",
+                          "Q   Natureza: 7101 Venda de produção - exportação",
+                          "Q    Classificação Fiscal: 8302.10.00",
+                          "D 4|1|25993|800,00|0,00|0,00|0,00",
+                          "T Total da Classificação|800,00|0,00|0,00",
+                          "T Total da Natureza|800,00|0,00|0,00",
+                          "T Total do Movimento|2.800,00|1.900,00|67,50",
+                          "T Total Geral da Empresa Neste Período|3.300,00|2.400,00|80,00",
+                          "_",
+                          "==",
+                          "_",
+                          "X ",
+                          "X Totais Por Natureza(CFOP)",
+                          "X ",
+                          "H",
+                          "L 1201 - Devolução de venda|500,00|500,00|12,50",
+                          "L 5101 - Venda de produção|1.000,00|900,00|22,50",
+                          "L 5933 - Prestação de serviço|1.000,00|1.000,00|45,00",
+                          "L 7101 - Venda de produção - exportação|800,00|0,00|0,00",
+                          "T TOTAL|3.300,00|2.400,00|80,00",
+                          "_",
+                          "X ",
+                          "X Totais Por Classificação Fiscal",
+                          "X ",
+                          "H",
+                          "L |1.000,00|1.000,00|45,00",
+                          "L 8302.10.00|2.300,00|1.400,00|35,00",
+                          "T TOTAL|3.300,00|2.400,00|80,00",
+                          "_",
+                          "=="};
+  EXPECT_EQ(Linhas(*Run({{"pModelo", "2"}, {"pAgrupar", "1;2"}, {"pTotalizador", "1;2"}})), esperado);
+}
+
+// The totalization tables chosen, the grouping of model 2 and the page ends: after each movement with
+// pQuebraPorMovimento, none in model 1.
+TEST_P(SocialSecurityTotalByProduct, TablesGroupsAndPageEnds) {
+  auto titulos = [](const Lista& linhas) {
+    Lista out;
+    for (const String& l : linhas)
+      if (l.rfind("X T", 0) == 0 || l.rfind("Q ", 0) == 0 || l == "==") out.push_back(l);
+    return out;
+  };
+  const struct {
+    Values Parametros;
+    Lista Esperado;
+  } casos[] = {
+      {{{"pTotalizador", "1"}}, {"Q Empresa: 1 - EMPRESA 1 LTDA", "X Totais Por Natureza(CFOP)", "=="}},
+      {{{"pTotalizador", "2"}}, {"Q Empresa: 1 - EMPRESA 1 LTDA", "X Totais Por Classificação Fiscal", "=="}},
+      {{{"pTotalizador", ""}}, {"Q Empresa: 1 - EMPRESA 1 LTDA", "=="}},
+      {{{"pModelo", "2"}, {"pAgrupar", "2"}, {"pQuebraPorMovimento", "1"}, {"pTipoMovimento", "1;2"}},
+       {"Q Empresa: 1 - EMPRESA 1 LTDA", "Q  Movimento Entrada", "Q   Classificação Fiscal: 8302.10.00",
+        "==", "Q  Movimento Saida", "Q   Classificação Fiscal: ", "Q   Classificação Fiscal: 8302.10.00",
+        "==", "=="}},  // the company's total on a page of its own, then the report's end
+      {{{"pModelo", "2"}, {"pAgrupar", "1"}, {"pTipoMovimento", "2"}},
+       {"Q Empresa: 1 - EMPRESA 1 LTDA", "Q  Movimento Saida", "Q   Natureza: 5101 Venda de produção",
+        "Q   Natureza: 5933 Prestação de serviço", "Q   Natureza: 7101 Venda de produção - exportação", "==", "=="}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(titulos(Linhas(*Run(c.Parametros))), c.Esperado);
+}
+
+// The panel: pAgrupar only for model 2 (cleared otherwise); the company enables the product selections.
+TEST_P(SocialSecurityTotalByProduct, Panel) {
+  booktest::Painel p("SocialSecurityTotalByProduct");
+  p.Mudar("pModelo", "2");
+  EXPECT_TRUE(p.Habilitado("pAgrupar"));
+  p.rep.GetParams()->Param("pAgrupar")->SetValue("1;2");
+  p.Mudar("pModelo", "1");
+  EXPECT_FALSE(p.Habilitado("pAgrupar"));
+  EXPECT_EQ(p.rep.GetParams()->Param("pAgrupar")->GetAsString(), "");
+  p.rep.GetParams()->EdEnabledField("pCodigoProduto", false);
+  p.Mudar("pCodigoEmpresa", "1");
+  EXPECT_TRUE(p.Habilitado("pCodigoProduto"));
+  EXPECT_TRUE(p.Habilitado("pClassifFiscal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SocialSecurityTotalByProduct, ::testing::Values("sqlite", "pg"));
