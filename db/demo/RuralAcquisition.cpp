@@ -1,8 +1,7 @@
-// The demo office's part for the rural produce acquisitions: the acquisition lines of company 2's entries of
-// January to March 2026 under the CFOPs it assesses the rural contribution on (1101, 1102), most under the
-// commercialisation option with the contribution, RAT and SENAR, every fourth under the payroll option (SENAR only),
-// indicators 1, 4 and 7, and every third entry split in two lines. It adds rows only, from a random stream of its
-// own.
+// The demo office's part for the rural produce acquisitions: the acquisition lines of company 2's entries from rural
+// producers of January to March 2026 (the first 18), most under the commercialisation option with the
+// contribution, RAT and SENAR, every fourth under the payroll option (SENAR only), indicators 1, 4 and 7, and every
+// third entry split in two lines. It adds rows only, from a random stream of its own.
 #include <memory>
 #include <vector>
 
@@ -16,10 +15,9 @@ namespace fisdb::demo {
 void RuralAcquisition(TnDMConexao& conn, int /*scale*/) {
   Rng rng(4901);
   std::unique_ptr<TnClientDataSet> entradas(Nutildb::ExecutarSQL(
-      "select L.CODIGOESTAB, L.CHAVELCTOFISENT, L.VALORCONTABIL from LCTOFISENT L where L.CODIGOEMPRESA = 2 and "
-      "L.DATALCTOFIS >= :pInicio and L.DATALCTOFIS <= :pFim and L.CANCELADA <> '1' and exists (select 1 from "
-      "LCTOFISENTCFOP C where C.CODIGOEMPRESA = L.CODIGOEMPRESA and C.CHAVELCTOFISENT = L.CHAVELCTOFISENT and "
-      "C.CODIGOCFOP in (1101, 1102)) order by L.DATALCTOFIS, L.CHAVELCTOFISENT",
+      "select L.CODIGOESTAB, L.CHAVELCTOFISENT, L.VALORCONTABIL from LCTOFISENT L join PESSOA P on P.CODIGOPESSOA "
+      "= L.CODIGOPESSOA where L.CODIGOEMPRESA = 2 and P.PRODUTRURAL = '1' and L.DATALCTOFIS >= :pInicio and "
+      "L.DATALCTOFIS <= :pFim and L.CANCELADA <> '1' order by L.DATALCTOFIS, L.CHAVELCTOFISENT",
       VarArrayOf({Day(kDemoYear, 1, 1), Day(kDemoYear, 3, 31)}), true, true, -1, "", &conn));
   Inserter linha(conn, "LCTOFISENTFUNRURAL",
                  {"CODIGOEMPRESA", "CODIGOESTAB", "CHAVELCTOFISENT", "SEQ", "INDAQUISICAO", "OPCAOTRIBPRODUTORRURAL"});
