@@ -587,9 +587,14 @@ void TTaxTotalByProduct::ImprimirTotal(TnClientDataSet* ds, TRecTotal t, const S
   RepParam("RValorCOFINS", Valor(t.ValorCOFINS));
   RepParam("RValorPIS", Valor(t.ValorPIS));
   RepParam("RReceita", Valor(t.ValorContabil));
-  TnpqLabel* descricao = Rep()->LabelByName("etiDescricao");
-  descricao->SetLeft(produto::RetornaTabulacao(nivel, FMultiplaSelecaoFilial));
-  descricao->SetWidth(300);
+  // The caption takes the room up to the quantity column, whatever its indentation (a period's caption is 56
+  // characters long).
+  const int left = produto::RetornaTabulacao(nivel, FMultiplaSelecaoFilial);
+  for (const char* nome : {"etiDescricao", "etiDescricaoPaisagem"}) {
+    TnpqLabel* descricao = Rep()->LabelByName(nome);
+    descricao->SetLeft(left);
+    descricao->SetWidth(Rep()->LabelByName("totQuantidade")->Left() - left - 6);
+  }
   RepParam("RDescricao", caption);
   RepParam("RTotal", Valor(t.ValorTotal));
   if (t.ValorImposto > 0 || StrToIntDef(Trim(RepParam("pEHPISCOFINS")), 1) == 1)
