@@ -303,4 +303,25 @@ const std::vector<int>& LstCFOPMunicEnt() {
   return lista;
 }
 
+const std::vector<int>& Lst_Contr_Patronal_Natureza_PrestServico() {
+  static const std::vector<int> lista = [] {
+    std::vector<int> l;
+    for (int op = 13001; op <= 13019; ++op) l.push_back(op);
+    for (int op = 13036; op <= 13042; ++op) l.push_back(op);
+    return l;
+  }();
+  return lista;
+}
+
+const std::vector<int>& Lst_Contr_Patronal_Natureza_Comercio() {
+  static const std::vector<int> lista = [] {
+    std::vector<int> l;
+    for (int op = 13043; op <= 13049; ++op) l.push_back(op);
+    for (int op = 13053; op <= 13061; ++op) l.push_back(op);
+    for (int op = 13063; op <= 13065; ++op) l.push_back(op);
+    return l;
+  }();
+  return lista;
+}
+
 }  // namespace Nfissconsts

@@ -56,4 +56,10 @@ FISHOST_API const std::vector<int>& LstCFOPMunicSai();
 FISHOST_API const std::vector<int>& LstCFOPEnergiaGeracao();
 FISHOST_API const std::vector<int>& LstCFOPMunicEnt();
 
+// The contribution-on-revenue operations (OPERACAOFIS, block 13001 to 13065; 13020 to 13035 are the product
+// rules by NCM, 13050 to 13052 and 13062 the statement's own lines): the services' operations and the commerce
+// operations, whose revenue takes the generic activity codes of services and of commerce.
+FISHOST_API const std::vector<int>& Lst_Contr_Patronal_Natureza_PrestServico();
+FISHOST_API const std::vector<int>& Lst_Contr_Patronal_Natureza_Comercio();
+
 }  // namespace Nfissconsts
