@@ -34,11 +34,11 @@ const FonteSql& SqlDe(Fonte f) {
                              "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
                              "T.DATATOTAL", "T.CODIGOESTAB", nullptr};
   static const FonteSql kSaidas{
-      "LCTOFISSAIPISCOFINS T",
+      "VLCTOFISSAIPISCOFINSCFOP T",
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal", "T.DATALCTOFIS",
       "T.CODIGOESTAB", nullptr};
   static const FonteSql kEntradas{
-      "LCTOFISENTPISCOFINS T",
+      "VLCTOFISENTPISCOFINSCFOP T",
       "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal", "T.DATALCTOFIS",
       "T.CODIGOESTAB", nullptr};
   static const FonteSql kRetencao{
