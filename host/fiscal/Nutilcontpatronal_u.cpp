@@ -12,6 +12,8 @@ String TnUtilContPatronal::NomeFieldMes(const String& prefix, TDateTime date) {
   return prefix + Nfissfuncoes_u::NomeFieldMesAno(date);
 }
 
+bool TnUtilContPatronal::GetApuraEFDReinf() { return ValorFlag("APURAEFDREINF"); }
+
 namespace Nutilcontpatronal_u {
 using Shared = fiscal_internal::SharedOption<TnUtilContPatronal>;
 TnUtilContPatronal* UtilControlePatronal() { return Shared::Get(); }

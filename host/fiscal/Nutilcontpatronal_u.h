@@ -10,6 +10,8 @@ class FISHOST_API TnUtilContPatronal : public TnUtilOpcaoDatada {
   ~TnUtilContPatronal() override;
   // The column of an amount of the month: its prefix and the month's name, "ReceitaMar2026".
   static String NomeFieldMes(const String& prefix, TDateTime date);
+  // True when the option in force assesses the contribution through the EFD-Reinf (APURAEFDREINF "1").
+  bool GetApuraEFDReinf();
 };
 
 namespace Nutilcontpatronal_u {
