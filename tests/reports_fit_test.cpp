@@ -172,6 +172,7 @@ const RunLine kRuns[] = {
     {"LalurAccountingRuleList", "pAnoCalendarioLA=01/01/2026 pFicha=1"},
     {"LalurStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoImposto=3"},
     {"DipjIpiStatement", "pDataInicial=01/01/2026 pDatafinal=31/12/2026 pCodigoEmpresa=1 pCodigoEstab=1"},
+    {"EmployerContribution", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoImposto=45"},
     {"SuperSimplesCompanyBilling", "pAnoBase=01/01/2026"},
     {"SuperSimplesAnalysis", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImpostosExibir=10;20;30;40;50"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pDetalhar=1"},
