@@ -19,8 +19,10 @@ void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
   Rng rng(4204);
   Inserter opcao(conn, "OPCAOCONTPATRONAL",
                  {"CODIGOEMPRESA", "DATACONTPATRONAL", "APURACONTPATRONAL", "CODIGOIMPOSTOTIC", "VARIACAOIMPOSTOTIC",
-                  "CODIGOIMPOSTOOUTROS", "VARIACAOIMPOSTOOUTROS", "APURAEFDREINF"});
-  opcao.Add({1, Day(kDemoYear, 3, 1), "1", 2985, 1, 2991, 1, "1"});
+                  "CODIGOIMPOSTOOUTROS", "VARIACAOIMPOSTOOUTROS", "APURAEFDREINF", "CODIGOOPERACAOFISPRINC",
+                  "CODIGOIMPOSTOCOMERCIO", "VARIACAOIMPOSTOCOMERCIO"});
+  // The option from March keeps the main activity and commerce codes of the January one (product contribution).
+  opcao.Add({1, Day(kDemoYear, 3, 1), "1", 2985, 1, 2991, 1, "1", 13001, 2992, 1});
 
   Inserter total(conn, "TOTALCONTPATRONAL",
                  {"CODIGOEMPRESA", "DATATOTAL", "TIPOREGISTRO", "SEQ", "CODIGOOPERACAOFIS", "DESCRICAO", "TIPO",
