@@ -116,6 +116,15 @@ void TTaxTotalByProduct::CarregarParametros() {
     RepParam(v, String());
 }
 
+bool TTaxTotalByProduct::Agrupa(int codigo) const { return produto::VerificarOpcao(IntToStr(codigo), FAgrupar); }
+
+bool TTaxTotalByProduct::SomenteAgrupamentoCST() const {
+  bool cst = false, outro = false;
+  for (int c : {1, 5, 9, 11, 12}) cst = cst || Agrupa(c);
+  for (int c : {2, 3, 4, 6, 7, 8, 10, 13, 16, 17}) outro = outro || Agrupa(c);
+  return cst && !outro;
+}
+
 void TTaxTotalByProduct::CarregarAgrupamento() {
   FAgruparRegistros = false;
   for (int codigo : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18})
@@ -249,6 +258,20 @@ void TTaxTotalByProduct::CarregarIndices() {
   ixDET_VALORPIS = FListarPISCOFINS ? Indice(d, "VALORPIS") : -1;
   ixDET_ALIQCOFINS = FListarPISCOFINS ? Indice(d, "ALIQCOFINS") : -1;
   ixDET_VALORCOFINS = FListarPISCOFINS ? Indice(d, "VALORCOFINS") : -1;
+  // The PIS/COFINS CSTs whenever a listing may read them (PIS/COFINS or CST grouping), not only with a CST layout.
+  ixDET_CSTPIS = Indice(d, "CDSITUATRIBUTPIS");
+  ixDET_CSTCOFINS = Indice(d, "CDSITUATRIBUTCOFINS");
+  ixDET_TABELASPED = Indice(d, "TABELASPED");
+  ixDET_CODLST = Indice(d, "CODLST");
+  ixDET_CODIGONCM = Indice(d, "CODIGONCM");
+  ixDET_SIGLAESTADO = FListarSubTribut ? Indice(d, "SIGLAESTADO") : -1;
+  ixDET_REFERENCIAPRODUTO = Indice(d, "REFERENPRODUTO");
+  ixDET_DESCRPRODUTO = Indice(d, "DESCRPRODUTO");
+  ixDET_CSTISS = FListarISS ? Indice(d, "CSTISS") : -1;
+  ixDET_ALIQISS = FListarISS ? Indice(d, "ALIQISS") : -1;
+  ixDET_CSTSTICMS = FListarSubTribut ? Indice(d, "CSTSTICMS") : -1;
+  ixDET_CSTIPI = FListarIPI ? Indice(d, "CSTIPI") : -1;
+  ixDET_ALIQIPI = FListarIPI ? Indice(d, "ALIQIPI") : -1;
 }
 
 double TTaxTotalByProduct::Tot(int ix) const { return ix < 0 ? 0 : cdsTotal->Fields(ix)->AsFloat(); }
@@ -313,7 +336,8 @@ void TTaxTotalByProduct::ImprimirInterno() {
       r.Liberar();
     }
   } limpeza{*this};
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}), 9,
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}),
+                                                      FAgruparRegistros && !SomenteAgrupamentoCST() ? 21 : 9,
                                                       1, 1, Trim(RepParam("pCodigoEstab")), "", false);
   Rep()->OnAfterSection.Bind(this, &TTaxTotalByProduct::DoAfterSection);
   const TField* empresa = main->FieldByName("CODIGOEMPRESA");
@@ -344,12 +368,19 @@ void TTaxTotalByProduct::ImprimirInterno() {
     if (!cdsTotal->IsEmpty()) {
       FMaskQtdeCasaDecimal = produto::GetMaskQtdeCasaDecimal(Variant(FCodigoEmpresa));
       CriarCursorFilial();
+      if (cdsCFOP)
+        Nutildb::RefreshSQL(cdsCFOP, VarArrayOf({FCodigoEmpresa}));
+      else
+        cdsCFOP = Nutildb::ExecutarSQL(produto::PegarSQLCFOP(RepParam("pCodigoEstab")), VarArrayOf({FCodigoEmpresa}));
       if (FModelo == 1) {
         cdsDetalhe = FDP->ResultCursor("nClientDataSet");
         cdsDetalhe->SetIndexFieldNames("ORIGEM;CODIGOPRODUTO;CODIGOESTAB;DATALCTOFIS;CHAVELCTOFIS");
         ImprimirAnalitico();
-      } else {
+      } else if (!FAgruparRegistros) {
         ImprimirSintetico();
+      } else {
+        cdsDetalhe = FDP->ResultCursor("nClientDataSet");
+        ListarAgrupamento();
       }
     }
     if (Rep()->CSLShowProgress(++feitos, total)) break;
@@ -616,6 +647,330 @@ void TTaxTotalByProduct::ImprimirTotalMovimento() {
     else
       produto::LinhaEmBranco(this);
     IniciarMovimento();
+  }
+}
+
+// --- Grouped listing ---
+
+namespace {
+
+// The grouping codes in level order, with their level kind and the cursor column they break on.
+struct NivelDef {
+  int Codigo, Tipo;
+  const char* Campo;
+};
+constexpr NivelDef kNiveis[] = {{1, 1, "CDSITUATRIBUTPIS"},     {5, 7, "CODIGOSITUACAOTRIBUT"},
+                                {2, 2, "CODIGOCFOP"},           {6, 8, "CODIGOCFOP"},
+                                {3, 3, "TABELASPED"},           {4, 4, "ALIQPIS"},
+                                {7, 6, "ALIQICMS"},             {9, 10, "CSTISS"},
+                                {17, 17, "CODLST"},             {8, 11, "CODIGOCFOP"},
+                                {11, 12, "CSTSTICMS"},          {10, 13, "CODIGOCFOP"},
+                                {12, 14, "CSTIPI"},             {16, 16, "SIGLAESTADO"},
+                                {13, 15, "CODIGOCFOP"},         {18, 18, "CODIGONCM"}};
+
+String Taxa(double v) { return FormatFloat("#,####0.0000", v); }
+
+}  // namespace
+
+String TTaxTotalByProduct::TextoDet(int ix) const { return ix < 0 ? String() : cdsDetalhe->Fields(ix)->AsString(); }
+
+String TTaxTotalByProduct::DescricaoCFOP() {
+  const int cfop = cdsDetalhe->Fields(ixDET_CODIGOCFOP)->AsInteger();
+  const String codigo = Nfissfuncoes_u::FormatarCFOP(cfop);
+  if (cdsCFOP && cdsCFOP->Locate("CODIGOESTAB;CODIGOCFOP",
+                                 {Variant(cdsDetalhe->Fields(ixDET_CODIGOESTAB)->AsInteger()), Variant(cfop)}))
+    return codigo + " - " + cdsCFOP->FieldByName("DESCRCFOP")->AsString();
+  return codigo;
+}
+
+void TTaxTotalByProduct::DescreverNivel(TRecChave& n) {
+  String valor = TextoDet(n.Indice);
+  if (n.Tipo == 4 || n.Tipo == 6) valor = FloatToStr(Det(n.Indice));
+  if (valor == n.Chave) {
+    n.Imprimir = false;
+    return;
+  }
+  n.Chave = valor;
+  n.Imprimir = true;
+  const String texto = TextoDet(n.Indice);
+  const bool nulo = n.Indice < 0 || cdsDetalhe->Fields(n.Indice)->IsNull();
+  switch (n.Tipo) {
+    case 1:
+      n.Dados = produto::RetornaCst(Nutil::PadCharLeft(Trim(texto), 2, '0'));
+      break;
+    case 7:
+      n.Dados = produto::RetornaCstIcms(Nutil::PadCharLeft(Trim(texto), 3, '0'), FDataInicial);
+      break;
+    case 2:
+    case 8:
+    case 11:
+    case 13:
+    case 15:
+      n.Dados = DescricaoCFOP();
+      break;
+    case 3:
+      n.Dados = texto;
+      if (cdsTabelaSped && cdsTabelaSped->Locate("CODIGOTABSPED", {Variant(texto)}))
+        n.Dados = texto + " - " + cdsTabelaSped->FieldByName("DESCRTABSPED")->AsString();
+      break;
+    case 4:
+      n.Dados = "Aliquota de " + Taxa(Det(n.Indice)) + " % Pis e " + Taxa(Det(n.Indice2)) + " % de Cofins";
+      break;
+    case 6:
+      n.Dados = "Aliquota de " + Taxa(Det(n.Indice)) + " % de Icms";
+      break;
+    case 10:
+      n.Dados = produto::RetornaCstIss(Nutil::PadCharLeft(Trim(texto), 2, '0'));
+      break;
+    case 17: {
+      // 1401 is printed 14.01.
+      const String digitos = Nutil::PadCharLeft(Trim(texto), 3, '0');
+      n.Dados = nulo ? String()
+                     : "Código de Serviço: " + digitos.substr(0, digitos.size() - 2) + "." +
+                           digitos.substr(digitos.size() - 2);
+      break;
+    }
+    case 12:
+      n.Dados = produto::RetornaCstIcms2013(Nutil::PadCharLeft(Trim(texto), 3, '0'));
+      break;
+    case 14:
+      n.Dados = nulo ? String() : produto::RetornaCstIpi(Nutil::PadCharLeft(Trim(texto), 2, '0'));
+      break;
+    default:  // state, NCM
+      n.Dados = nulo ? String() : texto;
+  }
+}
+
+String TTaxTotalByProduct::ChaveNivelAtual() const {
+  String k = TextoDet(ixDET_ORIGEM) + "|" + TextoDet(ixDET_CODIGOESTAB);
+  for (int i = 0; i < FNiveisUsados; ++i) k += "|" + FNiveis[i].Chave;
+  return k;
+}
+
+String TTaxTotalByProduct::ChaveNivelRegistro() const {
+  String k = TextoDet(ixDET_ORIGEM) + "|" + TextoDet(ixDET_CODIGOESTAB);
+  for (int i = 0; i < FNiveisUsados; ++i) {
+    const TRecChave& n = FNiveis[i];
+    k += "|" + (n.Tipo == 4 || n.Tipo == 6 ? FloatToStr(Det(n.Indice)) : TextoDet(n.Indice));
+  }
+  return k;
+}
+
+void TTaxTotalByProduct::AcumularLancamento(TRecProduto& l) {
+  l.Produto = TextoDet(ixDET_CODIGOPRODUTO);
+  l.Referencia = TextoDet(ixDET_REFERENCIAPRODUTO);
+  l.NCM = TextoDet(ixDET_CODIGONCM);
+  l.Descricao = TextoDet(ixDET_DESCRPRODUTO);
+  l.CFOP = Nfissfuncoes_u::FormatarCFOP(cdsDetalhe->Fields(ixDET_CODIGOCFOP)->AsInteger());
+  l.BaseCalc += Det(ixDET_BASECALCULO);
+  if (FListarPISCOFINS) {
+    l.TabSped = TextoDet(ixDET_TABELASPED);
+    l.Receita += Det(ixDET_RECEITAPISCOFINS);
+    l.Pis.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTPIS)), 2, '0');
+    l.Pis.Aliq = Det(ixDET_ALIQPIS);
+    l.Pis.Valor += Det(ixDET_VALORPIS);
+    l.Cofins.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTCOFINS)), 2, '0');
+    l.Cofins.Aliq = Det(ixDET_ALIQCOFINS);
+    l.Cofins.Valor += Det(ixDET_VALORCOFINS);
+    return;
+  }
+  l.Quantidade += Det(ixDET_QUANTIDADE);
+  l.Receita += Det(ixDET_VALORTOTAL);
+  if (!FListarSubTribut) {
+    l.VlrIsentas += Det(ixDET_ISENTAS);
+    l.VlrOutras += Det(ixDET_OUTRAS);
+  }
+  if (FListarISS) {
+    l.Iss.Valor += Det(ixDET_VALOR);
+    l.Iss.Aliq = Det(ixDET_ALIQISS);
+    if (!Trim(TextoDet(ixDET_CSTISS)).empty()) l.Iss.Cst = Trim(TextoDet(ixDET_CSTISS));
+  } else if (FListarIPI) {
+    l.Ipi.Valor += Det(ixDET_VALOR);
+    l.Ipi.Aliq = Det(ixDET_ALIQIPI);
+    if (!Trim(TextoDet(ixDET_CSTIPI)).empty()) l.Ipi.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTIPI)), 2, '0');
+  } else if (FListarSubTribut) {
+    l.SubTrib.Valor += Det(ixDET_VALOR);
+    if (!Trim(TextoDet(ixDET_CSTSTICMS)).empty())
+      l.SubTrib.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTSTICMS)), 3, '0');
+  } else {
+    l.Icms.Valor += Det(ixDET_VALOR);
+    l.Icms.Aliq = Det(ixDET_ALIQICMS);
+    l.Icms.Cst = TextoDet(ixDET_CODIGOSITUACAOTRIBUT);
+  }
+}
+
+void TTaxTotalByProduct::DefinirNegrito(bool negrito) {
+  for (int i = 0; i < Rep()->GetObjectCount(); ++i) {
+    auto* l = dynamic_cast<TnpqLabel*>(Rep()->GetObjects(i));
+    if (!l || l->Tag() != 22) continue;
+    TFontStyles& st = l->Font().Style;
+    st = negrito ? (st | fsBold) : (st & ~fsBold);
+  }
+}
+
+void TTaxTotalByProduct::ImprimirProdutoAgrupamento(const TRecProduto& l, bool total) {
+  DefinirNegrito(total);
+  const String recuo(static_cast<size_t>((FNiveisUsados + 1) * 3), ' ');
+  if (total)
+    RepParam("pAgruparProduto", recuo + "*** Totalização");
+  else if (FModelo == 2)
+    RepParam("pAgruparProduto", recuo + l.Referencia + "  " + l.NCM + "  " + l.Descricao);
+  else if (FModelo == 3)
+    RepParam("pAgruparProduto", recuo + l.NCM);
+  RepParam("pAgruparCFOP", total || SomenteAgrupamentoCST() ? String() : l.CFOP);
+  RepParam("pAgruparReceita", Valor(l.Receita));
+  RepParam("pAgruparBase", Valor(l.BaseCalc));
+  auto cst = [&](const String& c) { return total ? String() : c; };
+  auto aliq = [&](double a, const String& mask) { return total ? String() : FormatFloat(mask, a); };
+  if (FListarPISCOFINS) {
+    RepParam("pAgruparSped", total ? String() : l.TabSped);
+    RepParam("pAgruparPisCst", cst(l.Pis.Cst));
+    RepParam("pAgruparCofinsCst", cst(l.Cofins.Cst));
+    RepParam("pAgruparPisAliq", aliq(l.Pis.Aliq, "#,####0.0000"));
+    RepParam("pAgruparCofinsAliq", aliq(l.Cofins.Aliq, "#,####0.0000"));
+    RepParam("pAgruparPisValor", Valor(l.Pis.Valor));
+    RepParam("pAgruparCofinsValor", Valor(l.Cofins.Valor));
+  } else {
+    RepParam("pAgruparQuantidade", FormatFloat(FMaskQtdeCasaDecimal, l.Quantidade));
+    RepParam("pAgruparIsentas", Valor(l.VlrIsentas));
+    RepParam("pAgruparOutras", Valor(l.VlrOutras));
+    if (FListarISS) {
+      RepParam("pAgruparIssCST", cst(l.Iss.Cst));
+      RepParam("pAgruparIssAliq", aliq(l.Iss.Aliq, "#,##0.00"));
+      RepParam("pAgruparIssValor", Valor(l.Iss.Valor));
+    } else if (FListarIPI) {
+      RepParam("pAgruparIpiCST", cst(l.Ipi.Cst));
+      RepParam("pAgruparIpiAliq", aliq(l.Ipi.Aliq, "#,##0.00"));
+      RepParam("pAgruparIpiValor", Valor(l.Ipi.Valor));
+    } else if (FListarSubTribut) {
+      RepParam("pAgruparSubTribCST", cst(l.SubTrib.Cst));
+      RepParam("pAgruparSubTributValor", Valor(l.SubTrib.Valor));
+    } else {
+      RepParam("pAgruparIcmsCST", cst(l.Icms.Cst));
+      RepParam("pAgruparIcmsAliq", aliq(l.Icms.Aliq, "#,##0.00"));
+      RepParam("pAgruparImcsValor", Valor(l.Icms.Valor));
+    }
+  }
+  RepPrintSection(22);
+}
+
+void TTaxTotalByProduct::ListarAgrupamento() {
+  CarregarIndices();
+  // Only the selected tax's columns show on the product lines.
+  const struct {
+    const char* Nome;
+    bool Visivel;
+  } colunas[] = {{"pAgruparIcmsCST", FListarICMS}, {"pAgruparIcmsAliq", FListarICMS}, {"pAgruparImcsValor", FListarICMS},
+                 {"pAgruparIssCST", FListarISS}, {"pAgruparIssAliq", FListarISS}, {"pAgruparIssValor", FListarISS},
+                 {"pAgruparIpiCST", FListarIPI}, {"pAgruparIpiAliq", FListarIPI}, {"pAgruparIpiValor", FListarIPI},
+                 {"pAgruparSubTribCST", FListarSubTribut}, {"pAgruparSubTributValor", FListarSubTribut},
+                 {"pAgruparPisCst", FListarPISCOFINS}, {"pAgruparPisAliq", FListarPISCOFINS},
+                 {"pAgruparPisValor", FListarPISCOFINS}, {"pAgruparCofinsCst", FListarPISCOFINS},
+                 {"pAgruparCofinsAliq", FListarPISCOFINS}, {"pAgruparCofinsValor", FListarPISCOFINS},
+                 {"pAgruparSped", FListarPISCOFINS}, {"pAgruparQuantidade", !FListarPISCOFINS},
+                 {"pAgruparIsentas", FListarICMS || FListarISS || FListarIPI},
+                 {"pAgruparOutras", FListarICMS || FListarISS || FListarIPI}};
+  for (const auto& c : colunas) Rep()->LabelByName(c.Nome)->SetVisible(c.Visivel);
+
+  FNiveisUsados = 0;
+  for (TRecChave& n : FNiveis) n = TRecChave{};
+  String campos;
+  for (const NivelDef& d : kNiveis) {
+    if (!Agrupa(d.Codigo)) continue;
+    campos += String(d.Campo) + ";";
+    if (FNiveisUsados == 7) continue;
+    TRecChave& n = FNiveis[FNiveisUsados];
+    n.Tipo = d.Tipo;
+    n.Indice = Indice(cdsDetalhe, d.Campo);
+    n.Indice2 = d.Tipo == 4 ? ixDET_ALIQCOFINS : -1;
+    n.Grau = ++FNiveisUsados;
+  }
+  if (!campos.empty()) campos.pop_back();
+  if (FModelo == 2) campos += ";REFERENPRODUTO";
+  if (FModelo == 3) campos += ";CODIGONCM";
+  // Different products with one reference (or none) never merge into one line.
+  if (FOrdenar == 1) campos += ";CODIGOPRODUTO";
+  if (FOrdenar == 2) campos += ";DESCRPRODUTO";
+  if (FOrdenar == 3) campos += ";CODIGONCM";
+  if (FModelo == 2 && FOrdenar != 1) campos += ";CODIGOPRODUTO";
+  cdsDetalhe->SetIndexFieldNames("ORIGEM;CODIGOESTAB;" + campos);
+
+  TnClientDataSet& d = *cdsDetalhe;
+  d.First();
+  if (d.Eof()) return;
+  int estab = d.Fields(ixDET_CODIGOESTAB)->AsInteger();
+  String origem = TextoDet(ixDET_ORIGEM);
+  auto mudouOrigem = [&] { return d.Eof() || TextoDet(ixDET_ORIGEM) != origem; };
+  auto tipoMovimento = [&](bool forcar) {
+    if (!forcar && TextoDet(ixDET_ORIGEM) == origem) return;
+    origem = TextoDet(ixDET_ORIGEM);
+    RepParam("RQuebra", origem == "A" ? "- Entradas" : "- Saídas");
+    Rep()->LabelByName("etiQuebra")->SetLeft(produto::RetornaTabulacao(0, FMultiplaSelecaoFilial));
+    RepPrintSection(kQuebra);
+  };
+  tipoMovimento(true);
+  TRecProduto grupo;
+  while (!d.Eof()) {
+    // A new establishment.
+    const int e = d.Fields(ixDET_CODIGOESTAB)->AsInteger();
+    if (FMultiplaSelecaoFilial && e != estab) {
+      produto::LinhaEmBranco(this);
+      String texto;
+      if (curFilial->FindKey({Variant(e)}))
+        texto = FormatFloat("0000", e) + "  " + curFilial->Fields(ixFIL_NOMEESTAB)->AsString() + " - " +
+                curFilial->Fields(ixFIL_APELIDOESTAB)->AsString();
+      RepParam("RQuebra", "Filial: " + texto);
+      RepPrintSection(kQuebra);
+      produto::LinhaEmBranco(this);
+      estab = e;
+    }
+    FTotOrigemAux = TextoDet(ixDET_ORIGEM);
+    if (mudouOrigem()) {
+      if (FQuebraPorMovimento) {
+        RepEndOfPage(true);
+      } else {
+        produto::LinhaEmBranco(this);
+        produto::LinhaEmBranco(this);
+      }
+    }
+    tipoMovimento(false);
+    for (int i = 0; i < FNiveisUsados; ++i) {
+      TRecChave& n = FNiveis[i];
+      DescreverNivel(n);
+      if (!n.Imprimir) continue;
+      for (int k = i + 1; k < FNiveisUsados; ++k) FNiveis[k].Chave = "\x01";  // prints again
+      RepParam("pAgrupar", String(static_cast<size_t>(n.Grau * 3), ' ') + n.Dados);
+      RepPrintSection(20);
+      RepParam("pAgrupar", FAgrupar);
+    }
+    // The product lines of this group.
+    for (;;) {
+      TRecProduto linha;
+      const String origemLinha = TextoDet(ixDET_ORIGEM);
+      const double produtoLinha = d.Fields(ixDET_CODIGOPRODUTO)->AsFloat();
+      for (;;) {
+        AcumularLancamento(linha);
+        d.Next();
+        if (d.Eof() || TextoDet(ixDET_ORIGEM) != origemLinha) break;
+        if (FModelo == 2 && (TextoDet(ixDET_REFERENCIAPRODUTO) != linha.Referencia ||
+                             d.Fields(ixDET_CODIGOPRODUTO)->AsFloat() != produtoLinha))
+          break;
+        if (FModelo == 3 && TextoDet(ixDET_CODIGONCM) != linha.NCM) break;
+        if (ChaveNivelAtual() != ChaveNivelRegistro()) break;
+      }
+      ++grupo.Itens;
+      for (double TRecProduto::*m : {&TRecProduto::Receita, &TRecProduto::BaseCalc, &TRecProduto::Quantidade,
+                                     &TRecProduto::VlrIsentas, &TRecProduto::VlrOutras})
+        grupo.*m += linha.*m;
+      for (TRecImposto TRecProduto::*t : {&TRecProduto::Pis, &TRecProduto::Cofins, &TRecProduto::Icms,
+                                          &TRecProduto::Iss, &TRecProduto::Ipi, &TRecProduto::SubTrib})
+        (grupo.*t).Valor += (linha.*t).Valor;
+      ImprimirProdutoAgrupamento(linha, false);
+      if (d.Eof() || TextoDet(ixDET_ORIGEM) != origemLinha || ChaveNivelAtual() != ChaveNivelRegistro()) break;
+    }
+    if (grupo.Itens > 1) ImprimirProdutoAgrupamento(grupo, true);
+    DefinirNegrito(false);
+    grupo = TRecProduto{};
   }
 }
 

@@ -155,6 +155,38 @@ TEST_P(TaxTotalByProduct, ParameterChecks) {
   }
 }
 
+// The grouped listing's lines: "H text" headings (section 20), "P product|value" lines and totals (22), "Q" group
+// lines (10).
+Lista Agrupado(const totalstest::TotalsRun& r) {
+  Lista out;
+  for (const RecordedEvent& s : r.Drawn()) {
+    if (s.Number == 20) out.push_back("H" + s.Value("lblAgrupar"));
+    if (s.Number == 22) out.push_back("P" + s.Value("pAgruparProduto") + "|" + s.Value("pAgruparImcsValor"));
+    if (s.Number == 10) out.push_back("Q " + s.Value("etiQuebra"));
+  }
+  return out;
+}
+
+TEST_P(TaxTotalByProduct, GroupedListingLevelsAndGroupTotals) {
+  Exec("update LCTOFISSAIPRODUTO set CSTICMS = '20' where CODIGOPRODUTO = 103");
+  const Values base = {{"pModelo", "2"}, {"pCodigoEstab", "1"}, {"pTipoMovimento", "2"}, {"pAgrupar", "5;6"}};
+  // Two CSTs under exits: each CST its CFOP heading again; a one-line group has no group total.
+  const Lista uma = Agrupado(*Run(base));
+  EXPECT_EQ(uma, (Lista{"Q - Saídas", "H   000 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributada integralmente",
+                        "H      5.102 - Venda de mercadoria adquirida de terceiros", "P           7217.20.90  Arame galvanizado|360,00",
+                        "H   020 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Com redução de base de cálculo",
+                        "H      5.102 - Venda de mercadoria adquirida de terceiros", "P         BOB-01  7209.16.00  Tinta epóxi|-54,00"}));
+  // One CST: two products in one group, then its total; product 101 shares 103's reference and keeps its own line.
+  Exec("update LCTOFISSAIPRODUTO set CSTICMS = '0'");
+  const int s3 = Documento("SAI", 1, 20, "2026-01-20", 902, {{5102, 1, 18, 100, 100, 18}});
+  Item("SAI", s3, 1, 1, "2026-01-20", 101, 5102, 1, 100, 100, 18);
+  const Lista duas = Agrupado(*Run(base));
+  EXPECT_EQ(duas, (Lista{"Q - Saídas", "H   000 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributada integralmente",
+                         "H      5.102 - Venda de mercadoria adquirida de terceiros", "P           7217.20.90  Arame galvanizado|360,00",
+                         "P         BOB-01  7209.16.00  Bobina de aço|18,00",
+                         "P         BOB-01  7209.16.00  Tinta epóxi|-54,00", "P         *** Totalização|324,00"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TaxTotalByProduct, ::testing::Values("sqlite", "pg"));
 
 TEST(TaxTotalByProductPainel, ModelAndMovementHooks) {
