@@ -2,7 +2,6 @@
 // 50), month lines and establishment totals, page breaks by company or establishment, the months of the regime,
 // the activity dates, the order by name, refusals, and the modules' results reached through their handles.
 #include "host/data/ClientDataSet.h"
-#include "host/data/Handles.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
 #include "reports/declarations/common/testing/DeclarationFixture.h"
@@ -210,8 +209,11 @@ class FolhaFicticia : public TnDMPowerParam {
  protected:
   void Calcular() override {
     Result("cdsFolha")->AppendRecord({9, 9, EncodeDate(2026, 1, 1), 10.0, 1.0, 2.0, 3.0});
-    SetOutput("pRefer", IntToStr(gReferencia ? gReferencia : Handles::Register(Result("cdsFolha"))));
-    SetOutput("pRefer2", IntToStr(Handles::Register(Result("cdsEstab"))));
+    if (gReferencia)
+      SetOutput("pRefer", IntToStr(gReferencia));
+    else
+      SetOutputReference("pRefer", Result("cdsFolha"));
+    SetOutputReference("pRefer2", Result("cdsEstab"));
   }
 };
 TComponent* CriarFolhaFicticia(TComponent* owner) { return new FolhaFicticia(owner); }

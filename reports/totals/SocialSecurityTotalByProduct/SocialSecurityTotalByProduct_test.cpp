@@ -266,7 +266,9 @@ TEST_P(SocialSecurityTotalByProduct, Model2GroupsAndTotalizations) {
                           "T TOTAL|3.300,00|2.400,00|80,00",
                           "_",
                           "=="};
-  EXPECT_EQ(Linhas(*Run({{"pModelo", "2"}, {"pAgrupar", "1;2"}, {"pTotalizador", "1;2"}})), esperado);
+  auto r = Run({{"pModelo", "2"}, {"pAgrupar", "1;2"}, {"pTotalizador", "1;2"}});
+  EXPECT_EQ(Linhas(*r), esperado);
+  EXPECT_TRUE(r->rec.Cuts().empty());
 }
 
 // The totalization tables chosen, the grouping of model 2 and the page ends: after each movement with
