@@ -1337,21 +1337,45 @@ void DemoWriter::WriteDocument(const Document& d) {
   // The Simples Nacional pays PIS and COFINS within its single tax: no lines of their own.
   if ((!d.Entry || real) && CompanyOf(d.Company).Regime != 3) {
     const double pis = real ? 1.65 : 0.65, cofins = real ? 7.6 : 3.0;
+    const String cst = d.Entry ? "50" : "01";
+    // One row per product line of the CFOP's taxed items; the last line takes what rounding left, so that the
+    // CFOP's sums are the amounts its single row held before.
+    int extra = 1000;
     for (const auto& [cfop, base] : bases) {
-      std::vector<Variant> v = {d.Company,
-                                d.Key,
-                                cfop,
-                                d.Estab,
-                                d.Date,
-                                d.Entry ? "50" : "01",
-                                Money(base),
-                                pis,
-                                Money(PercentOf(base, pis)),
-                                d.Entry ? "50" : "01",
-                                Money(base),
-                                cofins,
-                                Money(PercentOf(base, cofins))};
-      (d.Entry ? FEntPisCofins : FSaiPisCofins)->Add(std::move(v));
+      std::vector<std::pair<int, const Item*>> lines;
+      for (size_t i = 0; i < d.Items.size(); ++i)
+        if (d.Items[i].Cfop == cfop && d.Items[i].BaseIcms != 0) lines.push_back({static_cast<int>(i) + 1, &d.Items[i]});
+      Cents baseLeft = base, pisLeft = PercentOf(base, pis), cofinsLeft = PercentOf(base, cofins);
+      for (size_t n = 0; n < std::max<size_t>(lines.size(), 1); ++n) {
+        const bool last = n + 1 >= lines.size();
+        const Item* it = lines.empty() ? nullptr : lines[n].second;
+        const Cents b = last ? baseLeft : it->BaseIcms;
+        const Cents vp = last ? pisLeft : PercentOf(b, pis), vc = last ? cofinsLeft : PercentOf(b, cofins);
+        baseLeft -= b;
+        pisLeft -= vp;
+        cofinsLeft -= vc;
+        std::vector<Variant> v = {d.Company,
+                                  d.Key,
+                                  it ? lines[n].first : extra++,
+                                  it ? Variant(it->Product->Code) : Variant(Null),
+                                  cfop,
+                                  d.Estab,
+                                  d.Date,
+                                  cst,
+                                  cst,
+                                  Money(it ? it->Goods : b),
+                                  Money(b),
+                                  it ? it->Quantity : 0.0,
+                                  pis,
+                                  Money(vp),
+                                  cofins,
+                                  Money(vc),
+                                  cst,
+                                  Money(b),
+                                  cst,
+                                  Money(b)};
+        (d.Entry ? FEntPisCofins : FSaiPisCofins)->Add(std::move(v));
+      }
     }
   }
 }
@@ -1513,9 +1537,11 @@ void DemoWriter::WriteDocuments() {
       "VLRFRETE",       "VLRSEGURO",      "ABATNAOTRIB",   "ALIQICMS",    "BASECALCULOICMS", "VALORICMS",
       "ALIQIPI",        "BASECALCULOIPI", "VALORIPI",      "ISENTASIPI",  "OUTRASIPI",       "BASECALCULOSUBTRIBUT",
       "VALORSUBTRIBUT", "CSTICMS",        "CSTIPI"};
-  const std::vector<String> pis = {"CODIGOEMPRESA", "@KEY",       "CODIGOCFOP", "CODIGOESTAB", "DATALCTOFIS",
-                                   "CSTPIS",        "BASEPIS",    "ALIQPIS",    "VALORPIS",    "CSTCOFINS",
-                                   "BASECOFINS",    "ALIQCOFINS", "VALORCOFINS"};
+  const std::vector<String> pis = {"CODIGOEMPRESA",       "@KEY",           "SEQ",                  "CODIGOPRODUTO",
+                                   "CODIGOCFOP",          "CODIGOESTAB",    "DATALCTOFIS",          "CDSITUATRIBUTPIS",
+                                   "CDSITUATRIBUTCOFINS", "RECEITAPISCOFINS", "BASECALCULOPISCOFINS", "QUANTIDADE",
+                                   "ALIQPIS",             "VALORPIS",       "ALIQCOFINS",           "VALORCOFINS",
+                                   "CSTPIS",              "BASEPIS",        "CSTCOFINS",            "BASECOFINS"};
   auto with = [](std::vector<String> cols, const String& key, const std::vector<String>& more = {}) {
     for (String& c : cols)
       if (c == "@KEY") c = key;

@@ -139,12 +139,12 @@ std::map<Chave, Mes> Documentos(TnDMConexao& conn) {
                             2);
   const auto debitos = Somas(
       conn,
-      "select CODIGOEMPRESA, DATALCTOFIS, VALORPIS, VALORCOFINS from LCTOFISSAIPISCOFINS where DATALCTOFIS between "
+      "select CODIGOEMPRESA, DATALCTOFIS, VALORPIS, VALORCOFINS from VLCTOFISSAIPISCOFINSCFOP where DATALCTOFIS between "
       ":a and :b",
       2);
   const auto creditos = Somas(
       conn,
-      "select CODIGOEMPRESA, DATALCTOFIS, VALORPIS, VALORCOFINS from LCTOFISENTPISCOFINS where DATALCTOFIS between "
+      "select CODIGOEMPRESA, DATALCTOFIS, VALORPIS, VALORCOFINS from VLCTOFISENTPISCOFINSCFOP where DATALCTOFIS between "
       ":a and :b",
       2);
   std::map<Chave, Mes> out;

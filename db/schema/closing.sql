@@ -105,7 +105,8 @@ CREATE TABLE OPCAOLALUR (
   PRIMARY KEY (CODIGOEMPRESA, DATALALUR)
 );
 
--- Social-security contribution on revenue: the tax codes of the IT and ICT activities and of the others.
+-- Social-security contribution on revenue: the tax codes of the IT and ICT activities and of the others; whether
+-- it is assessed through the EFD-Reinf (APURAEFDREINF "1").
 CREATE TABLE OPCAOCONTPATRONAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   DATACONTPATRONAL DATE NOT NULL,
@@ -119,6 +120,7 @@ CREATE TABLE OPCAOCONTPATRONAL (
   CODIGOOPERACAOFISPRINC INTEGER,
   CODIGOIMPOSTOCOMERCIO INTEGER,
   VARIACAOIMPOSTOCOMERCIO INTEGER,
+  APURAEFDREINF VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, DATACONTPATRONAL)
 );
 

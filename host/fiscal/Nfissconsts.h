@@ -11,6 +11,13 @@ namespace Nfissconsts {
 FISHOST_API const std::vector<String>& LstCSTCxPIS();
 // The IPI tax situations (CST of the IPI table of the NF-e), "NN - description", in code order.
 FISHOST_API const std::vector<String>& LstCSTCxIPI();
+// The ICMS tax situations, "OCC - origin - situation": the origin digit (0 to 2 before 2013; 0 to 8 from 2013,
+// when the origins of imported content came in) before the two-digit CST of table B, in code order.
+FISHOST_API const std::vector<String>& LstCSTCxICMS();
+FISHOST_API const std::vector<String>& LstCSTCxICMS_2013();
+// The ISS tax situations of this system's service lines, "NN - description" (no national table exists: these
+// are the situations the service lines are booked under).
+FISHOST_API const std::vector<String>& LstCSTCxISS();
 // The CFOPs of returns ("Devolução ..." and the entries by return of goods sent for export) of the national CFOP
 // table (Convênio s/nº de 15/12/1970, the CFOP table of the SINIEF as amended up to the Ajustes SINIEF of 2017),
 // entries and exits; LstCFOPDevolucaoSubTribut: those of them in operations under tax substitution.

@@ -112,6 +112,7 @@ String TnContPatronalNCM::GetFiltoSQLNCM(const String& column) {
   }
   return out.empty() ? String("1 = 0") : out;
 }
+bool TnUtilContPatronal::GetApuraEFDReinf() { return ValorFlag("APURAEFDREINF"); }
 
 namespace Nutilcontpatronal_u {
 using Shared = fiscal_internal::SharedOption<TnUtilContPatronal>;

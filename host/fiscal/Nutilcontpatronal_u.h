@@ -61,6 +61,8 @@ class FISHOST_API TnUtilContPatronal : public TnUtilOpcaoDatada {
   int GetVariacaoImpostoComercio() { return ValorInteiro("VARIACAOIMPOSTOCOMERCIO"); }
   // The NCM and operation rules of the option's company; owned by the option object.
   TnContPatronalNCM* RegrasNCM();
+  // True when the option in force assesses the contribution through the EFD-Reinf (APURAEFDREINF "1").
+  bool GetApuraEFDReinf();
 
  private:
   std::unique_ptr<TnContPatronalNCM> FRegrasNCM;

@@ -29,14 +29,14 @@ const Origin kEntrada{"A",
                       "LCTOFISENT",
                       "LCTOFISENTCFOP",
                       "CHAVELCTOFISENT",
-                      "LCTOFISENTPISCOFINS",
+                      "VLCTOFISENTPISCOFINSCFOP",
                       "P.CONTRIBUINTE",
                       "(LC.CODIGOOPERACAOFIS is null or LC.CODIGOOPERACAOFIS = 11404)"};
 const Origin kSaida{"B",
                     "LCTOFISSAI",
                     "LCTOFISSAICFOP",
                     "CHAVELCTOFISSAI",
-                    "LCTOFISSAIPISCOFINS",
+                    "VLCTOFISSAIPISCOFINSCFOP",
                     "L.CONTRIBUINTE",
                     "(LC.CODIGOOPERACAOFIS is null or (LC.CODIGOOPERACAOFIS between 11396 and 11421 and "
                     "LC.CODIGOOPERACAOFIS <> 11407))"};

@@ -13,9 +13,11 @@
 // Cancelled documents are left out. Every list the panel passes narrows the lines through FilterInterval (a
 // malformed list is refused naming the column) or bound values.
 //
-// What the host leaves open, built over the stored tables: the PIS/COFINS revenue of a line is its VALORTOTAL; the
-// credit and debit types (pTipoCredito, pTipoDebito) and the PIS/COFINS CST (pCodigoCST) are accepted and narrow
-// nothing, the product lines recording none of them yet; pListarSomenteDACON keeps products with DACON "1".
+// What the host leaves open, built over the stored tables: PIS/COFINS come from the product line's own row of
+// LCTOFIS{ENT,SAI}PISCOFINS (same SEQ): its revenue, base, CSTs, rates, values and credit (entries) or debit
+// (exits) type, delivered as TABELASPED; a line without such a row counts zero. pCodigoCST narrows on the PIS CST
+// and the COFINS CST, pTipoCredito the entries and pTipoDebito the exits on either type (PIS or COFINS), each as a
+// prefix list; pListarSomenteDACON keeps products with DACON "1".
 #include <algorithm>
 
 #include "host/data/ClientDataSet.h"
@@ -51,7 +53,7 @@ constexpr Imposto kImpostos[] = {
      "LP.CSTIPI"},
     {"pListarSubTribut", "SUBTRIBUT", "LP.BASECALCULOSUBTRIBUT", "LP.VALORSUBTRIBUT", nullptr, nullptr, nullptr,
      "LP.CSTSTICMS"},
-    {"pListarPISCOFINS", "PISCOFINS", "LP.BASECALCULOPISCOFINS", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"pListarPISCOFINS", "PISCOFINS", "LPC.BASECALCULOPISCOFINS", nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 String Num(const char* expr) { return "coalesce(" + String(expr) + ", 0)"; }
@@ -128,9 +130,9 @@ class TnFisDPListarLctoFisProdutoTotal : public TnDMPowerParam {
     // The amounts of the tax, per line: "<expr> as <name>".
     std::vector<std::pair<String, String>> montantes = {{Num(imposto->Base), "BASECALCULO" + w}};
     if (pisCofins) {
-      montantes.push_back({Num("LP.VALORTOTAL"), "RECEITAPISCOFINS"});
-      montantes.push_back({Num("LP.VALORPIS"), "VALORPIS"});
-      montantes.push_back({Num("LP.VALORCOFINS"), "VALORCOFINS"});
+      montantes.push_back({Num("LPC.RECEITAPISCOFINS"), "RECEITAPISCOFINS"});
+      montantes.push_back({Num("LPC.VALORPIS"), "VALORPIS"});
+      montantes.push_back({Num("LPC.VALORCOFINS"), "VALORCOFINS"});
     } else {
       montantes.push_back({Num(imposto->Valor), "VALOR" + w});
       if (imposto->Isentas) montantes.push_back({Num(imposto->Isentas), "ISENTAS" + w});
@@ -143,9 +145,14 @@ class TnFisDPListarLctoFisProdutoTotal : public TnDMPowerParam {
     String totais, linhas, aliq;
     for (const Side* lado : lados) {
       const String origem = String("cast('") + lado->Origem + "' as varchar(1))";
-      const String de = String(" from ") + lado->Documents + "PRODUTO LP join " + lado->Documents +
-                        " L on L.CODIGOEMPRESA = LP.CODIGOEMPRESA and L." + lado->Key + " = LP." + lado->Key +
-                        " join PRODUTO P on P.CODIGOEMPRESA = LP.CODIGOEMPRESA and P.CODIGOPRODUTO = LP.CODIGOPRODUTO";
+      String de = String(" from ") + lado->Documents + "PRODUTO LP join " + lado->Documents +
+                  " L on L.CODIGOEMPRESA = LP.CODIGOEMPRESA and L." + lado->Key + " = LP." + lado->Key +
+                  " join PRODUTO P on P.CODIGOEMPRESA = LP.CODIGOEMPRESA and P.CODIGOPRODUTO = LP.CODIGOPRODUTO";
+      if (pisCofins)
+        de += String(" left join ") + lado->Documents + "PISCOFINS LPC on LPC.CODIGOEMPRESA = LP.CODIGOEMPRESA and LPC." +
+              lado->Key + " = LP." + lado->Key + " and LPC.SEQ = LP.SEQ";
+      FPisCofins = pisCofins;
+      FEntradas = String(lado->Origem) == "A";
       // Total rows.
       String sel = "select " + origem + " as ORIGEM, LP.CODIGOESTAB";
       String grupo = " group by LP.CODIGOESTAB";
@@ -170,7 +177,9 @@ class TnFisDPListarLctoFisProdutoTotal : public TnDMPowerParam {
           if (imposto->Aliquota) l += ", " + Num(imposto->Aliquota) + " as ALIQ" + w;
           if (w != "ICMS") l += ", " + Num("LP.ALIQICMS") + " as ALIQICMS";
         } else {
-          l += ", " + Num("LP.ALIQPIS") + " as ALIQPIS, " + Num("LP.ALIQCOFINS") + " as ALIQCOFINS";
+          l += ", " + Num("LPC.ALIQPIS") + " as ALIQPIS, " + Num("LPC.ALIQCOFINS") +
+               " as ALIQCOFINS, LPC.CDSITUATRIBUTPIS, LPC.CDSITUATRIBUTCOFINS, LPC." +
+               (FEntradas ? "TIPOCREDITO" : "TIPODEBITO") + " as TABELASPED";
         }
         linhas += String(linhas.empty() ? "" : " union all ") + l + de + Condicoes(*lado, vLin);
       }
@@ -181,10 +190,10 @@ class TnFisDPListarLctoFisProdutoTotal : public TnDMPowerParam {
           const String codigo = String(tributo) == "PIS" ? "15" : "16";
           aliq += String(aliq.empty() ? "" : " union all ") + "select cast(0 as integer) as CODIGOESTABSCP, " +
                   origem + " as ORIGEM, cast(" + codigo + " as integer) as IMPOSTO, " +
-                  Num(("LP.ALIQ" + String(tributo)).c_str()) + " as ALIQUOTA, sum(" + Num("LP.VALORTOTAL") +
-                  ") as RECEITA, sum(" + Num("LP.BASECALCULOPISCOFINS") + ") as BASECALCULO" + de +
-                  Condicoes(*lado, vAliq) + " and LP.BASECALCULOPISCOFINS is not null group by " +
-                  Num(("LP.ALIQ" + String(tributo)).c_str());
+                  Num(("LPC.ALIQ" + String(tributo)).c_str()) + " as ALIQUOTA, sum(" +
+                  Num("LPC.RECEITAPISCOFINS") + ") as RECEITA, sum(" + Num("LPC.BASECALCULOPISCOFINS") +
+                  ") as BASECALCULO" + de + Condicoes(*lado, vAliq) +
+                  " and LPC.BASECALCULOPISCOFINS is not null group by " + Num(("LPC.ALIQ" + String(tributo)).c_str());
         }
       }
     }
@@ -229,8 +238,18 @@ class TnFisDPListarLctoFisProdutoTotal : public TnDMPowerParam {
     if (ini != 0 || fim != 0)
       out += " and LP." + String(lado.Key) + " between " + v("pLancamentoIni", ini) + " and " + v("pLancamentoFim", fim);
     if (Flag("pListarSomenteDACON")) out += " and P.DACON = '1'";
+    if (FPisCofins) {
+      using Nutilinclusao::tiPrefixo;
+      const String cst = Trim(Param("pCodigoCST"));
+      out += FilterInterval("LPC.CDSITUATRIBUTPIS", cst, tiPrefixo, true, texto) +
+             FilterInterval("LPC.CDSITUATRIBUTCOFINS", cst, tiPrefixo, true, texto);
+      const String coluna = FEntradas ? "LPC.TIPOCREDITO" : "LPC.TIPODEBITO";
+      const String tipos = Trim(Param(FEntradas ? "pTipoCredito" : "pTipoDebito"));
+      out += FilterInterval(std::vector<String>{coluna, coluna + "PIS"}, tipos, {tiPrefixo}, true, texto);
+    }
     return out;
   }
+  bool FPisCofins = false, FEntradas = false;
 };
 
 TComponent* Create(TComponent* owner) { return new TnFisDPListarLctoFisProdutoTotal(owner); }

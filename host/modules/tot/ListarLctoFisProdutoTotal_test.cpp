@@ -43,6 +43,11 @@ insert into LCTOFISSAIPRODUTO (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOESTAB,
    100, 0.65, 0.65, 3, 3, 100, 5, 5, '01', '1401'),
   (1, 2, 1, 1, '2026-01-11', 10, 5102, 1, 999, 999, 0, 0, 0, 0, 0, 18, 999, 179.82, 0, 0, 0, 0, 0, 0, 0, '000',
    null, null, null, null, null, 0, 0, 0, null, null);
+insert into LCTOFISSAIPISCOFINS (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOPRODUTO, CODIGOCFOP, CODIGOESTAB,
+  DATALCTOFIS, CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS, RECEITAPISCOFINS, BASECALCULOPISCOFINS, QUANTIDADE, ALIQPIS,
+  VALORPIS, ALIQCOFINS, VALORCOFINS, TIPODEBITO, TIPODEBITOPIS) values
+  (1, 1, 1, 10, 6102, 1, '2026-01-10', '01', '01', 400, 400, 5, 1.65, 6.6, 7.6, 30.4, '4.3.10.01', '4.3.10.01'),
+  (1, 1, 2, 11, 5933, 1, '2026-01-10', '02', '02', 100, 100, 1, 0.65, 0.65, 3, 3, '4.3.11.01', '4.3.11.01');
 )";
 
 Linhas Rows(TnClientDataSet* ds, std::initializer_list<const char*> fields) {
@@ -89,9 +94,18 @@ TEST_P(ProductTotals, TotalsPerTaxWord) {
   Executar({{"pListarPISCOFINS", "1"}, {"pTotalizaAliqPC", "1"}});
   EXPECT_EQ(Rows(Resultado("nClientDataSetTotal"),
                  {"ORIGEM", "CODIGOPRODUTO", "RECEITAPISCOFINS", "BASECALCULOPISCOFINS", "VALORPIS", "VALORCOFINS"}),
-            (Linhas{"A|10|300|0|0|0", "B|10|400|400|6,6|30,4", "B|11|100|100|0,65|3"}));
+            (Linhas{"A|10|0|0|0|0", "B|10|400|400|6,6|30,4", "B|11|100|100|0,65|3"}));
   EXPECT_EQ(Rows(Resultado("nClientDataSetTotalAliq"), {"ORIGEM", "IMPOSTO", "ALIQUOTA", "RECEITA", "BASECALCULO"}),
             (Linhas{"B|15|0,65|100|100", "B|15|1,65|400|400", "B|16|3|100|100", "B|16|7,6|400|400"}));
+  // The product line's own PIS/COFINS row: CSTs and debit type, narrowed by CST and by debit type.
+  Executar({{"pListarPISCOFINS", "1"}, {"pSomenteTotais", "0"}, {"pEntrada", "0"}});
+  EXPECT_EQ(Rows(Resultado("nClientDataSet"), {"SEQ", "CDSITUATRIBUTPIS", "CDSITUATRIBUTCOFINS", "TABELASPED",
+                                               "ALIQPIS", "VALORCOFINS"}),
+            (Linhas{"1|01|01|4.3.10.01|1,65|30,4", "2|02|02|4.3.11.01|0,65|3"}));
+  Executar({{"pListarPISCOFINS", "1"}, {"pCodigoCST", "02"}});
+  EXPECT_EQ(Rows(Resultado("nClientDataSetTotal"), {"ORIGEM", "CODIGOPRODUTO"}), Linhas{"B|11"});
+  Executar({{"pListarPISCOFINS", "1"}, {"pTipoDebito", "4.3.10"}, {"pEntrada", "0"}});
+  EXPECT_EQ(Rows(Resultado("nClientDataSetTotal"), {"ORIGEM", "CODIGOPRODUTO"}), Linhas{"B|10"});
   // Per NCM.
   Executar({{"pListarICMS", "1"}, {"pAgruparPorCodigoNCM", "1"}, {"pEntrada", "0"}});
   EXPECT_EQ(Rows(Resultado("nClientDataSetTotal"), {"ORIGEM", "CODIGONCM", "VALORTOTAL"}),

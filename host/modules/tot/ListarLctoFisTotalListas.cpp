@@ -359,7 +359,7 @@ void TnFisDPListarLctoFisTotal::Listar() {
                      "LC.BASE" + tributo + ") as VALORCONTABIL, LC.BASE" + tributo + " as BASEPISCOFINS, " +
                      (pis ? "LC.ALIQPIS, LC.VALORPIS, 0 as ALIQCOFINS, 0 as VALORCOFINS"
                           : "0 as ALIQPIS, 0 as VALORPIS, LC.ALIQCOFINS, LC.VALORCOFINS") +
-                     " from " + Tabela(*lado, "PISCOFINS") + " LC" + documento + DocumentosDoPeriodo(vPc) +
+                     " from V" + Tabela(*lado, "PISCOFINSCFOP") + " LC" + documento + DocumentosDoPeriodo(vPc) +
                      FiltroCodigos("LC.CODIGOCFOP", cfops) + " and LC.BASE" + tributo + " <> 0" + semItens;
       }
     }

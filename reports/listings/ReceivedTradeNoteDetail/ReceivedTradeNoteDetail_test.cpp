@@ -55,11 +55,11 @@ class ReceivedTradeNoteDetail : public listingtest::ListingTest {
   }
   void PisCofins(int chave, int cfop, const char* cst, double base) {
     Exec(
-        "insert into LCTOFISSAIPISCOFINS (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, CODIGOESTAB, DATALCTOFIS, "
+        "insert into LCTOFISSAIPISCOFINS (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOCFOP, CODIGOESTAB, DATALCTOFIS, "
         "CSTPIS, "
-        "BASEPIS, ALIQPIS, VALORPIS, CSTCOFINS, BASECOFINS, ALIQCOFINS, VALORCOFINS) values (1, :k, :c, 1, "
+        "BASEPIS, ALIQPIS, VALORPIS, CSTCOFINS, BASECOFINS, ALIQCOFINS, VALORCOFINS) values (1, :k, :s, :c, 1, "
         "'2026-01-05', :cst, :b, 0.65, 0, :cst2, :b2, 3, 0)",
-        {chave, cfop, cst, base, cst, base});
+        {chave, cfop, cfop, cst, base, cst, base});
   }
   void Nota(int chave, int numero, std::initializer_list<double> parcelas) {
     Exec(

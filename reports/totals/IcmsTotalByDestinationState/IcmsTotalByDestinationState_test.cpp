@@ -66,19 +66,19 @@ TEST_P(IcmsTotalByDestinationState, Model1ListsEachIcmsLineOnceWithItsStates) {
   const Lista esperado = {
       "Q ",
       "Q Natureza: 5353 - Transporte a comercial",
-      "D 1|20|05/01/2026|11|CTE|SP|1000.00|1000.00|120.00|0.00|0.00",
-      "T Total Natureza: 5353 - Transporte a comercial|1000.00|1000.00|120.00|0.00|0.00",
+      "D 1|20|05/01/2026|11|CTE|SP|1000,00|1000,00|120,00|0,00|0,00",
+      "T Total Natureza: 5353 - Transporte a comercial|1000,00|1000,00|120,00|0,00|0,00",
       "Q ",
       "Q Natureza: 6353 - Transporte a comercial - fora",
-      "D 2|20|08/01/2026|12|CTE|RJ/MG|2000.00|2000.00|240.00|0.00|0.00",
-      "D 3|20|09/01/2026|13|CTE|RJ|500.00|400.00|48.00|0.00|100.00",
-      "T Total Natureza: 6353 - Transporte a comercial - fora|2500.00|2400.00|288.00|0.00|100.00",
+      "D 2|20|08/01/2026|12|CTE|RJ/MG|2000,00|2000,00|240,00|0,00|0,00",
+      "D 3|20|09/01/2026|13|CTE|RJ|500,00|400,00|48,00|0,00|100,00",
+      "T Total Natureza: 6353 - Transporte a comercial - fora|2500,00|2400,00|288,00|0,00|100,00",
       "Q ",
-      "T Total do Período de 01/01/2026 a 31/01/2026|3500.00|3400.00|408.00|0.00|100.00"};
-  EXPECT_EQ(Linhas(*Run({{"pCodigoEstab", "1"}, {"pModelo", "1"}})), esperado);
+      "T Total do Período de 01/01/2026 a 31/01/2026|3500,00|3400,00|408,00|0,00|100,00"};
+  EXPECT_EQ(Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pModelo", "1"}})), esperado);
   // An establishment without bills: a blank line and a zero period total.
   Lista ambos = esperado;
-  for (const char* l : {"Q ", "T Total do Período de 01/01/2026 a 31/01/2026|0.00|0.00|0.00|0.00|0.00"})
+  for (const char* l : {"Q ", "T Total do Período de 01/01/2026 a 31/01/2026|0,00|0,00|0,00|0,00|0,00"})
     ambos.push_back(l);
   EXPECT_EQ(Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pModelo", "1"}})), ambos);
 }
@@ -92,23 +92,25 @@ TEST_P(IcmsTotalByDestinationState, StateAndCfopSelectionsAndModels) {
   };
   // SP: the intrastate bill only; MG: the two-state bill, shown with both states and counted once.
   EXPECT_EQ(com({{"pModelo", "1"}, {"pSiglaEstado", "SP"}}).at(2),
-            "D 1|20|05/01/2026|11|CTE|SP|1000.00|1000.00|120.00|0.00|0.00");
+            "D 1|20|05/01/2026|11|CTE|SP|1000,00|1000,00|120,00|0,00|0,00");
   EXPECT_EQ(com({{"pModelo", "2"}, {"pSiglaEstado", "MG"}}),
-            (Lista{"T 6353 - Transporte a comercial - fora|2000.00|2000.00|240.00|0.00|0.00", "Q ",
-                   "T Total do Período de 01/01/2026 a 31/01/2026|2000.00|2000.00|240.00|0.00|0.00"}));
+            (Lista{"T 6353 - Transporte a comercial - fora|2000,00|2000,00|240,00|0,00|0,00", "Q ",
+                   "T Total do Período de 01/01/2026 a 31/01/2026|2000,00|2000,00|240,00|0,00|0,00"}));
   EXPECT_EQ(com({{"pModelo", "2"}, {"pSiglaEstado", "AM"}}),
-            (Lista{"Q ", "T Total do Período de 01/01/2026 a 31/01/2026|0.00|0.00|0.00|0.00|0.00"}));
+            (Lista{"Q ", "T Total do Período de 01/01/2026 a 31/01/2026|0,00|0,00|0,00|0,00|0,00"}));
   // Model 2 with a CFOP list: one total per nature.
   EXPECT_EQ(com({{"pModelo", "2"}, {"pCodigoCFOP", "6353"}}),
-            (Lista{"T 6353 - Transporte a comercial - fora|2500.00|2400.00|288.00|0.00|100.00", "Q ",
-                   "T Total do Período de 01/01/2026 a 31/01/2026|2500.00|2400.00|288.00|0.00|100.00"}));
+            (Lista{"T 6353 - Transporte a comercial - fora|2500,00|2400,00|288,00|0,00|100,00", "Q ",
+                   "T Total do Período de 01/01/2026 a 31/01/2026|2500,00|2400,00|288,00|0,00|100,00"}));
   // No model: detail lines without headings, totals without their caption.
   const Lista semModelo = com({{"pModelo", ""}, {"pCodigoCFOP", "5353"}});
-  EXPECT_EQ(semModelo, (Lista{"D 1|20|05/01/2026|11|CTE|SP|1000.00|1000.00|120.00|0.00|0.00",
-                              "T 5353 - Transporte a comercial|1000.00|1000.00|120.00|0.00|0.00", "Q ",
-                              "T Total do Período de 01/01/2026 a 31/01/2026|1000.00|1000.00|120.00|0.00|0.00"}));
+  EXPECT_EQ(semModelo, (Lista{"D 1|20|05/01/2026|11|CTE|SP|1000,00|1000,00|120,00|0,00|0,00",
+                              "T 5353 - Transporte a comercial|1000,00|1000,00|120,00|0,00|0,00", "Q ",
+                              "T Total do Período de 01/01/2026 a 31/01/2026|1000,00|1000,00|120,00|0,00|0,00"}));
   // Equal dates pass; a start after the end stops the run.
-  EXPECT_EQ(Linhas(*Run({{"pCodigoEstab", "1"}, {"pModelo", "2"}, {"pDataFinal", "01/01/2026"}})).size(), 2u);
+  EXPECT_EQ(com({{"pModelo", "2"}, {"pDataInicial", "05/01/2026"}, {"pDataFinal", "05/01/2026"}}),
+            (Lista{"T 5353 - Transporte a comercial|1000,00|1000,00|120,00|0,00|0,00", "Q ",
+                   "T Total do Período de 05/01/2026 a 05/01/2026|1000,00|1000,00|120,00|0,00|0,00"}));
   EXPECT_THROW(Run({{"pDataInicial", "01/02/2026"}}), Exception);
 }
 
