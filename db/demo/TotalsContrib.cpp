@@ -127,11 +127,12 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
     const char* Uf;
     std::vector<Item> Itens;
   };
+  // No ICMS on them: the office's assessed months keep agreeing with their documents.
   const Doc docs[] = {
       {1, 14, 5933, 2, 12000, 12000, 600, "SP", {}},
-      {1, 16, 5102, 1, 4000, 4000, 720, "SP", {{301, 4000, 100, 0}}},
+      {1, 16, 5102, 1, 4000, 0, 0, "SP", {{301, 4000, 100, 0}}},
       {1, 21, 7101, 1, 8000, 0, 0, "EX", {{201, 5000, 0, 0}, {202, 3000, 0, 0}}},
-      {2, 10, 5101, 1, 6300, 6000, 1080, "SP", {{201, 6000, 200, 300}}},
+      {2, 10, 5101, 1, 6300, 0, 0, "SP", {{201, 6300, 200, 0}}},
   };
   int numero = 93000;
   Inserter linha(
