@@ -131,6 +131,23 @@ String GivenReportFor(const std::vector<String>& given) {
   return value;
 }
 
+// A report printed in one form per value of a list parameter (the option list, one per tax kind) keeps a layout per
+// value beside its own, <Name>-<value>.json: a value given on the command line that the panel offers chooses it.
+// Only a value among the layout's own choices names a file.
+String FormLayoutPath(const PluginInfo& info, const ReportLayout& layout, const std::vector<String>& given) {
+  for (const String& p : given) {
+    const size_t eq = p.find('=');
+    if (eq == String::npos) continue;
+    const String name = Trim(p.substr(0, eq)), value = Trim(p.substr(eq + 1));
+    const ParamDef* def = layout.FindParam(name);
+    if (!def || def->Kind != ParamKind::List || value.empty() || !OffersChoice(layout, def->Name, value)) continue;
+    const fs::path f = fs::path(info.LayoutPath).parent_path() / (info.Name + "-" + value + ".json");
+    std::error_code ec;
+    if (fs::is_regular_file(f, ec)) return f.string();
+  }
+  return String();
+}
+
 // "-p ReportFor=1" asks for the graphic model: when the text layout does not offer that value and the
 // report has a graphic layout that does, the graphic layout is the one loaded. "--layout" names the layout.
 Loaded FindReport(const String& name, const std::vector<String>& given = {}, const String& sibling = "") {
@@ -151,6 +168,10 @@ Loaded FindReport(const String& name, const std::vector<String>& given = {}, con
         layout = std::move(alt);
       }
     }
+  }
+  if (const String form = FormLayoutPath(info, layout, given); !form.empty()) {
+    info.LayoutPath = form;
+    layout = LoadLayout(form, info.Name);
   }
   return {info, std::move(layout)};
 }

@@ -172,7 +172,9 @@ const RunLine kRuns[] = {
     {"LalurAccountingRuleList", "pAnoCalendarioLA=01/01/2026 pFicha=1"},
     {"LalurStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoImposto=3"},
     {"DipjIpiStatement", "pDataInicial=01/01/2026 pDatafinal=31/12/2026 pCodigoEmpresa=1 pCodigoEstab=1"},
+    {"EmployerContribution", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pTipoImposto=45"},
     {"SuperSimplesCompanyBilling", "pAnoBase=01/01/2026"},
+    {"SuperSimplesAnalysis", "pCompetInicial=01/01/2026 pCompetFinal=31/03/2026 pImpostosExibir=10;20;30;40;50"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pDetalhar=1"},
     {"IpiStatement", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pImpFichaIndiv=1"},
     {"WithheldTaxAssessmentList", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pModelo=0"},
@@ -195,6 +197,7 @@ const RunLine kRuns[] = {
     {"GiaStatementPE", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pListarEstado=1"},
     {"DotAssessmentStatement", "pCompetencia=01/03/2026 pDetalhamento=1"},
     {"DeclanIpmStatementRJ", "pDataInicial=01/01/2027"},
+    {"DiefDeclaration2009", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementMT", "pDataInicial=01/03/2026 pQuebra=1"},
     {"IcmsStatementRO", "pDataInicial=01/03/2026"},
     {"IcmsStatementES", "pDataInicial=01/03/2026"},
@@ -222,6 +225,32 @@ const RunLine kRuns[] = {
     {"PisCofinsTotalByProduct", "pCodigoEmpresa=1 pModelo=1 pGerarDados=9;10;11;12;13 pModeloImpressao=2"},
     {"PisCofinsTotalByProduct", "pCodigoEmpresa=1 pModelo=2"},
     {"PisCofinsTotalByProduct", "pCodigoEmpresa=1 pModelo=3 pAgrupar=1;2;3;4 pGerarTotalizacao=1;2;3;4"},
+    {"TaxTotalByProduct", "pModelo=1 pCodigoEmpresa=1"},
+    {"TaxTotalByProduct", "pModelo=2 pCodigoEmpresa=1 pQuebraPorMovimento=1"},
+    {"TaxTotalByProduct", "pModelo=3 pListarICMS=0 pListarIPI=1 pCodigoEmpresa=1"},
+    {"TaxTotalByProduct", "pModelo=1 pModeloImpressao=2 pListarICMS=0 pListarPISCOFINS=1 pValor=1 pCodigoEmpresa=1"},
+    {"OtherTotalsByProduct", "pModelo=1 pGerarTotalizacao=1;2 pCodigoEmpresa=1"},
+    {"OtherTotalsByProduct", "pModelo=3 pImpItemZerado=1 pCodigoEmpresa=1"},
+    {"IcmsTotalByDestinationState", "pModelo=1 pCodigoEmpresa=1"},
+    {"IcmsTotalByDestinationState", "pModelo=2 pCodigoEmpresa=1"},
+    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=1 pTotalizador=1;2"},
+    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=2 pAgrupar=1;2 pTotalizador=1;2 pTipoReceita=2"},
+    {"RuralProduceAcquisition", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pModelo=1 pQuebra=1"},
+    {"RuralProduceAcquisition",
+     "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pModelo=1 pCodigoEstab=1 pDetalharValoresIndicativo=1"},
+    {"RuralProduceAcquisition",
+     "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pModelo=2 pQuebra=2 pDetalharValoresIndicativo=1"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=1 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=2 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=10 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=30 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=31 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=32 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=33 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=34 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=45 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=71 pModelo=2"},
+    {"TaxOptionList", "pDataBase=31/03/2026 pTipoImposto=76 pModelo=2"},
     {"TaxTotalByParty", "pModelo=1 pQuebra=1"},
     {"TaxTotalByParty", "pModelo=1 pQuebra=3 pQuebraPorMovimento=1"},
     {"TaxTotalByParty", "pModelo=2 pQuebra=2 pListarInfAdicional=1"},
@@ -280,7 +309,16 @@ std::vector<String> Choices(const ReportLayout& layout, const char* name) {
 // loads it for "ReportFor" 1, the graphic layout beside it; each in both orientations where the layout offers them.
 std::vector<Print> Prints(const PluginInfo& info, const String& line) {
   std::vector<std::pair<ReportLayout, String>> models;  // layout, "ReportFor"
-  const ReportLayout text = ReportLayout::Load(info.LayoutPath);
+  ReportLayout text = ReportLayout::Load(info.LayoutPath);
+  // A report with a layout per value of a list parameter prints, as the runner loads it, with the value's layout.
+  for (const auto& [name, value] : Parse(line)) {
+    const String form = info.LayoutPath.substr(0, info.LayoutPath.size() - 5) + "-" + value + ".json";
+    const ParamDef* def = text.FindParam(name);
+    if (def && def->Kind == ParamKind::List && !value.empty() && std::filesystem::exists(form)) {
+      text = ReportLayout::Load(form);
+      break;
+    }
+  }
   for (const String& model : Choices(text, "ReportFor"))
     if (model != "1") models.emplace_back(text, model);
   const String graphic = info.LayoutPath.substr(0, info.LayoutPath.size() - 5) + "Grafico.json";

@@ -91,6 +91,25 @@ TEST_F(Runner, ReportForOnePicksTheGraphicLayout) {
   EXPECT_NE(params.Out.find("1  Gráfico  (layout SampleReportGrafico.json)"), String::npos) << params.Out;
 }
 
+// A report with a layout per value of a list parameter (the option list, one per tax kind) prints through the
+// layout of the value given; a value the panel does not offer names no file.
+TEST_F(Runner, AListValuePicksItsOwnLayout) {
+  fs::path out = dir / "opcoes.txt";
+  const String run =
+      "run TaxOptionList --db " + Quote(db.string()) + " -p pDataBase=31/03/2026 -o " + Quote(out.string());
+  Result r = Fisrep(run + " -p pTipoImposto=33");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(Slurp(out).find("RELAÇÃO DE OPÇÕES - SIMPLES NACIONAL"), String::npos);
+  r = Fisrep(run + " -p pTipoImposto=34");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(Slurp(out).find("RELAÇÃO DE OPÇÕES - LALUR"), String::npos);
+  r = Fisrep(run);
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("Tipo imposto não informado internamente."), String::npos) << r.Err;
+  r = Fisrep(run + " -p pTipoImposto=../../etc");
+  EXPECT_EQ(r.Code, 2) << r.Err;
+}
+
 // "--layout" prints through a layout beside the report's own, named by its file; no other file is reached.
 TEST_F(Runner, LayoutNamesASiblingLayout) {
   fs::path out = dir / "irmao.txt";

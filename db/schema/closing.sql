@@ -105,7 +105,8 @@ CREATE TABLE OPCAOLALUR (
   PRIMARY KEY (CODIGOEMPRESA, DATALALUR)
 );
 
--- Social-security contribution on revenue: the tax codes of the IT and ICT activities and of the others.
+-- Social-security contribution on revenue: the tax codes of the IT and ICT activities and of the others; whether
+-- it is assessed through the EFD-Reinf (APURAEFDREINF "1").
 CREATE TABLE OPCAOCONTPATRONAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   DATACONTPATRONAL DATE NOT NULL,
@@ -115,6 +116,11 @@ CREATE TABLE OPCAOCONTPATRONAL (
   CODIGOIMPOSTOOUTROS INTEGER,
   VARIACAOIMPOSTOOUTROS INTEGER,
   OBSERVACAO VARCHAR(200),
+  -- The fiscal operation of the company's main activity, and the tax code of the commerce activities.
+  CODIGOOPERACAOFISPRINC INTEGER,
+  CODIGOIMPOSTOCOMERCIO INTEGER,
+  VARIACAOIMPOSTOCOMERCIO INTEGER,
+  APURAEFDREINF VARCHAR(1),
   PRIMARY KEY (CODIGOEMPRESA, DATACONTPATRONAL)
 );
 

@@ -53,4 +53,14 @@ TnClientDataSet* ResolveOrRaise(int id) {
   throw Exception("Referência de conjunto de dados inválida: " + IntToStr(id));
 }
 
+TnClientDataSet* FromValue(const Variant& value) {
+  if (value.IsEmpty() || value.IsNull()) return nullptr;
+  const String text = Trim(value.AsString());
+  if (text.empty()) return nullptr;
+  int id = 0;
+  // A value that is not a whole number can name no data set: the same message as an unknown id.
+  if (!TryStrToInt(text, id)) throw Exception("Referência de conjunto de dados inválida: " + text);
+  return id == 0 ? nullptr : ResolveOrRaise(id);
+}
+
 }  // namespace Handles

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/rtl/System.h"
+#include "host/rtl/Variant.h"
 
 class TnClientDataSet;
 
@@ -13,4 +14,7 @@ FISHOST_API int Register(TnClientDataSet* ds);
 FISHOST_API TnClientDataSet* Resolve(int id);
 // As Resolve, but an unknown id raises "Referência de conjunto de dados inválida: <id>" (for modules).
 FISHOST_API TnClientDataSet* ResolveOrRaise(int id);
+// The data set an output value designates, the id as decimal text or as an integer: empty or 0 is none
+// (nullptr); anything else that names no live data set raises as ResolveOrRaise, quoting the value.
+FISHOST_API TnClientDataSet* FromValue(const Variant& value);
 }  // namespace Handles

@@ -129,6 +129,28 @@ TEST_P(FederalOptions, LalurRegimeAndContributionColumns) {
   Nutilcontpatronal_u::UtilControlePatronalDestroy();
 }
 
+// The EFD-Reinf flag of the contribution option in force: off before the option that sets it, and with no option.
+TEST_P(FederalOptions, ContributionAssessedThroughEfdReinf) {
+  FIXTURE_DB_OR_SKIP(db);
+  db->CreateSchema();
+  db->Exec(
+      "insert into OPCAOCONTPATRONAL (CODIGOEMPRESA, DATACONTPATRONAL, APURACONTPATRONAL, APURAEFDREINF) values "
+      "(1, '2014-01-01', '1', null), (1, '2026-03-01', '1', '1'), (2, '2014-01-01', '1', '0');");
+  TnUtilContPatronal* c = Nutilcontpatronal_u::UtilControlePatronal();
+  struct Caso {
+    int Empresa;
+    const char* Data;
+    bool Reinf;
+  };
+  for (const Caso& k : {Caso{1, "01/02/2026", false}, Caso{1, "01/03/2026", true}, Caso{1, "01/01/2013", false},
+                        Caso{2, "01/03/2026", false}, Caso{3, "01/03/2026", false}}) {
+    c->SetCodigoEmpresa(k.Empresa);
+    c->SetDataFinal(D(k.Data));
+    EXPECT_EQ(c->GetApuraEFDReinf(), k.Reinf) << k.Empresa << " " << k.Data;
+  }
+  Nutilcontpatronal_u::UtilControlePatronalDestroy();
+}
+
 // The state's ICMS option table answers, for the establishment and the date; a state without a table of its own
 // reads the other states' one.
 TEST_P(FederalOptions, AutomaticCodeIcms) {

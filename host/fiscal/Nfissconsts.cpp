@@ -16,6 +16,167 @@ const std::vector<String>& LstCSTCxIPI() {
   return lista;
 }
 
+const std::vector<String>& LstCSTCxICMS() {
+  static const std::vector<String> lista = {
+      "000 - Nacional - Tributada integralmente",
+      "010 - Nacional - Tributada e com cobrança do ICMS por substituição tributária",
+      "020 - Nacional - Com redução de base de cálculo",
+      "030 - Nacional - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "040 - Nacional - Isenta",
+      "041 - Nacional - Não tributada",
+      "050 - Nacional - Suspensão",
+      "051 - Nacional - Diferimento",
+      "060 - Nacional - ICMS cobrado anteriormente por substituição tributária",
+      "070 - Nacional - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "090 - Nacional - Outras",
+      "100 - Estrangeira - Importação direta - Tributada integralmente",
+      "110 - Estrangeira - Importação direta - Tributada e com cobrança do ICMS por substituição tributária",
+      "120 - Estrangeira - Importação direta - Com redução de base de cálculo",
+      "130 - Estrangeira - Importação direta - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "140 - Estrangeira - Importação direta - Isenta",
+      "141 - Estrangeira - Importação direta - Não tributada",
+      "150 - Estrangeira - Importação direta - Suspensão",
+      "151 - Estrangeira - Importação direta - Diferimento",
+      "160 - Estrangeira - Importação direta - ICMS cobrado anteriormente por substituição tributária",
+      "170 - Estrangeira - Importação direta - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "190 - Estrangeira - Importação direta - Outras",
+      "200 - Estrangeira - Adquirida no mercado interno - Tributada integralmente",
+      "210 - Estrangeira - Adquirida no mercado interno - Tributada e com cobrança do ICMS por substituição tributária",
+      "220 - Estrangeira - Adquirida no mercado interno - Com redução de base de cálculo",
+      "230 - Estrangeira - Adquirida no mercado interno - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "240 - Estrangeira - Adquirida no mercado interno - Isenta",
+      "241 - Estrangeira - Adquirida no mercado interno - Não tributada",
+      "250 - Estrangeira - Adquirida no mercado interno - Suspensão",
+      "251 - Estrangeira - Adquirida no mercado interno - Diferimento",
+      "260 - Estrangeira - Adquirida no mercado interno - ICMS cobrado anteriormente por substituição tributária",
+      "270 - Estrangeira - Adquirida no mercado interno - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "290 - Estrangeira - Adquirida no mercado interno - Outras",
+  };
+  return lista;
+}
+
+const std::vector<String>& LstCSTCxICMS_2013() {
+  static const std::vector<String> lista = {
+      "000 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributada integralmente",
+      "010 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributada e com cobrança do ICMS por substituição tributária",
+      "020 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Com redução de base de cálculo",
+      "030 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "040 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Isenta",
+      "041 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Não tributada",
+      "050 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Suspensão",
+      "051 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Diferimento",
+      "060 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - ICMS cobrado anteriormente por substituição tributária",
+      "070 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "090 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Outras",
+      "100 - Estrangeira - Importação direta, exceto a indicada no código 6 - Tributada integralmente",
+      "110 - Estrangeira - Importação direta, exceto a indicada no código 6 - Tributada e com cobrança do ICMS por substituição tributária",
+      "120 - Estrangeira - Importação direta, exceto a indicada no código 6 - Com redução de base de cálculo",
+      "130 - Estrangeira - Importação direta, exceto a indicada no código 6 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "140 - Estrangeira - Importação direta, exceto a indicada no código 6 - Isenta",
+      "141 - Estrangeira - Importação direta, exceto a indicada no código 6 - Não tributada",
+      "150 - Estrangeira - Importação direta, exceto a indicada no código 6 - Suspensão",
+      "151 - Estrangeira - Importação direta, exceto a indicada no código 6 - Diferimento",
+      "160 - Estrangeira - Importação direta, exceto a indicada no código 6 - ICMS cobrado anteriormente por substituição tributária",
+      "170 - Estrangeira - Importação direta, exceto a indicada no código 6 - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "190 - Estrangeira - Importação direta, exceto a indicada no código 6 - Outras",
+      "200 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Tributada integralmente",
+      "210 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Tributada e com cobrança do ICMS por substituição tributária",
+      "220 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Com redução de base de cálculo",
+      "230 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "240 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Isenta",
+      "241 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Não tributada",
+      "250 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Suspensão",
+      "251 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Diferimento",
+      "260 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - ICMS cobrado anteriormente por substituição tributária",
+      "270 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "290 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7 - Outras",
+      "300 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Tributada integralmente",
+      "310 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Tributada e com cobrança do ICMS por substituição tributária",
+      "320 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Com redução de base de cálculo",
+      "330 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "340 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Isenta",
+      "341 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Não tributada",
+      "350 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Suspensão",
+      "351 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Diferimento",
+      "360 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - ICMS cobrado anteriormente por substituição tributária",
+      "370 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "390 - Nacional, com Conteúdo de Importação superior a 40% e inferior ou igual a 70% - Outras",
+      "400 - Nacional, produzida conforme os processos produtivos básicos - Tributada integralmente",
+      "410 - Nacional, produzida conforme os processos produtivos básicos - Tributada e com cobrança do ICMS por substituição tributária",
+      "420 - Nacional, produzida conforme os processos produtivos básicos - Com redução de base de cálculo",
+      "430 - Nacional, produzida conforme os processos produtivos básicos - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "440 - Nacional, produzida conforme os processos produtivos básicos - Isenta",
+      "441 - Nacional, produzida conforme os processos produtivos básicos - Não tributada",
+      "450 - Nacional, produzida conforme os processos produtivos básicos - Suspensão",
+      "451 - Nacional, produzida conforme os processos produtivos básicos - Diferimento",
+      "460 - Nacional, produzida conforme os processos produtivos básicos - ICMS cobrado anteriormente por substituição tributária",
+      "470 - Nacional, produzida conforme os processos produtivos básicos - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "490 - Nacional, produzida conforme os processos produtivos básicos - Outras",
+      "500 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Tributada integralmente",
+      "510 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Tributada e com cobrança do ICMS por substituição tributária",
+      "520 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Com redução de base de cálculo",
+      "530 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "540 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Isenta",
+      "541 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Não tributada",
+      "550 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Suspensão",
+      "551 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Diferimento",
+      "560 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - ICMS cobrado anteriormente por substituição tributária",
+      "570 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "590 - Nacional, com Conteúdo de Importação inferior ou igual a 40% - Outras",
+      "600 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Tributada integralmente",
+      "610 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Tributada e com cobrança do ICMS por substituição tributária",
+      "620 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Com redução de base de cálculo",
+      "630 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "640 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Isenta",
+      "641 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Não tributada",
+      "650 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Suspensão",
+      "651 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Diferimento",
+      "660 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - ICMS cobrado anteriormente por substituição tributária",
+      "670 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "690 - Estrangeira - Importação direta, sem similar nacional, constante da lista da CAMEX - Outras",
+      "700 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Tributada integralmente",
+      "710 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Tributada e com cobrança do ICMS por substituição tributária",
+      "720 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Com redução de base de cálculo",
+      "730 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "740 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Isenta",
+      "741 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Não tributada",
+      "750 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Suspensão",
+      "751 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Diferimento",
+      "760 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - ICMS cobrado anteriormente por substituição tributária",
+      "770 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "790 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante da lista da CAMEX - Outras",
+      "800 - Nacional, com Conteúdo de Importação superior a 70% - Tributada integralmente",
+      "810 - Nacional, com Conteúdo de Importação superior a 70% - Tributada e com cobrança do ICMS por substituição tributária",
+      "820 - Nacional, com Conteúdo de Importação superior a 70% - Com redução de base de cálculo",
+      "830 - Nacional, com Conteúdo de Importação superior a 70% - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
+      "840 - Nacional, com Conteúdo de Importação superior a 70% - Isenta",
+      "841 - Nacional, com Conteúdo de Importação superior a 70% - Não tributada",
+      "850 - Nacional, com Conteúdo de Importação superior a 70% - Suspensão",
+      "851 - Nacional, com Conteúdo de Importação superior a 70% - Diferimento",
+      "860 - Nacional, com Conteúdo de Importação superior a 70% - ICMS cobrado anteriormente por substituição tributária",
+      "870 - Nacional, com Conteúdo de Importação superior a 70% - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
+      "890 - Nacional, com Conteúdo de Importação superior a 70% - Outras",
+  };
+  return lista;
+}
+
+const std::vector<String>& LstCSTCxISS() {
+  static const std::vector<String> lista = {
+      "00 - Tributada no município",
+      "01 - Tributada fora do município",
+      "02 - Isenta",
+      "03 - Imune",
+      "04 - Não incidente",
+      "05 - Exigibilidade suspensa por decisão judicial",
+      "06 - Exigibilidade suspensa por processo administrativo",
+      "07 - Exportação de serviço",
+      "08 - Retida pelo tomador",
+      "09 - Optante do Simples Nacional",
+      "10 - Outras",
+  };
+  return lista;
+}
+
 const std::vector<String>& LstCSTCxPIS() {
   static const std::vector<String> lista = {
       "01 - Operação Tributável com Alíquota Básica",
@@ -139,6 +300,27 @@ const std::vector<int>& LstCFOPEnergiaGeracao() {
 }
 const std::vector<int>& LstCFOPMunicEnt() {
   static const std::vector<int> lista = {1414, 1415, 1904};
+  return lista;
+}
+
+const std::vector<int>& Lst_Contr_Patronal_Natureza_PrestServico() {
+  static const std::vector<int> lista = [] {
+    std::vector<int> l;
+    for (int op = 13001; op <= 13019; ++op) l.push_back(op);
+    for (int op = 13036; op <= 13042; ++op) l.push_back(op);
+    return l;
+  }();
+  return lista;
+}
+
+const std::vector<int>& Lst_Contr_Patronal_Natureza_Comercio() {
+  static const std::vector<int> lista = [] {
+    std::vector<int> l;
+    for (int op = 13043; op <= 13049; ++op) l.push_back(op);
+    for (int op = 13053; op <= 13061; ++op) l.push_back(op);
+    for (int op = 13063; op <= 13065; ++op) l.push_back(op);
+    return l;
+  }();
   return lista;
 }
 

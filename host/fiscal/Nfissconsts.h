@@ -11,6 +11,13 @@ namespace Nfissconsts {
 FISHOST_API const std::vector<String>& LstCSTCxPIS();
 // The IPI tax situations (CST of the IPI table of the NF-e), "NN - description", in code order.
 FISHOST_API const std::vector<String>& LstCSTCxIPI();
+// The ICMS tax situations, "OCC - origin - situation": the origin digit (0 to 2 before 2013; 0 to 8 from 2013,
+// when the origins of imported content came in) before the two-digit CST of table B, in code order.
+FISHOST_API const std::vector<String>& LstCSTCxICMS();
+FISHOST_API const std::vector<String>& LstCSTCxICMS_2013();
+// The ISS tax situations of this system's service lines, "NN - description" (no national table exists: these
+// are the situations the service lines are booked under).
+FISHOST_API const std::vector<String>& LstCSTCxISS();
 // The CFOPs of returns ("Devolução ..." and the entries by return of goods sent for export) of the national CFOP
 // table (Convênio s/nº de 15/12/1970, the CFOP table of the SINIEF as amended up to the Ajustes SINIEF of 2017),
 // entries and exits; LstCFOPDevolucaoSubTribut: those of them in operations under tax substitution.
@@ -48,5 +55,11 @@ FISHOST_API const std::vector<int>& LstCFOPComunicacao();
 FISHOST_API const std::vector<int>& LstCFOPMunicSai();
 FISHOST_API const std::vector<int>& LstCFOPEnergiaGeracao();
 FISHOST_API const std::vector<int>& LstCFOPMunicEnt();
+
+// The contribution-on-revenue operations (OPERACAOFIS, block 13001 to 13065; 13020 to 13035 are the product
+// rules by NCM, 13050 to 13052 and 13062 the statement's own lines): the services' operations and the commerce
+// operations, whose revenue takes the generic activity codes of services and of commerce.
+FISHOST_API const std::vector<int>& Lst_Contr_Patronal_Natureza_PrestServico();
+FISHOST_API const std::vector<int>& Lst_Contr_Patronal_Natureza_Comercio();
 
 }  // namespace Nfissconsts

@@ -266,8 +266,47 @@ void TnDMRegraBaseCalculo::UnRegistrarFIS() {
   FFormulas.clear();
 }
 
+void TnDMRegraBaseCalculo::RegistrarFields(TnClientDataSet* ds) {
+  FCampos = ds;
+  FCompiladas.clear();
+}
+
+void TnDMRegraBaseCalculo::UnRegistrarFields(TnClientDataSet* ds) {
+  if (ds != FCampos) return;
+  FCampos = nullptr;
+  FCompiladas.clear();
+}
+
+double TnDMRegraBaseCalculo::ExecutarFormulaFISProd(const String& formula) {
+  if (Trim(formula).empty()) return 0.0;
+  if (!FCampos) throw Exception("Campos não registrados no avaliador de fórmulas");
+  return ExecutarFields(formula);
+}
+
+double TnDMRegraBaseCalculo::ExecutarFields(const String& formula) {
+  auto it = FCompiladas.find(formula);
+  if (it == FCompiladas.end()) {
+    Compilada c{regra::Formula(formula), {}};
+    for (const String& nome : c.Formula.Variaveis()) {
+      TField* f = FCampos->FindField(nome);
+      if (!f) throw Exception("Fórmula inválida: " + formula);
+      c.Campos.emplace_back(nome, f);
+    }
+    it = FCompiladas.emplace(formula, std::move(c)).first;
+  }
+  const Compilada& c = it->second;
+  regra::Formula::Fontes fontes;
+  fontes.Variavel = [&c](const String& nome) {
+    for (const auto& [n, f] : c.Campos)
+      if (n == nome) return f->IsNull() ? 0.0 : f->AsFloat();
+    return 0.0;
+  };
+  return c.Formula.Avaliar(fontes);
+}
+
 double TnDMRegraBaseCalculo::ExecutarFormulaFIS(const String& formula) {
   if (Trim(formula).empty()) return 0.0;
+  if (FCampos) return ExecutarFields(formula);
   if (!FVariaveis) throw Exception("Modo fiscal não registrado no avaliador de fórmulas");
   auto it = FFormulas.find(formula);
   if (it == FFormulas.end()) it = FFormulas.emplace(formula, regra::Formula(formula)).first;

@@ -10,8 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "host/rtl/Classes.h"
+
+class TField;
 
 class TnClientDataSet;
 
@@ -68,7 +71,22 @@ class FISHOST_API TnDMRegraBaseCalculo : public TComponent {
   // per module and kept.
   double ExecutarFormulaFIS(const String& formula);
 
+  // The fields mode: the columns of the cursor's current row are the variables (case-insensitive, Null reads 0),
+  // used by ExecutarFormulaFIS and ExecutarFormulaFISProd instead of the variables record while registered. A name
+  // the cursor lacks, like a formula that does not parse, raises "Fórmula inválida: <text>". Each formula is
+  // parsed and its names resolved once per registration; evaluating a row reads the bound fields only.
+  void RegistrarFields(TnClientDataSet* ds);  // borrowed
+  void UnRegistrarFields(TnClientDataSet* ds);
+  double ExecutarFormulaFISProd(const String& formula);
+
  private:
+  struct Compilada {
+    regra::Formula Formula;
+    std::vector<std::pair<String, TField*>> Campos;
+  };
+  double ExecutarFields(const String& formula);
+  TnClientDataSet* FCampos = nullptr;
+  std::map<String, Compilada> FCompiladas;
   bool FCtb = false;
   TnClientDataSet* FPlano = nullptr;
   std::unique_ptr<TnClientDataSet> FVariaveis;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "host/data/ClientDataSet.h"
 
@@ -141,3 +143,50 @@ TEST(RegraBaseCalculo, FiscalModeReadsTheItemVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cursor of two rows whose columns the fields mode reads.
+std::unique_ptr<TnClientDataSet> Linhas() {
+  auto ds = std::make_unique<TnClientDataSet>();
+  ds->FieldDefs().Add("vlrProduto", ftFloat);
+  ds->FieldDefs().Add("VrDescontoProduto", ftFloat);
+  ds->FieldDefs().Add("VlrSubTribut", ftFloat);
+  ds->CreateDataSet();
+  ds->AppendRecord({Variant(1000.0), Variant(100.0), Variant()});
+  ds->AppendRecord({Variant(50.0), Variant(0.0), Variant(5.0)});
+  ds->First();
+  return ds;
+}
+
+}  // namespace
+
+TEST(RegraBaseCalculo, FieldsModeReadsTheCurrentRow) {
+  auto ds = Linhas();
+  TnDMRegraBaseCalculo r(nullptr);
+  r.RegistrarFields(ds.get());
+  const std::tuple<const char*, double, double> casos[] = {
+      {"VLRPRODUTO - vrdescontoproduto", 900, 50},
+      {"vlrProduto + VlrSubTribut", 1000, 55},  // Null reads 0
+      {"-(vlrProduto) * 2 + 1", -1999, -99},
+      {"SE(VrDescontoProduto > 0; vlrProduto; 0)", 1000, 0},
+      {"vlrProduto / VrDescontoProduto", 10, 0},
+      {"vlrProduto >= 1000", 1, 0},
+  };
+  for (const auto& [texto, primeira, segunda] : casos) {
+    ds->First();
+    EXPECT_DOUBLE_EQ(r.ExecutarFormulaFISProd(texto), primeira) << texto;
+    ds->Next();
+    EXPECT_DOUBLE_EQ(r.ExecutarFormulaFIS(texto), segunda) << texto;
+  }
+  for (const char* texto : {"VLRPRODUTO +", "VALORCONTABIL * 2", "vlrProduto + (1"}) {
+    try {
+      r.ExecutarFormulaFISProd(texto);
+      ADD_FAILURE() << texto;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), String("Fórmula inválida: ") + texto);
+    }
+  }
+  r.UnRegistrarFields(ds.get());
+  EXPECT_THROW(r.ExecutarFormulaFISProd("vlrProduto"), Exception);
+}

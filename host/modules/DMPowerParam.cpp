@@ -6,6 +6,7 @@
 
 #include "host/data/ClientDataSet.h"
 #include "host/data/CursorSink.h"
+#include "host/data/Handles.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/report/Report.h"
@@ -331,3 +332,15 @@ TDateTime TnDMPowerParam::Date(const String& name) {
 }
 
 void TnDMPowerParam::SetOutput(const String& name, const String& text) { FParams.Param(name)->SetAsString(text); }
+
+void TnDMPowerParam::SetOutputHandle(const String& name, TnClientDataSet* ds) {
+  FParams.Param(name)->SetAsString(IntToStr(Handles::Register(ds)));
+}
+
+void TnDMPowerParam::SetOutputReference(const String& name, TnClientDataSet* ds) {
+  FParams.Param(name)->SetAsInteger(Handles::Register(ds));
+}
+
+TnClientDataSet* TnDMPowerParam::OutputDataSet(const String& name) {
+  return Handles::FromValue(FParams.Param(name)->GetAsVariant());
+}

@@ -27,6 +27,10 @@ class FISHOST_API TnDMPowerParam : public TComponent {
   TnpqPowerParam* Params() { return &FParams; }
   // The text of a parameter (outputs included).
   String Param(const String& name);
+  // The result data set an output designates (see SetOutputHandle): nullptr for 0 or an unset output; an id
+  // that names no live data set raises "Referência de conjunto de dados inválida: <id>". The data set
+  // belongs to the module and lives until the module is freed: a report copies what it keeps.
+  TnClientDataSet* OutputDataSet(const String& name);
 
   // Runs the calculation. Afterwards every result cursor holds the results for the parameters given, on its
   // first row, unfiltered, without a range, in its delivered order; rows a report appended are gone and a
@@ -64,6 +68,10 @@ class FISHOST_API TnDMPowerParam : public TComponent {
   bool HasValue(const String& name);
   TDateTime Date(const String& name);
   void SetOutput(const String& name, const String& text);
+  // Outputs designating a data set through its handle id, "0"/0 for none (nullptr). A handle is written as
+  // decimal text, a reference as an integer value; OutputDataSet resolves either. No pointer is ever written.
+  void SetOutputHandle(const String& name, TnClientDataSet* ds);
+  void SetOutputReference(const String& name, TnClientDataSet* ds);
 
  private:
   struct ResultDecl {

@@ -128,6 +128,14 @@ ParamDef ReadParam(const json& j) {
   d.Required = Bool(j, "required", false);
   d.Multi = Bool(j, "multi", false);
   d.Range = Bool(j, "range", false);
+  if (j.contains("lookup")) {
+    const json& l = j["lookup"];
+    if (!l.is_object()) throw ELayoutError("parameter " + d.Name + ": \"lookup\" must be an object");
+    d.LookupTable = Str(l, "table");
+    d.LookupField = Str(l, "field");
+    if (d.LookupTable.empty() || d.LookupField.empty())
+      throw ELayoutError("parameter " + d.Name + ": \"lookup\" needs \"table\" and \"field\"");
+  }
   if (j.contains("choices")) {
     const json& c = j["choices"];
     if (!c.is_array()) throw ELayoutError("parameter " + d.Name + ": \"choices\" must be a list");

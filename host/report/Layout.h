@@ -144,6 +144,8 @@ struct ParamDef {
   bool Required = false;
   bool Multi = false;
   bool Range = false;  // a list of codes and ranges, "1,3,5-9"; empty = all
+  // "lookup": {"table": ..., "field": ...}: the panel offers the key column of that table.
+  String LookupTable, LookupField;
 };
 
 // One entry of the layout's "labels", "memos" or "shapes" lists. Keys: "name"; "section"; "line" and "col" (grid

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/report/PanelControls.h"
+
 String ParamKindName(ParamKind k) {
   switch (k) {
     case ParamKind::Text:
@@ -120,7 +122,22 @@ void TnpqParamItem::Declare(ParamKind kind, const String& caption, const String&
   FChoices = std::move(choices);
   FRequired = required;
   FMultiSelecao = multi;
+  FControl.reset();
   SetAsString(def);
+}
+
+TnpqParamItem::TnpqParamItem(String name) : FName(std::move(name)) {}
+TnpqParamItem::~TnpqParamItem() = default;
+
+void TnpqParamItem::SetLookup(const String& tabela, const String& campo) {
+  FLookupTabela = tabela;
+  FLookupCampo = campo;
+  FControl.reset();
+}
+
+TnFraCtrlND* TnpqParamItem::Control() {
+  if (!FControl) FControl = CriarControle(this);
+  return FControl.get();
 }
 
 TnpqPowerParam::~TnpqPowerParam() = default;
@@ -225,6 +242,11 @@ void TnpqPowerParam::AssignValues(const TnpqPowerParam& source) {
 
 void TnpqPowerParam::EdEnabledField(const String& name, bool enabled) {
   if (TnpqParamItem* p = ParamUnCheck(name)) p->SetEnabled(enabled);
+}
+
+TnFraCtrlND* TnpqPowerParam::EdFindControl(const String& name) const {
+  TnpqParamItem* p = ParamUnCheck(name);
+  return p && p->Declared() ? p->Control() : nullptr;
 }
 
 void TnpqPowerParam::EdRequiredField(const String& name, bool required) {

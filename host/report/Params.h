@@ -21,9 +21,12 @@ struct ParamChoice {
   String Caption;
 };
 
+class TnFraCtrlND;
+
 class FISHOST_API TnpqParamItem : public TObject {
  public:
-  explicit TnpqParamItem(String name) : FName(std::move(name)) {}
+  explicit TnpqParamItem(String name);
+  ~TnpqParamItem() override;
 
   const String& Name() const { return FName; }
 
@@ -66,6 +69,12 @@ class FISHOST_API TnpqParamItem : public TObject {
   void SetChoices(std::vector<ParamChoice> c) { FChoices = std::move(c); }
   void Declare(ParamKind kind, const String& caption, const String& def, std::vector<ParamChoice> choices,
                bool required, bool multi);
+  // A lookup over a table's key column (a link control on the panel); empty table for none.
+  void SetLookup(const String& tabela, const String& campo);
+  const String& LookupTabela() const { return FLookupTabela; }
+  const String& LookupCampo() const { return FLookupCampo; }
+  // The panel control of this parameter, built on first use from its declaration.
+  TnFraCtrlND* Control();
 
  private:
   String FName;
@@ -78,6 +87,8 @@ class FISHOST_API TnpqParamItem : public TObject {
   bool FRequired = false;
   bool FEnabled = true;
   bool FMultiSelecao = false;
+  String FLookupTabela, FLookupCampo;
+  std::unique_ptr<TnFraCtrlND> FControl;
 };
 
 class FISHOST_API TnpqPowerParam : public TObject {
@@ -97,6 +108,8 @@ class FISHOST_API TnpqPowerParam : public TObject {
   TnpqParamItem* EdFindFieldControl(const String& name) const { return ParamUnCheck(name); }
   void EdEnabledField(const String& name, bool enabled);
   void EdRequiredField(const String& name, bool required);
+  // The control of a declared parameter; nullptr when the layout does not declare it.
+  TnFraCtrlND* EdFindControl(const String& name) const;
   bool EdFindSinal = false;
 
   int Count() const { return static_cast<int>(FItems.size()); }

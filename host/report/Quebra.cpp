@@ -1,6 +1,8 @@
 // The group-break object: headings where a group's key (or an outer one) changes, totals where it is about to.
 #include "host/report/Quebra.h"
 
+#include <algorithm>
+
 #include "host/data/ClientDataSet.h"
 
 TnQuebra::TnQuebra(TnClientDataSet* dados) : FDados(dados) {}
@@ -37,10 +39,12 @@ void TnQuebra::IniciarBloco() {
     g.Valor = g.Chave->AsVariant();
     g.Totais.assign(FTotalizadores.size(), 0.0);
     FNivel = static_cast<int>(i);
-    if (g.Imprimir)
+    if (g.Imprimir) {
       g.Imprimir();
-    else if (g.Descricao && OnCabecalho)
-      OnCabecalho(g.Descricao());
+      continue;
+    }
+    if (OnImprimirQuebra) OnImprimirQuebra(g.Titulo + " " + (g.Descricao ? g.Descricao() : g.Chave->AsString()));
+    if (g.Descricao && OnCabecalho) OnCabecalho(g.Descricao());
   }
 }
 
@@ -66,5 +70,7 @@ void TnQuebra::FinalizarBloco() {
     g.Aberto = false;
     FNivel = static_cast<int>(i);
     if (OnTotal) OnTotal(g.Titulo, g.QuebraPagina, g.Totais);
+    if (OnImprimirTotal) OnImprimirTotal(g.Titulo, g.QuebraPagina, g.Totais);
+    std::fill(g.Totais.begin(), g.Totais.end(), 0.0);
   }
 }

@@ -2,11 +2,16 @@
 // report calls IniciarBloco (the headings of the groups that start at the row, outer first) and FinalizarBloco
 // (the row added to every group's totals, then, looking ahead to the next row, the totals of the groups that end
 // with it, inner first, each with its page-break flag). Made directly by the report, which owns it.
+// Two ways to hear it: the plain callbacks OnCabecalho/OnTotal (a heading only for groups with a description, whose
+// text is the description alone), or the event slots OnImprimirQuebra/OnImprimirTotal (every group's heading, its
+// title followed by the description or, without one, by the key as text). A group's sums are reset after its total.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "host/report/Events.h"
+#include "host/rtl/Classes.h"
 #include "host/rtl/Variant.h"
 
 class TnClientDataSet;
@@ -23,6 +28,8 @@ class FISHOST_API TnQuebra {
 
   Cabecalho OnCabecalho;
   Total OnTotal;
+  TnEvent<const String&> OnImprimirQuebra;
+  TnEvent<const String&, bool, const TnDoubleArray&> OnImprimirTotal;
 
   void AddTotalizador(TField* campo);
   // A group, inside those added before it: the title of its totals, its key field, the text of its heading for the

@@ -81,8 +81,10 @@ void TnrwReport::SetLayout(const ReportLayout& layout) {
     FObjectIndex[FoldCase(d.Name)] = FObjects.size();
     FObjects.push_back(std::move(o));
   }
-  for (const ParamDef& p : layout.Params)
-    FParams.Declare(p.Name, p.Kind, p.Caption, p.Default, p.Choices, p.Required, p.Multi);
+  for (const ParamDef& p : layout.Params) {
+    TnpqParamItem* item = FParams.Declare(p.Name, p.Kind, p.Caption, p.Default, p.Choices, p.Required, p.Multi);
+    if (!p.LookupTable.empty()) item->SetLookup(p.LookupTable, p.LookupField);
+  }
 }
 
 // --- The run ---

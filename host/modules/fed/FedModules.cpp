@@ -427,7 +427,9 @@ const Modulo& IPI() {
   return m;
 }
 
-// The contribution on revenue (45): per month the revenue, the base and the contribution, "ReceitaMar2026"...
+// The contribution on revenue (45): per month the revenue, the base and the contribution, "ReceitaMar2026"...,
+// with the company's additions, exclusions and other revenue of each line; and the company's percentages of
+// revenue, suspension processes and balances (TOTALCONTPATRONAL kinds 2, 3 and 4), each amount per month.
 const Modulo& ContPatronal() {
   static const Modulo m{
       .Classe = "TnFisDPGerarContPatronal",
@@ -435,20 +437,62 @@ const Modulo& ContPatronal() {
       .Fim = "pCompetenciaFim",
       .Estabs = Escopo::Empresa,
       .Cursores = {{.Nome = "cdsContPatronal",
-                    .Origem = Fonte::TotalFederal,
+                    .Origem = Fonte::ContPatronal,
                     .Fichas = {{nullptr, 45, "APURACAO"}},
                     .Colunas = {{"TIPO", ftInteger, 0, "T.TIPO"},
                                 kDescricao,
                                 {"CODIGOOPERACAOFIS", ftInteger, 0, "T.CODIGOOPERACAOFIS"}},
-                    .Valores = {{"Receita", "T.VALOR1"}, {"BASECALCULO", "T.VALOR2"}, {"ValorImposto", "T.VALOR3"}},
+                    .Valores = {{"Receita", "T.VALOR1"},
+                                {"BASECALCULO", "T.VALOR2"},
+                                {"ValorImposto", "T.VALOR3"},
+                                {"Adicao", "T.VALOR4"},
+                                {"Exclusao", "T.VALOR5"},
+                                {"ReceitaOutras", "T.VALOR6"}},
+                    .Por = Mes,
+                    .Nomear = Nomes::Prefixo,
+                    .Ordem = kOrdem},
+                   {.Nome = "cdsPercentuais",
+                    .Origem = Fonte::TotalContPatronal,
+                    .Fichas = {{nullptr, 2, ""}},
+                    .Colunas = {{"Descricao", ftString, 200, "T.DESCRICAO"},
+                                {"CODIGOOPERACAO", ftInteger, 0, "T.CODIGOOPERACAOFIS"}},
+                    .Valores = {{"Valor", "T.VALOR"}, {"Percentual", "T.PERCENTUAL"}},
+                    .Por = Mes,
+                    .Nomear = Nomes::Prefixo,
+                    .Ordem = kOrdem},
+                   {.Nome = "cdsProcessos",
+                    .Origem = Fonte::TotalContPatronal,
+                    .Fichas = {{nullptr, 3, ""}},
+                    .Colunas = {{"PROCESSOJUDADM", ftString, 40, "T.PROCESSOJUDADM"},
+                                {"NUMEROPROC", ftString, 30, "T.NUMEROPROC"},
+                                {"CODIGOINDICSUSP", ftString, 20, "T.CODIGOINDICSUSP"},
+                                {"DECISAO", ftString, 60, "T.DECISAO"},
+                                {"CODIGOATIVIDADE", ftString, 20, "T.CODIGOATIVIDADE"}},
+                    .Valores = {{"VALORSUSPENSAO", "T.VALORSUSPENSAO"}},
+                    .Por = Mes,
+                    .Nomear = Nomes::Prefixo,
+                    .Ordem = kOrdem},
+                   {.Nome = "cdsSaldos",
+                    .Origem = Fonte::TotalContPatronal,
+                    .Fichas = {{nullptr, 4, ""}},
+                    .Colunas = {{"Descricao", ftString, 200, "T.DESCRICAO"}},
+                    .Valores = {{"SaldoAnterior", "T.SALDOANTERIOR"},
+                                {"SaldoUtilizado", "T.SALDOUTILIZADO"},
+                                {"SaldoAtual", "T.SALDOATUAL"}},
                     .Por = Mes,
                     .Nomear = Nomes::Prefixo,
                     .Ordem = kOrdem}},
-      .Parametros = {kDetalhe[0], kDetalhe[1], {"pcdsContPatronal", ParamKind::Text, "0"}}};
+      .Parametros = {kDetalhe[0],
+                     kDetalhe[1],
+                     {"pcdsContPatronal", ParamKind::Text, "0"},
+                     {"pcdsSaldos", ParamKind::Text, "0"},
+                     {"pcdsPercentuais", ParamKind::Text, "0"},
+                     {"pcdsProcessos", ParamKind::Text, "0"}}};
   return m;
 }
 
-// Its cursor reaches the report as a data-set handle in "pcdsContPatronal" ("0" when it has no row).
+// Its cursors reach the report as data-set handles in "pcdsContPatronal", "pcdsSaldos", "pcdsPercentuais" and
+// "pcdsProcessos" ("0" when a cursor has no row).
 class TnFisDPGerarContPatronal : public TnFisDPFederal {
  public:
   explicit TnFisDPGerarContPatronal(TComponent* owner) : TnFisDPFederal(owner, ContPatronal()) {}
@@ -456,8 +500,13 @@ class TnFisDPGerarContPatronal : public TnFisDPFederal {
  protected:
   void Calcular() override {
     TnFisDPFederal::Calcular();
-    TnClientDataSet* ds = Result("cdsContPatronal");
-    SetOutput("pcdsContPatronal", ds->IsEmpty() ? String("0") : IntToStr(Handles::Register(ds)));
+    for (const auto& [saida, cursor] : {std::pair<const char*, const char*>{"pcdsContPatronal", "cdsContPatronal"},
+                                        {"pcdsSaldos", "cdsSaldos"},
+                                        {"pcdsPercentuais", "cdsPercentuais"},
+                                        {"pcdsProcessos", "cdsProcessos"}}) {
+      TnClientDataSet* ds = Result(cursor);
+      SetOutputHandle(saida, ds->IsEmpty() ? nullptr : ds);
+    }
   }
 };
 

@@ -314,10 +314,54 @@ TEST_P(FedModules, ContributionCursorThroughItsHandle) {
   TnClientDataSet* ds = Handles::ResolveOrRaise(StrToInt(m->Param("pcdsContPatronal")));
   EXPECT_EQ(ds, Cursor(*m, "cdsContPatronal"));
   EXPECT_EQ(Nomes(ds), (Lista{"TIPO", "DESCRICAO", "CODIGOOPERACAOFIS", "ReceitaFev2026", "BASECALCULOFev2026",
-                              "ValorImpostoFev2026", "ReceitaMar2026", "BASECALCULOMar2026", "ValorImpostoMar2026"}));
-  EXPECT_EQ(Linhas(ds), (Lista{"0|Fabricação de ferragens|1001|10000|9000|135|||"}));
+                              "ValorImpostoFev2026", "AdicaoFev2026", "ExclusaoFev2026", "ReceitaOutrasFev2026",
+                              "ReceitaMar2026", "BASECALCULOMar2026", "ValorImpostoMar2026", "AdicaoMar2026",
+                              "ExclusaoMar2026", "ReceitaOutrasMar2026"}));
+  EXPECT_EQ(Linhas(ds), (Lista{"0|Fabricação de ferragens|1001|10000|9000|135|||||||||"}));
+  for (const char* saida : {"pcdsSaldos", "pcdsPercentuais", "pcdsProcessos"}) EXPECT_EQ(m->Param(saida), "0");
   Executar(*m, {{"pCompetenciaIni", "01/04/2026"}, {"pCompetenciaFim", "30/04/2026"}});
   EXPECT_EQ(m->Param("pcdsContPatronal"), "0");
+}
+
+// The company's adjustments join their line (summed over the establishments' lines without doubling); the
+// percentages, processes and balances each through their own handle, amounts per month.
+TEST_P(FedModules, ContributionAdjustmentsPercentagesProcessesAndBalances) {
+  db->Exec(R"(
+insert into TOTALFEDERAL (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO,
+  VALOR1, VALOR2, VALOR3, TIPO) values
+  (1, 2, 45, 'APURACAO', '2026-02-01', 1, 1001, 'Fabricação de ferragens', 500, 450, 6.75, 0);
+insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, DESCRICAO, TIPO, ADICAO,
+  EXCLUSAO, RECEITAOUTRAS, VALOR, PERCENTUAL, PROCESSOJUDADM, NUMEROPROC, CODIGOINDICSUSP, DECISAO, CODIGOATIVIDADE,
+  VALORSUSPENSAO, SALDOANTERIOR, SALDOUTILIZADO, SALDOATUAL) values
+  (1, '2026-02-01', 1, 1, 1001, 'Fabricação de ferragens', 0, 20, 300, 40, null, null, null, null, null, null, null,
+   null, null, null, null),
+  (1, '2026-02-01', 2, 1, 13050, 'Receita bruta total', null, null, null, null, 10500, null, null, null, null, null,
+   null, null, null, null, null),
+  (1, '2026-02-01', 2, 2, 13051, 'Receita das atividades', null, null, null, null, null, 95.24, null, null, null, null,
+   null, null, null, null, null),
+  (1, '2026-03-01', 2, 2, 13051, 'Receita das atividades', null, null, null, null, null, 90, null, null, null, null,
+   null, null, null, null, null),
+  (1, '2026-02-01', 3, 1, null, null, null, null, null, null, null, null, 'Judicial', '0001234-56.2025.4.03.6100',
+   '01', '04 - Liminar em mandado de segurança', '12345678', 77.5, null, null, null),
+  (1, '2026-02-01', 4, 1, null, 'Saldo de contribuição retida', null, null, null, null, null, null, null, null, null,
+   null, null, null, 100, 60, 40),
+  (1, '2026-04-01', 4, 1, null, 'Saldo de contribuição retida', null, null, null, null, null, null, null, null, null,
+   null, null, null, 40, 40, 0);
+)");
+  auto m = Modulo("TnFisDPGerarContPatronal");
+  Executar(*m, {{"pCodigoEmpresa", "1"}, {"pCompetenciaIni", "01/02/2026"}, {"pCompetenciaFim", "31/03/2026"}});
+  EXPECT_EQ(Linhas(m->OutputDataSet("pcdsContPatronal")),
+            (Lista{"0|Fabricação de ferragens|1001|10500|9450|141,75|20|300|40||||||"}));
+  TnClientDataSet* perc = m->OutputDataSet("pcdsPercentuais");
+  ASSERT_NE(perc, nullptr);
+  EXPECT_EQ(Nomes(perc), (Lista{"Descricao", "CODIGOOPERACAO", "ValorFev2026", "PercentualFev2026", "ValorMar2026",
+                                "PercentualMar2026"}));
+  EXPECT_EQ(Linhas(perc),
+            (Lista{"Receita bruta total|13050|10500|||", "Receita das atividades|13051||95,24||90"}));
+  EXPECT_EQ(Linhas(m->OutputDataSet("pcdsProcessos")),
+            (Lista{"Judicial|0001234-56.2025.4.03.6100|01|04 - Liminar em mandado de segurança|12345678|77,5|"}));
+  EXPECT_EQ(Linhas(m->OutputDataSet("pcdsSaldos")), (Lista{"Saldo de contribuição retida|100|60|40|||"}));
+  EXPECT_EQ(m->OutputDataSet("pcdsSaldos"), Cursor(*m, "cdsSaldos"));
 }
 
 // Withheld taxes of the entries: every tax not yet assessed in a debit (the ISS too), or those assessed; the

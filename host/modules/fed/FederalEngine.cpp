@@ -44,7 +44,23 @@ const FonteSql& SqlDe(Fonte f) {
   static const FonteSql kRetencao{
       "RETENCAOFONTEEFD T", "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal",
       "T.DATALCTOFIS", nullptr, "T.TIPOIMPOSTO = :pTipo"};
+  // Both branches carry the same columns; the adjustments have no establishment.
+  static const FonteSql kContPatronal{
+      "(select CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO, TIPO, "
+      "VALOR1, VALOR2, VALOR3, null as VALOR4, null as VALOR5, null as VALOR6 from TOTALFEDERAL union all "
+      "select CODIGOEMPRESA, 0, 45, 'APURACAO', DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO, TIPO, null, null, null, "
+      "ADICAO, EXCLUSAO, RECEITAOUTRAS from TOTALCONTPATRONAL where TIPOREGISTRO = 1) T",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal", "T.DATATOTAL",
+      nullptr, "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha"};
+  static const FonteSql kTotalContPatronal{
+      "TOTALCONTPATRONAL T",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal", "T.DATATOTAL",
+      nullptr, "T.TIPOREGISTRO = :pTipo"};
   switch (f) {
+    case Fonte::ContPatronal:
+      return kContPatronal;
+    case Fonte::TotalContPatronal:
+      return kTotalContPatronal;
     case Fonte::TotalFederal:
       return kTotal;
     case Fonte::TotalIPI:

@@ -17,6 +17,11 @@ enum class Fonte {
   PisCofinsSaidas,    // LCTOFISSAIPISCOFINS
   PisCofinsEntradas,  // LCTOFISENTPISCOFINS
   RetencaoFonte,      // RETENCAOFONTEEFD of the sheet's tax kind (the company's, without establishment)
+  // The contribution on revenue: its TOTALFEDERAL lines (VALOR1..3) and the company's adjustments of the same
+  // lines in TOTALCONTPATRONAL (kind 1, as VALOR4 addition, VALOR5 exclusion, VALOR6 other revenue); rows of the
+  // same line are summed into one.
+  ContPatronal,
+  TotalContPatronal,  // TOTALCONTPATRONAL of the sheet's kind (TIPOREGISTRO), the company's
 };
 
 // The establishments a module reads.

@@ -168,10 +168,27 @@ void TotaisPorChave::ConfigurarLabelsChave() {
     Rep()->LabelByName(nome)->SetVisible(FModelo == 1);
 }
 
-int TotaisPorChave::CalcularRecuo(int nivel) const {
+int RecuoNivel(int nivel, bool multiplaSelecaoFilial) {
   if (nivel == 0) return 30;
-  return 30 + 18 * (FMultiplaSelecaoFilial ? nivel : nivel - 1);
+  return 30 + 18 * (multiplaSelecaoFilial ? nivel : nivel - 1);
 }
+
+void LinhaQuebraVazia(TnrwBaseDll& rel, int recuo) {
+  rel.Rep()->LabelByName("etiQuebra")->SetLeft(recuo);
+  rel.RepParam("RQuebra", "");
+  if (rel.Rep()->CanPrintSection(kQuebra)) rel.RepPrintSection(kQuebra);
+}
+
+TRecFilial LocalizarFilial(TnClientDataSet* cdsFilial, const String& codigo) {
+  TRecFilial f;
+  if (cdsFilial && cdsFilial->FindKey({StrToIntDef(codigo, 0)})) {
+    f.ApelidoEstab = cdsFilial->FieldByName("APELIDOESTAB")->AsString();
+    f.NomeEstab = cdsFilial->FieldByName("NOMEESTAB")->AsString();
+  }
+  return f;
+}
+
+int TotaisPorChave::CalcularRecuo(int nivel) const { return RecuoNivel(nivel, FMultiplaSelecaoFilial); }
 
 String TotaisPorChave::MontarIndiceTotal() const {
   const String chave = CampoChave();
@@ -396,11 +413,7 @@ void TotaisPorChave::EscreverTotal(const TRecTotal& t) {
   RepParam("ROutrasImposto", Valor(t.OutrasImposto));
 }
 
-void TotaisPorChave::ImprimirQuebraVazia() {
-  Rep()->LabelByName("etiQuebra")->SetLeft(CalcularRecuo(0));
-  RepParam("RQuebra", "");
-  if (Rep()->CanPrintSection(kQuebra)) RepPrintSection(kQuebra);
-}
+void TotaisPorChave::ImprimirQuebraVazia() { LinhaQuebraVazia(*this, CalcularRecuo(0)); }
 
 void TotaisPorChave::SomarTotal(TRecTotal& total, TnClientDataSet* ds) const {
   total.ValorContabil += ds->FieldByName("VALORCONTABIL")->AsFloat();
@@ -410,13 +423,6 @@ void TotaisPorChave::SomarTotal(TRecTotal& total, TnClientDataSet* ds) const {
   total.OutrasImposto += ds->FieldByName("OUTRASIMPOSTO")->AsFloat();
 }
 
-TRecFilial TotaisPorChave::BuscarFilial(const String& codigo) const {
-  TRecFilial f;
-  if (cdsFilial && cdsFilial->FindKey({StrToIntDef(codigo, 0)})) {
-    f.ApelidoEstab = cdsFilial->FieldByName("APELIDOESTAB")->AsString();
-    f.NomeEstab = cdsFilial->FieldByName("NOMEESTAB")->AsString();
-  }
-  return f;
-}
+TRecFilial TotaisPorChave::BuscarFilial(const String& codigo) const { return LocalizarFilial(cdsFilial, codigo); }
 
 }  // namespace totais

@@ -36,6 +36,12 @@ String VerificarOpcao(const String& lista, const String& opcao);
 // pListarFunRural (11), pListarComplementar (12), pListarSubTribut (13); "1" for the code's switch only.
 std::vector<std::pair<String, String>> ChavesImposto(int tipoImposto);
 
+// The frame's group lines for the reports that print with them but read their own data: the left of a caption
+// by level, the empty group line (printed only when it fits), an establishment of a cursor indexed CODIGOESTAB.
+int RecuoNivel(int nivel, bool multiplaSelecaoFilial);
+void LinhaQuebraVazia(TnrwBaseDll& rel, int recuo);
+TRecFilial LocalizarFilial(TnClientDataSet* cdsFilial, const String& codigo);
+
 class TotaisPorChave : public TnrwBaseDll {
  public:
   explicit TotaisPorChave(TnrwReport* rep);

@@ -1,0 +1,29 @@
+-- The DIEF of PA. Annex I lists items by municipality: a detail row of an item (SEQ above 0) names its PA
+-- municipality.
+ALTER TABLE TOTALICMSPA ADD COLUMN CODIGOMUNIC INTEGER;
+
+-- The establishment's ICMS option in PA from DATAICMSPA on (APURAICMSPA '1': it assesses the ICMS); ANEXOI is the
+-- kind of output the declaration's annex I lists: 1 transport, 2 communication, 3 water, 4 energy, 5 others,
+-- 6 mineral extraction.
+CREATE TABLE OPCAOICMSPA (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  DATAICMSPA DATE NOT NULL,
+  APURAICMSPA VARCHAR(1) NOT NULL,
+  ANEXOI INTEGER,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAICMSPA)
+);
+
+-- The credit-card sales of the establishment as the card administrators reported them, per day of sale.
+CREATE TABLE VENDACARTAOPA (
+  CODIGOEMPRESA INTEGER NOT NULL,
+  CODIGOESTAB INTEGER NOT NULL,
+  DATAVENDA DATE NOT NULL,
+  SEQ INTEGER NOT NULL,
+  INSCRFEDERAL VARCHAR(20) NOT NULL,
+  RAZAOSOCIAL VARCHAR(100) NOT NULL,
+  BANDEIRA VARCHAR(40),
+  TOTALVENDA DOUBLE PRECISION NOT NULL,
+  TOTALESTORNO DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAVENDA, SEQ)
+);
