@@ -73,8 +73,8 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
   }
   void Share(const char* data, int op, double v1, double v3 = 0) {
     Exec(
-        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL1, VALORTOTAL3) values "
-        "(1, :d, :o, :v, :t)",
+        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, VALORTOTAL1, "
+        "VALORTOTAL3) values (1, :d, 5, :o, :o, :v, :t)",
         {String(data), op, v1, v3});
   }
   std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhas = 0) {
