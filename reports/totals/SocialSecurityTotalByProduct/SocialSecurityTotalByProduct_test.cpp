@@ -73,10 +73,16 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
   }
   void Share(const char* data, int op, double v1, double v3 = 0) {
     Exec(
-        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL1, VALORTOTAL3) values "
-        "(1, :d, :o, :v, :t)",
-        {String(data), op, v1, v3});
+        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, VALORTOTAL1, "
+        "VALORTOTAL3) values (1, :d, 5, :s, :o, :v, :t)",
+        {String(data), ++FSeq, op, v1, v3});
+    // The statement's own record of the operation, without the figure, is not read.
+    Exec(
+        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, PERCENTUAL) "
+        "values (1, :d, 2, :s, :o, 50)",
+        {String(data), FSeq, op});
   }
+  int FSeq = 0;
   std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhas = 0) {
     Values v = {{"pCodigoEmpresa", "1"},   {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
                 {"pTipoMovimento", "1;2"}, {"pTipoReceita", "1"},          {"pModelo", "1"},
