@@ -230,7 +230,27 @@ TEST_P(SuperSimplesAnalysis, ResultsThroughHandles) {
   gReferencia = 0;
 }
 
+// The demo office: company 3 in March (under the Simples Nacional from the 15th), company 4 all three months, each
+// month with its CPP.
+class SuperSimplesAnalysisDemo : public declaracaotest::DemoTest {
+ protected:
+  SuperSimplesAnalysisDemo() : DemoTest("SuperSimplesAnalysis") {}
+};
+
+TEST_P(SuperSimplesAnalysisDemo, EveryColumnFromTheDemo) {
+  auto r = Print({{"pCompetInicial", "01/01/2026"}, {"pCompetFinal", "31/03/2026"},
+                  {"pImpostosExibir", "10;20;30;40;50"}, {"pQuebrar", "1"}});
+  EXPECT_EQ(r->Linhas(8, {"pCodigoEmpresa", "pCodigoEstab"}), (Lista{"3|1", "3|2", "4|1"}));
+  const Lista meses = r->Saidas(9, {"R1"});
+  EXPECT_EQ(meses, (Lista{"03/2026", "03/2026", "01/2026", "02/2026", "03/2026"}));
+  for (const String& cpp : r->Saidas(9, {"R5"})) EXPECT_NE(cpp, "0,00");
+  EXPECT_NE(r->Saidas(10, {"R6"}).back(), "0,00");  // the dismissal of February
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SuperSimplesAnalysis, testing::Values(String("sqlite"), String("pg")),
+                         fixture::BackendName);
+
+INSTANTIATE_TEST_SUITE_P(Backends, SuperSimplesAnalysisDemo, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 
 }  // namespace

@@ -52,7 +52,8 @@ void TTaxTotalByProduct::Liberar() {
     FModuloCriado = false;
   }
   FDP = nullptr;
-  cdsTotal = cdsDetalhe = nullptr;
+  cdsTotal = cdsDetalhe = cdsTotalAliq = nullptr;
+  cdsTotalizacao.clear();
 }
 
 void TTaxTotalByProduct::DoAfterSection(TObject*, int section) {
@@ -130,6 +131,9 @@ void TTaxTotalByProduct::CarregarAgrupamento() {
   for (int codigo : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18})
     FAgruparRegistros = FAgruparRegistros || produto::VerificarOpcao(IntToStr(codigo), FAgrupar);
   FDetalharLancamento = FModelo == 1 || FAgruparRegistros ? 1 : 0;
+  FGerarTotalizacao = false;
+  for (int codigo : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18})
+    FGerarTotalizacao = FGerarTotalizacao || Totaliza(codigo);
 }
 
 void TTaxTotalByProduct::ConfigurarEtiquetas() {
@@ -363,6 +367,8 @@ void TTaxTotalByProduct::ImprimirInterno() {
     p->Param("pSomenteTotais")->SetValue(FModelo == 1 || FAgruparRegistros ? "0" : "1");
     FDP->Executar();
     cdsTotal = FDP->ResultCursor("nClientDataSetTotal");
+    cdsTotalAliq = FDP->ResultCursor("nClientDataSetTotalAliq");
+    cdsTotalizacao.clear();
     cdsTotal->SetIndexFieldNames(OrdenarCampos());
     cdsDetalhe = nullptr;
     if (!cdsTotal->IsEmpty()) {
@@ -527,6 +533,7 @@ void TTaxTotalByProduct::ImprimirLancamentos() {
         d.Fields(ixDET_CODIGOPRODUTO)->AsFloat() != FTotCodigoProdutoAux ||
         d.Fields(ixDET_CODIGOESTAB)->AsInteger() != FTotCodigoEstabAux)
       break;
+    if (FGerarTotalizacao) GerarTotalizacao();  // printed or not
     if (!LancamentoComValor()) continue;
     ImprimirCabecalhoProduto();
     RepParam("RNrLcto", d.Fields(ixDET_CHAVELCTOFIS)->AsString());
@@ -640,6 +647,7 @@ void TTaxTotalByProduct::ImprimirTotalMovimento() {
     if (!FQuebraPorMovimento) texto = String(" de ") + (FOldOrigem == "A" ? "Entradas" : "Saídas");
     texto += " do Período de " + DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal);
     ImprimirTotal(nullptr, FTotalPeriodo, "Total" + texto, 0, false, true);
+    if (FGerarTotalizacao && !cdsTotalizacao.empty()) ImprimirTotalizacao();
   }
   if (MudouMovimento()) {
     if (FQuebraPorMovimento)
@@ -924,6 +932,7 @@ void TTaxTotalByProduct::ListarAgrupamento() {
       produto::LinhaEmBranco(this);
       estab = e;
     }
+    if (mudouOrigem() && FGerarTotalizacao && !cdsTotalizacao.empty()) ImprimirTotalizacao();
     FTotOrigemAux = TextoDet(ixDET_ORIGEM);
     if (mudouOrigem()) {
       if (FQuebraPorMovimento) {
@@ -950,6 +959,7 @@ void TTaxTotalByProduct::ListarAgrupamento() {
       const double produtoLinha = d.Fields(ixDET_CODIGOPRODUTO)->AsFloat();
       for (;;) {
         AcumularLancamento(linha);
+        if (FGerarTotalizacao) GerarTotalizacao();
         d.Next();
         if (d.Eof() || TextoDet(ixDET_ORIGEM) != origemLinha) break;
         if (FModelo == 2 && (TextoDet(ixDET_REFERENCIAPRODUTO) != linha.Referencia ||
@@ -972,6 +982,255 @@ void TTaxTotalByProduct::ListarAgrupamento() {
     DefinirNegrito(false);
     grupo = TRecProduto{};
   }
+  if (FGerarTotalizacao && !cdsTotalizacao.empty()) ImprimirTotalizacao();
+}
+
+// --- Totalizations ---
+
+bool TTaxTotalByProduct::Totaliza(int codigo) const {
+  return produto::VerificarOpcao(IntToStr(codigo), FTotalizacao);
+}
+
+void TTaxTotalByProduct::GerarTotalizacao() {
+  auto pad = [&](int ix, int n) { return Nutil::PadCharLeft(Trim(TextoDet(ix)), n, '0'); };
+  auto padOuVazio = [&](int ix, int n) { return Trim(TextoDet(ix)).empty() ? String() : pad(ix, n); };
+  const String cfop = TextoDet(ixDET_CODIGOCFOP);
+  if (Totaliza(1)) GerarTotalizacaoCds(1, pad(ixDET_CSTPIS, 2), Grupo::PisCofins);
+  if (Totaliza(5)) GerarTotalizacaoCds(7, pad(ixDET_CODIGOSITUACAOTRIBUT, 3), Grupo::Icms);
+  if (Totaliza(2)) GerarTotalizacaoCds(2, cfop, Grupo::PisCofins);
+  if (Totaliza(6)) GerarTotalizacaoCds(8, cfop, Grupo::Icms);
+  if (Totaliza(3)) GerarTotalizacaoCds(3, TextoDet(ixDET_TABELASPED), Grupo::PisCofins);
+  if (Totaliza(4)) {
+    GerarTotalizacaoCds(4, FormatFloat("#,##0.00", Det(ixDET_ALIQPIS)), Grupo::Pis);
+    GerarTotalizacaoCds(5, FormatFloat("#,##0.00", Det(ixDET_ALIQCOFINS)), Grupo::Cofins);
+  }
+  if (Totaliza(7))
+    GerarTotalizacaoCds(6, "Alíquota  de " + FormatFloat("#,##0.00", Det(ixDET_ALIQICMS)) + " % de ICMS", Grupo::Icms);
+  if (Totaliza(9)) GerarTotalizacaoCds(10, padOuVazio(ixDET_CSTISS, 2), Grupo::Iss);
+  if (Totaliza(17)) GerarTotalizacaoCds(17, TextoDet(ixDET_CODLST), Grupo::Iss);
+  if (Totaliza(8)) GerarTotalizacaoCds(11, cfop, Grupo::Iss);
+  if (Totaliza(11)) GerarTotalizacaoCds(12, padOuVazio(ixDET_CSTSTICMS, 3), Grupo::SubTrib);
+  if (Totaliza(10)) GerarTotalizacaoCds(13, cfop, Grupo::SubTrib);
+  if (Totaliza(16)) GerarTotalizacaoCds(16, TextoDet(ixDET_SIGLAESTADO), Grupo::SubTrib);
+  if (Totaliza(12)) GerarTotalizacaoCds(14, padOuVazio(ixDET_CSTIPI, 2), Grupo::Ipi);
+  if (Totaliza(13)) GerarTotalizacaoCds(15, cfop, Grupo::Ipi);
+  if (Totaliza(18)) GerarTotalizacaoCds(18, TextoDet(ixDET_CODIGONCM), Grupo::Icms);
+}
+
+void TTaxTotalByProduct::GerarTotalizacaoCds(int tipo, const String& chave, Grupo grupo) {
+  auto [it, novo] = cdsTotalizacao.try_emplace({tipo, chave});
+  TRecTotalizacao& r = it->second;
+  if (novo) {
+    r.Empresa = FCodigoEmpresa;
+    r.Estab = cdsDetalhe->Fields(ixDET_CODIGOESTAB)->AsInteger();
+  }
+  auto somar = [](double& campo, double valor) { campo = Nutil::RoundValorBcd(campo + valor, 2); };
+  switch (grupo) {
+    case Grupo::PisCofins:
+    case Grupo::Pis:
+    case Grupo::Cofins:
+      somar(r.Receita, Det(ixDET_RECEITAPISCOFINS));
+      somar(r.BaseCalculo, Det(ixDET_BASECALCULO));
+      if (grupo != Grupo::Cofins) somar(r.Pis, Det(ixDET_VALORPIS));
+      if (grupo != Grupo::Pis) somar(r.Cofins, Det(ixDET_VALORCOFINS));
+      return;
+    case Grupo::SubTrib:
+      somar(r.Quantidade, Det(ixDET_QUANTIDADE));
+      somar(r.BaseCalculo, Det(ixDET_BASECALCULO));
+      somar(r.ValorSubsTrib, Det(ixDET_VALOR));
+      return;
+    default:
+      break;
+  }
+  somar(r.Quantidade, Det(ixDET_QUANTIDADE));
+  somar(r.Receita, Det(ixDET_VALORTOTAL));
+  somar(r.BaseCalculo, Det(ixDET_BASECALCULO));
+  double *valor = &r.ValorIcms, *isentas = &r.IsentasIcms, *outras = &r.OutrasIcms;
+  if (grupo == Grupo::Iss) valor = &r.ValorIss, isentas = &r.IsentasIss, outras = &r.OutrasIss;
+  if (grupo == Grupo::Ipi) valor = &r.ValorIpi, isentas = &r.IsentasIpi, outras = &r.OutrasIpi;
+  somar(*valor, Det(ixDET_VALOR));
+  somar(*isentas, Det(ixDET_ISENTAS));
+  somar(*outras, Det(ixDET_OUTRAS));
+}
+
+void TTaxTotalByProduct::ImprimirTotalTotalizacao(const TRecTotalizacao& r, Grupo grupo) {
+  // Only the columns of the summary's group show.
+  const bool pis = grupo == Grupo::PisCofins;
+  for (const char* n : {"pTotalizacaoRec", "pTotalizacaoBas", "pTotalizacaoPis", "pTotalizacaoCof"})
+    Rep()->LabelByName(n)->SetVisible(pis);
+  const struct {
+    const char* Nome;
+    bool Visivel;
+  } colunas[] = {{"pTotQuantidade", !pis},
+                 {"pTotVlrContabil", !pis && grupo != Grupo::SubTrib},
+                 {"pTotBaseCalculo", !pis},
+                 {"pTotVlrIcms", grupo == Grupo::Icms},
+                 {"pTotVlrIss", grupo == Grupo::Iss},
+                 {"pTotVlrIpi", grupo == Grupo::Ipi},
+                 {"pTotVlrSubTribut", grupo == Grupo::SubTrib},
+                 {"pTotVlrIsentas", grupo == Grupo::Icms || grupo == Grupo::Iss || grupo == Grupo::Ipi},
+                 {"pTotVlrOutras", grupo == Grupo::Icms || grupo == Grupo::Iss || grupo == Grupo::Ipi}};
+  for (const auto& c : colunas) Rep()->LabelByName(c.Nome)->SetVisible(c.Visivel);
+  if (pis) {
+    RepParam("pTotalizacaoRec", Valor(r.Receita));
+    RepParam("pTotalizacaoBas", Valor(r.BaseCalculo));
+    RepParam("pTotalizacaoPis", Valor(Nutil::RoundValor(r.Pis, 2)));
+    RepParam("pTotalizacaoCof", Valor(Nutil::RoundValor(r.Cofins, 2)));
+  } else {
+    RepParam("pTotQuantidade", Valor(r.Quantidade));
+    RepParam("pTotVlrContabil", Valor(r.Receita));
+    RepParam("pTotBaseCalculo", Valor(r.BaseCalculo));
+    RepParam("pTotVlrIcms", Valor(r.ValorIcms));
+    RepParam("pTotVlrIss", Valor(r.ValorIss));
+    RepParam("pTotVlrIpi", Valor(r.ValorIpi));
+    RepParam("pTotVlrSubTribut", Valor(r.ValorSubsTrib));
+    const bool iss = grupo == Grupo::Iss, ipi = grupo == Grupo::Ipi;
+    RepParam("pTotVlrIsentas", Valor(iss ? r.IsentasIss : ipi ? r.IsentasIpi : r.IsentasIcms));
+    RepParam("pTotVlrOutras", Valor(iss ? r.OutrasIss : ipi ? r.OutrasIpi : r.OutrasIcms));
+  }
+  RepPrintSection(18);
+}
+
+void TTaxTotalByProduct::ImprimirTotalizacao() {
+  struct Resumo {
+    int Codigo, Tipo;
+    const char* Titulo;
+    const char* Dsc;
+    Grupo G;
+  };
+  static const Resumo resumos[] = {
+      {1, 1, "Totalização por Código da Situação Tributária Pis/Cofins", "Código da Situação Tributária Pis/Cofins",
+       Grupo::PisCofins},
+      {5, 7, "Totalização por Código da Situação Tributária ICMS", "Código da Situação Tributária ICMS", Grupo::Icms},
+      {2, 2, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::PisCofins},
+      {6, 8, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::Icms},
+      {3, 3, "Totalização por Tipo de Crédito/Débito", "Tipo de Crédito/Débito", Grupo::PisCofins},
+      {4, 0, "Totalização por Alíquota de Pis/Cofins", "Alíquota de Pis/Cofins", Grupo::PisCofins},
+      {7, 6, "Totalização por Alíquota de ICMS", "Alíquota de ICMS", Grupo::Icms},
+      {9, 10, "Totalização por Código da Situação Tributária ISS", "Código da Situação Tributária ISS", Grupo::Iss},
+      {17, 17, "Totalização por Código de Servico - Tabela Lei 116/2003", "Códido de Serviço", Grupo::Iss},
+      {8, 11, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::Iss},
+      {11, 12, "Totalização por Código da Substituição Tributária", "Código da Substituição Tributária",
+       Grupo::SubTrib},
+      {10, 13, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::SubTrib},
+      {16, 16, "Totalização por Estado da Substituição Tributária", "Estado ", Grupo::SubTrib},
+      {12, 14, "Totalização por Código da Situação Tributária IPI", "Código da Situação Tributária IPI", Grupo::Ipi},
+      {13, 15, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::Ipi},
+      {18, 18, "Totalização por Classificação Fiscal/NCM", "Classificação Fiscal", Grupo::Icms},
+  };
+  struct Esvaziar {
+    std::map<std::pair<int, String>, TRecTotalizacao>& t;
+    ~Esvaziar() { t.clear(); }
+  } esvaziar{cdsTotalizacao};
+  for (const Resumo& res : resumos) {
+    if (!Totaliza(res.Codigo)) continue;
+    if (res.Tipo == 0) {
+      ListarTotalizacaoAliquota();
+      continue;
+    }
+    RepParam("pTotalizacao", res.Titulo);
+    RepParam("pTotalizacaoDsc", res.Dsc);
+    const bool pis = res.G == Grupo::PisCofins;
+    RepParam("pTotalizacaoPISCab", pis ? "R$ Pis" : "");
+    RepParam("pTotalizacaoCOFINSCab", pis ? "R$ Cofins" : "");
+    for (const char* n : {"etiTotQuantidade", "etiTotVlrContabil", "etiTotBaseCalculo", "etiTotVlrImposto",
+                          "etiTotVlrIsentas", "etiTotVlrOutras"})
+      Rep()->LabelByName(n)->SetVisible(!pis);
+    RepPrintSection(19);
+    RepPrintSection(17);
+    RepPrintSection(19);
+    for (auto it = cdsTotalizacao.lower_bound({res.Tipo, String()});
+         it != cdsTotalizacao.end() && it->first.first == res.Tipo; ++it) {
+      const String& chave = it->first.second;
+      const TRecTotalizacao& r = it->second;
+      String dsc = chave;
+      switch (res.Tipo) {
+        case 1:
+          dsc = produto::RetornaCst(chave);
+          break;
+        case 7:
+          dsc = produto::RetornaCstIcms(Nutil::PadCharLeft(chave, 3, '0'), FDataInicial);
+          break;
+        case 2:
+        case 8:
+        case 11:
+        case 13:
+        case 15: {
+          const int cfop = StrToIntDef(chave, 0);
+          dsc = Nfissfuncoes_u::FormatarCFOP(cfop);
+          if (cdsCFOP && cdsCFOP->Locate("CODIGOESTAB;CODIGOCFOP", {Variant(r.Estab), Variant(cfop)}))
+            dsc += " - " + cdsCFOP->FieldByName("DESCRCFOP")->AsString();
+          break;
+        }
+        case 3:
+          if (cdsTabelaSped && cdsTabelaSped->Locate("CODIGOTABSPED", {Variant(chave)}))
+            dsc = chave + " - " + cdsTabelaSped->FieldByName("DESCRTABSPED")->AsString();
+          break;
+        case 10:
+          dsc = chave.empty() ? String() : produto::RetornaCstIss(Nutil::PadCharLeft(chave, 2, '0'));
+          break;
+        case 17:
+          if (!chave.empty()) {
+            // 1401 prints 14.01, 101 prints 1.01.
+            const String n = Nutil::PadCharLeft(IntToStr(static_cast<int>(StrToFloatDef(chave, 0) + 0.5)), 3, '0');
+            dsc = n.substr(0, n.size() - 2) + "." + n.substr(n.size() - 2);
+          }
+          break;
+        case 12:
+          dsc = chave.empty() ? String() : produto::RetornaCstIcms2013(Nutil::PadCharLeft(chave, 3, '0'));
+          break;
+        case 14:
+          dsc = chave.empty() ? String() : produto::RetornaCstIpi(Nutil::PadCharLeft(chave, 2, '0'));
+          break;
+        default:
+          break;
+      }
+      RepParam("pTotalizacaoDscIt", dsc);
+      ImprimirTotalTotalizacao(r, res.G);
+    }
+  }
+}
+
+void TTaxTotalByProduct::ListarTotalizacaoAliquota() {
+  RepParam("pTotalizacao", "Totalização por Alíquota de Pis/Cofins");
+  RepParam("pTotalizacaoDsc", "Alíquota de Pis/Cofins");
+  RepParam("pTotalizacaoPISCab", "");
+  RepParam("pTotalizacaoCOFINSCab", "R$ Imposto");
+  for (const char* n : {"etiTotQuantidade", "etiTotVlrContabil", "etiTotBaseCalculo", "etiTotVlrImposto",
+                        "etiTotVlrIsentas", "etiTotVlrOutras"})
+    Rep()->LabelByName(n)->SetVisible(false);
+  for (const char* n : {"pTotalizacaoRec", "pTotalizacaoBas", "pTotalizacaoPis", "pTotalizacaoCof"})
+    Rep()->LabelByName(n)->SetVisible(true);
+  for (const char* n : {"pTotQuantidade", "pTotVlrContabil", "pTotBaseCalculo", "pTotVlrIcms", "pTotVlrIss",
+                        "pTotVlrIpi", "pTotVlrSubTribut", "pTotVlrIsentas", "pTotVlrOutras"})
+    Rep()->LabelByName(n)->SetVisible(false);
+  RepPrintSection(19);
+  RepPrintSection(17);
+  RepPrintSection(19);
+  if (!cdsTotalAliq) return;
+  TnClientDataSet& a = *cdsTotalAliq;
+  a.SetIndexFieldNames("CODIGOESTABSCP;ORIGEM;IMPOSTO;ALIQUOTA");
+  a.SetRange({Variant(0), Variant(FTotOrigemAux)}, {Variant(0), Variant(FTotOrigemAux)});
+  a.First();
+  double receita = 0, base = 0;
+  while (!a.Eof()) {
+    receita += a.FieldByName("RECEITA")->AsFloat();
+    base += a.FieldByName("BASECALCULO")->AsFloat();
+    const int imposto = a.FieldByName("IMPOSTO")->AsInteger();
+    const double aliquota = a.FieldByName("ALIQUOTA")->AsFloat();
+    a.Next();
+    if (!a.Eof() && a.FieldByName("IMPOSTO")->AsInteger() == imposto && a.FieldByName("ALIQUOTA")->AsFloat() == aliquota)
+      continue;
+    RepParam("pTotalizacaoDscIt", "Alíquota de " + FormatFloat("0.00", aliquota) + " % de " +
+                                      (imposto == 15 ? "Pis" : "Cofins"));
+    RepParam("pTotalizacaoRec", Valor(receita));
+    RepParam("pTotalizacaoBas", Valor(base));
+    RepParam("pTotalizacaoPis", String());
+    RepParam("pTotalizacaoCof", Valor(Nutil::RoundValor(Nutil::Dividir(base * aliquota, 100), 2)));
+    RepPrintSection(18);
+    receita = base = 0;
+  }
+  a.CancelRange();
 }
 
 FISREP_REPORT_CLASS(TTaxTotalByProduct)

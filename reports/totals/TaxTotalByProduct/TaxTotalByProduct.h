@@ -3,6 +3,7 @@
 // per product, model 2, or per NCM, model 3). The figures come from "TnFisDPListarLctoFisProdutoTotal".
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "host/report/BaseDll.h"
@@ -80,6 +81,23 @@ class TTaxTotalByProduct : public TnrwBaseDll {
   void ImprimirProdutoAgrupamento(const TRecProduto& linha, bool total);
   void DefinirNegrito(bool negrito);
   String DescricaoCFOP();
+  // Totalizations: sums of the listed entry lines per kind and key, printed and emptied when a movement ends.
+  struct TRecTotalizacao {
+    int Empresa = 0, Estab = 0;
+    double Receita = 0, BaseCalculo = 0, Pis = 0, Cofins = 0, Quantidade = 0, ValorIcms = 0, IsentasIcms = 0,
+           OutrasIcms = 0, ValorIss = 0, IsentasIss = 0, OutrasIss = 0, ValorSubsTrib = 0, ValorIpi = 0,
+           IsentasIpi = 0, OutrasIpi = 0;
+  };
+  enum class Grupo { PisCofins, Pis, Cofins, Icms, Iss, Ipi, SubTrib };
+  bool Totaliza(int codigo) const;
+  void GerarTotalizacao();
+  void GerarTotalizacaoCds(int tipo, const String& chave, Grupo grupo);
+  void ImprimirTotalizacao();
+  void ListarTotalizacaoAliquota();
+  void ImprimirTotalTotalizacao(const TRecTotalizacao& r, Grupo grupo);
+  std::map<std::pair<int, String>, TRecTotalizacao> cdsTotalizacao;
+  bool FGerarTotalizacao = false;
+  TnClientDataSet* cdsTotalAliq = nullptr;
   TRecChave FNiveis[7];
   int FNiveisUsados = 0;
   bool MudouFilial() const;
