@@ -149,6 +149,8 @@ TEST_P(SocialSecurityTotalByProduct, TaxedRevenueOfNaturesAndProducts) {
   // Entries and exits share the key order of model 1 (company, key, number, sequence).
   EXPECT_EQ(Detalhes(*Run({})), ambos);
   EXPECT_EQ(Detalhes(*Run({{"pTipoMovimento", "2"}})), (Lista{ambos[0], ambos[1], ambos[2]}));
+  // Another model keeps the order the lines were built in: the natures, then the product lines, entries first.
+  EXPECT_EQ(Detalhes(*Run({{"pModelo", "3"}})), (Lista{ambos[0], ambos[3], ambos[1], ambos[2]}));
   EXPECT_EQ(Detalhes(*Run({{"pTipoMovimento", ""}})), (Lista{ambos[3]}));
   // Other activities: the resale nature and the screw resold, under the generic codes, exempt while the subject share
   // is at most 95 % (no statement row: 0); the screw of a taxed-revenue rule without an NCM rule keeps no code.
