@@ -102,18 +102,19 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
   regra.Add({1, 1, 7101, 2991, 1, 13021, base, receita, 1});
   regra.Add({1, 1, 1201, 2991, 1, 13020, "-(VLRPRODUTO - VLRDESCONTOPRODUTO)", "-VLRPRODUTO", 1});
 
-  Inserter total(conn, "TOTALCONTPATRONAL",
-                 {"CODIGOEMPRESA", "DATATOTAL", "TIPOREGISTRO", "SEQ", "CODIGOOPERACAOFIS", "VALORTOTAL1", "VALORTOTAL2",
-                  "VALORTOTAL3"});
+  Inserter total(
+      conn, "TOTALCONTPATRONAL",
+      {"CODIGOEMPRESA", "DATATOTAL", "TIPOREGISTRO", "SEQ", "CODIGOOPERACAOFIS", "VALORTOTAL1", "VALORTOTAL3"});
   // February stored before January: the share read is the period's first month all the same.
-  total.Add({1, Day(2026, 2, 28), 5, 13052, 13052, 94.0, Null, Null});
-  total.Add({1, Day(2026, 2, 28), 5, 13051, 13051, 6.0, Null, Null});
-  total.Add({1, Day(2026, 1, 31), 5, 13052, 13052, 95.5, Null, Null});
-  total.Add({1, Day(2026, 1, 31), 5, 13051, 13051, 4.5, Null, Null});
-  total.Add({1, Day(2026, 1, 31), 5, 13020, 13020, Null, Null, 182000.0});
-  total.Add({1, Day(2026, 1, 31), 5, 13001, 13001, Null, Null, 12000.0});
-  total.Add({1, Day(2026, 1, 31), 5, 13043, 13043, Null, Null, 4000.0});
-  total.Add({1, Day(2026, 2, 28), 5, 13020, 13020, Null, Null, 95000.0});
+  const TDateTime jan = Day(2026, 1, 1), fev = Day(2026, 2, 1);
+  total.Add({1, fev, 5, 1, 13052, 94.0, Null});
+  total.Add({1, fev, 5, 2, 13051, 6.0, Null});
+  total.Add({1, fev, 5, 3, 13020, Null, 95000.0});
+  total.Add({1, jan, 5, 1, 13052, 95.5, Null});
+  total.Add({1, jan, 5, 2, 13051, 4.5, Null});
+  total.Add({1, jan, 5, 3, 13020, Null, 182000.0});
+  total.Add({1, jan, 5, 4, 13001, Null, 12000.0});
+  total.Add({1, jan, 5, 5, 13043, Null, 4000.0});
 
   std::unique_ptr<TnClientDataSet> pessoa(
       conn.ExecuteQuery("select min(CODIGOPESSOA) as P from PESSOA where CODIGOPESSOA > 0"));

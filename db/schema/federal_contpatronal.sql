@@ -2,9 +2,7 @@
 -- the lines of TOTALFEDERAL (tax kind 45): TIPOREGISTRO 1 adjustments of a contribution line (the line's SEQ,
 -- operation, description and TIPO; ADICAO, EXCLUSAO, RECEITAOUTRAS), 2 percentages of revenue (VALOR for
 -- operation 13050, the revenue itself; PERCENTUAL otherwise), 3 judicial or administrative suspension processes
--- (VALORSUSPENSAO), 4 balances (SALDOANTERIOR, SALDOUTILIZADO, SALDOATUAL), 5 the statement by operation that the
--- contribution by product reads (SEQ the operation; VALORTOTAL1 a percentage: 13051 revenue not subject to the
--- contribution, 13052 subject; VALORTOTAL3 the revenue of the activity).
+-- (VALORSUSPENSAO), 4 balances (SALDOANTERIOR, SALDOUTILIZADO, SALDOATUAL).
 CREATE TABLE TOTALCONTPATRONAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   DATATOTAL DATE NOT NULL,
@@ -27,8 +25,5 @@ CREATE TABLE TOTALCONTPATRONAL (
   SALDOANTERIOR DOUBLE PRECISION,
   SALDOUTILIZADO DOUBLE PRECISION,
   SALDOATUAL DOUBLE PRECISION,
-  VALORTOTAL1 DOUBLE PRECISION,
-  VALORTOTAL2 DOUBLE PRECISION,
-  VALORTOTAL3 DOUBLE PRECISION,
   PRIMARY KEY (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ)
 );

@@ -1,5 +1,5 @@
 -- The contribution on revenue by product and nature (tax totals): the rates and activity codes of the NCMs and
--- operations, the operations' validity, and the monthly figures of the contribution statement.
+-- operations, the operations' validity, and the statement's figures by operation.
 
 -- Rules in force from DATAINICIAL: either an NCM prefix (digits only, the longest matching prefix wins) with the
 -- manufacturing activity code, or a fiscal operation with the service activity code; ALIQUOTA in percent.
@@ -22,3 +22,8 @@ CREATE TABLE CFGOPERACAOCONTRIBUICAOPREV (
   PRIMARY KEY (CODIGOOPERACAOFIS, DATAINICIAL)
 );
 
+-- The contribution statement (federal_contpatronal.sql) also keeps, as TIPOREGISTRO 5, a figure per operation and
+-- month for the contribution by product: VALORTOTAL1 a percentage (13051 revenue not subject to the contribution,
+-- 13052 subject), VALORTOTAL3 the revenue of the activity.
+ALTER TABLE TOTALCONTPATRONAL ADD COLUMN VALORTOTAL1 DOUBLE PRECISION;
+ALTER TABLE TOTALCONTPATRONAL ADD COLUMN VALORTOTAL3 DOUBLE PRECISION;

@@ -154,13 +154,14 @@ void TSocialSecurityTotalByProduct::GerarMovimento() {
 
 double TSocialSecurityTotalByProduct::PercentualDemonstrativo(int operacao) {
   const Variant valores = VarArrayOf({FCodigoEmpresa, FDataInicial, FDataFinal, operacao});
-  // The period's first month that has the figure: with several months the rows come in date order, so that the
-  // 95 % rules never depend on the order the database returns them in.
+  // The period's first month that has the figure (the statement keeps other records of the operation without it):
+  // with several months the rows come in date order, so that the 95 % rules never depend on the order the database
+  // returns them in.
   if (!cdsPercDemostrativo)
     cdsPercDemostrativo = Nutildb::ExecutarSQL(
         "select T.VALORTOTAL1 from TOTALCONTPATRONAL T where T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL "
-        "between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = :pOperIni and T.TIPOREGISTRO = 5 order by "
-        "T.DATATOTAL",
+        "between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = :pOperIni and T.VALORTOTAL1 is not null "
+        "order by T.DATATOTAL",
         valores);
   else
     Nutildb::RefreshSQL(cdsPercDemostrativo, valores);
@@ -173,12 +174,13 @@ double TSocialSecurityTotalByProduct::PercentualDemonstrativo(int operacao) {
 int TSocialSecurityTotalByProduct::AtividadePreponderante() {
   String codigos;
   for (int op : {13050, 13051, 13052, 13062, 13071, 13072}) codigos += (codigos.empty() ? "" : ",") + Literal(op);
-  // Ties on the revenue go to the lowest operation code, so that the answer is the same on every engine.
+  // Only the rows that carry the revenue (the statement keeps other records in the table), ties going to the lowest
+  // operation code, so that the answer is the same on every engine (PostgreSQL sorts Nulls first when descending).
   const String sql = "select CODIGOOPERACAOFIS       ,VALORTOTAL3  from totalcontpatronal where CODIGOEMPRESA = " +
-                     Literal(FCodigoEmpresa) + "  and TIPOREGISTRO = 5 and DATATOTAL between " +
+                     Literal(FCodigoEmpresa) + "  and DATATOTAL between " +
                      Nutil::ValorParaSQL(Variant(FDataInicial), ftDate) + " and " +
                      Nutil::ValorParaSQL(Variant(FDataFinal), ftDate) + "  and CODIGOOPERACAOFIS not in(" + codigos +
-                     ") " + " order by VALORTOTAL3 desc , CODIGOOPERACAOFIS";
+                     ") and VALORTOTAL3 is not null " + " order by VALORTOTAL3 desc , CODIGOOPERACAOFIS";
   TnClientDataSet* ds = Nutildb::ExecutarSQL(sql, Null);
   int resultado = 0;
   if (!ds->IsEmpty() && !ds->Fields(0)->IsNull()) resultado = ds->Fields(0)->AsInteger();

@@ -74,9 +74,15 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
   void Share(const char* data, int op, double v1, double v3 = 0) {
     Exec(
         "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, VALORTOTAL1, "
-        "VALORTOTAL3) values (1, :d, 5, :o, :o, :v, :t)",
-        {String(data), op, v1, v3});
+        "VALORTOTAL3) values (1, :d, 5, :s, :o, :v, :t)",
+        {String(data), ++FSeq, op, v1, v3});
+    // The statement's own record of the operation, without the figure, is not read.
+    Exec(
+        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, PERCENTUAL) "
+        "values (1, :d, 2, :s, :o, 50)",
+        {String(data), FSeq, op});
   }
+  int FSeq = 0;
   std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhas = 0) {
     Values v = {{"pCodigoEmpresa", "1"},   {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
                 {"pTipoMovimento", "1;2"}, {"pTipoReceita", "1"},          {"pModelo", "1"},
@@ -143,6 +149,8 @@ TEST_P(SocialSecurityTotalByProduct, TaxedRevenueOfNaturesAndProducts) {
   // Entries and exits share the key order of model 1 (company, key, number, sequence).
   EXPECT_EQ(Detalhes(*Run({})), ambos);
   EXPECT_EQ(Detalhes(*Run({{"pTipoMovimento", "2"}})), (Lista{ambos[0], ambos[1], ambos[2]}));
+  // Another model keeps the order the lines were built in: the natures, then the product lines, entries first.
+  EXPECT_EQ(Detalhes(*Run({{"pModelo", "3"}})), (Lista{ambos[0], ambos[3], ambos[1], ambos[2]}));
   EXPECT_EQ(Detalhes(*Run({{"pTipoMovimento", ""}})), (Lista{ambos[3]}));
   // Other activities: the resale nature and the screw resold, under the generic codes, exempt while the subject share
   // is at most 95 % (no statement row: 0); the screw of a taxed-revenue rule without an NCM rule keeps no code.
