@@ -22,14 +22,5 @@ CREATE TABLE CFGOPERACAOCONTRIBUICAOPREV (
   PRIMARY KEY (CODIGOOPERACAOFIS, DATAINICIAL)
 );
 
--- The monthly contribution statement of a company by operation: VALORTOTAL1 a percentage (13051 revenue not
--- subject to the contribution, 13052 subject), VALORTOTAL3 the revenue of the activity.
-CREATE TABLE TOTALCONTPATRONAL (
-  CODIGOEMPRESA INTEGER NOT NULL,
-  DATATOTAL DATE NOT NULL,
-  CODIGOOPERACAOFIS INTEGER NOT NULL,
-  VALORTOTAL1 DOUBLE PRECISION,
-  VALORTOTAL2 DOUBLE PRECISION,
-  VALORTOTAL3 DOUBLE PRECISION,
-  PRIMARY KEY (CODIGOEMPRESA, DATATOTAL, CODIGOOPERACAOFIS)
-);
+-- The monthly contribution statement of a company by operation is TOTALCONTPATRONAL (federal_contpatronal.sql),
+-- its rows of TIPOREGISTRO 0.

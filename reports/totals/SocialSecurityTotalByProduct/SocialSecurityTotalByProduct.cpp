@@ -159,7 +159,8 @@ double TSocialSecurityTotalByProduct::PercentualDemonstrativo(int operacao) {
   if (!cdsPercDemostrativo)
     cdsPercDemostrativo = Nutildb::ExecutarSQL(
         "select T.VALORTOTAL1 from TOTALCONTPATRONAL T where T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL "
-        "between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = :pOperIni order by T.DATATOTAL",
+        "between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = :pOperIni and T.TIPOREGISTRO = 0 order by "
+        "T.DATATOTAL",
         valores);
   else
     Nutildb::RefreshSQL(cdsPercDemostrativo, valores);
