@@ -103,16 +103,17 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
   regra.Add({1, 1, 1201, 2991, 1, 13020, "-(VLRPRODUTO - VLRDESCONTOPRODUTO)", "-VLRPRODUTO", 1});
 
   Inserter total(conn, "TOTALCONTPATRONAL",
-                 {"CODIGOEMPRESA", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL1", "VALORTOTAL2", "VALORTOTAL3"});
+                 {"CODIGOEMPRESA", "DATATOTAL", "TIPOREGISTRO", "SEQ", "CODIGOOPERACAOFIS", "VALORTOTAL1", "VALORTOTAL2",
+                  "VALORTOTAL3"});
   // February stored before January: the share read is the period's first month all the same.
-  total.Add({1, Day(2026, 2, 28), 13052, 94.0, Null, Null});
-  total.Add({1, Day(2026, 2, 28), 13051, 6.0, Null, Null});
-  total.Add({1, Day(2026, 1, 31), 13052, 95.5, Null, Null});
-  total.Add({1, Day(2026, 1, 31), 13051, 4.5, Null, Null});
-  total.Add({1, Day(2026, 1, 31), 13020, Null, Null, 182000.0});
-  total.Add({1, Day(2026, 1, 31), 13001, Null, Null, 12000.0});
-  total.Add({1, Day(2026, 1, 31), 13043, Null, Null, 4000.0});
-  total.Add({1, Day(2026, 2, 28), 13020, Null, Null, 95000.0});
+  total.Add({1, Day(2026, 2, 28), 5, 13052, 13052, 94.0, Null, Null});
+  total.Add({1, Day(2026, 2, 28), 5, 13051, 13051, 6.0, Null, Null});
+  total.Add({1, Day(2026, 1, 31), 5, 13052, 13052, 95.5, Null, Null});
+  total.Add({1, Day(2026, 1, 31), 5, 13051, 13051, 4.5, Null, Null});
+  total.Add({1, Day(2026, 1, 31), 5, 13020, 13020, Null, Null, 182000.0});
+  total.Add({1, Day(2026, 1, 31), 5, 13001, 13001, Null, Null, 12000.0});
+  total.Add({1, Day(2026, 1, 31), 5, 13043, 13043, Null, Null, 4000.0});
+  total.Add({1, Day(2026, 2, 28), 5, 13020, 13020, Null, Null, 95000.0});
 
   std::unique_ptr<TnClientDataSet> pessoa(
       conn.ExecuteQuery("select min(CODIGOPESSOA) as P from PESSOA where CODIGOPESSOA > 0"));
@@ -127,11 +128,12 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
     const char* Uf;
     std::vector<Item> Itens;
   };
+  // No ICMS on them: the office's assessed months keep agreeing with their documents.
   const Doc docs[] = {
       {1, 14, 5933, 2, 12000, 12000, 600, "SP", {}},
-      {1, 16, 5102, 1, 4000, 4000, 720, "SP", {{301, 4000, 100, 0}}},
+      {1, 16, 5102, 1, 4000, 0, 0, "SP", {{301, 4000, 100, 0}}},
       {1, 21, 7101, 1, 8000, 0, 0, "EX", {{201, 5000, 0, 0}, {202, 3000, 0, 0}}},
-      {2, 10, 5101, 1, 6300, 6000, 1080, "SP", {{201, 6000, 200, 300}}},
+      {2, 10, 5101, 1, 6300, 0, 0, "SP", {{201, 6300, 200, 0}}},
   };
   int numero = 93000;
   Inserter linha(

@@ -1,4 +1,5 @@
-// The other totals by product's demo rows: documents of the headquarters of company 1 in January 2026 whose
+// The other totals by product's demo rows: documents of the Florianópolis branch of company 1 (1/3, SC; not the
+// headquarters, whose January IPI book is checked against its item lines) in January 2026 whose
 // product lines carry the amounts besides their value: a purchase with a discount on one item, freight and
 // insurance on another and an item with none (listed only with the zero-line option), a sale with discounts,
 // accessory expenses and a non-taxed rebate, and an interstate sale with freight and insurance. Each document has
@@ -36,23 +37,29 @@ void TotalsOtherAmounts(TnDMConexao& conn, int /*scale*/) {
   for (produtos->First(); !produtos->Eof() && codigos.size() < 4; produtos->Next())
     codigos.push_back(produtos->Fields(0)->AsInteger());
   if (codigos.size() < 4) return;
-  std::unique_ptr<TnClientDataSet> pessoa(
-      conn.ExecuteQuery("select min(CODIGOPESSOA) as P from PESSOA where SIGLAESTADO = 'SP'"));
-  const int codigoPessoa = pessoa->FieldByName("P")->AsInteger();
+  auto pessoaDe = [&conn](const char* uf) {
+    std::unique_ptr<TnClientDataSet> p(
+        conn.ExecuteQuery(String("select min(CODIGOPESSOA) as P from PESSOA where SIGLAESTADO = '") + uf + "'"));
+    return p->FieldByName("P")->AsInteger();
+  };
+  const int local = pessoaDe("SC"), fora = pessoaDe("RJ");
   for (int cfop : {1102, 5102, 6102}) {
     std::unique_ptr<TnClientDataSet> existe(conn.ExecuteQuery(
-        "select count(*) as N from CFOP where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and CODIGOCFOP = " +
+        "select count(*) as N from CFOP where CODIGOEMPRESA = 1 and CODIGOESTAB = 3 and CODIGOCFOP = " +
         IntToStr(cfop)));
     if (existe->FieldByName("N")->AsInteger() == 0)
       Inserter(conn, "CFOP", {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "APURAICMS"})
-          .Add({1, 1, cfop,
+          .Add({1, 3, cfop,
                 String(cfop == 1102   ? "Compra para comercialização"
                        : cfop == 5102 ? "Venda de mercadoria adquirida de terceiros"
                                       : "Venda de mercadoria adquirida de terceiros - fora do estado"),
                 0, 1});
   }
   const DocumentoOutros docs[] = {
-      {true, 6, 1102, {{0, 120, 360000, 18000, 0, 0, 0, 0}, {1, 40, 98000, 0, 0, 4500, 1200, 0}, {2, 10, 25000, 0, 0, 0, 0, 0}}},
+      {true,
+       6,
+       1102,
+       {{0, 120, 360000, 18000, 0, 0, 0, 0}, {1, 40, 98000, 0, 0, 4500, 1200, 0}, {2, 10, 25000, 0, 0, 0, 0, 0}}},
       {false, 13, 5102, {{0, 30, 135000, 6750, 2500, 0, 0, 0}, {3, 12.5, 47500, 0, 0, 0, 0, 1900}}},
       {false, 21, 6102, {{1, 25, 81250, 0, 0, 3800, 950, 0}, {3, 4.25, 16150, 800, 0, 0, 0, 0}}},
   };
@@ -69,9 +76,19 @@ void TotalsOtherAmounts(TnDMConexao& conn, int /*scale*/) {
     std::vector<String> colunas = {"CODIGOEMPRESA", "CHAVELCTOFIS" + lado, "CODIGOESTAB", "CODIGOPESSOA",
                                    "SIGLAESTADO",   "DATALCTOFIS",         "NUMERONF",    "ESPECIENF",
                                    "SERIENF",       "VALORCONTABIL",       "CANCELADA",   "CDMODELO"};
-    std::vector<Variant> valores = {1,        chave,         1,           codigoPessoa,      String(d.Cfop / 1000 == 6 ? "RJ" : "SP"),
-                                    data,     ++numero,      String("NFE"), String("1"), Money(contabil),
-                                    String("0"), String("55")};
+    const bool interestadual = d.Cfop / 1000 == 6;
+    std::vector<Variant> valores = {1,
+                                    chave,
+                                    3,
+                                    interestadual ? fora : local,
+                                    String(interestadual ? "RJ" : "SC"),
+                                    data,
+                                    ++numero,
+                                    String("NFE"),
+                                    String("1"),
+                                    Money(contabil),
+                                    String("0"),
+                                    String("55")};
     if (!d.Entrada) {
       colunas.push_back("CONTRIBUINTE");
       valores.push_back(String("1"));
@@ -82,20 +99,63 @@ void TotalsOtherAmounts(TnDMConexao& conn, int /*scale*/) {
              {"CODIGOEMPRESA", "CHAVELCTOFIS" + lado, "CODIGOCFOP", "TIPOIMPOSTO", "ALIQIMPOSTO", "CODIGOESTAB",
               "DATALCTOFIS", "VALORCONTABIL", "BASEIMPOSTO", "VALORIMPOSTO", "ISENTASIMPOSTO", "OUTRASIMPOSTO",
               "VALOREXVALORADICIONAL"})
-        .Add({1, chave, d.Cfop, 1, 12.0, 1, data, Money(contabil), Money(contabil), Money(icms), 0.0, 0.0, 0.0});
+        .Add({1, chave, d.Cfop, 1, 12.0, 3, data, Money(contabil), Money(contabil), Money(icms), 0.0, 0.0, 0.0});
     Inserter itens(conn, "LCTOFIS" + lado + "PRODUTO",
-                   {"CODIGOEMPRESA", "CHAVELCTOFIS" + lado, "SEQ", "CODIGOESTAB", "DATALCTOFIS", "CODIGOPRODUTO",
-                    "CODIGOCFOP", "QUANTIDADE", "VALORUNITARIO", "VALORTOTAL", "VALORDESCONTO", "VALORDESPESA",
-                    "VLRFRETE", "VLRSEGURO", "ABATNAOTRIB", "ALIQICMS", "BASECALCULOICMS", "VALORICMS", "ALIQIPI",
-                    "BASECALCULOIPI", "VALORIPI", "ISENTASIPI", "OUTRASIPI", "BASECALCULOSUBTRIBUT",
-                    "VALORSUBTRIBUT", "CSTICMS"});
+                   {"CODIGOEMPRESA",
+                    "CHAVELCTOFIS" + lado,
+                    "SEQ",
+                    "CODIGOESTAB",
+                    "DATALCTOFIS",
+                    "CODIGOPRODUTO",
+                    "CODIGOCFOP",
+                    "QUANTIDADE",
+                    "VALORUNITARIO",
+                    "VALORTOTAL",
+                    "VALORDESCONTO",
+                    "VALORDESPESA",
+                    "VLRFRETE",
+                    "VLRSEGURO",
+                    "ABATNAOTRIB",
+                    "ALIQICMS",
+                    "BASECALCULOICMS",
+                    "VALORICMS",
+                    "ALIQIPI",
+                    "BASECALCULOIPI",
+                    "VALORIPI",
+                    "ISENTASIPI",
+                    "OUTRASIPI",
+                    "BASECALCULOSUBTRIBUT",
+                    "VALORSUBTRIBUT",
+                    "CSTICMS"});
     int seq = 0;
     for (const ItemOutros& i : d.Itens) {
       const Cents base = i.Total - i.Desconto + i.Despesa + i.Frete + i.Seguro - i.NaoTributado;
-      itens.Add({1, chave, ++seq, 1, data, codigos[static_cast<size_t>(i.Produto)], d.Cfop, i.Quantidade,
-                 static_cast<double>(i.Total) / 100.0 / i.Quantidade, Money(i.Total), Money(i.Desconto),
-                 Money(i.Despesa), Money(i.Frete), Money(i.Seguro), Money(i.NaoTributado), 12.0, Money(base),
-                 Money(PercentOf(base, 12)), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, String("000")});
+      itens.Add({1,
+                 chave,
+                 ++seq,
+                 3,
+                 data,
+                 codigos[static_cast<size_t>(i.Produto)],
+                 d.Cfop,
+                 i.Quantidade,
+                 static_cast<double>(i.Total) / 100.0 / i.Quantidade,
+                 Money(i.Total),
+                 Money(i.Desconto),
+                 Money(i.Despesa),
+                 Money(i.Frete),
+                 Money(i.Seguro),
+                 Money(i.NaoTributado),
+                 12.0,
+                 Money(base),
+                 Money(PercentOf(base, 12)),
+                 0.0,
+                 0.0,
+                 0.0,
+                 0.0,
+                 0.0,
+                 0.0,
+                 0.0,
+                 String("000")});
     }
   }
 }

@@ -1,19 +1,16 @@
--- The contribution on revenue as its assessment keeps it, per company and month, besides the lines of TOTALFEDERAL
--- (tax kind 45). TIPOREGISTRO 0: the monthly statement by operation the tax totals read (VALORTOTAL1 a percentage:
--- 13051 revenue not subject to the contribution, 13052 subject; VALORTOTAL3 the revenue of the activity). The
--- statement by month (DATATOTAL the first day) reads 1 adjustments of a contribution line (the line's SEQ,
--- operation, description and TIPO; ADICAO, EXCLUSAO, RECEITAOUTRAS), 2 percentages of revenue (VALOR for operation
--- 13050, the revenue itself; PERCENTUAL otherwise), 3 judicial or administrative suspension processes
--- (VALORSUSPENSAO), 4 balances (SALDOANTERIOR, SALDOUTILIZADO, SALDOATUAL); rows without an operation carry 0.
+-- The contribution on revenue as its assessment keeps it, per company and month (DATATOTAL, the first day), besides
+-- the lines of TOTALFEDERAL (tax kind 45): TIPOREGISTRO 1 adjustments of a contribution line (the line's SEQ,
+-- operation, description and TIPO; ADICAO, EXCLUSAO, RECEITAOUTRAS), 2 percentages of revenue (VALOR for
+-- operation 13050, the revenue itself; PERCENTUAL otherwise), 3 judicial or administrative suspension processes
+-- (VALORSUSPENSAO), 4 balances (SALDOANTERIOR, SALDOUTILIZADO, SALDOATUAL), 5 the statement by operation that the
+-- contribution by product reads (SEQ the operation; VALORTOTAL1 a percentage: 13051 revenue not subject to the
+-- contribution, 13052 subject; VALORTOTAL3 the revenue of the activity).
 CREATE TABLE TOTALCONTPATRONAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   DATATOTAL DATE NOT NULL,
-  TIPOREGISTRO INTEGER DEFAULT 0 NOT NULL,
-  SEQ INTEGER DEFAULT 0 NOT NULL,
-  CODIGOOPERACAOFIS INTEGER DEFAULT 0 NOT NULL,
-  VALORTOTAL1 DOUBLE PRECISION,
-  VALORTOTAL2 DOUBLE PRECISION,
-  VALORTOTAL3 DOUBLE PRECISION,
+  TIPOREGISTRO INTEGER NOT NULL,
+  SEQ INTEGER NOT NULL,
+  CODIGOOPERACAOFIS INTEGER,
   DESCRICAO VARCHAR(200),
   TIPO INTEGER,
   ADICAO DOUBLE PRECISION,
@@ -30,5 +27,8 @@ CREATE TABLE TOTALCONTPATRONAL (
   SALDOANTERIOR DOUBLE PRECISION,
   SALDOUTILIZADO DOUBLE PRECISION,
   SALDOATUAL DOUBLE PRECISION,
-  PRIMARY KEY (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS)
+  VALORTOTAL1 DOUBLE PRECISION,
+  VALORTOTAL2 DOUBLE PRECISION,
+  VALORTOTAL3 DOUBLE PRECISION,
+  PRIMARY KEY (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ)
 );

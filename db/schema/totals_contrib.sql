@@ -22,5 +22,3 @@ CREATE TABLE CFGOPERACAOCONTRIBUICAOPREV (
   PRIMARY KEY (CODIGOOPERACAOFIS, DATAINICIAL)
 );
 
--- The monthly contribution statement of a company by operation is TOTALCONTPATRONAL (federal_contpatronal.sql),
--- its rows of TIPOREGISTRO 0.

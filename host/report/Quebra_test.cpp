@@ -70,9 +70,8 @@ TEST(TnQuebra, EventSlotsHeadEveryGroupAndCloseFromTheChangedLevel) {
   ds.FieldDefs().Add("QTDE", ftFloat);
   ds.FieldDefs().Add("VALOR", ftFloat);
   ds.CreateDataSet();
-  for (const auto& [e, o, p, q, v] :
-       {std::tuple{7, 1, "A", 1.0, 10.0}, std::tuple{7, 1, "A", 2.0, 20.0}, std::tuple{7, 1, "B", 4.0, 40.0},
-        std::tuple{7, 2, "B", 8.0, 80.0}})
+  for (const auto& [e, o, p, q, v] : {std::tuple{7, 1, "A", 1.0, 10.0}, std::tuple{7, 1, "A", 2.0, 20.0},
+                                      std::tuple{7, 1, "B", 4.0, 40.0}, std::tuple{7, 2, "B", 8.0, 80.0}})
     ds.AppendRecord({e, o, p, q, v});
   TnQuebra q(&ds);
   std::vector<String> eventos;
@@ -93,22 +92,10 @@ TEST(TnQuebra, EventSlotsHeadEveryGroupAndCloseFromTheChangedLevel) {
     eventos.push_back("  " + ds.FieldByName("VALOR")->AsString());
     q.FinalizarBloco();
   }
-  EXPECT_EQ(eventos, (std::vector<String>{"0 Empresa 7",
-                                          "1 Tipo Movimento - Entradas",
-                                          "2 Produto A -",
-                                          "  10",
-                                          "  20",
-                                          "2 Produto 3/30",
-                                          "2 Produto B -",
-                                          "  40",
-                                          "2 Produto 4/40",
-                                          "1 Tipo Movimento 7/70 |",
-                                          "1 Tipo Movimento - Saídas",
-                                          "2 Produto B -",
-                                          "  80",
-                                          "2 Produto 8/80",
-                                          "1 Tipo Movimento 8/80 |",
-                                          "0 Empresa 15/150"}));
+  EXPECT_EQ(eventos, (std::vector<String>{"0 Empresa 7", "1 Tipo Movimento - Entradas", "2 Produto A -", "  10", "  20",
+                                          "2 Produto 3/30", "2 Produto B -", "  40", "2 Produto 4/40",
+                                          "1 Tipo Movimento 7/70 |", "1 Tipo Movimento - Saídas", "2 Produto B -",
+                                          "  80", "2 Produto 8/80", "1 Tipo Movimento 8/80 |", "0 Empresa 15/150"}));
 }
 
 TEST(TnQuebra, EmptyCursorRaisesNothing) {

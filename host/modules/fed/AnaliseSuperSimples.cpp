@@ -9,7 +9,6 @@
 #include <map>
 
 #include "host/data/ClientDataSet.h"
-#include "host/data/Handles.h"
 #include "host/data/Nutilform.h"
 #include "host/data/Nutilinclusao.h"
 #include "host/fiscal/Nutilsimplesfederal_u.h"
@@ -119,8 +118,8 @@ class TnFpaDPAnaliseSuperSimples : public TnDMPowerParam {
               "S.APELIDOESTAB as ApelidoEstab, S.DATAINICIOATIV as DataInicioAtiv, S.DATAENCERATIV as DataEncerAtiv" +
                   origem + " where 1 = 1" + selecao + " order by S.CODIGOEMPRESA, S.CODIGOESTAB",
               Null);
-    SetOutput("pRefer", IntToStr(Handles::Register(folha)));
-    SetOutput("pRefer2", IntToStr(Handles::Register(Result("cdsEstab"))));
+    SetOutputReference("pRefer", folha);
+    SetOutputReference("pRefer2", Result("cdsEstab"));
   }
 };
 
@@ -151,7 +150,7 @@ class TnFisDPCalculaDAS : public TnDMPowerParam {
               VarArrayOf({StartOfTheMonth(Date("pDataInicial")), DateOf(EndOfTheMonth(Date("pDataFinal")))}));
     TnClientDataSet* das = Result("cdsTotalDas");
     if (regime == kSomenteSimples) ManterMesesDoSimples(das, "Compet");
-    SetOutput("pReferCDS", IntToStr(Handles::Register(das)));
+    SetOutputReference("pReferCDS", das);
   }
 };
 

@@ -6,7 +6,6 @@
 
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
-#include "host/data/Handles.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
@@ -39,11 +38,6 @@ bool Exibir(const String& lista, int codigo) { return Pos(";" + IntToStr(codigo)
 
 String Valor(double v) { return FormatFloat("#,##0.00", v); }
 
-// The data set an output parameter of a module designates.
-TnClientDataSet* Referencia(TnDMPowerParam* modulo, const String& nome) {
-  return Handles::ResolveOrRaise(StrToIntDef(Trim(modulo->Param(nome)), 0));
-}
-
 struct Modulo {
   const char* Classe;
   const char* Instancia;
@@ -70,6 +64,7 @@ TSuperSimplesAnalysis::TSuperSimplesAnalysis(TnrwReport* rep) : TnrwBaseDll(rep)
 TSuperSimplesAnalysis::~TSuperSimplesAnalysis() = default;
 
 void TSuperSimplesAnalysis::ImprimirEstabelecimento(TnClientDataSet* estabs, int empresa, int estab) {
+  if (!estabs) return;
   std::unique_ptr<TnClientDataSet> clone(estabs->CloneCursor(false));
   clone->SetIndexFieldNames("CODIGOEMPRESA;CODIGOESTAB");
   if (!clone->FindKey({Variant(empresa), Variant(estab)})) return;
@@ -128,12 +123,15 @@ void TSuperSimplesAnalysis::ImprimirInterno() {
     d->Param("pRegimesSimples")->SetAsInteger(regime);
     das.M->Executar();
     // A copy of its own: the module's result goes with the module.
-    FCdsTotalDas.reset(Nutildb::CloneCDS(Referencia(das.M, "pReferCDS"), false));
-    FCdsTotalDas->SetIndexFieldNames("CodigoEmpresa;CodigoEstab;Compet");
+    if (TnClientDataSet* resultado = das.M->OutputDataSet("pReferCDS")) {
+      FCdsTotalDas.reset(Nutildb::CloneCDS(resultado, false));
+      FCdsTotalDas->SetIndexFieldNames("CodigoEmpresa;CodigoEstab;Compet");
+    }
   }
 
-  TnClientDataSet* ds = Referencia(folha.M, "pRefer");
-  TnClientDataSet* estabelecimentos = Referencia(folha.M, "pRefer2");
+  TnClientDataSet* ds = folha.M->OutputDataSet("pRefer");
+  TnClientDataSet* estabelecimentos = folha.M->OutputDataSet("pRefer2");
+  if (!ds) return;  // no payroll rows
   ds->First();
   TField* fEmpresa = ds->FieldByName("CodigoEmpresa");
   TField* fEstab = ds->FieldByName("CodigoEstab");
@@ -156,7 +154,7 @@ void TSuperSimplesAnalysis::ImprimirInterno() {
     }
     const TDateTime compet = fCompet->AsDateTime();
     double cppMes = 0;
-    if (cpp && FCdsTotalDas->FindKey({Variant(empresa), Variant(estab), Variant(DateOf(compet))}))
+    if (FCdsTotalDas && FCdsTotalDas->FindKey({Variant(empresa), Variant(estab), Variant(DateOf(compet))}))
       cppMes = FCdsTotalDas->FieldByName("VALORTOTAL")->AsFloat();
 
     RepParam("R1", FormatDateTime("mm/yyyy", compet));

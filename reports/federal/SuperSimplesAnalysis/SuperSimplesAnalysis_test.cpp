@@ -2,7 +2,6 @@
 // 50), month lines and establishment totals, page breaks by company or establishment, the months of the regime,
 // the activity dates, the order by name, refusals, and the modules' results reached through their handles.
 #include "host/data/ClientDataSet.h"
-#include "host/data/Handles.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
 #include "reports/declarations/common/testing/DeclarationFixture.h"
@@ -210,8 +209,11 @@ class FolhaFicticia : public TnDMPowerParam {
  protected:
   void Calcular() override {
     Result("cdsFolha")->AppendRecord({9, 9, EncodeDate(2026, 1, 1), 10.0, 1.0, 2.0, 3.0});
-    SetOutput("pRefer", IntToStr(gReferencia ? gReferencia : Handles::Register(Result("cdsFolha"))));
-    SetOutput("pRefer2", IntToStr(Handles::Register(Result("cdsEstab"))));
+    if (gReferencia)
+      SetOutput("pRefer", IntToStr(gReferencia));
+    else
+      SetOutputReference("pRefer", Result("cdsFolha"));
+    SetOutputReference("pRefer2", Result("cdsEstab"));
   }
 };
 TComponent* CriarFolhaFicticia(TComponent* owner) { return new FolhaFicticia(owner); }
@@ -228,7 +230,27 @@ TEST_P(SuperSimplesAnalysis, ResultsThroughHandles) {
   gReferencia = 0;
 }
 
+// The demo office: company 3 in March (under the Simples Nacional from the 15th), company 4 all three months, each
+// month with its CPP.
+class SuperSimplesAnalysisDemo : public declaracaotest::DemoTest {
+ protected:
+  SuperSimplesAnalysisDemo() : DemoTest("SuperSimplesAnalysis") {}
+};
+
+TEST_P(SuperSimplesAnalysisDemo, EveryColumnFromTheDemo) {
+  auto r = Print({{"pCompetInicial", "01/01/2026"}, {"pCompetFinal", "31/03/2026"},
+                  {"pImpostosExibir", "10;20;30;40;50"}, {"pQuebrar", "1"}});
+  EXPECT_EQ(r->Linhas(8, {"pCodigoEmpresa", "pCodigoEstab"}), (Lista{"3|1", "3|2", "4|1"}));
+  const Lista meses = r->Saidas(9, {"R1"});
+  EXPECT_EQ(meses, (Lista{"03/2026", "03/2026", "01/2026", "02/2026", "03/2026"}));
+  for (const String& cpp : r->Saidas(9, {"R5"})) EXPECT_NE(cpp, "0,00");
+  EXPECT_NE(r->Saidas(10, {"R6"}).back(), "0,00");  // the dismissal of February
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SuperSimplesAnalysis, testing::Values(String("sqlite"), String("pg")),
+                         fixture::BackendName);
+
+INSTANTIATE_TEST_SUITE_P(Backends, SuperSimplesAnalysisDemo, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 
 }  // namespace

@@ -190,8 +190,7 @@ void TIcmsTotalByDestinationState::SomarTotal(TRecTotal& total) const {
 }
 
 void TIcmsTotalByDestinationState::VerificarTotalQuebra() {
-  if (curDados->Eof() || FMapDados->CODIGOCFOP->AsInteger() != FOldCFOP)
-    ImprimirTotal(FTotalQuebra, DescricaoTotal());
+  if (curDados->Eof() || FMapDados->CODIGOCFOP->AsInteger() != FOldCFOP) ImprimirTotal(FTotalQuebra, DescricaoTotal());
 }
 
 String TIcmsTotalByDestinationState::DescricaoTotal() const {

@@ -17,8 +17,9 @@ class IcmsTotalByDestinationState : public totalstest::TotalsTest {
     Pessoa(20, "ALFA TRANSPORTES LTDA");
     Cfop(1, 1, 5353, "Transporte a comercial");
     Cfop(1, 1, 6353, "Transporte a comercial - fora");
-    Conhecimento(Documento("SAI", 1, 20, "2026-01-05", 11, {{5353, 1, 12, 1000, 1000, 120}, {5353, 2, 5, 1000, 1000, 50}}),
-                 {"SP"});
+    Conhecimento(
+        Documento("SAI", 1, 20, "2026-01-05", 11, {{5353, 1, 12, 1000, 1000, 120}, {5353, 2, 5, 1000, 1000, 50}}),
+        {"SP"});
     Conhecimento(Documento("SAI", 1, 20, "2026-01-08", 12, {{6353, 1, 12, 2000, 2000, 240}}), {"RJ", "MG", "RJ"});
     Conhecimento(Documento("SAI", 1, 20, "2026-01-09", 13, {{6353, 1, 12, 500, 400, 48, 0, 100}}), {"RJ"});
     // Left out: cancelled, an NF-e, a bill without freight records, another month.
@@ -35,10 +36,11 @@ class IcmsTotalByDestinationState : public totalstest::TotalsTest {
     Exec("update LCTOFISSAI set CDMODELO = '57', ESPECIENF = 'CTE' where CHAVELCTOFISSAI = :k", {chave});
     int seq = 0;
     for (const char* uf : destinos)
-      Exec("insert into LCTOFISSAICONFRETE (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOESTAB, DATALCTOFIS, "
-           "SIGLAESTADO, SIGLAESTADODEST, NUMERONF, VALORTOTALNF) select CODIGOEMPRESA, CHAVELCTOFISSAI, :s, "
-           "CODIGOESTAB, DATALCTOFIS, 'SP', :uf, 900 + :s, 10 from LCTOFISSAI where CHAVELCTOFISSAI = :k",
-           {++seq, String(uf), chave});
+      Exec(
+          "insert into LCTOFISSAICONFRETE (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQ, CODIGOESTAB, DATALCTOFIS, "
+          "SIGLAESTADO, SIGLAESTADODEST, NUMERONF, VALORTOTALNF) select CODIGOEMPRESA, CHAVELCTOFISSAI, :s, "
+          "CODIGOESTAB, DATALCTOFIS, 'SP', :uf, 900 + :s, 10 from LCTOFISSAI where CHAVELCTOFISSAI = :k",
+          {++seq, String(uf), chave});
   }
   std::unique_ptr<totalstest::TotalsRun> Run(Values values) {
     values.insert(values.begin(), {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}});
@@ -63,18 +65,17 @@ class IcmsTotalByDestinationState : public totalstest::TotalsTest {
 };
 
 TEST_P(IcmsTotalByDestinationState, Model1ListsEachIcmsLineOnceWithItsStates) {
-  const Lista esperado = {
-      "Q ",
-      "Q Natureza: 5353 - Transporte a comercial",
-      "D 1|20|05/01/2026|11|CTE|SP|1000,00|1000,00|120,00|0,00|0,00",
-      "T Total Natureza: 5353 - Transporte a comercial|1000,00|1000,00|120,00|0,00|0,00",
-      "Q ",
-      "Q Natureza: 6353 - Transporte a comercial - fora",
-      "D 2|20|08/01/2026|12|CTE|RJ/MG|2000,00|2000,00|240,00|0,00|0,00",
-      "D 3|20|09/01/2026|13|CTE|RJ|500,00|400,00|48,00|0,00|100,00",
-      "T Total Natureza: 6353 - Transporte a comercial - fora|2500,00|2400,00|288,00|0,00|100,00",
-      "Q ",
-      "T Total do Período de 01/01/2026 a 31/01/2026|3500,00|3400,00|408,00|0,00|100,00"};
+  const Lista esperado = {"Q ",
+                          "Q Natureza: 5353 - Transporte a comercial",
+                          "D 1|20|05/01/2026|11|CTE|SP|1000,00|1000,00|120,00|0,00|0,00",
+                          "T Total Natureza: 5353 - Transporte a comercial|1000,00|1000,00|120,00|0,00|0,00",
+                          "Q ",
+                          "Q Natureza: 6353 - Transporte a comercial - fora",
+                          "D 2|20|08/01/2026|12|CTE|RJ/MG|2000,00|2000,00|240,00|0,00|0,00",
+                          "D 3|20|09/01/2026|13|CTE|RJ|500,00|400,00|48,00|0,00|100,00",
+                          "T Total Natureza: 6353 - Transporte a comercial - fora|2500,00|2400,00|288,00|0,00|100,00",
+                          "Q ",
+                          "T Total do Período de 01/01/2026 a 31/01/2026|3500,00|3400,00|408,00|0,00|100,00"};
   EXPECT_EQ(Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pModelo", "1"}})), esperado);
   // An establishment without bills: a blank line and a zero period total.
   Lista ambos = esperado;

@@ -168,9 +168,9 @@ void TOtherTotalsByProduct::ConfigurarColunas() {
 }
 
 String TOtherTotalsByProduct::FiltroEstab() const {
-  return FCodigoEstab.empty() ? String()
-                              : Nutilinclusao::FilterInterval("LP.CODIGOESTAB", FCodigoEstab, Nutilinclusao::tiExato,
-                                                              true, ftInteger);
+  return FCodigoEstab.empty()
+             ? String()
+             : Nutilinclusao::FilterInterval("LP.CODIGOESTAB", FCodigoEstab, Nutilinclusao::tiExato, true, ftInteger);
 }
 
 String TOtherTotalsByProduct::FiltroProduto() const {
@@ -180,15 +180,15 @@ String TOtherTotalsByProduct::FiltroProduto() const {
 }
 
 String TOtherTotalsByProduct::FiltroClassFiscal() const {
-  return FClassFiscal.empty() ? String()
-                              : Nutilinclusao::FilterInterval("P.CODIGONCM", FClassFiscal, Nutilinclusao::tiPrefixo,
-                                                              true, ftString);
+  return FClassFiscal.empty()
+             ? String()
+             : Nutilinclusao::FilterInterval("P.CODIGONCM", FClassFiscal, Nutilinclusao::tiPrefixo, true, ftString);
 }
 
 String TOtherTotalsByProduct::FiltroCFOP() const {
-  return FCodigoCFOP.empty() ? String()
-                             : Nutilinclusao::FilterInterval("LP.CODIGOCFOP", FCodigoCFOP, Nutilinclusao::tiExato,
-                                                             true, ftInteger);
+  return FCodigoCFOP.empty()
+             ? String()
+             : Nutilinclusao::FilterInterval("LP.CODIGOCFOP", FCodigoCFOP, Nutilinclusao::tiExato, true, ftInteger);
 }
 
 String TOtherTotalsByProduct::FiltroValoresZerados() const {
@@ -206,7 +206,8 @@ String TOtherTotalsByProduct::PegarCamposDocumento(const String& tabela, bool co
 
 String TOtherTotalsByProduct::PegarCamposDocumentoVazios() {
   return "       ,cast(0 as integer) CHAVELCTOFIS        ,cast(0 as integer) CODIGOPESSOA        ,cast('' as "
-         "varchar(1)) DATALCTOFIS        ,cast('' as varchar(1)) NUMERONF        ,cast('' as varchar(1)) ESPECIENF       "
+         "varchar(1)) DATALCTOFIS        ,cast('' as varchar(1)) NUMERONF        ,cast('' as varchar(1)) ESPECIENF     "
+         "  "
          " ,cast('' as varchar(1)) SERIENF        ,cast('' as varchar(1)) SUBSERIENF       ,cast(0 as integer) "
          "CODIGOCFOP ";
 }
@@ -251,19 +252,22 @@ void TOtherTotalsByProduct::ConfigurarQuebra() {
   Quebra->OnImprimirQuebra.Bind(this, &TOtherTotalsByProduct::DoImprimirQuebra);
   Quebra->OnImprimirTotal.Bind(this, &TOtherTotalsByProduct::DoImprimirTotal);
   TMapDetalhe& m = *FMapDetalhe;
-  for (TField* f : {m.QUANTIDADE, m.VALORTOTAL, m.VALORDESCONTO, m.VALORDESPESA, m.VLRFRETE, m.VLRSEGURO,
-                    m.ABATNAOTRIB})
+  for (TField* f :
+       {m.QUANTIDADE, m.VALORTOTAL, m.VALORDESCONTO, m.VALORDESPESA, m.VLRFRETE, m.VLRSEGURO, m.ABATNAOTRIB})
     Quebra->AddTotalizador(f);
   String indice = "CODIGOEMPRESA";
   Quebra->AddQuebra("Empresa", m.CODIGOEMPRESA, {}, {}, 0, false);
   indice += ";ORIGEM";
-  Quebra->AddQuebra("Tipo Movimento", m.ORIGEM, [this] { return DescrTipoMovimento(); }, {}, 0, false);
+  Quebra->AddQuebra(
+      "Tipo Movimento", m.ORIGEM, [this] { return DescrTipoMovimento(); }, {}, 0, false);
   // Two products of one description would interleave their documents under the description order: the code
   // keeps each product's lines together.
   indice += FOrdenar == 1 ? ";CODIGOPRODUTO" : ";DESCRPRODUTO;CODIGOPRODUTO";
   indice += ";CHAVELCTOFIS";
   cdsDetalhe->SetIndexFieldNames(indice);
-  if (FModelo == 1) Quebra->AddQuebra("Produto", m.CODIGOPRODUTO, [this] { return DescrProduto(); }, {}, 0, false);
+  if (FModelo == 1)
+    Quebra->AddQuebra(
+        "Produto", m.CODIGOPRODUTO, [this] { return DescrProduto(); }, {}, 0, false);
   if (FQuebraPagina == tnqTipoMovimento) Quebra->SetFieldQuebraPagina(m.ORIGEM);
 }
 
@@ -299,15 +303,15 @@ void TOtherTotalsByProduct::ImprimirDetalhe() {
     RepParam("RNrLcto", m.CHAVELCTOFIS->AsString());
     RepParam("RDataLcto", m.DATALCTOFIS->AsString());
     RepParam("REspecie", m.ESPECIENF->AsString());
-    RepParam("RSerie", m.SUBSERIENF->IsNull() ? m.SERIENF->AsString()
-                                              : m.SERIENF->AsString() + "/" + m.SUBSERIENF->AsString());
+    RepParam("RSerie",
+             m.SUBSERIENF->IsNull() ? m.SERIENF->AsString() : m.SERIENF->AsString() + "/" + m.SUBSERIENF->AsString());
     RepParam("RNumero", m.NUMERONF->AsString());
     RepParam("RPessoa", m.CODIGOPESSOA->AsString());
     RepParam("RCfop", Nfissfuncoes_u::FormatarCFOP(m.CODIGOCFOP->AsString()));
   }
   RepParam("RDescricao", DescrProduto());
-  EscreverSomas(m.QUANTIDADE->AsFloat(), m.VALORTOTAL->AsFloat(), m.VALORDESCONTO->AsFloat(),
-                m.VALORDESPESA->AsFloat(), m.VLRFRETE->AsFloat(), m.VLRSEGURO->AsFloat(), m.ABATNAOTRIB->AsFloat());
+  EscreverSomas(m.QUANTIDADE->AsFloat(), m.VALORTOTAL->AsFloat(), m.VALORDESCONTO->AsFloat(), m.VALORDESPESA->AsFloat(),
+                m.VLRFRETE->AsFloat(), m.VLRSEGURO->AsFloat(), m.ABATNAOTRIB->AsFloat());
   Rep()->RepPrintSection(kDetalhe);
 }
 
@@ -327,10 +331,9 @@ void TOtherTotalsByProduct::DoImprimirTotal(const String& titulo, bool quebraPag
   const bool movimento = titulo == "Tipo Movimento";
   if (movimento) {
     LinhaEmBranco();
-    RepParam("RTotalizacaoDesc",
-             Format("Total de %0:s do período de %1:s a %2:s",
-                    {FMapDetalhe->ORIGEM->AsInteger() == 1 ? "Entradas" : "Saídas", DateToStr(FDataInicial),
-                     DateToStr(FDataFinal)}));
+    RepParam("RTotalizacaoDesc", Format("Total de %0:s do período de %1:s a %2:s",
+                                        {FMapDetalhe->ORIGEM->AsInteger() == 1 ? "Entradas" : "Saídas",
+                                         DateToStr(FDataInicial), DateToStr(FDataFinal)}));
   } else {
     RepParam("RTotalizacaoDesc", "Total " + titulo);
   }

@@ -75,8 +75,8 @@ class OtherTotalsByProduct : public totalstest::TotalsTest {
       }
       cabecalho = false;
       String somas;
-      for (const char* n : {"Quantidade", "VlrTotal", "VlrDesconto", "VlrDespesa", "VlrFrete", "VlrSeguro",
-                            "VlrNaoTrib"})
+      for (const char* n :
+           {"Quantidade", "VlrTotal", "VlrDesconto", "VlrDespesa", "VlrFrete", "VlrSeguro", "VlrNaoTrib"})
         somas += "|" + e.Value(String(e.Number == 13 ? "tot" : "lbl") + n);
       if (e.Number == 10) {
         const String q = e.Value("lblQuebra");
@@ -84,8 +84,8 @@ class OtherTotalsByProduct : public totalstest::TotalsTest {
       } else if (e.Number == 12) {
         out.push_back("D " + e.Value("lblDescricao") +
                       (documentos ? "|" + e.Value("lblNrLcto") + "|" + e.Value("lblDataLcto") + "|" +
-                                        e.Value("lblEspecie") + "|" + e.Value("lblSerie") + "|" +
-                                        e.Value("lblNumero") + "|" + e.Value("lblPessoa") + "|" + e.Value("lblCfop")
+                                        e.Value("lblEspecie") + "|" + e.Value("lblSerie") + "|" + e.Value("lblNumero") +
+                                        "|" + e.Value("lblPessoa") + "|" + e.Value("lblCfop")
                                   : String()) +
                       somas);
       } else if (e.Number == 13) {
@@ -158,30 +158,29 @@ TEST_P(OtherTotalsByProduct, ModelsMovementsZeroLinesAndTotalizationChoice) {
                    "Q ", "--"}));
   // Model 3 describes by NCM; the line without other amounts comes with pImpItemZerado; "2" alone is the
   // classification totalization only.
-  EXPECT_EQ(Linhas(*Run({{"pCodigoEmpresa", "1"},
-                         {"pModelo", "3"},
-                         {"pTipoMovimento", "1"},
-                         {"pImpItemZerado", "1"},
-                         {"pGerarTotalizacao", "2"}})),
-            (Lista{"Q Empresa 1", "Q Tipo Movimento - Entradas",
-                   "D 73181500 - PARAFUSO|10,000000|100,00|5,00|0,00|0,00|0,00|0,00",
-                   "D 73182200 - ARRUELA|1,000000|10,00|0,00|0,00|0,00|0,00|0,00", "Q ",
-                   "T Total de Entradas do período de 01/01/2026 a 31/01/2026|11,000000|110,00|5,00|0,00|0,00|0,00|0,00",
-                   "Q ", "Q ___", "H Totalização por Classificação Fiscal|Classificação Fiscal",
-                   "T 73181500|10,000000|100,00|5,00|0,00|0,00|0,00|0,00",
-                   "T 73182200|1,000000|10,00|0,00|0,00|0,00|0,00|0,00", "Q ___", "Q ", "--"}));
+  EXPECT_EQ(
+      Linhas(*Run({{"pCodigoEmpresa", "1"},
+                   {"pModelo", "3"},
+                   {"pTipoMovimento", "1"},
+                   {"pImpItemZerado", "1"},
+                   {"pGerarTotalizacao", "2"}})),
+      (Lista{"Q Empresa 1", "Q Tipo Movimento - Entradas",
+             "D 73181500 - PARAFUSO|10,000000|100,00|5,00|0,00|0,00|0,00|0,00",
+             "D 73182200 - ARRUELA|1,000000|10,00|0,00|0,00|0,00|0,00|0,00", "Q ",
+             "T Total de Entradas do período de 01/01/2026 a 31/01/2026|11,000000|110,00|5,00|0,00|0,00|0,00|0,00",
+             "Q ", "Q ___", "H Totalização por Classificação Fiscal|Classificação Fiscal",
+             "T 73181500|10,000000|100,00|5,00|0,00|0,00|0,00|0,00",
+             "T 73182200|1,000000|10,00|0,00|0,00|0,00|0,00|0,00", "Q ___", "Q ", "--"}));
   // A company without lines prints nothing.
   EXPECT_TRUE(Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pCodigoCFOP", "1102"}, {"pClassifFiscal", "9999"}})).empty());
   // The selections narrow the lines: a product list, an NCM prefix.
-  EXPECT_EQ(Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "2"}, {"pCodigoProduto", "2"}}))
-                .at(2),
-            "D 2 - PORCA|4,000000|40,00|0,00|2,00|0,00|1,00|0,00");
-  EXPECT_EQ(Linhas(*Run({{"pCodigoEmpresa", "1"},
-                         {"pModelo", "2"},
-                         {"pTipoMovimento", "2"},
-                         {"pClassifFiscal", "7318160"}}))
-                .at(2),
-            "D 2 - PORCA|4,000000|40,00|0,00|2,00|0,00|1,00|0,00");
+  EXPECT_EQ(
+      Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "2"}, {"pCodigoProduto", "2"}})).at(2),
+      "D 2 - PORCA|4,000000|40,00|0,00|2,00|0,00|1,00|0,00");
+  EXPECT_EQ(
+      Linhas(*Run({{"pCodigoEmpresa", "1"}, {"pModelo", "2"}, {"pTipoMovimento", "2"}, {"pClassifFiscal", "7318160"}}))
+          .at(2),
+      "D 2 - PORCA|4,000000|40,00|0,00|2,00|0,00|1,00|0,00");
   EXPECT_THROW(Run({{"pCodigoEmpresa", "1"}, {"pCodigoProduto", "1;drop table X"}}), Exception);
 }
 

@@ -59,17 +59,6 @@ struct TMapLcto : nFieldMap {
 
 namespace piscofins {
 
-bool VerificarOpcao(const String& lista, const String& opcao) {
-  size_t inicio = 0;
-  while (inicio <= lista.size()) {
-    size_t fim = lista.find(';', inicio);
-    if (fim == String::npos) fim = lista.size();
-    if (SameText(Trim(lista.substr(inicio, fim - inicio)), Trim(opcao))) return true;
-    inicio = fim + 1;
-  }
-  return false;
-}
-
 std::vector<int> FluxoColunas(const std::vector<int>& larguras, const std::vector<bool>& visiveis) {
   std::vector<int> lefts(larguras.size(), -1);
   int p = 30, anterior = -1;
@@ -86,7 +75,7 @@ std::vector<int> FluxoColunas(const std::vector<int>& larguras, const std::vecto
 
 namespace {
 
-using piscofins::VerificarOpcao;
+bool VerificarOpcao(const String& lista, const String& opcao) { return produto::VerificarOpcao(opcao, lista); }
 
 // Layout sections.
 constexpr int kTitulo = 10, kLinha = 12, kTotal = 15, kTotalizacaoCab = 17, kTotalizacaoLinha = 18,
@@ -157,17 +146,18 @@ String Valor(double v) { return FormatFloat("#,##0.00", v); }
 String Aliq(double v) { return FormatFloat("#,##0.0000", v); }
 String Arred(double v) { return Valor(Nutil::RoundValor(v, 2)); }
 double F(const TField* f) { return f ? f->AsFloat() : 0; }
-// The PIS/COFINS situation's text (its code and description); empty for a code not in the list.
-String RetornaCst(const String& codigo) {
-  for (const String& s : Nfissconsts::LstCSTCxPIS())
-    if (s.substr(0, 2) == codigo) return s;
-  return "";
-}
+using produto::RetornaCst;
 String S(const TField* f) { return f ? f->AsString() : String(); }
 
 }  // namespace
 
-TPisCofinsTotalByProduct::TPisCofinsTotalByProduct(TnrwReport* rep) : TnrwBaseDll(rep) {}
+TPisCofinsTotalByProduct::TPisCofinsTotalByProduct(TnrwReport* rep)
+    : TnrwBaseDll(rep), FPainel(this, {true, produto::PrefixosDebitoPisCofins()}) {}
+
+void TPisCofinsTotalByProduct::DepoisConfigurar(TObject* parent) {
+  TnrwBaseDll::DepoisConfigurar(parent);
+  FPainel.DepoisConfigurar();
+}
 
 TPisCofinsTotalByProduct::~TPisCofinsTotalByProduct() { Liberar(); }
 
@@ -209,13 +199,8 @@ void TPisCofinsTotalByProduct::ImprimirInterno() {
     DeterminarAgrupamento();
     ConfigurarCabecalho();
     FCabecalho->Executar(FCodigoEmpresa);
-    std::unique_ptr<TnClientDataSet> cfg(Nutildb::ExecutarSQL(
-        "select G.USAREFERENCIAPROD, F.QTDECASADECIMAL from EMPRESA E left join CFGEMPRESAGEM G on G.CODIGOEMPRESA = "
-        "E.CODIGOEMPRESA left join CFGEMPRESAFIS F on F.CODIGOEMPRESA = E.CODIGOEMPRESA where E.CODIGOEMPRESA = :e",
-        VarArrayOf({FCodigoEmpresa})));
-    FUsarReferenciaProduto = !cfg->Eof() && cfg->Fields(0)->AsInteger() == 1;
-    const int casas = cfg->Eof() || cfg->Fields(1)->IsNull() ? 0 : cfg->Fields(1)->AsInteger();
-    FMaskQtde = casas >= 1 && casas <= 6 ? "#,##0." + String(casas, '0') : String("#,##0.000000");
+    FUsarReferenciaProduto = FUsaReferencia(FCodigoEmpresa);
+    FMaskQtde = produto::GetMaskQtdeCasaDecimal(FCodigoEmpresa);
     CriarCDSTotalizacao();
     CriarCdsTabelaSped();
     CriarCdsCFOP();
@@ -369,13 +354,10 @@ void TPisCofinsTotalByProduct::CriarCursorFilial() {
 
 void TPisCofinsTotalByProduct::CriarCdsCFOP() {
   const Variant v = VarArrayOf({FCodigoEmpresa});
-  if (cdsCFOP) {
+  if (cdsCFOP)
     Nutildb::RefreshSQL(cdsCFOP.get(), v);
-  } else {
-    cdsCFOP.reset(Nutildb::ExecutarSQL(
-        "select CODIGOESTAB, CODIGOCFOP, DESCRCFOP from CFOP where CODIGOEMPRESA = :CodigoEmpresa", v, true, false,
-        -1));
-  }
+  else
+    cdsCFOP.reset(Nutildb::ExecutarSQL(produto::PegarSQLCFOP(FCodigoEstab), v, true, false, -1));
   cdsCFOP->SetIndexFieldNames("CODIGOESTAB;CODIGOCFOP");
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host/report/BaseDll.h"
+#include "reports/totals/common/PainelProduto.h"
 
 class TnCabecalhoRelatorio;
 class TnClientDataSet;
@@ -40,8 +41,6 @@ class TTotalizacao {
   static inline int FVivas = 0;
 };
 
-// Whether the ";"-separated list holds the option as one of its items.
-bool VerificarOpcao(const String& lista, const String& opcao);
 // Where the optional columns of the analytic model go: each visible column 4 units after the previous one, the
 // first at 30. Widths and lefts of the 28 header columns in, lefts out; -1 for hidden ones.
 std::vector<int> FluxoColunas(const std::vector<int>& larguras, const std::vector<bool>& visiveis);
@@ -56,6 +55,7 @@ class TPisCofinsTotalByProduct : public TnrwBaseDll {
   ~TPisCofinsTotalByProduct() override;
   static String Versao() { return "[versao: 1.1.129.0]"; }
   void ImprimirInterno() override;
+  void DepoisConfigurar(TObject* parent) override;
   void DoParamChange(TObject*, TnpqParamItem*) override {}
   void DoParamEnter(TObject*, TnpqParamItem*) override {}
   void DoParamExit(TObject*, TnpqParamItem*) override {}
@@ -112,6 +112,8 @@ class TPisCofinsTotalByProduct : public TnrwBaseDll {
   std::unique_ptr<piscofins::TTotalizacao> FCdsTotalizacao;
   std::unique_ptr<TnClientDataSet> curFilial, cdsCFOP, cdsTabelaSped, CurLctoInvalido, curLctoProduto;
   std::unique_ptr<TMapLcto> FMapLctos;
+  produto::PainelProduto FPainel;
+  produto::UsaReferenciaProduto FUsaReferencia;
 
   String FCodigoEstab, FCodigoProduto, FClassificacaoFiscal, FCFOP, FTipoCredito, FTipoDebito, FCodigoCST,
       FParametroMov, FAgrupar, FDescrFilial, FDescricao, FMaskQtde;

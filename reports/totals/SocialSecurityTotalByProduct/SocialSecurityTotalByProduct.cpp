@@ -159,7 +159,7 @@ double TSocialSecurityTotalByProduct::PercentualDemonstrativo(int operacao) {
   if (!cdsPercDemostrativo)
     cdsPercDemostrativo = Nutildb::ExecutarSQL(
         "select T.VALORTOTAL1 from TOTALCONTPATRONAL T where T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL "
-        "between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = :pOperIni and T.TIPOREGISTRO = 0 order by "
+        "between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = :pOperIni and T.TIPOREGISTRO = 5 order by "
         "T.DATATOTAL",
         valores);
   else
@@ -175,7 +175,7 @@ int TSocialSecurityTotalByProduct::AtividadePreponderante() {
   for (int op : {13050, 13051, 13052, 13062, 13071, 13072}) codigos += (codigos.empty() ? "" : ",") + Literal(op);
   // Ties on the revenue go to the lowest operation code, so that the answer is the same on every engine.
   const String sql = "select CODIGOOPERACAOFIS       ,VALORTOTAL3  from totalcontpatronal where CODIGOEMPRESA = " +
-                     Literal(FCodigoEmpresa) + "  and DATATOTAL between " +
+                     Literal(FCodigoEmpresa) + "  and TIPOREGISTRO = 5 and DATATOTAL between " +
                      Nutil::ValorParaSQL(Variant(FDataInicial), ftDate) + " and " +
                      Nutil::ValorParaSQL(Variant(FDataFinal), ftDate) + "  and CODIGOOPERACAOFIS not in(" + codigos +
                      ") " + " order by VALORTOTAL3 desc , CODIGOOPERACAOFIS";

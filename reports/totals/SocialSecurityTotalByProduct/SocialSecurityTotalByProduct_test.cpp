@@ -73,8 +73,8 @@ class SocialSecurityTotalByProduct : public totalstest::TotalsTest {
   }
   void Share(const char* data, int op, double v1, double v3 = 0) {
     Exec(
-        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL1, VALORTOTAL3) values "
-        "(1, :d, :o, :v, :t)",
+        "insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODIGOOPERACAOFIS, VALORTOTAL1, "
+        "VALORTOTAL3) values (1, :d, 5, :o, :o, :v, :t)",
         {String(data), op, v1, v3});
   }
   std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhas = 0) {
@@ -266,7 +266,9 @@ TEST_P(SocialSecurityTotalByProduct, Model2GroupsAndTotalizations) {
                           "T TOTAL|3.300,00|2.400,00|80,00",
                           "_",
                           "=="};
-  EXPECT_EQ(Linhas(*Run({{"pModelo", "2"}, {"pAgrupar", "1;2"}, {"pTotalizador", "1;2"}})), esperado);
+  auto r = Run({{"pModelo", "2"}, {"pAgrupar", "1;2"}, {"pTotalizador", "1;2"}});
+  EXPECT_EQ(Linhas(*r), esperado);
+  EXPECT_TRUE(r->rec.Cuts().empty());
 }
 
 // The totalization tables chosen, the grouping of model 2 and the page ends: after each movement with

@@ -52,7 +52,8 @@ void TTaxTotalByProduct::Liberar() {
     FModuloCriado = false;
   }
   FDP = nullptr;
-  cdsTotal = cdsDetalhe = nullptr;
+  cdsTotal = cdsDetalhe = cdsTotalAliq = nullptr;
+  cdsTotalizacao.clear();
 }
 
 void TTaxTotalByProduct::DoAfterSection(TObject*, int section) {
@@ -116,11 +117,23 @@ void TTaxTotalByProduct::CarregarParametros() {
     RepParam(v, String());
 }
 
+bool TTaxTotalByProduct::Agrupa(int codigo) const { return produto::VerificarOpcao(IntToStr(codigo), FAgrupar); }
+
+bool TTaxTotalByProduct::SomenteAgrupamentoCST() const {
+  bool cst = false, outro = false;
+  for (int c : {1, 5, 9, 11, 12}) cst = cst || Agrupa(c);
+  for (int c : {2, 3, 4, 6, 7, 8, 10, 13, 16, 17}) outro = outro || Agrupa(c);
+  return cst && !outro;
+}
+
 void TTaxTotalByProduct::CarregarAgrupamento() {
   FAgruparRegistros = false;
   for (int codigo : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18})
     FAgruparRegistros = FAgruparRegistros || produto::VerificarOpcao(IntToStr(codigo), FAgrupar);
   FDetalharLancamento = FModelo == 1 || FAgruparRegistros ? 1 : 0;
+  FGerarTotalizacao = false;
+  for (int codigo : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18})
+    FGerarTotalizacao = FGerarTotalizacao || Totaliza(codigo);
 }
 
 void TTaxTotalByProduct::ConfigurarEtiquetas() {
@@ -249,6 +262,20 @@ void TTaxTotalByProduct::CarregarIndices() {
   ixDET_VALORPIS = FListarPISCOFINS ? Indice(d, "VALORPIS") : -1;
   ixDET_ALIQCOFINS = FListarPISCOFINS ? Indice(d, "ALIQCOFINS") : -1;
   ixDET_VALORCOFINS = FListarPISCOFINS ? Indice(d, "VALORCOFINS") : -1;
+  // The PIS/COFINS CSTs whenever a listing may read them (PIS/COFINS or CST grouping), not only with a CST layout.
+  ixDET_CSTPIS = Indice(d, "CDSITUATRIBUTPIS");
+  ixDET_CSTCOFINS = Indice(d, "CDSITUATRIBUTCOFINS");
+  ixDET_TABELASPED = Indice(d, "TABELASPED");
+  ixDET_CODLST = Indice(d, "CODLST");
+  ixDET_CODIGONCM = Indice(d, "CODIGONCM");
+  ixDET_SIGLAESTADO = FListarSubTribut ? Indice(d, "SIGLAESTADO") : -1;
+  ixDET_REFERENCIAPRODUTO = Indice(d, "REFERENPRODUTO");
+  ixDET_DESCRPRODUTO = Indice(d, "DESCRPRODUTO");
+  ixDET_CSTISS = FListarISS ? Indice(d, "CSTISS") : -1;
+  ixDET_ALIQISS = FListarISS ? Indice(d, "ALIQISS") : -1;
+  ixDET_CSTSTICMS = FListarSubTribut ? Indice(d, "CSTSTICMS") : -1;
+  ixDET_CSTIPI = FListarIPI ? Indice(d, "CSTIPI") : -1;
+  ixDET_ALIQIPI = FListarIPI ? Indice(d, "ALIQIPI") : -1;
 }
 
 double TTaxTotalByProduct::Tot(int ix) const { return ix < 0 ? 0 : cdsTotal->Fields(ix)->AsFloat(); }
@@ -313,7 +340,8 @@ void TTaxTotalByProduct::ImprimirInterno() {
       r.Liberar();
     }
   } limpeza{*this};
-  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}), 9,
+  FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}),
+                                                      FAgruparRegistros && !SomenteAgrupamentoCST() ? 21 : 9,
                                                       1, 1, Trim(RepParam("pCodigoEstab")), "", false);
   Rep()->OnAfterSection.Bind(this, &TTaxTotalByProduct::DoAfterSection);
   const TField* empresa = main->FieldByName("CODIGOEMPRESA");
@@ -339,17 +367,26 @@ void TTaxTotalByProduct::ImprimirInterno() {
     p->Param("pSomenteTotais")->SetValue(FModelo == 1 || FAgruparRegistros ? "0" : "1");
     FDP->Executar();
     cdsTotal = FDP->ResultCursor("nClientDataSetTotal");
+    cdsTotalAliq = FDP->ResultCursor("nClientDataSetTotalAliq");
+    cdsTotalizacao.clear();
     cdsTotal->SetIndexFieldNames(OrdenarCampos());
     cdsDetalhe = nullptr;
     if (!cdsTotal->IsEmpty()) {
       FMaskQtdeCasaDecimal = produto::GetMaskQtdeCasaDecimal(Variant(FCodigoEmpresa));
       CriarCursorFilial();
+      if (cdsCFOP)
+        Nutildb::RefreshSQL(cdsCFOP, VarArrayOf({FCodigoEmpresa}));
+      else
+        cdsCFOP = Nutildb::ExecutarSQL(produto::PegarSQLCFOP(RepParam("pCodigoEstab")), VarArrayOf({FCodigoEmpresa}));
       if (FModelo == 1) {
         cdsDetalhe = FDP->ResultCursor("nClientDataSet");
         cdsDetalhe->SetIndexFieldNames("ORIGEM;CODIGOPRODUTO;CODIGOESTAB;DATALCTOFIS;CHAVELCTOFIS");
         ImprimirAnalitico();
-      } else {
+      } else if (!FAgruparRegistros) {
         ImprimirSintetico();
+      } else {
+        cdsDetalhe = FDP->ResultCursor("nClientDataSet");
+        ListarAgrupamento();
       }
     }
     if (Rep()->CSLShowProgress(++feitos, total)) break;
@@ -496,6 +533,7 @@ void TTaxTotalByProduct::ImprimirLancamentos() {
         d.Fields(ixDET_CODIGOPRODUTO)->AsFloat() != FTotCodigoProdutoAux ||
         d.Fields(ixDET_CODIGOESTAB)->AsInteger() != FTotCodigoEstabAux)
       break;
+    if (FGerarTotalizacao) GerarTotalizacao();  // printed or not
     if (!LancamentoComValor()) continue;
     ImprimirCabecalhoProduto();
     RepParam("RNrLcto", d.Fields(ixDET_CHAVELCTOFIS)->AsString());
@@ -609,6 +647,7 @@ void TTaxTotalByProduct::ImprimirTotalMovimento() {
     if (!FQuebraPorMovimento) texto = String(" de ") + (FOldOrigem == "A" ? "Entradas" : "Saídas");
     texto += " do Período de " + DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal);
     ImprimirTotal(nullptr, FTotalPeriodo, "Total" + texto, 0, false, true);
+    if (FGerarTotalizacao && !cdsTotalizacao.empty()) ImprimirTotalizacao();
   }
   if (MudouMovimento()) {
     if (FQuebraPorMovimento)
@@ -617,6 +656,581 @@ void TTaxTotalByProduct::ImprimirTotalMovimento() {
       produto::LinhaEmBranco(this);
     IniciarMovimento();
   }
+}
+
+// --- Grouped listing ---
+
+namespace {
+
+// The grouping codes in level order, with their level kind and the cursor column they break on.
+struct NivelDef {
+  int Codigo, Tipo;
+  const char* Campo;
+};
+constexpr NivelDef kNiveis[] = {{1, 1, "CDSITUATRIBUTPIS"},     {5, 7, "CODIGOSITUACAOTRIBUT"},
+                                {2, 2, "CODIGOCFOP"},           {6, 8, "CODIGOCFOP"},
+                                {3, 3, "TABELASPED"},           {4, 4, "ALIQPIS"},
+                                {7, 6, "ALIQICMS"},             {9, 10, "CSTISS"},
+                                {17, 17, "CODLST"},             {8, 11, "CODIGOCFOP"},
+                                {11, 12, "CSTSTICMS"},          {10, 13, "CODIGOCFOP"},
+                                {12, 14, "CSTIPI"},             {16, 16, "SIGLAESTADO"},
+                                {13, 15, "CODIGOCFOP"},         {18, 18, "CODIGONCM"}};
+
+String Taxa(double v) { return FormatFloat("#,####0.0000", v); }
+
+}  // namespace
+
+String TTaxTotalByProduct::TextoDet(int ix) const { return ix < 0 ? String() : cdsDetalhe->Fields(ix)->AsString(); }
+
+String TTaxTotalByProduct::DescricaoCFOP() {
+  const int cfop = cdsDetalhe->Fields(ixDET_CODIGOCFOP)->AsInteger();
+  const String codigo = Nfissfuncoes_u::FormatarCFOP(cfop);
+  if (cdsCFOP && cdsCFOP->Locate("CODIGOESTAB;CODIGOCFOP",
+                                 {Variant(cdsDetalhe->Fields(ixDET_CODIGOESTAB)->AsInteger()), Variant(cfop)}))
+    return codigo + " - " + cdsCFOP->FieldByName("DESCRCFOP")->AsString();
+  return codigo;
+}
+
+void TTaxTotalByProduct::DescreverNivel(TRecChave& n) {
+  String valor = TextoDet(n.Indice);
+  if (n.Tipo == 4 || n.Tipo == 6) valor = FloatToStr(Det(n.Indice));
+  if (valor == n.Chave) {
+    n.Imprimir = false;
+    return;
+  }
+  n.Chave = valor;
+  n.Imprimir = true;
+  const String texto = TextoDet(n.Indice);
+  const bool nulo = n.Indice < 0 || cdsDetalhe->Fields(n.Indice)->IsNull();
+  switch (n.Tipo) {
+    case 1:
+      n.Dados = produto::RetornaCst(Nutil::PadCharLeft(Trim(texto), 2, '0'));
+      break;
+    case 7:
+      n.Dados = produto::RetornaCstIcms(Nutil::PadCharLeft(Trim(texto), 3, '0'), FDataInicial);
+      break;
+    case 2:
+    case 8:
+    case 11:
+    case 13:
+    case 15:
+      n.Dados = DescricaoCFOP();
+      break;
+    case 3:
+      n.Dados = texto;
+      if (cdsTabelaSped && cdsTabelaSped->Locate("CODIGOTABSPED", {Variant(texto)}))
+        n.Dados = texto + " - " + cdsTabelaSped->FieldByName("DESCRTABSPED")->AsString();
+      break;
+    case 4:
+      n.Dados = "Aliquota de " + Taxa(Det(n.Indice)) + " % Pis e " + Taxa(Det(n.Indice2)) + " % de Cofins";
+      break;
+    case 6:
+      n.Dados = "Aliquota de " + Taxa(Det(n.Indice)) + " % de Icms";
+      break;
+    case 10:
+      n.Dados = produto::RetornaCstIss(Nutil::PadCharLeft(Trim(texto), 2, '0'));
+      break;
+    case 17: {
+      // 1401 is printed 14.01.
+      const String digitos = Nutil::PadCharLeft(Trim(texto), 3, '0');
+      n.Dados = nulo ? String()
+                     : "Código de Serviço: " + digitos.substr(0, digitos.size() - 2) + "." +
+                           digitos.substr(digitos.size() - 2);
+      break;
+    }
+    case 12:
+      n.Dados = produto::RetornaCstIcms2013(Nutil::PadCharLeft(Trim(texto), 3, '0'));
+      break;
+    case 14:
+      n.Dados = nulo ? String() : produto::RetornaCstIpi(Nutil::PadCharLeft(Trim(texto), 2, '0'));
+      break;
+    default:  // state, NCM
+      n.Dados = nulo ? String() : texto;
+  }
+}
+
+String TTaxTotalByProduct::ChaveNivelAtual() const {
+  String k = TextoDet(ixDET_ORIGEM) + "|" + TextoDet(ixDET_CODIGOESTAB);
+  for (int i = 0; i < FNiveisUsados; ++i) k += "|" + FNiveis[i].Chave;
+  return k;
+}
+
+String TTaxTotalByProduct::ChaveNivelRegistro() const {
+  String k = TextoDet(ixDET_ORIGEM) + "|" + TextoDet(ixDET_CODIGOESTAB);
+  for (int i = 0; i < FNiveisUsados; ++i) {
+    const TRecChave& n = FNiveis[i];
+    k += "|" + (n.Tipo == 4 || n.Tipo == 6 ? FloatToStr(Det(n.Indice)) : TextoDet(n.Indice));
+  }
+  return k;
+}
+
+void TTaxTotalByProduct::AcumularLancamento(TRecProduto& l) {
+  l.Produto = TextoDet(ixDET_CODIGOPRODUTO);
+  l.Referencia = TextoDet(ixDET_REFERENCIAPRODUTO);
+  l.NCM = TextoDet(ixDET_CODIGONCM);
+  l.Descricao = TextoDet(ixDET_DESCRPRODUTO);
+  l.CFOP = Nfissfuncoes_u::FormatarCFOP(cdsDetalhe->Fields(ixDET_CODIGOCFOP)->AsInteger());
+  l.BaseCalc += Det(ixDET_BASECALCULO);
+  if (FListarPISCOFINS) {
+    l.TabSped = TextoDet(ixDET_TABELASPED);
+    l.Receita += Det(ixDET_RECEITAPISCOFINS);
+    l.Pis.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTPIS)), 2, '0');
+    l.Pis.Aliq = Det(ixDET_ALIQPIS);
+    l.Pis.Valor += Det(ixDET_VALORPIS);
+    l.Cofins.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTCOFINS)), 2, '0');
+    l.Cofins.Aliq = Det(ixDET_ALIQCOFINS);
+    l.Cofins.Valor += Det(ixDET_VALORCOFINS);
+    return;
+  }
+  l.Quantidade += Det(ixDET_QUANTIDADE);
+  l.Receita += Det(ixDET_VALORTOTAL);
+  if (!FListarSubTribut) {
+    l.VlrIsentas += Det(ixDET_ISENTAS);
+    l.VlrOutras += Det(ixDET_OUTRAS);
+  }
+  if (FListarISS) {
+    l.Iss.Valor += Det(ixDET_VALOR);
+    l.Iss.Aliq = Det(ixDET_ALIQISS);
+    if (!Trim(TextoDet(ixDET_CSTISS)).empty()) l.Iss.Cst = Trim(TextoDet(ixDET_CSTISS));
+  } else if (FListarIPI) {
+    l.Ipi.Valor += Det(ixDET_VALOR);
+    l.Ipi.Aliq = Det(ixDET_ALIQIPI);
+    if (!Trim(TextoDet(ixDET_CSTIPI)).empty()) l.Ipi.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTIPI)), 2, '0');
+  } else if (FListarSubTribut) {
+    l.SubTrib.Valor += Det(ixDET_VALOR);
+    if (!Trim(TextoDet(ixDET_CSTSTICMS)).empty())
+      l.SubTrib.Cst = Nutil::PadCharLeft(Trim(TextoDet(ixDET_CSTSTICMS)), 3, '0');
+  } else {
+    l.Icms.Valor += Det(ixDET_VALOR);
+    l.Icms.Aliq = Det(ixDET_ALIQICMS);
+    l.Icms.Cst = TextoDet(ixDET_CODIGOSITUACAOTRIBUT);
+  }
+}
+
+void TTaxTotalByProduct::DefinirNegrito(bool negrito) {
+  for (int i = 0; i < Rep()->GetObjectCount(); ++i) {
+    auto* l = dynamic_cast<TnpqLabel*>(Rep()->GetObjects(i));
+    if (!l || l->Tag() != 22) continue;
+    TFontStyles& st = l->Font().Style;
+    st = negrito ? (st | fsBold) : (st & ~fsBold);
+  }
+}
+
+void TTaxTotalByProduct::ImprimirProdutoAgrupamento(const TRecProduto& l, bool total) {
+  DefinirNegrito(total);
+  const String recuo(static_cast<size_t>((FNiveisUsados + 1) * 3), ' ');
+  if (total)
+    RepParam("pAgruparProduto", recuo + "*** Totalização");
+  else if (FModelo == 2)
+    RepParam("pAgruparProduto", recuo + l.Referencia + "  " + l.NCM + "  " + l.Descricao);
+  else if (FModelo == 3)
+    RepParam("pAgruparProduto", recuo + l.NCM);
+  RepParam("pAgruparCFOP", total || SomenteAgrupamentoCST() ? String() : l.CFOP);
+  RepParam("pAgruparReceita", Valor(l.Receita));
+  RepParam("pAgruparBase", Valor(l.BaseCalc));
+  auto cst = [&](const String& c) { return total ? String() : c; };
+  auto aliq = [&](double a, const String& mask) { return total ? String() : FormatFloat(mask, a); };
+  if (FListarPISCOFINS) {
+    RepParam("pAgruparSped", total ? String() : l.TabSped);
+    RepParam("pAgruparPisCst", cst(l.Pis.Cst));
+    RepParam("pAgruparCofinsCst", cst(l.Cofins.Cst));
+    RepParam("pAgruparPisAliq", aliq(l.Pis.Aliq, "#,####0.0000"));
+    RepParam("pAgruparCofinsAliq", aliq(l.Cofins.Aliq, "#,####0.0000"));
+    RepParam("pAgruparPisValor", Valor(l.Pis.Valor));
+    RepParam("pAgruparCofinsValor", Valor(l.Cofins.Valor));
+  } else {
+    RepParam("pAgruparQuantidade", FormatFloat(FMaskQtdeCasaDecimal, l.Quantidade));
+    RepParam("pAgruparIsentas", Valor(l.VlrIsentas));
+    RepParam("pAgruparOutras", Valor(l.VlrOutras));
+    if (FListarISS) {
+      RepParam("pAgruparIssCST", cst(l.Iss.Cst));
+      RepParam("pAgruparIssAliq", aliq(l.Iss.Aliq, "#,##0.00"));
+      RepParam("pAgruparIssValor", Valor(l.Iss.Valor));
+    } else if (FListarIPI) {
+      RepParam("pAgruparIpiCST", cst(l.Ipi.Cst));
+      RepParam("pAgruparIpiAliq", aliq(l.Ipi.Aliq, "#,##0.00"));
+      RepParam("pAgruparIpiValor", Valor(l.Ipi.Valor));
+    } else if (FListarSubTribut) {
+      RepParam("pAgruparSubTribCST", cst(l.SubTrib.Cst));
+      RepParam("pAgruparSubTributValor", Valor(l.SubTrib.Valor));
+    } else {
+      RepParam("pAgruparIcmsCST", cst(l.Icms.Cst));
+      RepParam("pAgruparIcmsAliq", aliq(l.Icms.Aliq, "#,##0.00"));
+      RepParam("pAgruparImcsValor", Valor(l.Icms.Valor));
+    }
+  }
+  RepPrintSection(22);
+}
+
+void TTaxTotalByProduct::ListarAgrupamento() {
+  CarregarIndices();
+  // Only the selected tax's columns show on the product lines.
+  const struct {
+    const char* Nome;
+    bool Visivel;
+  } colunas[] = {{"pAgruparIcmsCST", FListarICMS}, {"pAgruparIcmsAliq", FListarICMS}, {"pAgruparImcsValor", FListarICMS},
+                 {"pAgruparIssCST", FListarISS}, {"pAgruparIssAliq", FListarISS}, {"pAgruparIssValor", FListarISS},
+                 {"pAgruparIpiCST", FListarIPI}, {"pAgruparIpiAliq", FListarIPI}, {"pAgruparIpiValor", FListarIPI},
+                 {"pAgruparSubTribCST", FListarSubTribut}, {"pAgruparSubTributValor", FListarSubTribut},
+                 {"pAgruparPisCst", FListarPISCOFINS}, {"pAgruparPisAliq", FListarPISCOFINS},
+                 {"pAgruparPisValor", FListarPISCOFINS}, {"pAgruparCofinsCst", FListarPISCOFINS},
+                 {"pAgruparCofinsAliq", FListarPISCOFINS}, {"pAgruparCofinsValor", FListarPISCOFINS},
+                 {"pAgruparSped", FListarPISCOFINS}, {"pAgruparQuantidade", !FListarPISCOFINS},
+                 {"pAgruparIsentas", FListarICMS || FListarISS || FListarIPI},
+                 {"pAgruparOutras", FListarICMS || FListarISS || FListarIPI}};
+  for (const auto& c : colunas) Rep()->LabelByName(c.Nome)->SetVisible(c.Visivel);
+
+  FNiveisUsados = 0;
+  for (TRecChave& n : FNiveis) n = TRecChave{};
+  String campos;
+  for (const NivelDef& d : kNiveis) {
+    if (!Agrupa(d.Codigo)) continue;
+    campos += String(d.Campo) + ";";
+    if (FNiveisUsados == 7) continue;
+    TRecChave& n = FNiveis[FNiveisUsados];
+    n.Tipo = d.Tipo;
+    n.Indice = Indice(cdsDetalhe, d.Campo);
+    n.Indice2 = d.Tipo == 4 ? ixDET_ALIQCOFINS : -1;
+    n.Grau = ++FNiveisUsados;
+  }
+  if (!campos.empty()) campos.pop_back();
+  if (FModelo == 2) campos += ";REFERENPRODUTO";
+  if (FModelo == 3) campos += ";CODIGONCM";
+  // Different products with one reference (or none) never merge into one line.
+  if (FOrdenar == 1) campos += ";CODIGOPRODUTO";
+  if (FOrdenar == 2) campos += ";DESCRPRODUTO";
+  if (FOrdenar == 3) campos += ";CODIGONCM";
+  if (FModelo == 2 && FOrdenar != 1) campos += ";CODIGOPRODUTO";
+  cdsDetalhe->SetIndexFieldNames("ORIGEM;CODIGOESTAB;" + campos);
+
+  TnClientDataSet& d = *cdsDetalhe;
+  d.First();
+  if (d.Eof()) return;
+  int estab = d.Fields(ixDET_CODIGOESTAB)->AsInteger();
+  String origem = TextoDet(ixDET_ORIGEM);
+  auto mudouOrigem = [&] { return d.Eof() || TextoDet(ixDET_ORIGEM) != origem; };
+  auto tipoMovimento = [&](bool forcar) {
+    if (!forcar && TextoDet(ixDET_ORIGEM) == origem) return;
+    origem = TextoDet(ixDET_ORIGEM);
+    RepParam("RQuebra", origem == "A" ? "- Entradas" : "- Saídas");
+    Rep()->LabelByName("etiQuebra")->SetLeft(produto::RetornaTabulacao(0, FMultiplaSelecaoFilial));
+    RepPrintSection(kQuebra);
+  };
+  tipoMovimento(true);
+  TRecProduto grupo;
+  while (!d.Eof()) {
+    // A new establishment.
+    const int e = d.Fields(ixDET_CODIGOESTAB)->AsInteger();
+    if (FMultiplaSelecaoFilial && e != estab) {
+      produto::LinhaEmBranco(this);
+      String texto;
+      if (curFilial->FindKey({Variant(e)}))
+        texto = FormatFloat("0000", e) + "  " + curFilial->Fields(ixFIL_NOMEESTAB)->AsString() + " - " +
+                curFilial->Fields(ixFIL_APELIDOESTAB)->AsString();
+      RepParam("RQuebra", "Filial: " + texto);
+      RepPrintSection(kQuebra);
+      produto::LinhaEmBranco(this);
+      estab = e;
+    }
+    if (mudouOrigem() && FGerarTotalizacao && !cdsTotalizacao.empty()) ImprimirTotalizacao();
+    FTotOrigemAux = TextoDet(ixDET_ORIGEM);
+    if (mudouOrigem()) {
+      if (FQuebraPorMovimento) {
+        RepEndOfPage(true);
+      } else {
+        produto::LinhaEmBranco(this);
+        produto::LinhaEmBranco(this);
+      }
+    }
+    tipoMovimento(false);
+    for (int i = 0; i < FNiveisUsados; ++i) {
+      TRecChave& n = FNiveis[i];
+      DescreverNivel(n);
+      if (!n.Imprimir) continue;
+      for (int k = i + 1; k < FNiveisUsados; ++k) FNiveis[k].Chave = "\x01";  // prints again
+      RepParam("pAgrupar", String(static_cast<size_t>(n.Grau * 3), ' ') + n.Dados);
+      RepPrintSection(20);
+      RepParam("pAgrupar", FAgrupar);
+    }
+    // The product lines of this group.
+    for (;;) {
+      TRecProduto linha;
+      const String origemLinha = TextoDet(ixDET_ORIGEM);
+      const double produtoLinha = d.Fields(ixDET_CODIGOPRODUTO)->AsFloat();
+      for (;;) {
+        AcumularLancamento(linha);
+        if (FGerarTotalizacao) GerarTotalizacao();
+        d.Next();
+        if (d.Eof() || TextoDet(ixDET_ORIGEM) != origemLinha) break;
+        if (FModelo == 2 && (TextoDet(ixDET_REFERENCIAPRODUTO) != linha.Referencia ||
+                             d.Fields(ixDET_CODIGOPRODUTO)->AsFloat() != produtoLinha))
+          break;
+        if (FModelo == 3 && TextoDet(ixDET_CODIGONCM) != linha.NCM) break;
+        if (ChaveNivelAtual() != ChaveNivelRegistro()) break;
+      }
+      ++grupo.Itens;
+      for (double TRecProduto::*m : {&TRecProduto::Receita, &TRecProduto::BaseCalc, &TRecProduto::Quantidade,
+                                     &TRecProduto::VlrIsentas, &TRecProduto::VlrOutras})
+        grupo.*m += linha.*m;
+      for (TRecImposto TRecProduto::*t : {&TRecProduto::Pis, &TRecProduto::Cofins, &TRecProduto::Icms,
+                                          &TRecProduto::Iss, &TRecProduto::Ipi, &TRecProduto::SubTrib})
+        (grupo.*t).Valor += (linha.*t).Valor;
+      ImprimirProdutoAgrupamento(linha, false);
+      if (d.Eof() || TextoDet(ixDET_ORIGEM) != origemLinha || ChaveNivelAtual() != ChaveNivelRegistro()) break;
+    }
+    if (grupo.Itens > 1) ImprimirProdutoAgrupamento(grupo, true);
+    DefinirNegrito(false);
+    grupo = TRecProduto{};
+  }
+  if (FGerarTotalizacao && !cdsTotalizacao.empty()) ImprimirTotalizacao();
+}
+
+// --- Totalizations ---
+
+bool TTaxTotalByProduct::Totaliza(int codigo) const {
+  return produto::VerificarOpcao(IntToStr(codigo), FTotalizacao);
+}
+
+void TTaxTotalByProduct::GerarTotalizacao() {
+  auto pad = [&](int ix, int n) { return Nutil::PadCharLeft(Trim(TextoDet(ix)), n, '0'); };
+  auto padOuVazio = [&](int ix, int n) { return Trim(TextoDet(ix)).empty() ? String() : pad(ix, n); };
+  const String cfop = TextoDet(ixDET_CODIGOCFOP);
+  if (Totaliza(1)) GerarTotalizacaoCds(1, pad(ixDET_CSTPIS, 2), Grupo::PisCofins);
+  if (Totaliza(5)) GerarTotalizacaoCds(7, pad(ixDET_CODIGOSITUACAOTRIBUT, 3), Grupo::Icms);
+  if (Totaliza(2)) GerarTotalizacaoCds(2, cfop, Grupo::PisCofins);
+  if (Totaliza(6)) GerarTotalizacaoCds(8, cfop, Grupo::Icms);
+  if (Totaliza(3)) GerarTotalizacaoCds(3, TextoDet(ixDET_TABELASPED), Grupo::PisCofins);
+  if (Totaliza(4)) {
+    GerarTotalizacaoCds(4, FormatFloat("#,##0.00", Det(ixDET_ALIQPIS)), Grupo::Pis);
+    GerarTotalizacaoCds(5, FormatFloat("#,##0.00", Det(ixDET_ALIQCOFINS)), Grupo::Cofins);
+  }
+  if (Totaliza(7))
+    GerarTotalizacaoCds(6, "Alíquota  de " + FormatFloat("#,##0.00", Det(ixDET_ALIQICMS)) + " % de ICMS", Grupo::Icms);
+  if (Totaliza(9)) GerarTotalizacaoCds(10, padOuVazio(ixDET_CSTISS, 2), Grupo::Iss);
+  if (Totaliza(17)) GerarTotalizacaoCds(17, TextoDet(ixDET_CODLST), Grupo::Iss);
+  if (Totaliza(8)) GerarTotalizacaoCds(11, cfop, Grupo::Iss);
+  if (Totaliza(11)) GerarTotalizacaoCds(12, padOuVazio(ixDET_CSTSTICMS, 3), Grupo::SubTrib);
+  if (Totaliza(10)) GerarTotalizacaoCds(13, cfop, Grupo::SubTrib);
+  if (Totaliza(16)) GerarTotalizacaoCds(16, TextoDet(ixDET_SIGLAESTADO), Grupo::SubTrib);
+  if (Totaliza(12)) GerarTotalizacaoCds(14, padOuVazio(ixDET_CSTIPI, 2), Grupo::Ipi);
+  if (Totaliza(13)) GerarTotalizacaoCds(15, cfop, Grupo::Ipi);
+  if (Totaliza(18)) GerarTotalizacaoCds(18, TextoDet(ixDET_CODIGONCM), Grupo::Icms);
+}
+
+void TTaxTotalByProduct::GerarTotalizacaoCds(int tipo, const String& chave, Grupo grupo) {
+  auto [it, novo] = cdsTotalizacao.try_emplace({tipo, chave});
+  TRecTotalizacao& r = it->second;
+  if (novo) {
+    r.Empresa = FCodigoEmpresa;
+    r.Estab = cdsDetalhe->Fields(ixDET_CODIGOESTAB)->AsInteger();
+  }
+  auto somar = [](double& campo, double valor) { campo = Nutil::RoundValorBcd(campo + valor, 2); };
+  switch (grupo) {
+    case Grupo::PisCofins:
+    case Grupo::Pis:
+    case Grupo::Cofins:
+      somar(r.Receita, Det(ixDET_RECEITAPISCOFINS));
+      somar(r.BaseCalculo, Det(ixDET_BASECALCULO));
+      if (grupo != Grupo::Cofins) somar(r.Pis, Det(ixDET_VALORPIS));
+      if (grupo != Grupo::Pis) somar(r.Cofins, Det(ixDET_VALORCOFINS));
+      return;
+    case Grupo::SubTrib:
+      somar(r.Quantidade, Det(ixDET_QUANTIDADE));
+      somar(r.BaseCalculo, Det(ixDET_BASECALCULO));
+      somar(r.ValorSubsTrib, Det(ixDET_VALOR));
+      return;
+    default:
+      break;
+  }
+  somar(r.Quantidade, Det(ixDET_QUANTIDADE));
+  somar(r.Receita, Det(ixDET_VALORTOTAL));
+  somar(r.BaseCalculo, Det(ixDET_BASECALCULO));
+  double *valor = &r.ValorIcms, *isentas = &r.IsentasIcms, *outras = &r.OutrasIcms;
+  if (grupo == Grupo::Iss) valor = &r.ValorIss, isentas = &r.IsentasIss, outras = &r.OutrasIss;
+  if (grupo == Grupo::Ipi) valor = &r.ValorIpi, isentas = &r.IsentasIpi, outras = &r.OutrasIpi;
+  somar(*valor, Det(ixDET_VALOR));
+  somar(*isentas, Det(ixDET_ISENTAS));
+  somar(*outras, Det(ixDET_OUTRAS));
+}
+
+void TTaxTotalByProduct::ImprimirTotalTotalizacao(const TRecTotalizacao& r, Grupo grupo) {
+  // Only the columns of the summary's group show.
+  const bool pis = grupo == Grupo::PisCofins;
+  for (const char* n : {"pTotalizacaoRec", "pTotalizacaoBas", "pTotalizacaoPis", "pTotalizacaoCof"})
+    Rep()->LabelByName(n)->SetVisible(pis);
+  const struct {
+    const char* Nome;
+    bool Visivel;
+  } colunas[] = {{"pTotQuantidade", !pis},
+                 {"pTotVlrContabil", !pis && grupo != Grupo::SubTrib},
+                 {"pTotBaseCalculo", !pis},
+                 {"pTotVlrIcms", grupo == Grupo::Icms},
+                 {"pTotVlrIss", grupo == Grupo::Iss},
+                 {"pTotVlrIpi", grupo == Grupo::Ipi},
+                 {"pTotVlrSubTribut", grupo == Grupo::SubTrib},
+                 {"pTotVlrIsentas", grupo == Grupo::Icms || grupo == Grupo::Iss || grupo == Grupo::Ipi},
+                 {"pTotVlrOutras", grupo == Grupo::Icms || grupo == Grupo::Iss || grupo == Grupo::Ipi}};
+  for (const auto& c : colunas) Rep()->LabelByName(c.Nome)->SetVisible(c.Visivel);
+  if (pis) {
+    RepParam("pTotalizacaoRec", Valor(r.Receita));
+    RepParam("pTotalizacaoBas", Valor(r.BaseCalculo));
+    RepParam("pTotalizacaoPis", Valor(Nutil::RoundValor(r.Pis, 2)));
+    RepParam("pTotalizacaoCof", Valor(Nutil::RoundValor(r.Cofins, 2)));
+  } else {
+    RepParam("pTotQuantidade", Valor(r.Quantidade));
+    RepParam("pTotVlrContabil", Valor(r.Receita));
+    RepParam("pTotBaseCalculo", Valor(r.BaseCalculo));
+    RepParam("pTotVlrIcms", Valor(r.ValorIcms));
+    RepParam("pTotVlrIss", Valor(r.ValorIss));
+    RepParam("pTotVlrIpi", Valor(r.ValorIpi));
+    RepParam("pTotVlrSubTribut", Valor(r.ValorSubsTrib));
+    const bool iss = grupo == Grupo::Iss, ipi = grupo == Grupo::Ipi;
+    RepParam("pTotVlrIsentas", Valor(iss ? r.IsentasIss : ipi ? r.IsentasIpi : r.IsentasIcms));
+    RepParam("pTotVlrOutras", Valor(iss ? r.OutrasIss : ipi ? r.OutrasIpi : r.OutrasIcms));
+  }
+  RepPrintSection(18);
+}
+
+void TTaxTotalByProduct::ImprimirTotalizacao() {
+  struct Resumo {
+    int Codigo, Tipo;
+    const char* Titulo;
+    const char* Dsc;
+    Grupo G;
+  };
+  static const Resumo resumos[] = {
+      {1, 1, "Totalização por Código da Situação Tributária Pis/Cofins", "Código da Situação Tributária Pis/Cofins",
+       Grupo::PisCofins},
+      {5, 7, "Totalização por Código da Situação Tributária ICMS", "Código da Situação Tributária ICMS", Grupo::Icms},
+      {2, 2, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::PisCofins},
+      {6, 8, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::Icms},
+      {3, 3, "Totalização por Tipo de Crédito/Débito", "Tipo de Crédito/Débito", Grupo::PisCofins},
+      {4, 0, "Totalização por Alíquota de Pis/Cofins", "Alíquota de Pis/Cofins", Grupo::PisCofins},
+      {7, 6, "Totalização por Alíquota de ICMS", "Alíquota de ICMS", Grupo::Icms},
+      {9, 10, "Totalização por Código da Situação Tributária ISS", "Código da Situação Tributária ISS", Grupo::Iss},
+      {17, 17, "Totalização por Código de Servico - Tabela Lei 116/2003", "Códido de Serviço", Grupo::Iss},
+      {8, 11, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::Iss},
+      {11, 12, "Totalização por Código da Substituição Tributária", "Código da Substituição Tributária",
+       Grupo::SubTrib},
+      {10, 13, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::SubTrib},
+      {16, 16, "Totalização por Estado da Substituição Tributária", "Estado ", Grupo::SubTrib},
+      {12, 14, "Totalização por Código da Situação Tributária IPI", "Código da Situação Tributária IPI", Grupo::Ipi},
+      {13, 15, "Totalização por Natureza da Operação (CFOP)", "Natureza da Operação (CFOP)", Grupo::Ipi},
+      {18, 18, "Totalização por Classificação Fiscal/NCM", "Classificação Fiscal", Grupo::Icms},
+  };
+  struct Esvaziar {
+    std::map<std::pair<int, String>, TRecTotalizacao>& t;
+    ~Esvaziar() { t.clear(); }
+  } esvaziar{cdsTotalizacao};
+  for (const Resumo& res : resumos) {
+    if (!Totaliza(res.Codigo)) continue;
+    if (res.Tipo == 0) {
+      ListarTotalizacaoAliquota();
+      continue;
+    }
+    RepParam("pTotalizacao", res.Titulo);
+    RepParam("pTotalizacaoDsc", res.Dsc);
+    const bool pis = res.G == Grupo::PisCofins;
+    RepParam("pTotalizacaoPISCab", pis ? "R$ Pis" : "");
+    RepParam("pTotalizacaoCOFINSCab", pis ? "R$ Cofins" : "");
+    for (const char* n : {"etiTotQuantidade", "etiTotVlrContabil", "etiTotBaseCalculo", "etiTotVlrImposto",
+                          "etiTotVlrIsentas", "etiTotVlrOutras"})
+      Rep()->LabelByName(n)->SetVisible(!pis);
+    RepPrintSection(19);
+    RepPrintSection(17);
+    RepPrintSection(19);
+    for (auto it = cdsTotalizacao.lower_bound({res.Tipo, String()});
+         it != cdsTotalizacao.end() && it->first.first == res.Tipo; ++it) {
+      const String& chave = it->first.second;
+      const TRecTotalizacao& r = it->second;
+      String dsc = chave;
+      switch (res.Tipo) {
+        case 1:
+          dsc = produto::RetornaCst(chave);
+          break;
+        case 7:
+          dsc = produto::RetornaCstIcms(Nutil::PadCharLeft(chave, 3, '0'), FDataInicial);
+          break;
+        case 2:
+        case 8:
+        case 11:
+        case 13:
+        case 15: {
+          const int cfop = StrToIntDef(chave, 0);
+          dsc = Nfissfuncoes_u::FormatarCFOP(cfop);
+          if (cdsCFOP && cdsCFOP->Locate("CODIGOESTAB;CODIGOCFOP", {Variant(r.Estab), Variant(cfop)}))
+            dsc += " - " + cdsCFOP->FieldByName("DESCRCFOP")->AsString();
+          break;
+        }
+        case 3:
+          if (cdsTabelaSped && cdsTabelaSped->Locate("CODIGOTABSPED", {Variant(chave)}))
+            dsc = chave + " - " + cdsTabelaSped->FieldByName("DESCRTABSPED")->AsString();
+          break;
+        case 10:
+          dsc = chave.empty() ? String() : produto::RetornaCstIss(Nutil::PadCharLeft(chave, 2, '0'));
+          break;
+        case 17:
+          if (!chave.empty()) {
+            // 1401 prints 14.01, 101 prints 1.01.
+            const String n = Nutil::PadCharLeft(IntToStr(static_cast<int>(StrToFloatDef(chave, 0) + 0.5)), 3, '0');
+            dsc = n.substr(0, n.size() - 2) + "." + n.substr(n.size() - 2);
+          }
+          break;
+        case 12:
+          dsc = chave.empty() ? String() : produto::RetornaCstIcms2013(Nutil::PadCharLeft(chave, 3, '0'));
+          break;
+        case 14:
+          dsc = chave.empty() ? String() : produto::RetornaCstIpi(Nutil::PadCharLeft(chave, 2, '0'));
+          break;
+        default:
+          break;
+      }
+      RepParam("pTotalizacaoDscIt", dsc);
+      ImprimirTotalTotalizacao(r, res.G);
+    }
+  }
+}
+
+void TTaxTotalByProduct::ListarTotalizacaoAliquota() {
+  RepParam("pTotalizacao", "Totalização por Alíquota de Pis/Cofins");
+  RepParam("pTotalizacaoDsc", "Alíquota de Pis/Cofins");
+  RepParam("pTotalizacaoPISCab", "");
+  RepParam("pTotalizacaoCOFINSCab", "R$ Imposto");
+  for (const char* n : {"etiTotQuantidade", "etiTotVlrContabil", "etiTotBaseCalculo", "etiTotVlrImposto",
+                        "etiTotVlrIsentas", "etiTotVlrOutras"})
+    Rep()->LabelByName(n)->SetVisible(false);
+  for (const char* n : {"pTotalizacaoRec", "pTotalizacaoBas", "pTotalizacaoPis", "pTotalizacaoCof"})
+    Rep()->LabelByName(n)->SetVisible(true);
+  for (const char* n : {"pTotQuantidade", "pTotVlrContabil", "pTotBaseCalculo", "pTotVlrIcms", "pTotVlrIss",
+                        "pTotVlrIpi", "pTotVlrSubTribut", "pTotVlrIsentas", "pTotVlrOutras"})
+    Rep()->LabelByName(n)->SetVisible(false);
+  RepPrintSection(19);
+  RepPrintSection(17);
+  RepPrintSection(19);
+  if (!cdsTotalAliq) return;
+  TnClientDataSet& a = *cdsTotalAliq;
+  a.SetIndexFieldNames("CODIGOESTABSCP;ORIGEM;IMPOSTO;ALIQUOTA");
+  a.SetRange({Variant(0), Variant(FTotOrigemAux)}, {Variant(0), Variant(FTotOrigemAux)});
+  a.First();
+  double receita = 0, base = 0;
+  while (!a.Eof()) {
+    receita += a.FieldByName("RECEITA")->AsFloat();
+    base += a.FieldByName("BASECALCULO")->AsFloat();
+    const int imposto = a.FieldByName("IMPOSTO")->AsInteger();
+    const double aliquota = a.FieldByName("ALIQUOTA")->AsFloat();
+    a.Next();
+    if (!a.Eof() && a.FieldByName("IMPOSTO")->AsInteger() == imposto && a.FieldByName("ALIQUOTA")->AsFloat() == aliquota)
+      continue;
+    RepParam("pTotalizacaoDscIt", "Alíquota de " + FormatFloat("0.00", aliquota) + " % de " +
+                                      (imposto == 15 ? "Pis" : "Cofins"));
+    RepParam("pTotalizacaoRec", Valor(receita));
+    RepParam("pTotalizacaoBas", Valor(base));
+    RepParam("pTotalizacaoPis", String());
+    RepParam("pTotalizacaoCof", Valor(Nutil::RoundValor(Nutil::Dividir(base * aliquota, 100), 2)));
+    RepPrintSection(18);
+    receita = base = 0;
+  }
+  a.CancelRange();
 }
 
 FISREP_REPORT_CLASS(TTaxTotalByProduct)

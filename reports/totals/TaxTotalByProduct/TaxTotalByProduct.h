@@ -3,6 +3,7 @@
 // per product, model 2, or per NCM, model 3). The figures come from "TnFisDPListarLctoFisProdutoTotal".
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "host/report/BaseDll.h"
@@ -52,6 +53,53 @@ class TTaxTotalByProduct : public TnrwBaseDll {
   void ImprimirTotal(TnClientDataSet* ds, TRecTotal total, const String& caption, int nivel, bool linhaDepois,
                      bool comQuantidade);
   void Somar(TRecTotal& t, TnClientDataSet* ds, bool detalhe) const;
+  bool SomenteAgrupamentoCST() const;
+  bool Agrupa(int codigo) const;
+
+  // The grouped listing: product lines summed from the entry lines under up to seven grouping levels.
+  struct TRecChave {
+    String Chave, Dados;
+    int Tipo = 0, Indice = -1, Indice2 = -1, Grau = 0;
+    bool Imprimir = true;
+  };
+  struct TRecImposto {
+    String Cst;
+    double Aliq = 0, Valor = 0;
+  };
+  struct TRecProduto {
+    int Itens = 0;
+    String Produto, Descricao, Referencia, NCM, CFOP, TabSped;
+    double Quantidade = 0, Receita = 0, BaseCalc = 0, VlrIsentas = 0, VlrOutras = 0;
+    TRecImposto Pis, Cofins, Icms, Iss, Ipi, SubTrib;
+  };
+  void ListarAgrupamento();
+  void DescreverNivel(TRecChave& nivel);
+  String TextoDet(int ix) const;
+  String ChaveNivelAtual() const;
+  String ChaveNivelRegistro() const;
+  void AcumularLancamento(TRecProduto& linha);
+  void ImprimirProdutoAgrupamento(const TRecProduto& linha, bool total);
+  void DefinirNegrito(bool negrito);
+  String DescricaoCFOP();
+  // Totalizations: sums of the listed entry lines per kind and key, printed and emptied when a movement ends.
+  struct TRecTotalizacao {
+    int Empresa = 0, Estab = 0;
+    double Receita = 0, BaseCalculo = 0, Pis = 0, Cofins = 0, Quantidade = 0, ValorIcms = 0, IsentasIcms = 0,
+           OutrasIcms = 0, ValorIss = 0, IsentasIss = 0, OutrasIss = 0, ValorSubsTrib = 0, ValorIpi = 0,
+           IsentasIpi = 0, OutrasIpi = 0;
+  };
+  enum class Grupo { PisCofins, Pis, Cofins, Icms, Iss, Ipi, SubTrib };
+  bool Totaliza(int codigo) const;
+  void GerarTotalizacao();
+  void GerarTotalizacaoCds(int tipo, const String& chave, Grupo grupo);
+  void ImprimirTotalizacao();
+  void ListarTotalizacaoAliquota();
+  void ImprimirTotalTotalizacao(const TRecTotalizacao& r, Grupo grupo);
+  std::map<std::pair<int, String>, TRecTotalizacao> cdsTotalizacao;
+  bool FGerarTotalizacao = false;
+  TnClientDataSet* cdsTotalAliq = nullptr;
+  TRecChave FNiveis[7];
+  int FNiveisUsados = 0;
   bool MudouFilial() const;
   bool FimMovimento() const;
   bool MudouMovimento() const;
@@ -91,5 +139,8 @@ class TTaxTotalByProduct : public TnrwBaseDll {
       ixDET_SUBSERIENF = -1, ixDET_CODIGOCFOP = -1, ixDET_BASECALCULO = -1, ixDET_VALORTOTAL = -1,
       ixDET_ALIQICMS = -1, ixDET_CODIGOSITUACAOTRIBUT = -1, ixDET_VALOR = -1, ixDET_QUANTIDADE = -1,
       ixDET_ISENTAS = -1, ixDET_OUTRAS = -1, ixDET_RECEITAPISCOFINS = -1, ixDET_ALIQPIS = -1, ixDET_VALORPIS = -1,
-      ixDET_ALIQCOFINS = -1, ixDET_VALORCOFINS = -1;
+      ixDET_ALIQCOFINS = -1, ixDET_VALORCOFINS = -1, ixDET_CSTPIS = -1, ixDET_CSTCOFINS = -1,
+      ixDET_TABELASPED = -1, ixDET_CODLST = -1, ixDET_CODIGONCM = -1, ixDET_SIGLAESTADO = -1,
+      ixDET_REFERENCIAPRODUTO = -1, ixDET_DESCRPRODUTO = -1, ixDET_CSTISS = -1, ixDET_ALIQISS = -1,
+      ixDET_CSTSTICMS = -1, ixDET_CSTIPI = -1, ixDET_ALIQIPI = -1;
 };

@@ -155,6 +155,104 @@ TEST_P(TaxTotalByProduct, ParameterChecks) {
   }
 }
 
+// The grouped listing's lines: "H text" headings (section 20), "P product|value" lines and totals (22), "Q" group
+// lines (10).
+Lista Agrupado(const totalstest::TotalsRun& r) {
+  Lista out;
+  for (const RecordedEvent& s : r.Drawn()) {
+    if (s.Number == 20) out.push_back("H" + s.Value("lblAgrupar"));
+    if (s.Number == 22) out.push_back("P" + s.Value("pAgruparProduto") + "|" + s.Value("pAgruparImcsValor"));
+    if (s.Number == 10) out.push_back("Q " + s.Value("etiQuebra"));
+  }
+  return out;
+}
+
+TEST_P(TaxTotalByProduct, GroupedListingLevelsAndGroupTotals) {
+  Exec("update LCTOFISSAIPRODUTO set CSTICMS = '20' where CODIGOPRODUTO = 103");
+  const Values base = {{"pModelo", "2"}, {"pCodigoEstab", "1"}, {"pTipoMovimento", "2"}, {"pAgrupar", "5;6"}};
+  // Two CSTs under exits: each CST its CFOP heading again; a one-line group has no group total.
+  const Lista uma = Agrupado(*Run(base));
+  EXPECT_EQ(uma, (Lista{"Q - Saídas", "H   000 - Nacional - Tributada integralmente",
+                        "H      5.102 - Venda de mercadoria adquirida de terceiros", "P           7217.20.90  Arame galvanizado|360,00",
+                        "H   020 - Nacional - Com redução de base de cálculo",
+                        "H      5.102 - Venda de mercadoria adquirida de terceiros", "P         BOB-01  7209.16.00  Tinta epóxi|-54,00"}));
+  // One CST: two products in one group, then its total; product 101 shares 103's reference and keeps its own line.
+  Exec("update LCTOFISSAIPRODUTO set CSTICMS = '0'");
+  const int s3 = Documento("SAI", 1, 20, "2026-01-20", 902, {{5102, 1, 18, 100, 100, 18}});
+  Item("SAI", s3, 1, 1, "2026-01-20", 101, 5102, 1, 100, 100, 18);
+  const Lista duas = Agrupado(*Run(base));
+  EXPECT_EQ(duas, (Lista{"Q - Saídas", "H   000 - Nacional - Tributada integralmente",
+                         "H      5.102 - Venda de mercadoria adquirida de terceiros", "P           7217.20.90  Arame galvanizado|360,00",
+                         "P         BOB-01  7209.16.00  Bobina de aço|18,00",
+                         "P         BOB-01  7209.16.00  Tinta epóxi|-54,00", "P         *** Totalização|324,00"}));
+}
+
+// Totalization lines: "S title" for each summary heading (17), "  description|quantity|total|base|tax" per line
+// (18), "= total" for a movement's total.
+Lista Totalizacoes(const totalstest::TotalsRun& r) {
+  Lista out;
+  for (const RecordedEvent& s : r.Drawn()) {
+    if (s.Number == 17) out.push_back("S " + s.Value("pTotalizacao"));
+    if (s.Number == 18)
+      out.push_back("  " + s.Value("pTotalizacaoDscIt") + "|" + s.Value("pTotQuantidade") + "|" +
+                    s.Value("pTotVlrContabil") + "|" + s.Value("pTotBaseCalculo") + "|" + s.Value("pTotVlrIcms") +
+                    s.Value("pTotVlrIss") + s.Value("pTotalizacaoRec"));
+    if (s.Number == 11 && s.Value("etiDescricao").rfind("Total", 0) == 0)
+      out.push_back("= " + s.Value("etiDescricao").substr(0, 8));
+  }
+  return out;
+}
+
+TEST_P(TaxTotalByProduct, TotalizationsPerMovement) {
+  // Summaries by CFOP for PIS/COFINS (kind 2) and for ICMS (kind 8): each lists the CFOP under its own heading;
+  // the rate summary lists each rate; the exits' summaries hold exit lines only.
+  const Lista l = Totalizacoes(*Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pGerarTotalizacao", "2;6;7"}}));
+  EXPECT_EQ(l, (Lista{"= Total de",
+                      "S Totalização por Natureza da Operação (CFOP)",
+                      "  1.102 - Compra para comercialização||||0,00",
+                      "S Totalização por Natureza da Operação (CFOP)",
+                      "  1.102 - Compra para comercialização|15,00|1.000,00|1.000,00|180,00",
+                      "S Totalização por Alíquota de ICMS",
+                      "  Alíquota  de 18,00 % de ICMS|15,00|1.000,00|1.000,00|180,00",
+                      "= Total de",
+                      "S Totalização por Natureza da Operação (CFOP)",
+                      "  5.102 - Venda de mercadoria adquirida de terceiros||||0,00",
+                      "S Totalização por Natureza da Operação (CFOP)",
+                      "  5.102 - Venda de mercadoria adquirida de terceiros|17,00|1.700,00|1.700,00|306,00",
+                      "S Totalização por Alíquota de ICMS",
+                      "  Alíquota  de 18,00 % de ICMS|17,00|1.700,00|1.700,00|306,00"}));
+  // The synthetic listing adds nothing to them.
+  const Lista sintetico = Totalizacoes(*Run({{"pModelo", "2"}, {"pCodigoEstab", "1"}, {"pGerarTotalizacao", "6"}}));
+  EXPECT_EQ(sintetico, (Lista{"= Total de", "= Total de"}));
+}
+
+TEST_P(TaxTotalByProduct, ServiceCodeSummary) {
+  Exec("update LCTOFISSAIPRODUTO set CODLST = '1401', BASECALCULOISS = 2000, ALIQISS = 5, VALORISS = 100, "
+       "CSTISS = '1' where CODIGOPRODUTO = 102");
+  const Lista l = Totalizacoes(*Run({{"pListarICMS", "0"}, {"pListarISS", "1"}, {"pModelo", "1"}, {"pCodigoEstab", "1"},
+                                     {"pTipoMovimento", "2"}, {"pGerarTotalizacao", "9;17"}}));
+  EXPECT_NE(std::find(l.begin(), l.end(), "  14.01|20,00|2.000,00|2.000,00|100,00"), l.end());
+  EXPECT_NE(std::find(l.begin(), l.end(), "  01 - Tributada fora do município|20,00|2.000,00|2.000,00|100,00"), l.end());
+}
+
+TEST_P(TaxTotalByProduct, NoFigureOrCaptionCutShort) {
+  Exec("update LCTOFISSAIPRODUTO set CODLST = '1401', BASECALCULOISS = 2000, ALIQISS = 5, VALORISS = 100, "
+       "CSTISS = '1' where CODIGOPRODUTO = 102");
+  const Values casos[] = {
+      {{"pModelo", "1"}, {"pGerarTotalizacao", "5;6;7;18"}},
+      {{"pModelo", "1"}, {"pModeloImpressao", "2"}},
+      {{"pModelo", "2"}, {"pAgrupar", "5;6;7;18"}, {"pGerarTotalizacao", "5;6;7"}},
+      {{"pModelo", "3"}, {"pQuebraPorMovimento", "1"}},
+      {{"pModelo", "2"}, {"pListarICMS", "0"}, {"pListarISS", "1"}, {"pAgrupar", "9;17"}, {"pGerarTotalizacao", "8;9;17"}},
+      {{"pModelo", "1"}, {"pListarICMS", "0"}, {"pListarPISCOFINS", "1"}, {"pValor", "1"}, {"pGerarTotalizacao", "1;2;3;4"}},
+  };
+  for (const Values& c : casos) {
+    auto r = Run(c);
+    for (const CutLabel& cut : r->rec.Cuts())
+      ADD_FAILURE() << cut.Name << " cuts \"" << cut.Text << "\" to \"" << cut.Shown << "\"";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TaxTotalByProduct, ::testing::Values("sqlite", "pg"));
 
 TEST(TaxTotalByProductPainel, ModelAndMovementHooks) {
