@@ -63,16 +63,16 @@ void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
     const double sujeita = std::round(static_cast<double>(base) * 10000.0 / static_cast<double>(receita)) / 100.0;
     linha(mes, 2, 1, 13050, String("Receita bruta total"), nulo,
           {nulo, Money(receita), nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo});
-    linha(mes, 2, 2, 13051, String("Receita das atividades sujeitas à contribuição"), nulo,
+    linha(mes, 2, 2, 13052, String("Receita das atividades sujeitas à contribuição"), nulo,
           {nulo, nulo, Variant(sujeita), nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo});
-    linha(mes, 2, 3, 13052, String("Receita das demais atividades"), nulo,
+    linha(mes, 2, 3, 13051, String("Receita das demais atividades"), nulo,
           {nulo, nulo, Variant(100.0 - sujeita), nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo});
     const Cents suspenso = PercentOf(contribuicao, rng.Int(25, 35));
-    linha(mes, 3, 1, nulo, nulo, nulo,
+    linha(mes, 3, 1, 0, nulo, nulo,
           {nulo, nulo, nulo, String("Judicial"), processo, String("01"),
            String("04 - Liminar em mandado de segurança"), String("20010017"), Money(suspenso), nulo, nulo, nulo});
     const Cents utilizado = std::min(saldo, (contribuicao - suspenso) * rng.Int(40, 60) / 100);
-    linha(mes, 4, 1, nulo, String("Contribuição recolhida a maior em períodos anteriores"), nulo,
+    linha(mes, 4, 1, 0, String("Contribuição recolhida a maior em períodos anteriores"), nulo,
           {nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, Money(saldo), Money(utilizado),
            Money(saldo - utilizado)});
     saldo -= utilizado;

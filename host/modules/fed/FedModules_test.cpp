@@ -341,11 +341,11 @@ insert into TOTALCONTPATRONAL (CODIGOEMPRESA, DATATOTAL, TIPOREGISTRO, SEQ, CODI
    null, null, null, null, null),
   (1, '2026-03-01', 2, 2, 13051, 'Receita das atividades', null, null, null, null, null, 90, null, null, null, null,
    null, null, null, null, null),
-  (1, '2026-02-01', 3, 1, null, null, null, null, null, null, null, null, 'Judicial', '0001234-56.2025.4.03.6100',
+  (1, '2026-02-01', 3, 1, 0, null, null, null, null, null, null, null, 'Judicial', '0001234-56.2025.4.03.6100',
    '01', '04 - Liminar em mandado de segurança', '12345678', 77.5, null, null, null),
-  (1, '2026-02-01', 4, 1, null, 'Saldo de contribuição retida', null, null, null, null, null, null, null, null, null,
+  (1, '2026-02-01', 4, 1, 0, 'Saldo de contribuição retida', null, null, null, null, null, null, null, null, null,
    null, null, null, 100, 60, 40),
-  (1, '2026-04-01', 4, 1, null, 'Saldo de contribuição retida', null, null, null, null, null, null, null, null, null,
+  (1, '2026-04-01', 4, 1, 0, 'Saldo de contribuição retida', null, null, null, null, null, null, null, null, null,
    null, null, null, 40, 40, 0);
 )");
   auto m = Modulo("TnFisDPGerarContPatronal");
