@@ -236,10 +236,15 @@ TEST_P(DemoTest, LinesAddUpToTheirDocuments) {
         "select count(*) from " + t + " D where not exists (select 1 from " + t +
             "CFOP L where L.CODIGOEMPRESA = D.CODIGOEMPRESA and L." + key + " = D." + key +
             " and L.TIPOIMPOSTO in (1, 2, 3))",
-        // the items of a CFOP line and rate add up to it
+        // the items of a CFOP line and rate add up to it, gross or net of their discounts and charges
         "select count(*) from " + t + "CFOP L where L.TIPOIMPOSTO = 1 and exists (select 1 from " + t +
             "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +
             ") and abs(L.VALORCONTABIL - (select coalesce(sum(P.VALORTOTAL + P.VALORIPI + P.VALORSUBTRIBUT), 0) from " +
+            t + "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +
+            " and P.CODIGOCFOP = L.CODIGOCFOP and P.ALIQICMS = L.ALIQIMPOSTO)) > 0.005 and abs(L.VALORCONTABIL - "
+            "(select coalesce(sum(P.VALORTOTAL + P.VALORIPI + P.VALORSUBTRIBUT - coalesce(P.VALORDESCONTO, 0) + "
+            "coalesce(P.VALORDESPESA, 0) + coalesce(P.VLRFRETE, 0) + coalesce(P.VLRSEGURO, 0) - "
+            "coalesce(P.ABATNAOTRIB, 0)), 0) from " +
             t + "PRODUTO P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P." + key + " = L." + key +
             " and P.CODIGOCFOP = L.CODIGOCFOP and P.ALIQICMS = L.ALIQIMPOSTO)) > 0.005",
         // ICMS of taxed lines is the base times the rate, item by item

@@ -1,6 +1,6 @@
 // The other totals by product's demo rows: documents of the Florianópolis branch of company 1 (1/3, SC; not the
-// headquarters, whose January IPI book is checked against its item lines) in January 2026 whose
-// product lines carry the amounts besides their value: a purchase with a discount on one item, freight and
+// headquarters, whose January IPI book is checked against its item lines) in January 2027 (a month not yet assessed)
+// whose product lines carry the amounts besides their value: a purchase with a discount on one item, freight and
 // insurance on another and an item with none (listed only with the zero-line option), a sale with discounts,
 // accessory expenses and a non-taxed rebate, and an interstate sale with freight and insurance. Each document has
 // its ICMS line, which adds up its items, so that the books and totals by key read it as any other.
@@ -69,7 +69,7 @@ void TotalsOtherAmounts(TnDMConexao& conn, int /*scale*/) {
     std::unique_ptr<TnClientDataSet> k(conn.ExecuteQuery("select max(CHAVELCTOFIS" + lado + ") as K from LCTOFIS" +
                                                          lado + " where CODIGOEMPRESA = 1"));
     const int64_t chave = k->FieldByName("K")->AsLargeInt() + 1;
-    const TDateTime data = Day(2026, 1, d.Dia);
+    const TDateTime data = Day(2027, 1, d.Dia);
     Cents contabil = 0;
     for (const ItemOutros& i : d.Itens)
       contabil += i.Total - i.Desconto + i.Despesa + i.Frete + i.Seguro - i.NaoTributado;

@@ -1,8 +1,9 @@
 // The ICMS by destination state's demo rows: transport bills (CT-e, model 57) the Florianópolis branch of company 1
-// (1/3, SC) issued in January 2026 for freight it carried, each with the freight record of where the goods went: to
-// SP, to RJ, one bill whose load went to two states (RJ and MG), one to PR under the industrial CFOP and one within
-// SC, plus a cancelled bill the report leaves out. The transport CFOPs are added to the establishment's CFOP table
-// when missing. Not the headquarters: its January IPI book is checked against its item lines, which bills lack.
+// (1/3, SC) issued in January 2027, a month not yet assessed, for freight it carried, each with the freight record
+// of where the goods went: to SP, to RJ, one bill whose load went to two states (RJ and MG), one to PR under the
+// industrial CFOP and one within SC, plus a cancelled bill the report leaves out. The transport CFOPs are added to
+// the establishment's CFOP table when missing. Not the headquarters: its January IPI book is checked against its
+// item lines, which bills lack.
 #include <memory>
 
 #include "db/Database.h"
@@ -58,7 +59,7 @@ void TotalsTransport(TnDMConexao& conn, int /*scale*/) {
                   "SIGLAESTADODEST", "NUMERONF", "ESPECIENF", "SERIENF", "VALORTOTALNF"});
   int numero = 7100, nota = 52000;
   for (const Conhecimento& b : bills) {
-    const TDateTime data = Day(2026, 1, b.Dia);
+    const TDateTime data = Day(2027, 1, b.Dia);
     ++chave;
     sai.Add({1, chave, 3, codigoPessoa, String("SC"), data, data, ++numero, String("CTE"), String("1"), String("57"),
              String("1"), Money(b.Valor), String(b.Cancelado ? "1" : "0")});

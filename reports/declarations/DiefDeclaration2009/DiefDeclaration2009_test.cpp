@@ -70,6 +70,10 @@ TEST_P(DiefDeclaration2009, EstablishmentWithoutAssessmentGetsAMessageAndNothing
   EXPECT_EQ(r->rep.Messages()[0].Text,
             "Empresa: 0002 PRESTADORA SUL LTDA - Filial STM  -  Não possui apuração no período informado!");
   EXPECT_TRUE(r->Linhas(10, {"pQuadro"}).empty());
+  // No PA establishment selected: nothing printed, no message.
+  auto vazio = Imprimir({{"pCodigoEmpresa", "9"}});
+  EXPECT_TRUE(vazio->rep.Messages().empty());
+  EXPECT_TRUE(vazio->Trilha().empty());
   // A period closed without the declaration's figures counts as not assessed either.
   auto fechado = Imprimir({{"pCodigoEmpresa", "1,2"}});
   EXPECT_EQ(fechado->rep.Messages().size(), 1u);

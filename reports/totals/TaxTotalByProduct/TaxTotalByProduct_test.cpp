@@ -235,6 +235,24 @@ TEST_P(TaxTotalByProduct, ServiceCodeSummary) {
   EXPECT_NE(std::find(l.begin(), l.end(), "  01 - Tributada fora do município|20,00|2.000,00|2.000,00|100,00"), l.end());
 }
 
+TEST_P(TaxTotalByProduct, NoFigureOrCaptionCutShort) {
+  Exec("update LCTOFISSAIPRODUTO set CODLST = '1401', BASECALCULOISS = 2000, ALIQISS = 5, VALORISS = 100, "
+       "CSTISS = '1' where CODIGOPRODUTO = 102");
+  const Values casos[] = {
+      {{"pModelo", "1"}, {"pGerarTotalizacao", "5;6;7;18"}},
+      {{"pModelo", "1"}, {"pModeloImpressao", "2"}},
+      {{"pModelo", "2"}, {"pAgrupar", "5;6;7;18"}, {"pGerarTotalizacao", "5;6;7"}},
+      {{"pModelo", "3"}, {"pQuebraPorMovimento", "1"}},
+      {{"pModelo", "2"}, {"pListarICMS", "0"}, {"pListarISS", "1"}, {"pAgrupar", "9;17"}, {"pGerarTotalizacao", "8;9;17"}},
+      {{"pModelo", "1"}, {"pListarICMS", "0"}, {"pListarPISCOFINS", "1"}, {"pValor", "1"}, {"pGerarTotalizacao", "1;2;3;4"}},
+  };
+  for (const Values& c : casos) {
+    auto r = Run(c);
+    for (const CutLabel& cut : r->rec.Cuts())
+      ADD_FAILURE() << cut.Name << " cuts \"" << cut.Text << "\" to \"" << cut.Shown << "\"";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TaxTotalByProduct, ::testing::Values("sqlite", "pg"));
 
 TEST(TaxTotalByProductPainel, ModelAndMovementHooks) {
