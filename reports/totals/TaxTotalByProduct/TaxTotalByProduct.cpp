@@ -5,6 +5,8 @@
 // zero products still print, zero entry lines are still skipped.
 #include "reports/totals/TaxTotalByProduct/TaxTotalByProduct.h"
 
+#include <algorithm>
+
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutil.h"
@@ -21,8 +23,15 @@ namespace {
 
 constexpr const char* kModulo = "TnFisDPListarLctoFisProdutoTotal";
 constexpr int kQuebra = 10, kTotal = 11, kLancamento = 12, kTotalPaisagem = 15;
+// The CST layout: the entry line in two sections (document and CST columns, then amounts) and its own title.
+constexpr int kLancamentoValores = 13, kLancamentoDocumento = 14, kTituloCst = 16;
 
 String Valor(double v) { return FormatFloat("#,##0.00", v); }
+
+String RemoverPontos(String s) {
+  s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
+  return s;
+}
 
 int Indice(TnClientDataSet* ds, const String& nome) {
   TField* f = ds->FindField(nome);
@@ -170,6 +179,22 @@ void TTaxTotalByProduct::ConfigurarEtiquetas() {
   for (const auto& [w, t] : titulos)
     if (FImposto == w) RepParam("RTituloImposto", String("Totais por produto - ") + t);
   RepParam("RPeriodo", "Período de " + DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal));
+}
+
+// The columns of the CST layout's title and entry lines follow the tax listed, as those of the plain layout do.
+void TTaxTotalByProduct::ConfigurarEtiquetasCst() {
+  TnrwReport* r = Rep();
+  const bool icmsIssIpi = FListarICMS || FListarISS || FListarIPI;
+  for (const char* prefixo : {"ecs", "cst"}) {
+    const String p = prefixo;
+    for (const char* n : {"Quantidade", "ValorContabil", "ValorImposto"})
+      r->LabelByName(p + n)->SetVisible(!FListarPISCOFINS);
+    for (const char* n : {"Isentas", "Outras"}) r->LabelByName(p + n)->SetVisible(icmsIssIpi);
+    for (const char* n : {"Receita", "ValorPIS", "ValorCOFINS", "AliqPIS", "SPED"})
+      r->LabelByName(p + n)->SetVisible(FListarPISCOFINS);
+    for (const char* n : {"CSTICMS", "AliqICMS"}) r->LabelByName(p + n)->SetVisible(FICMSProdPaissagem);
+  }
+  r->LabelByName("cstAliqCOFINS")->SetVisible(FListarPISCOFINS);
 }
 
 void TTaxTotalByProduct::ConfigurarDP() {
@@ -330,9 +355,13 @@ void TTaxTotalByProduct::CriarCursorFilial() {
 void TTaxTotalByProduct::ImprimirInterno() {
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
+  FImprimeNovo = false;
   CarregarParametros();
   CarregarAgrupamento();
   ConfigurarEtiquetas();
+  FParam = Rep()->GetParams()->ParamUnCheck("pCst");
+  FImprimeNovo = FParam && FModelo == 1;
+  if (FImprimeNovo) ConfigurarEtiquetasCst();
   struct Limpeza {
     TTaxTotalByProduct& r;
     ~Limpeza() {
@@ -341,7 +370,9 @@ void TTaxTotalByProduct::ImprimirInterno() {
     }
   } limpeza{*this};
   FCabecalho = std::make_unique<TnCabecalhoRelatorio>(Rep(), false, false, false, false, false, VarArrayOf({8, 8}),
-                                                      FAgruparRegistros && !SomenteAgrupamentoCST() ? 21 : 9,
+                                                      FImprimeNovo                                      ? kTituloCst
+                                                      : FAgruparRegistros && !SomenteAgrupamentoCST() ? 21
+                                                                                                      : 9,
                                                       1, 1, Trim(RepParam("pCodigoEstab")), "", false);
   Rep()->OnAfterSection.Bind(this, &TTaxTotalByProduct::DoAfterSection);
   const TField* empresa = main->FieldByName("CODIGOEMPRESA");
@@ -518,8 +549,25 @@ void TTaxTotalByProduct::ImprimirCabecalhoProduto() {
     const String espec = Trim(cdsTotal->Fields(ixTOT_DACONCODIGOESPEC)->AsString());
     if (!espec.empty()) texto += " (" + espec + ")";
   }
-  RepParam("RQuebra", texto);
-  if (!FPaisagem) RepPrintSection(kQuebra);
+  if (!FImprimeNovo) {
+    RepParam("RQuebra", texto);
+    if (!FPaisagem) RepPrintSection(kQuebra);
+  } else {
+    RepParam("RReferencia", cdsTotal->Fields(ixTOT_REFERENPRODUTO)->AsString().substr(0, 15));
+    RepParam("RCodigoProduto", cdsTotal->Fields(ixTOT_CODIGOPRODUTO)->AsString());
+    RepParam("RNCM", RemoverPontos(cdsTotal->Fields(ixTOT_CODIGONCM)->AsString()));
+    RepParam("RDescricaoProduto", cdsTotal->Fields(ixTOT_DESCRPRODUTO)->AsString());
+    if (!FPaisagem) {
+      // Section 10 also carries the movement and blank lines: the product columns show on this line only.
+      TnrwReport* r = Rep();
+      const char* colunas[] = {"lblReferencia", "lblCodigoProduto", "lblNCM", "lblDescricaoProduto"};
+      r->LabelByName("etiQuebra")->SetVisible(false);
+      for (const char* n : colunas) r->LabelByName(n)->SetVisible(true);
+      RepPrintSection(kQuebra);
+      for (const char* n : colunas) r->LabelByName(n)->SetVisible(false);
+      r->LabelByName("etiQuebra")->SetVisible(true);
+    }
+  }
   FOldCodProduto = codigo;
 }
 
@@ -539,6 +587,7 @@ void TTaxTotalByProduct::ImprimirLancamentos() {
     RepParam("RNrLcto", d.Fields(ixDET_CHAVELCTOFIS)->AsString());
     RepParam("RDataLcto", DateToStr(d.Fields(ixDET_DATALCTOFIS)->AsDateTime()));
     RepParam("REspecie", d.Fields(ixDET_ESPECIENF)->AsString());
+    if (FImprimeNovo) ImprimirLancamentoCst();
     const TField* subserie = d.Fields(ixDET_SUBSERIENF);
     RepParam("RSerie", subserie->IsNull() ? d.Fields(ixDET_SERIENF)->AsString()
                                           : d.Fields(ixDET_SERIENF)->AsString() + "/" + subserie->AsString());
@@ -569,9 +618,26 @@ void TTaxTotalByProduct::ImprimirLancamentos() {
     } else {
       RepParam("RTotal", Valor(Det(ixDET_VALORTOTAL)));
     }
-    RepPrintSection(kLancamento);
+    if (FImprimeNovo && !FPaisagem) {
+      RepPrintSection(kLancamentoDocumento);
+      RepPrintSection(kLancamentoValores);
+    } else {
+      RepPrintSection(kLancamento);
+    }
     Somar(FTotalPeriodo, cdsDetalhe, true);
   }
+}
+
+// An entry line without a PIS or COFINS situation leaves its column blank rather than print a "00" no table has.
+void TTaxTotalByProduct::ImprimirLancamentoCst() {
+  auto cst = [&](int ix) {
+    const String v = Trim(TextoDet(ix));
+    return v.empty() ? String() : FormatFloat("00", StrToFloatDef(v, 0));
+  };
+  RepParam("RSPED", TextoDet(ixDET_TABELASPED));
+  RepParam("RCFOP", Nfissfuncoes_u::FormatarCFOP(cdsDetalhe->Fields(ixDET_CODIGOCFOP)->AsInteger()));
+  RepParam("RCSTPIS", cst(ixDET_CSTPIS));
+  RepParam("RCSTCofins", cst(ixDET_CSTCOFINS));
 }
 
 void TTaxTotalByProduct::Somar(TRecTotal& t, TnClientDataSet* ds, bool detalhe) const {

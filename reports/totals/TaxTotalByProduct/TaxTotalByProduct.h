@@ -34,6 +34,7 @@ class TTaxTotalByProduct : public TnrwBaseDll {
   void CarregarParametros();
   void CarregarAgrupamento();
   void ConfigurarEtiquetas();
+  void ConfigurarEtiquetasCst();
   void ConfigurarDP();
   void CarregarIndices();
   void CriarCursorFilial();
@@ -50,6 +51,7 @@ class TTaxTotalByProduct : public TnrwBaseDll {
   void ImprimirQuebraFilialProduto();
   void ImprimirCabecalhoProduto();
   void ImprimirLancamentos();
+  void ImprimirLancamentoCst();
   void ImprimirTotal(TnClientDataSet* ds, TRecTotal total, const String& caption, int nivel, bool linhaDepois,
                      bool comQuantidade);
   void Somar(TRecTotal& t, TnClientDataSet* ds, bool detalhe) const;
@@ -121,6 +123,9 @@ class TTaxTotalByProduct : public TnrwBaseDll {
        FListarISS = false, FListarIPI = false, FListarSubTribut = false, FListarPISCOFINS = false, FValor = false,
        FDetalharProdutos = false, FUsarReferenciaProduto = false, FPaisagem = false, FICMSProdPaissagem = false,
        FAgruparRegistros = false;
+  // The CST layout (its "pCst" parameter) prints the analytic listing with product and CST columns.
+  TnpqParamItem* FParam = nullptr;
+  bool FImprimeNovo = false;
   int FCodigoEmpresa = 0, FModelo = 0, FOrdenar = 0, FOldCodEstab = -1, FDetalharLancamento = 0;
   double FOldCodProduto = -1;
   TDateTime FDataInicial = 0, FDataFinal = 0;
