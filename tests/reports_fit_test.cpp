@@ -229,6 +229,9 @@ const RunLine kRuns[] = {
     {"TaxTotalByProduct", "pModelo=2 pCodigoEmpresa=1 pQuebraPorMovimento=1"},
     {"TaxTotalByProduct", "pModelo=3 pListarICMS=0 pListarIPI=1 pCodigoEmpresa=1"},
     {"TaxTotalByProduct", "pModelo=1 pModeloImpressao=2 pListarICMS=0 pListarPISCOFINS=1 pValor=1 pCodigoEmpresa=1"},
+    {"TaxTotalByProduct",
+     "layout=TaxTotalByProductCst pModelo=1 pListarICMS=0 pListarPISCOFINS=1 pValor=1 pCodigoEmpresa=1"},
+    {"TaxTotalByProduct", "layout=TaxTotalByProductCst pModelo=1 pCodigoEmpresa=1"},
     {"OtherTotalsByProduct",
      "pModelo=1 pGerarTotalizacao=1;2 pCodigoEmpresa=1 pDataInicial=01/01/2027 pDataFinal=31/01/2027"},
     {"OtherTotalsByProduct",
@@ -314,6 +317,10 @@ std::vector<String> Choices(const ReportLayout& layout, const char* name) {
 std::vector<Print> Prints(const PluginInfo& info, const String& line) {
   std::vector<std::pair<ReportLayout, String>> models;  // layout, "ReportFor"
   ReportLayout text = ReportLayout::Load(info.LayoutPath);
+  // "layout=<file name>" prints with a layout beside the report's own, as "--layout" does.
+  for (const auto& [name, value] : Parse(line))
+    if (name == "layout")
+      text = ReportLayout::Load((std::filesystem::path(info.LayoutPath).parent_path() / (value + ".json")).string());
   // A report with a layout per value of a list parameter prints, as the runner loads it, with the value's layout.
   for (const auto& [name, value] : Parse(line)) {
     const String form = info.LayoutPath.substr(0, info.LayoutPath.size() - 5) + "-" + value + ".json";
@@ -335,7 +342,8 @@ std::vector<Print> Prints(const PluginInfo& info, const String& line) {
         if (layout.FindParam(v.first)) p.Values.push_back(v);
       if (!model.empty()) p.Values.emplace_back("ReportFor", model);
       if (!orientation.empty()) p.Values.emplace_back("pOrientacao", orientation);
-      for (const auto& v : Parse(line)) p.Values.push_back(v);
+      for (const auto& v : Parse(line))
+        if (v.first != "layout") p.Values.push_back(v);
       out.push_back(std::move(p));
     }
   }

@@ -46,12 +46,12 @@ class TaxTotalByProduct : public totalstest::TotalsTest {
              "values (1, :k, :q, :s, :d, :p, :c, :qt, 0, :t, 0, 0, 0, 0, 0, 18, :b, :i, 0, 0, 0, 0, 0, 0, 0, '0')",
          {chave, seq, estab, data, produto, cfop, qtd, total, base, icms});
   }
-  std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhasPagina = 0) {
+  std::unique_ptr<totalstest::TotalsRun> Run(Values values, int linhasPagina = 0, const String& layout = "") {
     values.insert(values.begin(), {{"pCodigoEmpresa", "1"},
                                    {"pDataInicial", "01/01/2026"},
                                    {"pDataFinal", "31/01/2026"},
                                    {"pListarICMS", "1"}});
-    return Imprimir("TaxTotalByProduct", values, linhasPagina);
+    return Imprimir("TaxTotalByProduct", values, linhasPagina, layout);
   }
   // Each drawn line: "Q text" group lines, "L key|series|quantity|total|base|icms" entry lines, "T caption|..."
   // total lines, "--" page ends.
@@ -251,6 +251,65 @@ TEST_P(TaxTotalByProduct, NoFigureOrCaptionCutShort) {
     for (const CutLabel& cut : r->rec.Cuts())
       ADD_FAILURE() << cut.Name << " cuts \"" << cut.Text << "\" to \"" << cut.Shown << "\"";
   }
+  const Values cst[] = {
+      {{"pModelo", "1"}, {"pGerarTotalizacao", "5;6;7"}},
+      {{"pModelo", "1"}, {"pListarICMS", "0"}, {"pListarPISCOFINS", "1"}, {"pValor", "1"}},
+  };
+  for (const Values& c : cst) {
+    auto r = Run(c, 0, "TaxTotalByProductCst.json");
+    for (const CutLabel& cut : r->rec.Cuts())
+      ADD_FAILURE() << "CST layout: " << cut.Name << " cuts \"" << cut.Text << "\" to \"" << cut.Shown << "\"";
+  }
+}
+
+// The CST layout: title 16, the product line in columns, each entry line in two sections (document with its
+// credit type and PIS/COFINS situations, then amounts); other models and the landscape lines keep the plain form.
+TEST_P(TaxTotalByProduct, CstLayoutAnalyticLines) {
+  Exec("insert into LCTOFISENTPISCOFINS (CODIGOEMPRESA, CHAVELCTOFISENT, SEQ, CODIGOPRODUTO, CODIGOCFOP, CODIGOESTAB, "
+       "DATALCTOFIS, CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS, RECEITAPISCOFINS, BASECALCULOPISCOFINS, QUANTIDADE, "
+       "ALIQPIS, VALORPIS, ALIQCOFINS, VALORCOFINS, TIPOCREDITO) select CODIGOEMPRESA, CHAVELCTOFISENT, 1, 101, 1102, "
+       "1, DATALCTOFIS, '50', '50', 1000, 1000, 10, 1.65, 16.5, 7.6, 76, '4.3.07.101' from LCTOFISENT "
+       "where CODIGOESTAB = 1");
+  const String cst = "TaxTotalByProductCst.json";
+  auto linhas = [](const totalstest::TotalsRun& r) {
+    Lista out;
+    for (const RecordedEvent& s : r.Drawn()) {
+      if (s.Number == 16 || s.Number == 9 || s.Number == 12)
+        out.push_back("S" + IntToStr(s.Number));
+      else if (s.Number == 10)
+        out.push_back("Q " + s.Value("etiQuebra") + "|" + s.Value("lblReferencia") + "|" + s.Value("lblCodigoProduto") +
+                      "|" + s.Value("lblNCM") + "|" + s.Value("lblDescricaoProduto"));
+      else if (s.Number == 14)
+        out.push_back("D " + Trim(s.Value("cstNrLcto")) + "|" + s.Value("cstCFOP") + "|" + s.Value("cstSPED") + "|" +
+                      s.Value("cstCSTPIS") + "|" + s.Value("cstCSTCofins"));
+      else if (s.Number == 13)
+        out.push_back("V " + Trim(s.Value("cstBaseCalculo")) + "|" + Trim(s.Value("cstReceita")) + "|" +
+                      Trim(s.Value("cstValorPIS")) + "|" + Trim(s.Value("cstValorCOFINS")));
+    }
+    return out;
+  };
+  const Lista pis = linhas(*Run({{"pModelo", "1"}, {"pListarICMS", "0"}, {"pListarPISCOFINS", "1"}, {"pValor", "1"},
+                                 {"pCodigoEstab", "1"}, {"pTipoMovimento", "1"}},
+                                0, cst));
+  const Lista esperado = {"S16", "Q - Entradas||||", "Q ||||",
+                          // A product line shows its columns and no group text; NCM without dots.
+                          "Q |BOB-01|101|72091600|Bobina de aço", "D 1|1.102|4.3.07.101|50|50",
+                          "V 1.000,00|1.000,00|16,50|76,00", "Q ||||",
+                          // A line without PIS/COFINS leaves its situations blank.
+                          "Q ||102|72172090|Arame galvanizado", "D 1|1.102|||", "V 0,00|0,00|0,00|0,00", "Q ||||"};
+  EXPECT_EQ(pis, esperado);
+  // ICMS in the CST layout: the document line has no SPED or PIS/COFINS situation.
+  const Lista icms = linhas(*Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pTipoMovimento", "1"}}, 0, cst));
+  EXPECT_NE(std::find(icms.begin(), icms.end(), "D 1|1.102|||"), icms.end());
+  // The synthetic model keeps title 9; the landscape analytic lines print in section 12 under title 16.
+  const Lista sint = linhas(*Run({{"pModelo", "2"}, {"pCodigoEstab", "1"}}, 0, cst));
+  EXPECT_EQ(sint.front(), "S9");
+  const Lista pai = linhas(*Run({{"pModelo", "1"}, {"pModeloImpressao", "2"}, {"pCodigoEstab", "1"}}, 0, cst));
+  EXPECT_EQ(pai.front(), "S16");
+  EXPECT_NE(std::find(pai.begin(), pai.end(), "S12"), pai.end());
+  EXPECT_EQ(std::count_if(pai.begin(), pai.end(), [](const String& l) { return l[0] == 'D' || l[0] == 'V'; }), 0);
+  // The plain layout has no "pCst": its model 1 keeps the single entry line.
+  EXPECT_EQ(linhas(*Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}})).front(), "S9");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TaxTotalByProduct, ::testing::Values("sqlite", "pg"));

@@ -92,9 +92,11 @@ class TotalsTest : public listingtest::ListingTest {
         {codigo, nome});
   }
 
-  std::unique_ptr<TotalsRun> Imprimir(const String& report, const Values& values, int linhasPagina = 0) {
+  // layoutFile: another layout of the plug-ins folder (a report's second form).
+  std::unique_ptr<TotalsRun> Imprimir(const String& report, const Values& values, int linhasPagina = 0,
+                                      const String& layoutFile = "") {
     auto r = std::make_unique<TotalsRun>(report);
-    booktest::Imprimir(*r, values, "", linhasPagina);
+    booktest::Imprimir(*r, values, layoutFile, linhasPagina);
     return r;
   }
 
