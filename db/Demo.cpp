@@ -783,7 +783,8 @@ void DemoWriter::WriteCompanies() {
     const double capital = c.Code == 1 ? 1500000.0 : c.Code == 2 ? 800000.0 : 60000.0;
     emp.Add({c.Code, c.Name, c.Nick, 2, Cnpj(c.CnpjBase, 1), "206-2", capital, start, kActive, Day(kDemoYear, 12, 31)});
     gem.Add({c.Code, c.SheetWord, 500, 1});
-    fis.Add({c.Code, 2, 0, c.Regime});
+    // The headquarters' company counts quantities in three decimals (kilos of sheet and wire).
+    fis.Add({c.Code, c.Code == 1 ? 3 : 2, 0, c.Regime});
   }
   soc.Add({1, 1, "Fernando Alvorada Mendes", Cpf("123456789"), "Sócio administrador", 60.0});
   soc.Add({1, 2, "Luciana Mendes Costa", Cpf("987654321"), "Sócia", 40.0});
