@@ -241,7 +241,9 @@ const RunLine kRuns[] = {
     {"IcmsTotalByDestinationState",
      "pModelo=2 pCodigoEmpresa=1 pDataInicial=01/01/2027 pDataFinal=31/01/2027"},
     {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=1 pTotalizador=1;2"},
-    {"SocialSecurityTotalByProduct", "pCodigoEmpresa=1 pModelo=2 pAgrupar=1;2 pTotalizador=1;2 pTipoReceita=2"},
+    {"SocialSecurityTotalByProduct",
+     "pCodigoEmpresa=1 pModelo=2 pAgrupar=1;2 pTotalizador=1;2 pTipoReceita=2 pDataInicial=01/01/2026 "
+     "pDataFinal=31/01/2026"},
     {"RuralProduceAcquisition", "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pModelo=1 pQuebra=1"},
     {"RuralProduceAcquisition",
      "pDataInicial=01/01/2026 pDataFinal=31/03/2026 pModelo=1 pCodigoEstab=1 pDetalharValoresIndicativo=1"},

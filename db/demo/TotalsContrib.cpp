@@ -132,9 +132,9 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
   // No ICMS on them: the office's assessed months keep agreeing with their documents.
   const Doc docs[] = {
       {1, 14, 5933, 2, 12000, 12000, 600, "SP", {}},
-      {1, 16, 5102, 1, 4000, 0, 0, "SP", {{301, 4000, 100, 0}}},
+      {1, 16, 5102, 1, 4000, 0, 0, "SP", {{301, 4000, 0, 0}}},
       {1, 21, 7101, 1, 8000, 0, 0, "EX", {{201, 5000, 0, 0}, {202, 3000, 0, 0}}},
-      {2, 10, 5101, 1, 6300, 0, 0, "SP", {{201, 6300, 200, 0}}},
+      {2, 10, 5101, 1, 6300, 0, 0, "SP", {{201, 6300, 0, 0}}},
   };
   int numero = 93000;
   Inserter linha(
@@ -160,6 +160,11 @@ void TotalsContrib(TnDMConexao& conn, int scale) {
     // Base, exempt and other add up to the line: the IPI of a sale of production is in the other amount.
     linha.Add({1, chave, d.Cfop, d.Tipo, aliq, 1, data, d.Valor, d.Base, d.Imposto, d.Base > 0 ? 0 : d.Valor,
                d.Base > 0 ? d.Valor - d.Base : 0, 0});
+    // The head office books IPI by product: goods notes carry their IPI line (no IPI here), exempt for resale and
+    // export, other for the sale of production, as the office's other notes do.
+    if (!d.Itens.empty())
+      linha.Add({1, chave, d.Cfop, 10, 0.0, 1, data, d.Valor, 0.0, 0.0, d.Cfop == 5101 ? 0.0 : d.Valor,
+                 d.Cfop == 5101 ? d.Valor : 0.0, 0});
     int seq = 0;
     for (const Item& i : d.Itens)
       itens.Add({1,
