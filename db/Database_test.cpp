@@ -349,6 +349,16 @@ TEST_P(DemoTest, DemoHasTheCasesTheBooksPrint) {
       {"stock counts before the year", "select count(*) from ESTOQUEPRODUTO where DATASALDO = '2025-12-31'"},
       {"the stock book set up", "select count(*) from CONTROLELIVRO where TIPOLIVRO = 4"},
       {"products with their stock kind", "select count(*) from PRODUTO where TIPOESTOQUE is not null"},
+      {"products with a reference",
+       "select count(*) from PRODUTO where CODIGOEMPRESA = 1 and REFERENPRODUTO is not null"},
+      {"an NCM shared by products",
+       "select count(*) from (select CODIGONCM from PRODUTO where CODIGOEMPRESA = 1 and CODIGONCM is not null "
+       "group by CODIGONCM having count(*) > 1) N"},
+      {"a product line of no amount", "select count(*) from LCTOFISSAIPRODUTO where VALORTOTAL = 0 and QUANTIDADE > 0"},
+      {"a return as a negative product line", "select count(*) from LCTOFISSAIPRODUTO where VALORTOTAL < 0"},
+      {"ISS service product lines",
+       "select count(*) from LCTOFISSAIPRODUTO where VALORISS > 0 and CODLST is not null and CSTISS is not null"},
+      {"quantities in three decimals", "select count(*) from CFGEMPRESAFIS where QTDECASADECIMAL = 3"},
   };
   for (const Case& c : cases) EXPECT_GT(Scalar(*conn, c.Sql), 0) << c.What;
 }
