@@ -280,6 +280,32 @@ TEST_P(EngineTest, RefreshReusesTheCursorAndItsFields) {
   EXPECT_THROW(Nutildb::RefreshSQL(&plain, Null), EDatabaseError);
 }
 
+// Results are streamed: an integer column whose 64-bit value comes late still ends up wide, and a failure
+// midway (abs() of the smallest integer, at row :n) is an error that leaves no rows of that run behind and
+// the connection ready for the next statement.
+TEST_P(EngineTest, StreamedResultsWidenLateAndFailMidway) {
+  const String rows = "with recursive T(G) as (select 1 union all select G + 1 from T where G < 5000) ";
+  auto big = Run(rows + "select G, cast(G as bigint) * case when G = 4000 then 10000000000 else 1 end as BIG, "
+                        "count(*) over () as QTD from T order by G");
+  ASSERT_EQ(big->RecordCount(), 5000);
+  EXPECT_EQ(big->FieldByName("BIG")->DataType(), ftLargeint);
+  EXPECT_EQ(big->FieldByName("QTD")->DataType(), ftInteger);
+  big->Locate("G", {4000});
+  EXPECT_EQ(big->FieldByName("BIG")->AsLargeInt(), 40000000000000);
+
+  auto ds = Run(rows + "select G, case when G = :n then abs(G * 0 - 9223372036854775807 - 1) else G end as V "
+                       "from T",
+                VarArrayOf({0}));
+  ASSERT_EQ(ds->RecordCount(), 5000);
+  EXPECT_THROW(Nutildb::RefreshSQL(ds.get(), VarArrayOf({4000})), EDatabaseError);
+  EXPECT_EQ(ds->RecordCount(), 0);
+  EXPECT_THROW(Run(rows + "select G, abs(G * 0 - 9223372036854775807 - 1) as V from T where G > 4990"),
+               EDatabaseError);
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
+  Nutildb::RefreshSQL(ds.get(), VarArrayOf({0}));
+  EXPECT_EQ(ds->RecordCount(), 5000);
+}
+
 TEST_P(EngineTest, ErrorsCarryEngineMessageAndSql) {
   try {
     Run("select NAOEXISTE from ESTAB");

@@ -47,6 +47,8 @@ class CursorSink : public SqlCursorSink {
     FDs->LoadColumnSize(column, size);
   }
 
+  bool Started() const { return FStarted; }
+
   void Finish() {
     if (!FStarted) Columns({});
     FDs->LoadEnd();
@@ -69,7 +71,16 @@ TnDMConexao* ConnOrShared(TnDMConexao* conn) {
 
 void Load(TnClientDataSet* ds, SqlQueryState& q, const Variant& values, bool keepFields) {
   CursorSink sink(ds, keepFields);
-  q.Stmt->Query(SqlValuesOf(values), sink);
+  try {
+    q.Stmt->Query(SqlValuesOf(values), sink);
+  } catch (...) {
+    // The rows read before a failure midway are no result: none are left in the cursor.
+    if (sink.Started()) {
+      ds->LoadBegin(true);
+      ds->LoadEnd();
+    }
+    throw;
+  }
   sink.Finish();
   // The top-level ORDER BY columns are the cursor's natural order for FindKey and ranges without an index.
   std::vector<String> order;

@@ -67,6 +67,9 @@ class PgStatement : public SqlStatement {
 
  private:
   std::unique_ptr<PgResult> Run(const std::vector<Variant>& values);
+  void Send(const std::vector<Variant>& values);
+  bool Stream(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
+              std::set<int>& widened);
   void PrepareWith(const std::vector<SqlBindValue>& values, bool typed);
 
   std::shared_ptr<PgDriver> FDriver;
@@ -211,7 +214,8 @@ void PgStatement::PrepareWith(const std::vector<SqlBindValue>& values, bool type
   FName = name;
 }
 
-std::unique_ptr<PgResult> PgStatement::Run(const std::vector<Variant>& values) {
+// Binds the values and sends the prepared statement without waiting for its result.
+void PgStatement::Send(const std::vector<Variant>& values) {
   CheckSqlParamCount(FText, values.size(), FTr.Params.size());
   std::vector<SqlBindValue> bound;
   bound.reserve(values.size());
@@ -225,10 +229,19 @@ std::unique_ptr<PgResult> PgStatement::Run(const std::vector<Variant>& values) {
     texts[i] = b.Kind == SqlBindKind::Integer ? std::to_string(b.Int) : b.Text;
     ptrs[i] = texts[i].c_str();
   }
-  auto r = std::make_unique<PgResult>(PQexecPrepared(FDriver->Conn(), FName.c_str(), static_cast<int>(ptrs.size()),
-                                                     ptrs.empty() ? nullptr : ptrs.data(), nullptr, nullptr, 0));
-  if (!r->Ok()) Fail(FDriver->Conn(), r.get(), FText);
-  return r;
+  if (!PQsendQueryPrepared(FDriver->Conn(), FName.c_str(), static_cast<int>(ptrs.size()),
+                           ptrs.empty() ? nullptr : ptrs.data(), nullptr, nullptr, 0))
+    Fail(FDriver->Conn(), nullptr, FText);
+}
+
+std::unique_ptr<PgResult> PgStatement::Run(const std::vector<Variant>& values) {
+  Send(values);
+  std::unique_ptr<PgResult> last;
+  // The last result holds the outcome; any before it (none for one statement) are dropped.
+  while (PGresult* r = PQgetResult(FDriver->Conn())) last = std::make_unique<PgResult>(r);
+  if (!last) Fail(FDriver->Conn(), nullptr, FText);
+  if (!last->Ok()) Fail(FDriver->Conn(), last.get(), FText);
+  return last;
 }
 
 // Text of a date, time or timestamp value in the form TryISOToDateTime reads.
@@ -308,13 +321,66 @@ void LoadValue(TnClientDataSet* ds, int c, const char* s, int len, int type, Oid
   }
 }
 
+// Reads a streamed result to its end, so that the connection takes the next command, and keeps the first
+// failure (the server gone, the statement cancelled) for the caller.
+class PendingRows {
+ public:
+  explicit PendingRows(PGconn* c) : FConn(c) {}
+  ~PendingRows() { Drain(); }
+  PendingRows(const PendingRows&) = delete;
+  PendingRows& operator=(const PendingRows&) = delete;
+  // The next piece of the result: one row, then the empty closing result; null at the end.
+  std::unique_ptr<PgResult> Next() {
+    PGresult* r = FDone ? nullptr : PQgetResult(FConn);
+    if (!r) FDone = true;
+    return r ? std::make_unique<PgResult>(r) : nullptr;
+  }
+  void Drain() {
+    while (auto r = Next()) {
+    }
+  }
+
+ private:
+  PGconn* FConn;
+  bool FDone = false;
+};
+
 void PgStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink) {
-  auto r = Run(values);
-  PGresult* res = r->get();
-  const int ncol = PQnfields(res), nrow = PQntuples(res);
+  // Read before the connection is busy with the rows.
   const SchemaCatalog& cat = FDriver->Catalog();
+  std::set<int> widened;  // bigint columns seen holding values past 32 bits
+  while (!Stream(values, sink, cat, widened)) {
+  }
+}
+
+// One run of the statement, its rows handed over as they arrive (single-row mode) so that no result is held
+// whole. False when a bigint column loaded as integer met a wider value: the caller runs it again with that
+// column wide, which is the type the column would have had from a look at every row first.
+bool PgStatement::Stream(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
+                         std::set<int>& widened) {
+  PGconn* conn = FDriver->Conn();
+  Send(values);
+  PendingRows rows(conn);
+  if (!PQsetSingleRowMode(conn)) Fail(conn, nullptr, FText);
+  auto first = rows.Next();
+  if (!first) Fail(conn, nullptr, FText);
+  auto failed = [&](std::unique_ptr<PgResult> r) {
+    auto st = PQresultStatus(r->get());
+    if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) return;
+    String msg = FirstLine(PQresultErrorField(r->get(), PG_DIAG_MESSAGE_PRIMARY));
+    if (msg.empty()) msg = FirstLine(PQerrorMessage(conn));
+    rows.Drain();
+    throw EDatabaseError(msg + "\nSQL: " + FText);
+  };
+  {
+    auto st = PQresultStatus(first->get());
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) failed(std::move(first));
+  }
+  PGresult* res = first->get();
+  const int ncol = PQnfields(res);
   std::vector<SqlColumn> cols(static_cast<size_t>(ncol));
   std::vector<Oid> oids(static_cast<size_t>(ncol));
+  std::vector<int> narrowed;  // bigint columns loaded as integer
   for (int c = 0; c < ncol; ++c) {
     SqlColumn& col = cols[static_cast<size_t>(c)];
     String name = PQfname(res, c);
@@ -334,16 +400,12 @@ void PgStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink)
         col.Type = ftInteger;
         break;
       case kInt8: {
-        // count() and sum() of integers are bigint here and integer on SQLite: keep the narrow type when
+        // count() and sum() of integers are bigint here and integer on SQLite: keep the narrow type while
         // every value fits, unless the schema declares the column wide.
         SqlColumn known;
-        bool wide = cat.ColumnType(col.Name, known) && known.Type == ftLargeint;
-        for (int i = 0; i < nrow && !wide; ++i) {
-          if (PQgetisnull(res, i, c)) continue;
-          long long v = std::strtoll(PQgetvalue(res, i, c), nullptr, 10);
-          wide = v < INT_MIN || v > INT_MAX;
-        }
+        bool wide = widened.count(c) || (cat.ColumnType(col.Name, known) && known.Type == ftLargeint);
         col.Type = wide ? ftLargeint : ftInteger;
+        if (!wide) narrowed.push_back(c);
         break;
       }
       case kFloat4:
@@ -378,34 +440,46 @@ void PgStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink)
   bool direct = ds && ds->FieldCount() == ncol;
   for (int c = 0; direct && c < ncol; ++c)
     direct = ds->Fields(c)->DataType() == static_cast<TFieldType>(cols[static_cast<size_t>(c)].Type);
-  if (direct) {
-    std::vector<int> types(static_cast<size_t>(ncol));
-    for (int c = 0; c < ncol; ++c) types[static_cast<size_t>(c)] = cols[static_cast<size_t>(c)].Type;
-    for (int i = 0; i < nrow; ++i) {
+  std::vector<int> types(static_cast<size_t>(ncol));
+  for (int c = 0; c < ncol; ++c) types[static_cast<size_t>(c)] = cols[static_cast<size_t>(c)].Type;
+  for (auto r = std::move(first); r; r = rows.Next()) {
+    res = r->get();
+    if (PQresultStatus(res) != PGRES_SINGLE_TUPLE) {
+      failed(std::move(r));
+      continue;  // the empty result that closes the rows
+    }
+    for (int c : narrowed) {
+      if (PQgetisnull(res, 0, c)) continue;
+      long long v = std::strtoll(PQgetvalue(res, 0, c), nullptr, 10);
+      if (v >= INT_MIN && v <= INT_MAX) continue;
+      widened.insert(c);
+      rows.Drain();
+      return false;
+    }
+    if (direct) {
       ds->LoadNewRow();
       for (int c = 0; c < ncol; ++c) {
-        if (PQgetisnull(res, i, c)) continue;
-        LoadValue(ds, c, PQgetvalue(res, i, c), PQgetlength(res, i, c), types[static_cast<size_t>(c)],
+        if (PQgetisnull(res, 0, c)) continue;
+        LoadValue(ds, c, PQgetvalue(res, 0, c), PQgetlength(res, 0, c), types[static_cast<size_t>(c)],
                   oids[static_cast<size_t>(c)]);
       }
       ds->LoadPost();
       cursor->RowLoaded();
+      continue;
     }
-    return;
-  }
-  for (int i = 0; i < nrow; ++i) {
     std::vector<Variant> row;
     row.reserve(static_cast<size_t>(ncol));
     for (int c = 0; c < ncol; ++c) {
-      if (PQgetisnull(res, i, c)) {
+      if (PQgetisnull(res, 0, c)) {
         row.push_back(Null);
         continue;
       }
-      row.push_back(ParseValue(PQgetvalue(res, i, c), PQgetlength(res, i, c), cols[static_cast<size_t>(c)].Type,
+      row.push_back(ParseValue(PQgetvalue(res, 0, c), PQgetlength(res, 0, c), types[static_cast<size_t>(c)],
                                oids[static_cast<size_t>(c)]));
     }
     sink.Row(std::move(row));
   }
+  return true;
 }
 
 int64_t PgStatement::Execute(const std::vector<Variant>& values) {
