@@ -141,22 +141,7 @@ void TRuralProduceAcquisition::LerParametros() {
 }
 
 void TRuralProduceAcquisition::ConfigurarLabels() {
-  TnpqLabel* nrLcto = Rep()->LabelByName("etiNrLcto");
-  if (FModelo == 2 && FQuebra == 2) {
-    nrLcto->SetLeft(CalcularRecuo(1));
-    nrLcto->SetWidth(60);
-    nrLcto->SetAlignment(taLeftJustify);
-    Rep()->SetObjCaption("etiNrLcto", "");
-    nrLcto->SetVisible(true);
-  } else if (FModelo == 1) {
-    nrLcto->SetLeft(CalcularRecuo(0));
-    nrLcto->SetWidth(45);
-    nrLcto->SetAlignment(taRightJustify);
-    Rep()->SetObjCaption("etiNrLcto", "Nr Lcto");
-    nrLcto->SetVisible(true);
-  } else {
-    nrLcto->SetVisible(false);
-  }
+  totais::ConfigurarEtiquetaLcto(Rep(), FModelo, FQuebra, CalcularRecuo(1), CalcularRecuo(0), 45, "");
   Rep()->LabelByName("etiPessoa")->SetVisible(false);
   for (const char* nome : {"etiDataLctoFis", "etiNumeroNF", "etiEspecieNF", "etiSerieNF"})
     Rep()->LabelByName(nome)->SetVisible(FModelo == 1);

@@ -262,22 +262,7 @@ void TTaxTotalByNature::LerParametros() {
 }
 
 void TTaxTotalByNature::ConfigurarLabels() {
-  TnpqLabel* nrLcto = Rep()->LabelByName("etiNrLcto");
-  if (FModelo == 2 && FQuebra == 2) {
-    nrLcto->SetLeft(CalcularRecuo(2));
-    nrLcto->SetWidth(60);
-    nrLcto->SetAlignment(taLeftJustify);
-    Rep()->SetObjCaption("etiNrLcto", "Natureza");
-    nrLcto->SetVisible(true);
-  } else if (FModelo == 1) {
-    nrLcto->SetLeft(CalcularRecuo(0));
-    nrLcto->SetWidth(42);
-    nrLcto->SetAlignment(taRightJustify);
-    Rep()->SetObjCaption("etiNrLcto", "Nr Lcto");
-    nrLcto->SetVisible(true);
-  } else {
-    nrLcto->SetVisible(false);
-  }
+  totais::ConfigurarEtiquetaLcto(Rep(), FModelo, FQuebra, CalcularRecuo(2), CalcularRecuo(0), 42, "Natureza");
   if (FTipoImposto == 12) Rep()->LabelByName("etiAliqImposto")->SetVisible(FModelo == 1);
   for (const char* nome : {"etiPessoa", "etiDataLctoFis", "etiNumeroNF", "etiEspecieNF", "etiSerieNF", "etiCodigoCFOP"})
     Rep()->LabelByName(nome)->SetVisible(FModelo == 1);

@@ -141,23 +141,28 @@ void TotaisPorChave::LerParametros() {
   LerParametrosChave();
 }
 
-void TotaisPorChave::ConfigurarLabels() {
-  TnpqLabel* nrLcto = Rep()->LabelByName("etiNrLcto");
-  if (FModelo == 2 && FQuebra == 2) {
-    nrLcto->SetLeft(CalcularRecuo(1));
+void ConfigurarEtiquetaLcto(TnrwReport* rep, int modelo, int quebra, int recuoGrupo, int recuoLcto, int larguraLcto,
+                            const String& tituloGrupo) {
+  TnpqLabel* nrLcto = rep->LabelByName("etiNrLcto");
+  if (modelo == 2 && quebra == 2) {
+    nrLcto->SetLeft(recuoGrupo);
     nrLcto->SetWidth(60);
     nrLcto->SetAlignment(taLeftJustify);
-    Rep()->SetObjCaption("etiNrLcto", "");
+    rep->SetObjCaption("etiNrLcto", tituloGrupo);
     nrLcto->SetVisible(true);
-  } else if (FModelo == 1) {
-    nrLcto->SetLeft(CalcularRecuo(0));
+  } else if (modelo == 1) {
+    nrLcto->SetLeft(recuoLcto);
+    nrLcto->SetWidth(larguraLcto);
     nrLcto->SetAlignment(taRightJustify);
-    Rep()->SetObjCaption("etiNrLcto", "Nr Lcto");
-    nrLcto->SetWidth(42);
+    rep->SetObjCaption("etiNrLcto", "Nr Lcto");
     nrLcto->SetVisible(true);
   } else {
     nrLcto->SetVisible(false);
   }
+}
+
+void TotaisPorChave::ConfigurarLabels() {
+  ConfigurarEtiquetaLcto(Rep(), FModelo, FQuebra, CalcularRecuo(1), CalcularRecuo(0), 42, "");
   for (const char* nome : {"etiDataLctoFis", "etiNumeroNF", "etiSerieNF"})
     Rep()->LabelByName(nome)->SetVisible(FModelo == 1);
   ConfigurarLabelsChave();

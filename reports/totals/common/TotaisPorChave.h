@@ -41,6 +41,10 @@ std::vector<std::pair<String, String>> ChavesImposto(int tipoImposto);
 int RecuoNivel(int nivel, bool multiplaSelecaoFilial);
 void LinhaQuebraVazia(TnrwBaseDll& rel, int recuo);
 TRecFilial LocalizarFilial(TnClientDataSet* cdsFilial, const String& codigo);
+// The entry-number column "etiNrLcto": the group's caption left-aligned at recuoGrupo (model 2 grouped by
+// establishment), "Nr Lcto" right-aligned (model 1, width larguraLcto), hidden otherwise.
+void ConfigurarEtiquetaLcto(TnrwReport* rep, int modelo, int quebra, int recuoGrupo, int recuoLcto, int larguraLcto,
+                            const String& tituloGrupo);
 
 class TotaisPorChave : public TnrwBaseDll {
  public:
