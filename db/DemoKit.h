@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/data/Connection.h"
+#include "host/data/Postgres.h"
 #include "host/rtl/SysUtils.h"
 #include "host/rtl/Variant.h"
 
@@ -131,7 +132,8 @@ class Inserter {
   void Add(std::vector<Variant> values) {
     if (values.size() != FColumns.size())
       throw Exception("Demo: " + FTable + " takes " + IntToStr(static_cast<int64_t>(FColumns.size())) + " values");
-    FStatement->Execute(values);
+    // On PostgreSQL rows go many to a statement: one round trip each made the demo minutes long.
+    if (!DeferPostgresInsert(*FStatement, values)) FStatement->Execute(values);
     ++FRows;
   }
   int64_t Rows() const { return FRows; }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "host/data/Binder.h"
@@ -68,6 +69,12 @@ class PgStatement : public SqlStatement {
  private:
   std::unique_ptr<PgResult> Run(const std::vector<Variant>& values);
   void Send(const std::vector<Variant>& values);
+
+ public:
+  // False when the statement is no plain INSERT ... VALUES of its parameters.
+  bool Defer(const std::vector<Variant>& values);
+
+ private:
   bool Stream(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
               std::set<int>& widened);
   void PrepareWith(const std::vector<SqlBindValue>& values, bool typed);
@@ -78,10 +85,28 @@ class PgStatement : public SqlStatement {
   std::map<String, String> FSpelling;  // folded identifier -> as written in the text
 };
 
+// Rows of one INSERT ... VALUES statement held back to go to the server many at a time.
+struct DeferredRows {
+  String Head;  // the statement up to and including VALUES
+  String Text;  // the statement as written, for errors
+  size_t Columns = 0;
+  std::vector<Oid> Types;                   // per column: dates keep their type, the rest take the column's
+  std::vector<std::optional<String>> Cells;  // row after row
+};
+
 class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver> {
  public:
   explicit PgDriver(PGconn* c) : FConn(c) {}
-  ~PgDriver() override { PQfinish(FConn); }
+  ~PgDriver() override {
+    // Rows queued outside a transaction were as good as written; inside one they go with it.
+    if (!InTransaction()) {
+      try {
+        FlushDeferred();
+      } catch (const std::exception&) {
+      }
+    }
+    PQfinish(FConn);
+  }
   int Kind() const override { return 3; }
   PGconn* Conn() const { return FConn; }
   String NextName() { return "fisrep_" + std::to_string(++FCounter); }
@@ -97,12 +122,79 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   }
 
   void Begin() override { Exec("BEGIN"); }
+
+  // Queues one row of an INSERT; it reaches the server with the next batch of its statement or before any
+  // other command, so that reads see it and its errors surface before a commit. Statements written in turns
+  // (a document, its lines, its items) each fill a batch of their own.
+  void Defer(const String& head, const String& text, const std::vector<SqlBindValue>& bound) {
+    auto [it, added] = FDeferred.try_emplace(head);
+    DeferredRows& d = it->second;
+    if (added || d.Columns != bound.size()) {
+      if (!d.Cells.empty()) SendDeferred(d);
+      d = {head, text, bound.size(), std::vector<Oid>(bound.size(), 0), {}};
+    }
+    for (size_t i = 0; i < bound.size(); ++i) {
+      const SqlBindValue& b = bound[i];
+      Oid want = b.Kind == SqlBindKind::Date ? kDate : b.Kind == SqlBindKind::DateTime ? kTimestamp : 0;
+      if (!want || d.Types[i] == want) continue;
+      // A column changing its kind of date: what is held goes first.
+      if (!d.Cells.empty()) SendDeferred(d);
+      if (d.Types[i] != 0) std::fill(d.Types.begin(), d.Types.end(), 0);
+      d.Types[i] = want;
+    }
+    for (const SqlBindValue& b : bound) {
+      if (b.Kind == SqlBindKind::Null)
+        d.Cells.emplace_back();
+      else
+        d.Cells.emplace_back(b.Kind == SqlBindKind::Integer ? std::to_string(b.Int) : b.Text);
+    }
+    const size_t maxRows = std::max<size_t>(1, std::min<size_t>(1000, 65535 / std::max<size_t>(1, d.Columns)));
+    if (d.Cells.size() >= maxRows * d.Columns) SendDeferred(d);
+  }
+
+  void FlushDeferred() {
+    if (FDeferred.empty()) return;
+    for (auto& [head, d] : FDeferred)
+      if (!d.Cells.empty()) SendDeferred(d);
+    FDeferred.clear();
+  }
+
+  void SendDeferred(DeferredRows& d) {
+    const size_t rows = d.Cells.size() / d.Columns;
+    String sql = d.Head;
+    std::vector<Oid> types;
+    std::vector<const char*> ptrs;
+    types.reserve(d.Cells.size());
+    ptrs.reserve(d.Cells.size());
+    size_t n = 0;
+    for (size_t r = 0; r < rows; ++r) {
+      sql += r ? ", (" : " (";
+      for (size_t c = 0; c < d.Columns; ++c) {
+        sql += (c ? ", $" : "$") + std::to_string(++n);
+        const auto& cell = d.Cells[r * d.Columns + c];
+        ptrs.push_back(cell ? cell->c_str() : nullptr);
+        types.push_back(d.Types[c]);
+      }
+      sql += ")";
+    }
+    PgResult res(PQexecParams(FConn, sql.c_str(), static_cast<int>(ptrs.size()), types.data(), ptrs.data(), nullptr,
+                              nullptr, 0));
+    d.Cells.clear();
+    if (!res.Ok()) {
+      String text = d.Text;
+      FDeferred.clear();
+      Fail(FConn, &res, text);
+    }
+  }
+
   void Commit() override {
+    FlushDeferred();
     FLockedKeys.clear();
     if (InTransaction()) Exec("COMMIT");
   }
   void Rollback() override {
     FLockedKeys.clear();
+    FDeferred.clear();
     if (InTransaction()) Exec("ROLLBACK");
   }
   bool InTransaction() const override { return PQtransactionStatus(FConn) != PQTRANS_IDLE; }
@@ -116,6 +208,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   }
 
   bool CanWrite(const String& table) override {
+    FlushDeferred();
     const char* params[1] = {table.c_str()};
     PgResult r(PQexecParams(FConn,
                             "select has_table_privilege(c.oid, 'INSERT') and has_table_privilege(c.oid, 'UPDATE') "
@@ -132,6 +225,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   }
 
   void RefreshCatalog() override {
+    FlushDeferred();
     FCatalog.Clear();
     const char* q =
         "select table_name, column_name, data_type, character_maximum_length from information_schema.columns "
@@ -147,6 +241,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   }
 
   void Exec(const String& sql) {
+    FlushDeferred();
     PgResult r(PQexec(FConn, sql.c_str()));
     if (!r.Ok()) Fail(FConn, &r, sql);
   }
@@ -154,6 +249,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
  private:
   PGconn* FConn;
   std::set<int64_t> FLockedKeys;  // advisory locks of the open transaction
+  std::map<String, DeferredRows> FDeferred;  // by statement head
   SchemaCatalog FCatalog;
   bool FCatalogRead = false;
   int FCounter = 0;
@@ -214,8 +310,26 @@ void PgStatement::PrepareWith(const std::vector<SqlBindValue>& values, bool type
   FName = name;
 }
 
+bool PgStatement::Defer(const std::vector<Variant>& values) {
+  // "INSERT INTO T (A, B) VALUES ($1, $2)": the head up to VALUES takes a list of rows.
+  const String& t = FTr.Text;
+  String up = UpperCase(t);
+  auto v = up.rfind(" VALUES ");
+  if (up.rfind("INSERT INTO ", 0) != 0 || v == String::npos) return false;
+  String list;
+  for (size_t i = 1; i <= values.size(); ++i) list += (i > 1 ? ", $" : "$") + std::to_string(i);
+  if (Trim(t.substr(v + 8)) != "(" + list + ")") return false;
+  CheckSqlParamCount(FText, values.size(), FTr.Params.size());
+  std::vector<SqlBindValue> bound;
+  bound.reserve(values.size());
+  for (const Variant& x : values) bound.push_back(ToBindValue(x));
+  FDriver->Defer(t.substr(0, v + 7), FText, bound);
+  return true;
+}
+
 // Binds the values and sends the prepared statement without waiting for its result.
 void PgStatement::Send(const std::vector<Variant>& values) {
+  FDriver->FlushDeferred();
   CheckSqlParamCount(FText, values.size(), FTr.Params.size());
   std::vector<SqlBindValue> bound;
   bound.reserve(values.size());
@@ -491,6 +605,11 @@ int64_t PgStatement::Execute(const std::vector<Variant>& values) {
 void IgnoreNotice(void*, const char*) {}
 
 }  // namespace
+
+bool DeferPostgresInsert(SqlStatement& statement, const std::vector<Variant>& values) {
+  auto* pg = dynamic_cast<PgStatement*>(&statement);
+  return pg && pg->Defer(values);
+}
 
 bool IsPostgresTarget(const String& target) {
   String t = LowerCase(Trim(target));
