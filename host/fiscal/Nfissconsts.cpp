@@ -2,6 +2,9 @@
 // by description.
 #include "host/fiscal/Nfissconsts.h"
 
+#include <iterator>
+#include <string>
+
 namespace Nfissconsts {
 
 const std::vector<String>& LstCSTCxIPI() {
@@ -16,147 +19,53 @@ const std::vector<String>& LstCSTCxIPI() {
   return lista;
 }
 
+namespace {
+
+// The ICMS situation is the goods' origin (one digit) followed by the tax situation (two): each list is every
+// origin of its table with every situation, in that order.
+const char* const kOrigemICMS[] = {
+    "Nacional",
+    "Estrangeira - Importação direta",
+    "Estrangeira - Adquirida no mercado interno",
+    "Nacional, importação de 40% a 70%",
+    "Nacional, processos produtivos básicos",
+    "Nacional, importação até 40%",
+    "Estrangeira direta, sem similar (CAMEX)",
+    "Estrangeira interna, sem similar (CAMEX)",
+    "Nacional, importação acima de 70%",
+};
+const char* const kSituacaoICMS[][2] = {
+    {"00", "Tributada integralmente"},
+    {"10", "Tributada e com cobrança do ICMS por substituição tributária"},
+    {"20", "Com redução de base de cálculo"},
+    {"30", "Isenta ou não tributada e com cobrança do ICMS por substituição tributária"},
+    {"40", "Isenta"},
+    {"41", "Não tributada"},
+    {"50", "Suspensão"},
+    {"51", "Diferimento"},
+    {"60", "ICMS cobrado anteriormente por substituição tributária"},
+    {"70", "Com redução de base de cálculo e cobrança do ICMS por substituição tributária"},
+    {"90", "Outras"},
+};
+
+std::vector<String> ListaCSTICMS(size_t origens) {
+  std::vector<String> lista;
+  for (size_t o = 0; o < origens; ++o)
+    for (const auto& [codigo, texto] : kSituacaoICMS)
+      lista.push_back(std::to_string(o) + codigo + " - " + kOrigemICMS[o] + " - " + texto);
+  return lista;
+}
+
+}  // namespace
+
+// Origins 0 to 2, the table before 2013.
 const std::vector<String>& LstCSTCxICMS() {
-  static const std::vector<String> lista = {
-      "000 - Nacional - Tributada integralmente",
-      "010 - Nacional - Tributada e com cobrança do ICMS por substituição tributária",
-      "020 - Nacional - Com redução de base de cálculo",
-      "030 - Nacional - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "040 - Nacional - Isenta",
-      "041 - Nacional - Não tributada",
-      "050 - Nacional - Suspensão",
-      "051 - Nacional - Diferimento",
-      "060 - Nacional - ICMS cobrado anteriormente por substituição tributária",
-      "070 - Nacional - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "090 - Nacional - Outras",
-      "100 - Estrangeira - Importação direta - Tributada integralmente",
-      "110 - Estrangeira - Importação direta - Tributada e com cobrança do ICMS por substituição tributária",
-      "120 - Estrangeira - Importação direta - Com redução de base de cálculo",
-      "130 - Estrangeira - Importação direta - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "140 - Estrangeira - Importação direta - Isenta",
-      "141 - Estrangeira - Importação direta - Não tributada",
-      "150 - Estrangeira - Importação direta - Suspensão",
-      "151 - Estrangeira - Importação direta - Diferimento",
-      "160 - Estrangeira - Importação direta - ICMS cobrado anteriormente por substituição tributária",
-      "170 - Estrangeira - Importação direta - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "190 - Estrangeira - Importação direta - Outras",
-      "200 - Estrangeira - Adquirida no mercado interno - Tributada integralmente",
-      "210 - Estrangeira - Adquirida no mercado interno - Tributada e com cobrança do ICMS por substituição tributária",
-      "220 - Estrangeira - Adquirida no mercado interno - Com redução de base de cálculo",
-      "230 - Estrangeira - Adquirida no mercado interno - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "240 - Estrangeira - Adquirida no mercado interno - Isenta",
-      "241 - Estrangeira - Adquirida no mercado interno - Não tributada",
-      "250 - Estrangeira - Adquirida no mercado interno - Suspensão",
-      "251 - Estrangeira - Adquirida no mercado interno - Diferimento",
-      "260 - Estrangeira - Adquirida no mercado interno - ICMS cobrado anteriormente por substituição tributária",
-      "270 - Estrangeira - Adquirida no mercado interno - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "290 - Estrangeira - Adquirida no mercado interno - Outras",
-  };
+  static const std::vector<String> lista = ListaCSTICMS(3);
   return lista;
 }
 
 const std::vector<String>& LstCSTCxICMS_2013() {
-  static const std::vector<String> lista = {
-      "000 - Nacional - Tributada integralmente",
-      "010 - Nacional - Tributada e com cobrança do ICMS por substituição tributária",
-      "020 - Nacional - Com redução de base de cálculo",
-      "030 - Nacional - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "040 - Nacional - Isenta",
-      "041 - Nacional - Não tributada",
-      "050 - Nacional - Suspensão",
-      "051 - Nacional - Diferimento",
-      "060 - Nacional - ICMS cobrado anteriormente por substituição tributária",
-      "070 - Nacional - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "090 - Nacional - Outras",
-      "100 - Estrangeira - Importação direta - Tributada integralmente",
-      "110 - Estrangeira - Importação direta - Tributada e com cobrança do ICMS por substituição tributária",
-      "120 - Estrangeira - Importação direta - Com redução de base de cálculo",
-      "130 - Estrangeira - Importação direta - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "140 - Estrangeira - Importação direta - Isenta",
-      "141 - Estrangeira - Importação direta - Não tributada",
-      "150 - Estrangeira - Importação direta - Suspensão",
-      "151 - Estrangeira - Importação direta - Diferimento",
-      "160 - Estrangeira - Importação direta - ICMS cobrado anteriormente por substituição tributária",
-      "170 - Estrangeira - Importação direta - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "190 - Estrangeira - Importação direta - Outras",
-      "200 - Estrangeira - Adquirida no mercado interno - Tributada integralmente",
-      "210 - Estrangeira - Adquirida no mercado interno - Tributada e com cobrança do ICMS por substituição tributária",
-      "220 - Estrangeira - Adquirida no mercado interno - Com redução de base de cálculo",
-      "230 - Estrangeira - Adquirida no mercado interno - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "240 - Estrangeira - Adquirida no mercado interno - Isenta",
-      "241 - Estrangeira - Adquirida no mercado interno - Não tributada",
-      "250 - Estrangeira - Adquirida no mercado interno - Suspensão",
-      "251 - Estrangeira - Adquirida no mercado interno - Diferimento",
-      "260 - Estrangeira - Adquirida no mercado interno - ICMS cobrado anteriormente por substituição tributária",
-      "270 - Estrangeira - Adquirida no mercado interno - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "290 - Estrangeira - Adquirida no mercado interno - Outras",
-      "300 - Nacional, importação de 40% a 70% - Tributada integralmente",
-      "310 - Nacional, importação de 40% a 70% - Tributada e com cobrança do ICMS por substituição tributária",
-      "320 - Nacional, importação de 40% a 70% - Com redução de base de cálculo",
-      "330 - Nacional, importação de 40% a 70% - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "340 - Nacional, importação de 40% a 70% - Isenta",
-      "341 - Nacional, importação de 40% a 70% - Não tributada",
-      "350 - Nacional, importação de 40% a 70% - Suspensão",
-      "351 - Nacional, importação de 40% a 70% - Diferimento",
-      "360 - Nacional, importação de 40% a 70% - ICMS cobrado anteriormente por substituição tributária",
-      "370 - Nacional, importação de 40% a 70% - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "390 - Nacional, importação de 40% a 70% - Outras",
-      "400 - Nacional, processos produtivos básicos - Tributada integralmente",
-      "410 - Nacional, processos produtivos básicos - Tributada e com cobrança do ICMS por substituição tributária",
-      "420 - Nacional, processos produtivos básicos - Com redução de base de cálculo",
-      "430 - Nacional, processos produtivos básicos - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "440 - Nacional, processos produtivos básicos - Isenta",
-      "441 - Nacional, processos produtivos básicos - Não tributada",
-      "450 - Nacional, processos produtivos básicos - Suspensão",
-      "451 - Nacional, processos produtivos básicos - Diferimento",
-      "460 - Nacional, processos produtivos básicos - ICMS cobrado anteriormente por substituição tributária",
-      "470 - Nacional, processos produtivos básicos - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "490 - Nacional, processos produtivos básicos - Outras",
-      "500 - Nacional, importação até 40% - Tributada integralmente",
-      "510 - Nacional, importação até 40% - Tributada e com cobrança do ICMS por substituição tributária",
-      "520 - Nacional, importação até 40% - Com redução de base de cálculo",
-      "530 - Nacional, importação até 40% - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "540 - Nacional, importação até 40% - Isenta",
-      "541 - Nacional, importação até 40% - Não tributada",
-      "550 - Nacional, importação até 40% - Suspensão",
-      "551 - Nacional, importação até 40% - Diferimento",
-      "560 - Nacional, importação até 40% - ICMS cobrado anteriormente por substituição tributária",
-      "570 - Nacional, importação até 40% - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "590 - Nacional, importação até 40% - Outras",
-      "600 - Estrangeira direta, sem similar (CAMEX) - Tributada integralmente",
-      "610 - Estrangeira direta, sem similar (CAMEX) - Tributada e com cobrança do ICMS por substituição tributária",
-      "620 - Estrangeira direta, sem similar (CAMEX) - Com redução de base de cálculo",
-      "630 - Estrangeira direta, sem similar (CAMEX) - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "640 - Estrangeira direta, sem similar (CAMEX) - Isenta",
-      "641 - Estrangeira direta, sem similar (CAMEX) - Não tributada",
-      "650 - Estrangeira direta, sem similar (CAMEX) - Suspensão",
-      "651 - Estrangeira direta, sem similar (CAMEX) - Diferimento",
-      "660 - Estrangeira direta, sem similar (CAMEX) - ICMS cobrado anteriormente por substituição tributária",
-      "670 - Estrangeira direta, sem similar (CAMEX) - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "690 - Estrangeira direta, sem similar (CAMEX) - Outras",
-      "700 - Estrangeira interna, sem similar (CAMEX) - Tributada integralmente",
-      "710 - Estrangeira interna, sem similar (CAMEX) - Tributada e com cobrança do ICMS por substituição tributária",
-      "720 - Estrangeira interna, sem similar (CAMEX) - Com redução de base de cálculo",
-      "730 - Estrangeira interna, sem similar (CAMEX) - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "740 - Estrangeira interna, sem similar (CAMEX) - Isenta",
-      "741 - Estrangeira interna, sem similar (CAMEX) - Não tributada",
-      "750 - Estrangeira interna, sem similar (CAMEX) - Suspensão",
-      "751 - Estrangeira interna, sem similar (CAMEX) - Diferimento",
-      "760 - Estrangeira interna, sem similar (CAMEX) - ICMS cobrado anteriormente por substituição tributária",
-      "770 - Estrangeira interna, sem similar (CAMEX) - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "790 - Estrangeira interna, sem similar (CAMEX) - Outras",
-      "800 - Nacional, importação acima de 70% - Tributada integralmente",
-      "810 - Nacional, importação acima de 70% - Tributada e com cobrança do ICMS por substituição tributária",
-      "820 - Nacional, importação acima de 70% - Com redução de base de cálculo",
-      "830 - Nacional, importação acima de 70% - Isenta ou não tributada e com cobrança do ICMS por substituição tributária",
-      "840 - Nacional, importação acima de 70% - Isenta",
-      "841 - Nacional, importação acima de 70% - Não tributada",
-      "850 - Nacional, importação acima de 70% - Suspensão",
-      "851 - Nacional, importação acima de 70% - Diferimento",
-      "860 - Nacional, importação acima de 70% - ICMS cobrado anteriormente por substituição tributária",
-      "870 - Nacional, importação acima de 70% - Com redução de base de cálculo e cobrança do ICMS por substituição tributária",
-      "890 - Nacional, importação acima de 70% - Outras",
-  };
+  static const std::vector<String> lista = ListaCSTICMS(std::size(kOrigemICMS));
   return lista;
 }
 

@@ -371,3 +371,15 @@ TEST(LstCSTCxIPI, FourteenCodesInOrder) {
   EXPECT_EQ(l.back().substr(0, 2), "99");
   for (size_t i = 1; i < l.size(); ++i) EXPECT_LT(l[i - 1].substr(0, 2), l[i].substr(0, 2));
 }
+
+TEST(LstCSTCxICMS, EveryOriginWithEverySituation) {
+  const std::vector<String>& antes = Nfissconsts::LstCSTCxICMS();
+  const std::vector<String>& l = Nfissconsts::LstCSTCxICMS_2013();
+  ASSERT_EQ(antes.size(), 33u);
+  ASSERT_EQ(l.size(), 99u);
+  EXPECT_TRUE(std::equal(antes.begin(), antes.end(), l.begin()));
+  EXPECT_EQ(l.front(), "000 - Nacional - Tributada integralmente");
+  EXPECT_EQ(l[16], "141 - Estrangeira - Importação direta - Não tributada");
+  EXPECT_EQ(l.back(), "890 - Nacional, importação acima de 70% - Outras");
+  for (size_t i = 1; i < l.size(); ++i) EXPECT_LT(l[i - 1].substr(0, 3), l[i].substr(0, 3));
+}
