@@ -194,7 +194,6 @@ class TRegistroEntradas : public TnrwBaseDll {
   TnClientDataSet* cdsEntrada = nullptr;
   TnClientDataSet* cdsCFOP = nullptr;
   TnClientDataSet* cdsOperacaoFis = nullptr;
-  TnClientDataSet* cdsPISCOFINS = nullptr;
   CamposEntrada F{};
 
   // IPI movement by product of the period, when a register asks for it.
