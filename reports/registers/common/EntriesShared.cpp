@@ -551,14 +551,31 @@ void TRegistroEntradas::PreencherCabecalhoEstabelecimento(int tipoInscrFederal) 
 void TRegistroEntradas::PreencherIdentificacao(TDateTime data, const String& numero, const String& especie,
                                                const String& serie, const String& subSerie, const String& emissao,
                                                const String& pessoa, const String& uf) {
-  RepParam("pAno", IntToStr(YearOf(data)));
-  RepParam("pDataEntrada", FormatDateTime("dd/mm", data));
-  RepParam("pNumeroNF", numero);
-  RepParam("pEspecieNF", especie);
-  RepParam("pSerieNF", SerieSubSerie(serie, subSerie));
-  RepParam("pDataEmissao", emissao);
-  RepParam("pCodigoPessoa", pessoa);
-  RepParam("pSiglaEstado", uf);
+  PreencherIdentificacao(FormatarIdentificacao(data, numero, especie, serie, subSerie, emissao, pessoa, uf));
+}
+
+TRegistroEntradas::TextoIdentificacao TRegistroEntradas::FormatarIdentificacao(
+    TDateTime data, const String& numero, const String& especie, const String& serie, const String& subSerie,
+    const String& emissao, const String& pessoa, const String& uf) {
+  return {IntToStr(YearOf(data)),
+          FormatDateTime("dd/mm", data),
+          numero,
+          especie,
+          SerieSubSerie(serie, subSerie),
+          emissao,
+          pessoa,
+          uf};
+}
+
+void TRegistroEntradas::PreencherIdentificacao(const TextoIdentificacao& t) {
+  RepParam("pAno", t.Ano);
+  RepParam("pDataEntrada", t.Dia);
+  RepParam("pNumeroNF", t.Numero);
+  RepParam("pEspecieNF", t.Especie);
+  RepParam("pSerieNF", t.Serie);
+  RepParam("pDataEmissao", t.Emissao);
+  RepParam("pCodigoPessoa", t.Pessoa);
+  RepParam("pSiglaEstado", t.UF);
 }
 
 // The list of emitter codes (LCE) of the whole printed range.
