@@ -399,22 +399,26 @@ void PdfSink::EndPage(int) {
         x = std::nearbyint(x * 256) / 256;
         const double py = std::nearbyint(baseline * 256) / 256;
         setFill(0);
-        // Glyph runs as a drawing library writes them, so that text extraction sees what it always saw: a run
-        // per face and size in a section, a text matrix at its first glyph; glyphs of one baseline in one
-        // array, kept to their places by shifts in thousandths of the size (the smallest dropped), and a
-        // line move where the baseline changes or a glyph lies more than ten sizes from where the array's
-        // advances end.
-        if (!inText || bold != face || size != fontSize) {
-          endText();
+        // Glyphs written as a drawing library writes them, so that text extraction sees what it always saw:
+        // one text object until something else is drawn, a text matrix at its first glyph and where the size
+        // changes; glyphs of one baseline in one array, kept to their places by shifts in thousandths of the
+        // size (the smallest dropped), and a line move where the baseline changes or a glyph lies more than
+        // ten sizes from where the array's advances end.
+        const bool newObject = !inText;
+        if (newObject) {
           c += "BT\n";
           inText = true;
-          if (bold != face || size != fontSize) {
-            c += bold ? "/F2 " : "/F1 ";
-            Num(c, size);
-            c += " Tf\n";
-            face = bold;
-            fontSize = size;
-          }
+        }
+        if (bold != face || size != fontSize) {
+          closeArray();
+          arrayX = curX;
+          arrayGlyphs = 0;
+          c += bold ? "/F2 " : "/F1 ";
+          Fine(c, size);
+          c += " Tf\n";
+          face = bold;
+        }
+        if (newObject || size != fontSize) {
           c += "1 0 0 -1 ";
           Fine(c, x);
           c.push_back(' ');
@@ -424,6 +428,7 @@ void PdfSink::EndPage(int) {
           lineY = py;
           curX = arrayX = 0;
           arrayGlyphs = 0;
+          fontSize = size;
         }
         if (actual) {
           closeArray();
@@ -433,8 +438,19 @@ void PdfSink::EndPage(int) {
           Utf16Hex(c, F->Chars);
           c += "> >> BDC\n";
         }
+        // Glyphs placed far outside the page or the clip are left out, as the drawing library did: ten sizes
+        // past the whole points around them.
+        const double reach = 10 * size;
+        const double keepL = (clip ? std::floor(left) : 0) - reach, keepT = (clip ? std::floor(top) : 0) - reach;
+        const double keepR = (clip ? std::ceil(left + boxW) : std::ceil(width)) + reach,
+                     keepB = (clip ? std::ceil(top + cellH) : std::ceil(height)) + reach;
+        const bool rowKept = py >= keepT && py <= keepB;
         double pen = x;
         for (uint16_t g : F->Glyphs) {
+          if (!rowKept || pen < keepL || pen > keepR) {
+            pen += font.Advance(g) * scale;
+            continue;
+          }
           // In sizes from the line's start.
           double at = (pen - lineX) / size;
           if (std::fabs((py - lineY) / size) > 0.001 || std::fabs(at - arrayX) > 10) {
@@ -497,7 +513,6 @@ void PdfSink::EndPage(int) {
         }
       }
     }
-    endText();
   }
   endText();
   F->WritePage(width, height, c);
@@ -553,18 +568,19 @@ void PdfSink::State::WriteFont(int bold, int type0) {
   Object += "] >>";
   End();
 
+  // Whole thousandths, cut toward zero: text extraction takes a line's height from ascent and descent.
   const PdfFont::Box box = font.FontBox();
+  auto whole = [&](int units) { return static_cast<long long>(units * em); };
   Begin(descriptor);
-  Object += "<< /Type /FontDescriptor /FontName /" + name + " /Flags 5 /FontBBox [";
-  for (int v : {box.XMin, box.YMin, box.XMax, box.YMax}) Num(Object, v * em), Object.push_back(' ');
+  Object += "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [";
+  for (int v : {box.XMin, box.YMin, box.XMax, box.YMax}) Int(Object, whole(v)), Object.push_back(' ');
   Object += "] /ItalicAngle 0 /Ascent ";
-  Num(Object, font.Ascent() * em);
+  Int(Object, whole(font.Ascent()));
   Object += " /Descent ";
-  Num(Object, font.Descent() * em);
+  Int(Object, whole(font.Descent()));
   Object += " /CapHeight ";
-  Num(Object, font.CapHeight() * em);
-  Object += bold ? " /StemV 120 /FontWeight 700" : " /StemV 80 /FontWeight 400";
-  Object += " /FontFile2 ";
+  Int(Object, whole(box.YMax));
+  Object += " /StemV 80 /FontFile2 ";
   Int(Object, file);
   Object += " 0 R >>";
   End();
