@@ -220,7 +220,7 @@ bool PdfFont::AnyUsed() const {
   return std::any_of(FUsed.begin(), FUsed.end(), [](char32_t c) { return c != 0; });
 }
 
-std::string PdfFont::Subset() const {
+std::string PdfFont::Subset(const std::vector<char32_t>& mapped) const {
   const std::string& d = FData;
   const size_t glyf = Find("glyf").Offset;
   // The used glyphs and, through composite glyphs, the glyphs they are built of. .notdef always stays.
@@ -289,6 +289,41 @@ std::string PdfFont::Subset() const {
   tables[Tag("hmtx")] = newHmtx;
   tables[Tag("loca")] = newLoca;
   tables[Tag("glyf")] = newGlyf;
+  if (!mapped.empty()) {
+    // Format 4, a segment per character, in the Windows Unicode encoding.
+    std::vector<char32_t> chars;
+    for (char32_t ch : mapped)
+      if (ch < 0xFFFF && Glyph(ch)) chars.push_back(ch);
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    const uint16_t segs = static_cast<uint16_t>(chars.size() + 1);
+    std::string sub;
+    Append16(sub, 4);
+    Append16(sub, static_cast<uint16_t>(16 + 8 * segs));
+    Append16(sub, 0);
+    Append16(sub, static_cast<uint16_t>(2 * segs));
+    uint16_t pow = 1, log = 0;
+    while (pow * 2 <= segs) pow *= 2, ++log;
+    Append16(sub, static_cast<uint16_t>(2 * pow));
+    Append16(sub, log);
+    Append16(sub, static_cast<uint16_t>(2 * segs - 2 * pow));
+    for (char32_t ch : chars) Append16(sub, static_cast<uint16_t>(ch));
+    Append16(sub, 0xFFFF);
+    Append16(sub, 0);
+    for (char32_t ch : chars) Append16(sub, static_cast<uint16_t>(ch));
+    Append16(sub, 0xFFFF);
+    for (char32_t ch : chars) Append16(sub, static_cast<uint16_t>(Glyph(ch) - ch));
+    Append16(sub, 1);
+    for (uint16_t i = 0; i < segs; ++i) Append16(sub, 0);
+    std::string cmapTable;
+    Append16(cmapTable, 0);
+    Append16(cmapTable, 1);
+    Append16(cmapTable, 3);
+    Append16(cmapTable, 1);
+    Append32(cmapTable, 12);
+    cmapTable += sub;
+    tables[Tag("cmap")] = cmapTable;
+  }
   for (const char* hinting : {"cvt ", "fpgm", "prep"})
     if (const Table t = Find(hinting); t.Length) tables[Tag(hinting)] = d.substr(t.Offset, t.Length);
 

@@ -44,8 +44,9 @@ class FISHOST_API PdfFont {
   // Per glyph id, the character it was printed for; 0 = unused.
   const std::vector<char32_t>& Used() const { return FUsed; }
   bool AnyUsed() const;
-  // The font program holding the used glyphs (and the parts of composite ones), glyph ids unchanged.
-  std::string Subset() const;
+  // The font program holding the used glyphs (and the parts of composite ones), glyph ids unchanged, with a
+  // Unicode character map of the given characters (for readers that find glyphs through it).
+  std::string Subset(const std::vector<char32_t>& mapped = {}) const;
 
  private:
   struct Table {

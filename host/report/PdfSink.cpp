@@ -13,6 +13,7 @@
 #include <map>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "host/report/PdfFont.h"
@@ -101,6 +102,27 @@ char32_t NextChar(const String& s, size_t& i) {
   return cp;
 }
 
+// The character's code in the Windows Latin encoding the simple fonts use; -1 outside it. The no-break
+// space and the soft hyphen are left out: readers would draw them as the space and the hyphen.
+int WinAnsi(char32_t c) {
+  if ((c >= 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xFF && c != 0xAD)) return static_cast<int>(c);
+  static constexpr std::pair<char32_t, int> kHigh[] = {
+      {0x0152, 0x8C}, {0x0153, 0x9C}, {0x0160, 0x8A}, {0x0161, 0x9A}, {0x0178, 0x9F}, {0x017D, 0x8E},
+      {0x017E, 0x9E}, {0x0192, 0x83}, {0x02C6, 0x88}, {0x02DC, 0x98}, {0x2013, 0x96}, {0x2014, 0x97},
+      {0x2018, 0x91}, {0x2019, 0x92}, {0x201A, 0x82}, {0x201C, 0x93}, {0x201D, 0x94}, {0x201E, 0x84},
+      {0x2020, 0x86}, {0x2021, 0x87}, {0x2022, 0x95}, {0x2026, 0x85}, {0x2030, 0x89}, {0x2039, 0x8B},
+      {0x203A, 0x9B}, {0x20AC, 0x80}, {0x2122, 0x99}};
+  for (const auto& [u, code] : kHigh)
+    if (u == c) return code;
+  return -1;
+}
+
+char32_t FromWinAnsi(int code) {
+  for (char32_t u = 0x20; u < 0x2200; ++u)
+    if (WinAnsi(u) == code) return u;
+  return 0;
+}
+
 void Utf16Hex(std::string& s, const std::u32string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   auto unit = [&](unsigned u) {
@@ -128,10 +150,15 @@ struct PdfSink::State {
   std::vector<PrintedSection> Sections;
   String Title;
   std::array<std::unique_ptr<PdfFont>, 2> Fonts;  // regular, bold; read when first printed
+  // Per face: the Latin codes printed through its simple font; the glyphs printed through its glyph-id font,
+  // with the character each stands for.
+  std::array<std::array<bool, 256>, 2> Codes{};
+  std::array<std::vector<char32_t>, 2> Cid;
   std::string Content, Packed, Object;
   z_stream Zip{};
   // Per printed line: its glyphs and characters.
   std::vector<uint16_t> Glyphs;
+  std::vector<int> GlyphCodes;  // the Latin code, or -1: through the glyph-id font
   std::u32string Chars;
 
   State() {
@@ -207,7 +234,7 @@ struct PdfSink::State {
     End();
     PageObjects.push_back(page);
   }
-  void WriteFont(int bold, int type0);
+  void WriteFonts(int bold, std::string& resources);
   void Close();
 };
 
@@ -346,6 +373,7 @@ void PdfSink::EndPage(int) {
         const String& line = t.Lines[k];
         if (line.empty()) continue;
         F->Glyphs.clear();
+        F->GlyphCodes.clear();
         F->Chars.clear();
         bool actual = false;  // some glyph does not give back its character: the line carries its text
         long long units = 0;
@@ -353,8 +381,17 @@ void PdfSink::EndPage(int) {
           const char32_t ch = NextChar(line, i);
           const uint16_t g = font.Glyph(ch);
           font.Use(g, ch);
-          actual |= g == 0 || font.Used()[g] != ch;
+          int code = g ? WinAnsi(ch) : -1;
+          if (code >= 0) {
+            F->Codes[bold][static_cast<size_t>(code)] = true;
+          } else {
+            std::vector<char32_t>& cid = F->Cid[bold];
+            if (g >= cid.size()) cid.resize(g + 1u, 0);
+            if (!cid[g]) cid[g] = ch;
+            actual |= g == 0 || cid[g] != ch;
+          }
           F->Glyphs.push_back(g);
+          F->GlyphCodes.push_back(code);
           F->Chars.push_back(ch);
           units += font.Advance(g);
         }
@@ -409,16 +446,9 @@ void PdfSink::EndPage(int) {
           c += "BT\n";
           inText = true;
         }
-        if (bold != face || size != fontSize) {
-          closeArray();
-          arrayX = curX;
-          arrayGlyphs = 0;
-          c += bold ? "/F2 " : "/F1 ";
-          Fine(c, size);
-          c += " Tf\n";
-          face = bold;
-        }
+        if (size != fontSize) face = -1;
         if (newObject || size != fontSize) {
+          closeArray();
           c += "1 0 0 -1 ";
           Fine(c, x);
           c.push_back(' ');
@@ -446,10 +476,25 @@ void PdfSink::EndPage(int) {
                      keepB = (clip ? std::ceil(top + cellH) : std::ceil(height)) + reach;
         const bool rowKept = py >= keepT && py <= keepB;
         double pen = x;
-        for (uint16_t g : F->Glyphs) {
+        for (size_t n = 0; n < F->Glyphs.size(); ++n) {
+          const uint16_t g = F->Glyphs[n];
+          const int code = F->GlyphCodes[n];
           if (!rowKept || pen < keepL || pen > keepR) {
             pen += font.Advance(g) * scale;
             continue;
+          }
+          // Fonts 1 and 2: the simple ones, regular and bold; 3 and 4 by glyph id.
+          const int resource = bold + (code < 0 ? 2 : 0);
+          if (resource != face) {
+            closeArray();
+            arrayX = curX;
+            arrayGlyphs = 0;
+            c += "/F";
+            c.push_back(static_cast<char>('1' + resource));
+            c.push_back(' ');
+            Fine(c, size);
+            c += " Tf\n";
+            face = resource;
           }
           // In sizes from the line's start.
           double at = (pen - lineX) / size;
@@ -479,7 +524,8 @@ void PdfSink::EndPage(int) {
           openArray();
           if (!inString) c.push_back('(');
           inString = true;
-          for (const char byte : {static_cast<char>(g >> 8), static_cast<char>(g & 0xFF)}) {
+          const char bytes[3] = {static_cast<char>(g >> 8), static_cast<char>(g & 0xFF), static_cast<char>(code)};
+          for (const char byte : code < 0 ? std::string_view(bytes, 2) : std::string_view(bytes + 2, 1)) {
             switch (byte) {
               case '(': c += "\\("; break;
               case ')': c += "\\)"; break;
@@ -520,9 +566,14 @@ void PdfSink::EndPage(int) {
   ++FPages;
 }
 
-void PdfSink::State::WriteFont(int bold, int type0) {
+void PdfSink::State::WriteFonts(int bold, std::string& resources) {
   PdfFont& font = *Fonts[bold];
-  const int cid = NewObject(), descriptor = NewObject(), file = NewObject(), toUnicode = NewObject();
+  const std::array<bool, 256>& codes = Codes[bold];
+  const std::vector<char32_t>& cids = Cid[bold];
+  const bool simple = std::find(codes.begin(), codes.end(), true) != codes.end();
+  const bool byId = std::any_of(cids.begin(), cids.end(), [](char32_t ch) { return ch != 0; });
+  if (!simple && !byId) return;
+  const int descriptor = NewObject(), file = NewObject();
   const std::vector<char32_t>& used = font.Used();
   // The subset's tag: six capitals drawn from the glyphs it holds, so that two subsets are told apart.
   uint32_t hash = 2166136261u;
@@ -532,41 +583,112 @@ void PdfSink::State::WriteFont(int bold, int type0) {
   for (int i = 0; i < 6; ++i, hash /= 26) name.push_back(static_cast<char>('A' + hash % 26));
   name += "+" + font.PostScriptName();
   const double em = 1000.0 / font.UnitsPerEm();
-
-  Begin(type0);
-  Object += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
-  Int(Object, cid);
-  Object += " 0 R] /ToUnicode ";
-  Int(Object, toUnicode);
-  Object += " 0 R >>";
-  End();
-
-  // Widths of every glyph printed, whole thousandths of the size, as ranges of neighbours of one width.
-  Begin(cid);
-  Object += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
-  Int(Object, descriptor);
-  Object += " 0 R /CIDToGIDMap /Identity /DW ";
-  Int(Object, font.PdfWidth(0));
-  Object += " /W [";
-  for (size_t g = 0; g < used.size();) {
-    if (!used[g] && g) {
-      ++g;
-      continue;
+  auto resource = [&](int number, int object) {
+    resources += " /F";
+    resources.push_back(static_cast<char>('1' + number));
+    resources.push_back(' ');
+    Int(resources, object);
+    resources += " 0 R";
+  };
+  auto cmapStart = [](const char* range) {
+    return std::string(
+               "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+               "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+               "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n") +
+           range + "\nendcodespacerange\n";
+  };
+  auto cmapEntries = [](std::string& cmap, const std::vector<std::pair<unsigned, char32_t>>& map, int digits) {
+    for (size_t from = 0; from < map.size(); from += 100) {
+      const size_t n = std::min<size_t>(100, map.size() - from);
+      Int(cmap, static_cast<long long>(n));
+      cmap += " beginbfchar\n";
+      for (size_t i = from; i < from + n; ++i) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%0*X", digits, map[i].first);
+        cmap += "<" + std::string(buf) + "> <";
+        Utf16Hex(cmap, std::u32string(1, map[i].second));
+        cmap += ">\n";
+      }
+      cmap += "endbfchar\n";
     }
-    const int advance = font.PdfWidth(static_cast<uint16_t>(g));
-    size_t last = g;
-    while (last + 1 < used.size() && used[last + 1] && font.PdfWidth(static_cast<uint16_t>(last + 1)) == advance) ++last;
-    Int(Object, static_cast<long long>(g));
-    Object.push_back(' ');
-    Int(Object, static_cast<long long>(last));
-    Object.push_back(' ');
-    Int(Object, advance);
-    Object.push_back(' ');
-    g = last + 1;
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  };
+
+  std::vector<char32_t> latin;
+  std::vector<std::pair<unsigned, char32_t>> latinMap;
+  int first = 256, last = -1;
+  for (int code = 0; code < 256; ++code)
+    if (codes[static_cast<size_t>(code)]) {
+      first = std::min(first, code), last = code;
+      latin.push_back(FromWinAnsi(code));
+      latinMap.push_back({static_cast<unsigned>(code), latin.back()});
+    }
+  if (simple) {
+    const int dict = NewObject(), toUnicode = NewObject();
+    resource(bold, dict);
+    Begin(dict);
+    Object += "<< /Type /Font /Subtype /TrueType /BaseFont /" + name + " /FirstChar ";
+    Int(Object, first);
+    Object += " /LastChar ";
+    Int(Object, last);
+    Object += " /Widths [";
+    for (int code = first; code <= last; ++code) {
+      Int(Object, codes[static_cast<size_t>(code)] ? font.PdfWidth(font.Glyph(FromWinAnsi(code))) : 0);
+      Object.push_back(' ');
+    }
+    Object += "] /Encoding /WinAnsiEncoding /FontDescriptor ";
+    Int(Object, descriptor);
+    Object += " 0 R /ToUnicode ";
+    Int(Object, toUnicode);
+    Object += " 0 R >>";
+    End();
+    std::string cmap = cmapStart("<00> <FF>");
+    cmapEntries(cmap, latinMap, 2);
+    Stream(toUnicode, cmap);
   }
-  Object += "] >>";
-  End();
+  if (byId) {
+    const int type0 = NewObject(), cid = NewObject(), toUnicode = NewObject();
+    resource(bold + 2, type0);
+    Begin(type0);
+    Object += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
+    Int(Object, cid);
+    Object += " 0 R] /ToUnicode ";
+    Int(Object, toUnicode);
+    Object += " 0 R >>";
+    End();
+    // Widths of every glyph printed, whole thousandths of the size, as ranges of neighbours of one width.
+    Begin(cid);
+    Object += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    Int(Object, descriptor);
+    Object += " 0 R /CIDToGIDMap /Identity /DW ";
+    Int(Object, font.PdfWidth(0));
+    Object += " /W [";
+    for (size_t g = 0; g < cids.size();) {
+      if (!cids[g]) {
+        ++g;
+        continue;
+      }
+      const int advance = font.PdfWidth(static_cast<uint16_t>(g));
+      size_t end = g;
+      while (end + 1 < cids.size() && cids[end + 1] && font.PdfWidth(static_cast<uint16_t>(end + 1)) == advance) ++end;
+      Int(Object, static_cast<long long>(g));
+      Object.push_back(' ');
+      Int(Object, static_cast<long long>(end));
+      Object.push_back(' ');
+      Int(Object, advance);
+      Object.push_back(' ');
+      g = end + 1;
+    }
+    Object += "] >>";
+    End();
+    std::vector<std::pair<unsigned, char32_t>> map;
+    for (size_t g = 1; g < cids.size(); ++g)
+      if (cids[g]) map.push_back({static_cast<unsigned>(g), cids[g]});
+    std::string cmap = cmapStart("<0000> <FFFF>");
+    cmapEntries(cmap, map, 4);
+    Stream(toUnicode, cmap);
+  }
 
   // Whole thousandths, cut toward zero: text extraction takes a line's height from ascent and descent.
   const PdfFont::Box box = font.FontBox();
@@ -585,33 +707,10 @@ void PdfSink::State::WriteFont(int bold, int type0) {
   Object += " 0 R >>";
   End();
 
-  const std::string program = font.Subset();
+  const std::string program = font.Subset(latin);
   std::string extra = " /Length1 ";
   Int(extra, static_cast<long long>(program.size()));
   Stream(file, program, extra);
-
-  std::string cmap =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  std::vector<size_t> mapped;
-  for (size_t g = 1; g < used.size(); ++g)
-    if (used[g]) mapped.push_back(g);
-  for (size_t from = 0; from < mapped.size(); from += 100) {
-    const size_t n = std::min<size_t>(100, mapped.size() - from);
-    Int(cmap, static_cast<long long>(n));
-    cmap += " beginbfchar\n";
-    for (size_t i = from; i < from + n; ++i) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(mapped[i]));
-      cmap += "<" + std::string(buf) + "> <";
-      Utf16Hex(cmap, std::u32string(1, used[mapped[i]]));
-      cmap += ">\n";
-    }
-    cmap += "endbfchar\n";
-  }
-  cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-  Stream(toUnicode, cmap);
 }
 
 void PdfSink::State::Close() {
@@ -620,14 +719,8 @@ void PdfSink::State::Close() {
     WritePage(8.5 * kPointsPerInch, 11 * kPointsPerInch, "");
   }
   std::string fonts;
-  for (int bold = 0; bold < 2; ++bold) {
-    if (!Fonts[bold] || !Fonts[bold]->AnyUsed()) continue;
-    const int type0 = NewObject();
-    WriteFont(bold, type0);
-    fonts += bold ? " /F2 " : " /F1 ";
-    Int(fonts, type0);
-    fonts += " 0 R";
-  }
+  for (int bold = 0; bold < 2; ++bold)
+    if (Fonts[bold]) WriteFonts(bold, fonts);
   Begin(kResources);
   Object += "<< /ProcSet [/PDF /Text] /Font <<" + fonts + " >> >>";
   End();
