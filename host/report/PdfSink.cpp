@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,8 @@ void Fine(std::string& s, double v) {
   char buf[64];
   int n = 0;
   if (std::fabs(v) >= 0.1 || v == 0) {
-    n = std::snprintf(buf, sizeof buf, "%f", v);
+    // As printf's %f, correctly rounded, without its cost.
+    n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr - buf);
   } else {
     std::snprintf(buf, sizeof buf, "%.18f", v);
     const char* p = buf + (buf[0] == '-' ? 3 : 2);
