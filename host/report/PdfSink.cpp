@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -50,13 +52,24 @@ void Num(std::string& s, double v) {
   s.append(p, end);
 }
 
-// Text positions keep six decimals, as a line move's error would add up over a page.
+// Text positions and page sizes: six decimals, or six significant digits below 0.1, trailing zeros cut.
+// Text extraction groups glyphs by comparing positions it adds up from these; written as they always were,
+// they add up to the same.
 void Fine(std::string& s, double v) {
-  char buf[48];
-  int n = std::snprintf(buf, sizeof buf, "%.6f", v);
+  char buf[64];
+  int n = 0;
+  if (std::fabs(v) >= 0.1 || v == 0) {
+    // As printf's %f, correctly rounded, without its cost.
+    n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr - buf);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.18f", v);
+    const char* p = buf + (buf[0] == '-' ? 3 : 2);
+    int zeros = 0;
+    while (*p++ == '0') ++zeros;
+    n = zeros + 6 < 18 ? std::snprintf(buf, sizeof buf, "%.*f", zeros + 6, v) : static_cast<int>(std::strlen(buf));
+  }
   while (n > 1 && buf[n - 1] == '0') --n;
   if (n > 1 && buf[n - 1] == '.') --n;
-  if (n == 2 && buf[0] == '-' && buf[1] == '0') buf[0] = '0', n = 1;
   s.append(buf, static_cast<size_t>(n));
 }
 
@@ -225,9 +238,9 @@ struct PdfSink::State {
     Stream(contents, content);
     Begin(page);
     Object += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-    Num(Object, width);
+    Fine(Object, width);
     Object.push_back(' ');
-    Num(Object, height);
+    Fine(Object, height);
     Object += "] /Resources 3 0 R /Contents ";
     Int(Object, contents);
     Object += " 0 R >>";
@@ -275,7 +288,7 @@ void PdfSink::EndPage(int) {
   c.clear();
   // Page space with the origin at the top left, y downwards, as the layout measures.
   c += "1 0 0 -1 0 ";
-  Num(c, height);
+  Fine(c, height);
   c += " cm 0.6 w\n";
   // What the content has set: colours, the font (inside a text object), whether one is open.
   int fill = 0, stroke = 0, face = -1;
@@ -423,6 +436,16 @@ void PdfSink::EndPage(int) {
           }
           clip = x + inkL < left + kInside || x + inkR > left + boxW - kInside || baseline + inkT < top + kInside ||
                  baseline + inkB > top + cellH - kInside;
+          // A text with no ink draws nothing; one whose ink, out to whole points, lies inside the box needs no
+          // clip (points on the 1/256 grid, as the drawing library held them).
+          if (clip && !any) continue;
+          if (clip) {
+            auto grid = [](double v) { return std::nearbyint(v * 256) / 256; };
+            const double gx = grid(x), gy = grid(baseline);
+            clip = !(grid(left) <= std::floor(grid(gx + inkL)) && grid(top) <= std::floor(grid(gy + inkT)) &&
+                     grid(left) + grid(boxW) >= std::ceil(grid(gx + inkR)) &&
+                     grid(top) + grid(cellH) >= std::ceil(grid(gy + inkB)));
+          }
         }
         const int savedFill = fill, savedFace = face;
         const double savedSize = fontSize;
@@ -446,10 +469,12 @@ void PdfSink::EndPage(int) {
           c += "BT\n";
           inText = true;
         }
-        if (size != fontSize) face = -1;
         if (newObject || size != fontSize) {
           closeArray();
-          c += "1 0 0 -1 ";
+          Fine(c, size);
+          c += " 0 0 ";
+          Fine(c, -size);
+          c.push_back(' ');
           Fine(c, x);
           c.push_back(' ');
           Fine(c, py);
@@ -491,18 +516,16 @@ void PdfSink::EndPage(int) {
             arrayGlyphs = 0;
             c += "/F";
             c.push_back(static_cast<char>('1' + resource));
-            c.push_back(' ');
-            Fine(c, size);
-            c += " Tf\n";
+            c += " 1 Tf\n";
             face = resource;
           }
           // In sizes from the line's start.
           double at = (pen - lineX) / size;
           if (std::fabs((py - lineY) / size) > 0.001 || std::fabs(at - arrayX) > 10) {
             closeArray();
-            Fine(c, pen - lineX);
+            Fine(c, (pen - lineX) / size);
             c.push_back(' ');
-            Fine(c, lineY - py);
+            Fine(c, (lineY - py) / size);
             c += " Td\n";
             lineX = pen;
             lineY = py;

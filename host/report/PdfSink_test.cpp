@@ -174,25 +174,39 @@ TEST(PdfSink, AwkwardTextsComeBackWhole) {
   }
 }
 
-// The fonts go in as subsets, one per face printed; a document of one face carries one font.
+// The fonts go in as subsets: Latin text through one simple font per face printed, other characters through
+// a font naming glyphs by id; a document of one face carries that face only.
 TEST(PdfSink, FontsAreEmbeddedSubsets) {
   if (!Have("pdffonts")) GTEST_SKIP() << "poppler-utils not installed";
-  Document both({{PageInfo{}, {SectionOf({Label(0, 0, 10, "Data"), Label(10, 0, 10, "Total", taLeftJustify, true)})}}});
-  const String fonts = both.Tool("pdffonts");
-  std::istringstream lines(fonts);
-  int embedded = 0;
-  for (String l; std::getline(lines, l);)
-    if (l.find("DejaVuSansMono") != String::npos) {
-      ++embedded;
-      EXPECT_NE(l.find("CID TrueType"), String::npos) << l;
-      EXPECT_NE(l.find("yes yes yes"), String::npos) << l;  // embedded, subset, with a map to the characters
-      EXPECT_EQ(l[6], '+') << l;
+  struct Case {
+    const char* What;
+    std::vector<PlacedText> Texts;
+    int Simple, ById;
+    bool Bold;
+  };
+  const std::vector<Case> cases = {
+      {"both faces", {Label(0, 0, 10, "Data"), Label(10, 0, 10, "Total", taLeftJustify, true)}, 2, 0, true},
+      {"one face", {Label(0, 0, 10, "Ação")}, 1, 0, false},
+      {"beyond Latin", {Label(0, 0, 10, "Ω ≤ 1,00")}, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    Document doc({{PageInfo{}, {SectionOf(c.Texts)}}});
+    const String fonts = doc.Tool("pdffonts");
+    std::istringstream lines(fonts);
+    int simple = 0, byId = 0;
+    for (String l; std::getline(lines, l);) {
+      if (l.find("DejaVuSansMono") == String::npos) continue;
+      (l.find("CID TrueType") != String::npos ? byId : simple) += 1;
+      EXPECT_NE(l.find("yes yes yes"), String::npos) << c.What << ": " << l;  // embedded, subset, mapped back
+      EXPECT_EQ(l[6], '+') << c.What << ": " << l;
     }
-  EXPECT_EQ(embedded, 2) << fonts;
-  // A subset is a fraction of the face's file.
-  EXPECT_LT(fs::file_size(both.Pdf), 40000u);
-  Document one({{PageInfo{}, {SectionOf({Label(0, 0, 10, "Data")})}}});
-  EXPECT_EQ(one.Tool("pdffonts").find("Bold"), String::npos);
+    EXPECT_EQ(simple, c.Simple) << c.What << "\n" << fonts;
+    EXPECT_EQ(byId, c.ById) << c.What << "\n" << fonts;
+    EXPECT_EQ(fonts.find("Bold") != String::npos, c.Bold) << c.What << "\n" << fonts;
+    // A subset is a fraction of the face's file.
+    EXPECT_LT(fs::file_size(doc.Pdf), 30000u) << c.What;
+    EXPECT_NE(doc.Tool("pdftotext -raw").find(c.Texts[0].Lines[0]), String::npos) << c.What;
+  }
 }
 
 // Page sizes follow the orientation; a continuous page is as long as what it holds; pages without sections
