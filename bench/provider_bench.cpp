@@ -169,8 +169,7 @@ double Module(const Options& o, long& rows) {
   std::unique_ptr<TnDMPowerParam> m(
       dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr)));
   TnpqPowerParam* p = m->Params();
-  for (const char* f :
-       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
+  for (const char* f : {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarCompl"})
     p->Param(f)->SetValue("1");
   p->Param("pTotalEstado")->SetValue(o.Totals ? "1" : "0");
   p->Param("pTotalCFOP")->SetValue(o.Totals ? "1" : "0");

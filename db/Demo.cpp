@@ -641,19 +641,16 @@ bool AssessesIpi(const EstabDef& e) { return e.Kind == Profile::Industry; }
 int PartyFlagsOf(const EstabDef& e) { return e.Company == 1 ? kFerragens : kFood; }
 
 void DemoWriter::Run() {
-  FConn.StartTransaction(1, true, false);
-  try {
+  {
+    StepTimer t("office");
     WriteStates();
     WriteParties();
     WriteCatalog();
     WriteCompanies();
     WriteOptionsAndBooks();
-    WriteDocuments();
-    FConn.CommitAll(1);
-  } catch (...) {
-    FConn.RollBack(1);
-    throw;
   }
+  StepTimer t("documents");
+  WriteDocuments();
 }
 
 void DemoWriter::WriteStates() {
@@ -2301,15 +2298,26 @@ void WriteIpiAssessmentBook(TnDMConexao& conn) {
 }  // namespace
 
 void CreateDemo(TnDMConexao& conn, int scale) {
-  DemoWriter(conn, scale).Run();
+  // One transaction: on PostgreSQL the rows go by COPY many at a time, and a failure leaves no half demo.
   conn.StartTransaction(1, true, false);
   try {
-    WriteAssessmentTotals(conn);
-    WriteHolidays(conn);
-    WriteCombinedRegisterBooks(conn);
-    WriteAssessmentBookObservations(conn);
-    WriteIpiAssessmentBook(conn);
+    DemoWriter(conn, scale).Run();
+    if (conn.Driver()->Kind() == 3) {
+      // The parts read what the documents wrote: without statistics of the fresh tables the server plans
+      // their joins blind.
+      StepTimer t("analyze");
+      conn.ExecScript("ANALYZE");
+    }
+    {
+      StepTimer t("assessments");
+      WriteAssessmentTotals(conn);
+      WriteHolidays(conn);
+      WriteCombinedRegisterBooks(conn);
+      WriteAssessmentBookObservations(conn);
+      WriteIpiAssessmentBook(conn);
+    }
     WriteDemoParts(conn, scale);
+    StepTimer t("commit");
     conn.CommitAll(1);
   } catch (...) {
     conn.RollBack(1);

@@ -89,14 +89,61 @@ class PgStatement : public SqlStatement {
   bool FTypedParams = false;           // the cursor's parameters need their types given
 };
 
-// Rows of one INSERT ... VALUES statement held back to go to the server many at a time.
+// Rows of one INSERT ... VALUES statement held back to go to the server many at a time: as COPY text while
+// every value reaches its column as the INSERT would have put it, else as the cells of a multi-row INSERT.
 struct DeferredRows {
   String Head;  // the statement up to and including VALUES
   String Text;  // the statement as written, for errors
   size_t Columns = 0;
   std::vector<Oid> Types;                   // per column: dates keep their type, the rest take the column's
   std::vector<std::optional<String>> Cells;  // row after row
+  String Copy;                              // COPY text rows
+  size_t CopyRows = 0;
 };
+
+// How the rows of an INSERT head go by COPY: its COPY command and, per column, whether it is a date or a
+// timestamp (a date value goes into any other column the way a typed parameter would be cast, which COPY
+// does not do, so such a row goes by INSERT).
+struct CopyTarget {
+  String Sql;
+  std::vector<bool> DateColumn;
+  bool Usable = false;
+};
+
+// A value in COPY's text format: backslash, tab, newline and carriage return escaped; null is \N.
+void AppendCopyField(String& out, const SqlBindValue& b) {
+  switch (b.Kind) {
+    case SqlBindKind::Null:
+      out += "\\N";
+      return;
+    case SqlBindKind::Integer: {
+      char buf[24];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, b.Int);
+      out.append(buf, end);
+      return;
+    }
+    default:
+      break;
+  }
+  for (char c : b.Text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
 
 class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver> {
  public:
@@ -123,6 +170,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   void ExecScript(const String& sql) override {
     for (const String& one : SplitSqlScript(sql)) Exec(one);
     FCatalogRead = false;
+    FCopyTargets.clear();
   }
 
   void Begin() override { Exec("BEGIN"); }
@@ -131,12 +179,30 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   // other command, so that reads see it and its errors surface before a commit. Statements written in turns
   // (a document, its lines, its items) each fill a batch of their own.
   void Defer(const String& head, const String& text, const std::vector<SqlBindValue>& bound) {
+    const CopyTarget& target = CopyTargetOf(head, bound.size());
     auto [it, added] = FDeferred.try_emplace(head);
     DeferredRows& d = it->second;
     if (added || d.Columns != bound.size()) {
-      if (!d.Cells.empty()) SendDeferred(d);
-      d = {head, text, bound.size(), std::vector<Oid>(bound.size(), 0), {}};
+      if (!d.Cells.empty() || d.CopyRows) SendDeferred(d);
+      d = {head, text, bound.size(), std::vector<Oid>(bound.size(), 0), {}, {}, 0};
     }
+    bool copy = target.Usable;
+    for (size_t i = 0; copy && i < bound.size(); ++i)
+      if ((bound[i].Kind == SqlBindKind::Date || bound[i].Kind == SqlBindKind::DateTime) && !target.DateColumn[i])
+        copy = false;
+    if (copy) {
+      // Rows keep their order: any held by INSERT go first.
+      if (!d.Cells.empty()) SendDeferred(d);
+      for (size_t i = 0; i < bound.size(); ++i) {
+        if (i) d.Copy += '\t';
+        AppendCopyField(d.Copy, bound[i]);
+      }
+      d.Copy += '\n';
+      ++d.CopyRows;
+      if (d.Copy.size() >= kCopyBatchBytes) SendDeferred(d);
+      return;
+    }
+    if (d.CopyRows) SendDeferred(d);
     for (size_t i = 0; i < bound.size(); ++i) {
       const SqlBindValue& b = bound[i];
       Oid want = b.Kind == SqlBindKind::Date ? kDate : b.Kind == SqlBindKind::DateTime ? kTimestamp : 0;
@@ -159,11 +225,15 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   void FlushDeferred() {
     if (FDeferred.empty()) return;
     for (auto& [head, d] : FDeferred)
-      if (!d.Cells.empty()) SendDeferred(d);
+      if (!d.Cells.empty() || d.CopyRows) SendDeferred(d);
     FDeferred.clear();
   }
 
   void SendDeferred(DeferredRows& d) {
+    if (d.CopyRows) {
+      SendCopy(d);
+      return;
+    }
     const size_t rows = d.Cells.size() / d.Columns;
     String sql = d.Head;
     std::vector<Oid> types;
@@ -189,6 +259,64 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
       FDeferred.clear();
       Fail(FConn, &res, text);
     }
+  }
+
+  // One COPY of the rows held as text. A failure leaves the connection ready for the next command (the
+  // transaction, if any, aborted as the INSERT's failure would have left it).
+  void SendCopy(DeferredRows& d) {
+    const CopyTarget& target = FCopyTargets[d.Head];
+    String data = std::move(d.Copy);
+    d.Copy.clear();
+    d.CopyRows = 0;
+    auto failed = [&](const PgResult* r) {
+      String text = d.Text;
+      FDeferred.clear();
+      while (PGresult* rest = PQgetResult(FConn)) PQclear(rest);
+      Fail(FConn, r, text);
+    };
+    {
+      PgResult start(PQexec(FConn, target.Sql.c_str()));
+      if (PQresultStatus(start.get()) != PGRES_COPY_IN) failed(&start);
+    }
+    if (PQputCopyData(FConn, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(FConn, nullptr) != 1)
+      failed(nullptr);
+    std::unique_ptr<PgResult> last;
+    while (PGresult* r = PQgetResult(FConn)) last = std::make_unique<PgResult>(r);
+    if (!last || !last->Ok()) failed(last.get());
+  }
+
+  // Read once per INSERT head: the table's date and timestamp columns among those the head names.
+  const CopyTarget& CopyTargetOf(const String& head, size_t columns) {
+    auto [it, added] = FCopyTargets.try_emplace(head);
+    CopyTarget& t = it->second;
+    if (!added) return t;
+    // "INSERT INTO T (A, B) VALUES": T and its column list as written.
+    const size_t open = head.find('('), close = head.rfind(')');
+    if (open == String::npos || close == String::npos || close < open) return t;
+    const String table = Trim(head.substr(12, open - 12));
+    std::vector<String> names;
+    for (const SqlToken& tok : TokenizeSql(head.substr(open + 1, close - open - 1)))
+      if (tok.Kind == SqlTokenKind::Word) names.push_back(FoldCase(tok.Text));
+    if (names.size() != columns) return t;
+    // Plain names only: a quoted one would need its spelling kept in the lookup below.
+    if (head.find('"') != String::npos) return t;
+    const char* params[1] = {table.c_str()};
+    PgResult r(PQexecParams(FConn,
+                            "select lower(a.attname), format_type(a.atttypid, null) from pg_attribute a "
+                            "where a.attrelid = to_regclass(lower($1)) and a.attnum > 0 and not a.attisdropped",
+                            1, nullptr, params, nullptr, nullptr, 0));
+    if (!r.Ok()) return t;
+    std::map<String, String> types;
+    for (int i = 0; i < PQntuples(r.get()); ++i) types[PQgetvalue(r.get(), i, 0)] = PQgetvalue(r.get(), i, 1);
+    t.DateColumn.assign(columns, false);
+    for (size_t i = 0; i < columns; ++i) {
+      auto ty = types.find(LowerCase(names[i]));
+      if (ty == types.end()) return t;
+      t.DateColumn[i] = ty->second == "date" || ty->second == "timestamp without time zone";
+    }
+    t.Sql = "COPY " + head.substr(12, close + 1 - 12) + " FROM STDIN";
+    t.Usable = true;
+    return t;
   }
 
   void Commit() override {
@@ -254,6 +382,8 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   PGconn* FConn;
   std::set<int64_t> FLockedKeys;  // advisory locks of the open transaction
   std::map<String, DeferredRows> FDeferred;  // by statement head
+  std::map<String, CopyTarget> FCopyTargets;  // by statement head
+  static constexpr size_t kCopyBatchBytes = 1 << 20;
   SchemaCatalog FCatalog;
   bool FCatalogRead = false;
   int FCounter = 0;
