@@ -1209,11 +1209,17 @@ String DemoWriter::DocKey(const Document& d) {
   return key;
 }
 
-// Columns the families' parts give every document of the office (payment indicator, the table of each fiscal
-// line, the SPED codes of PIS and COFINS), written with the row: the parts update only the rows still without
+// Columns the families' parts give every document of the office (payment indicator, fiscal history, the table
+// of each fiscal line, the SPED codes of PIS and COFINS), written with the row: the parts update only the rows still without
 // them, so a big demo is not rewritten row by row on a server. The rules are the parts' own
-// (db/demo/ListingsBilling.cpp, Postings.cpp, TotalsPisCofins.cpp).
+// (db/demo/ListingsBilling.cpp, TotalsKeys.cpp, Postings.cpp, TotalsPisCofins.cpp).
 int PaymentIndicator(int64_t key) { return key % 10 < 4 ? 0 : key % 10 < 9 ? 1 : 2; }
+
+// Two documents in three of the companies with fiscal histories (db/demo/Listings.cpp writes those of 1 and 2)
+// name one (db/demo/TotalsKeys.cpp).
+Variant FiscalHistory(int company, int64_t key) {
+  return (company == 1 || company == 2) && key % 3 != 0 ? Variant(static_cast<int>(1 + key % 12)) : Variant(Null);
+}
 
 int LineTable(bool entry, int cfop) {
   const int op = cfop % 1000;
@@ -1254,7 +1260,8 @@ void DemoWriter::WriteDocument(const Document& d) {
                Money(0),
                d.Cancelled ? "1" : "0",
                TextOrNull(d.ComplHist),
-               PaymentIndicator(d.Key)});
+               PaymentIndicator(d.Key),
+               FiscalHistory(d.Company, d.Key)});
   } else {
     FSai->Add({d.Company,
                d.Key,
@@ -1280,7 +1287,8 @@ void DemoWriter::WriteDocument(const Document& d) {
                Money(0),
                d.Cancelled ? "1" : "0",
                TextOrNull(d.ComplHist),
-               PaymentIndicator(d.Key)});
+               PaymentIndicator(d.Key),
+               FiscalHistory(d.Company, d.Key)});
   }
   const CfopDef* lastCfop = nullptr;
   for (const auto& [key, line] : d.Lines) {
@@ -1533,8 +1541,8 @@ void DemoWriter::WriteDocuments() {
                                     "CODIGOMUNIC",   "DATALCTOFIS", "DATAEMISSAO", "DATAHORALCTOFIS", "NUMERONF",
                                     "NUMERONFFINAL", "ESPECIENF",   "SERIENF",     "SUBSERIENF",      "CDMODELO",
                                     "CHAVENFE",      "EMITENTENF"};
-  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE", "VALORDESCONTO",
-                                    "CANCELADA",     "COMPLHIST",     "INDPAGTO"};
+  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE",    "VALORDESCONTO",
+                                    "CANCELADA",     "COMPLHIST",     "INDPAGTO",      "CODIGOHISTFIS"};
   const std::vector<String> cfop = {"CODIGOEMPRESA",
                                     "@KEY",
                                     "CODIGOCFOP",
