@@ -394,9 +394,19 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   void RefreshCatalog() override {
     FlushDeferred();
     FCatalog.Clear();
+    // The columns of information_schema.columns with the same type names and lengths, read from the system
+    // tables: the view costs 40-100 ms of every run that opens a connection.
     const char* q =
-        "select table_name, column_name, data_type, character_maximum_length from information_schema.columns "
-        "where table_schema = current_schema() order by table_name, ordinal_position";
+        "select c.relname as table_name, a.attname as column_name, case when t.typtype = 'd' then case when "
+        "bt.typelem <> 0 and bt.typlen = -1 then 'ARRAY' when bt.typnamespace = 'pg_catalog'::regnamespace then "
+        "format_type(t.typbasetype, null) else 'USER-DEFINED' end when t.typelem <> 0 and t.typlen = -1 then "
+        "'ARRAY' when t.typnamespace = 'pg_catalog'::regnamespace then format_type(a.atttypid, null) else "
+        "'USER-DEFINED' end as data_type, information_schema._pg_char_max_length("
+        "information_schema._pg_truetypid(a.*, t.*), information_schema._pg_truetypmod(a.*, t.*)) as "
+        "character_maximum_length from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_type t on "
+        "t.oid = a.atttypid left join pg_type bt on t.typtype = 'd' and bt.oid = t.typbasetype where "
+        "c.relnamespace = current_schema()::regnamespace and c.relkind in ('r', 'v', 'f', 'p') and a.attnum > 0 "
+        "and not a.attisdropped order by c.relname, a.attnum";
     PgResult r(PQexec(FConn, q));
     if (!r.Ok()) Fail(FConn, &r, q);
     for (int i = 0; i < PQntuples(r.get()); ++i) {
