@@ -421,9 +421,11 @@ void PdfSink::EndPage(int) {
         const double left = X(t.X), top = Y(t.Y) + static_cast<double>(k) * cellH;
         // Clipped only when it overflows its box and its ink comes near the box's edges.
         bool clip = textW > boxW + 1e-6 || x < left - 1e-6;
+        auto grid = [](double v) { return std::nearbyint(v * 256) / 256; };
+        double inkL = 0, inkR = 0, inkT = 0, inkB = 0;
         if (clip) {
           constexpr double kInside = 0.25;
-          double inkL = 0, inkR = 0, inkT = 0, inkB = 0, pen = 0;
+          double pen = 0;
           bool any = false;
           for (uint16_t g : F->Glyphs) {
             const PdfFont::Box& b = font.Ink(g);
@@ -441,7 +443,6 @@ void PdfSink::EndPage(int) {
           // clip (points on the 1/256 grid, as the drawing library held them).
           if (clip && !any) continue;
           if (clip) {
-            auto grid = [](double v) { return std::nearbyint(v * 256) / 256; };
             const double gx = grid(x), gy = grid(baseline);
             clip = !(grid(left) <= std::floor(grid(gx + inkL)) && grid(top) <= std::floor(grid(gy + inkT)) &&
                      grid(left) + grid(boxW) >= std::ceil(grid(gx + inkR)) &&
@@ -452,8 +453,14 @@ void PdfSink::EndPage(int) {
         const double savedSize = fontSize;
         if (clip) {
           endText();
+          // The box cut to the ink out to whole points, as the drawing library reduced it.
+          const double gx = grid(x), gy = grid(baseline);
+          const double l = std::max(grid(left), std::floor(grid(gx + inkL))),
+                       t = std::max(grid(top), std::floor(grid(gy + inkT))),
+                       r = std::min(grid(left) + grid(boxW), std::ceil(grid(gx + inkR))),
+                       b = std::min(grid(top) + grid(cellH), std::ceil(grid(gy + inkB)));
           c += "q ";
-          rect(left, top, boxW, cellH);
+          rect(l, t, r - l, b - t);
           c += " W n\n";
         }
         // On the 1/256 point grid the glyphs were always placed on.
