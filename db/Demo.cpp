@@ -1209,6 +1209,28 @@ String DemoWriter::DocKey(const Document& d) {
   return key;
 }
 
+// Columns the families' parts give every document of the office (payment indicator, fiscal history, the table
+// of each fiscal line, the SPED codes of PIS and COFINS), written with the row: the parts update only the rows still without
+// them, so a big demo is not rewritten row by row on a server. The rules are the parts' own
+// (db/demo/ListingsBilling.cpp, TotalsKeys.cpp, Postings.cpp, TotalsPisCofins.cpp).
+int PaymentIndicator(int64_t key) { return key % 10 < 4 ? 0 : key % 10 < 9 ? 1 : 2; }
+
+// Two documents in three of the companies with fiscal histories (db/demo/Listings.cpp writes those of 1 and 2)
+// name one (db/demo/TotalsKeys.cpp).
+Variant FiscalHistory(int company, int64_t key) {
+  return (company == 1 || company == 2) && key % 3 != 0 ? Variant(static_cast<int>(1 + key % 12)) : Variant(Null);
+}
+
+int LineTable(bool entry, int cfop) {
+  const int op = cfop % 1000;
+  if (!entry) return op >= 200 && op <= 299 ? 9 : 2;
+  if (op >= 200 && op <= 299) return 8;
+  if (op == 556) return 11;
+  if (op >= 550 && op <= 555) return 12;
+  if (op >= 350 && op <= 360) return 10;
+  return 4;
+}
+
 void DemoWriter::WriteDocument(const Document& d) {
   const PartyDef& party = kParties[d.Party];
   const Variant munic = IntOrNull(MunicOf(party.Munic));
@@ -1237,7 +1259,9 @@ void DemoWriter::WriteDocument(const Document& d) {
                Money(0),
                Money(0),
                d.Cancelled ? "1" : "0",
-               TextOrNull(d.ComplHist)});
+               TextOrNull(d.ComplHist),
+               PaymentIndicator(d.Key),
+               FiscalHistory(d.Company, d.Key)});
   } else {
     FSai->Add({d.Company,
                d.Key,
@@ -1262,7 +1286,9 @@ void DemoWriter::WriteDocument(const Document& d) {
                Money(0),
                Money(0),
                d.Cancelled ? "1" : "0",
-               TextOrNull(d.ComplHist)});
+               TextOrNull(d.ComplHist),
+               PaymentIndicator(d.Key),
+               FiscalHistory(d.Company, d.Key)});
   }
   const CfopDef* lastCfop = nullptr;
   for (const auto& [key, line] : d.Lines) {
@@ -1282,7 +1308,8 @@ void DemoWriter::WriteDocument(const Document& d) {
                               Money(line.Outras),
                               Money(line.ExAdic),
                               IntOrNull(line.OpCode),
-                              lastCfop->Account};
+                              lastCfop->Account,
+                              LineTable(d.Entry, cfop)};
     (d.Entry ? FEntCfop : FSaiCfop)->Add(std::move(v));
     if (tipo == 10 && line.Tax != 0) {
       int y, m, day;
@@ -1372,6 +1399,8 @@ void DemoWriter::WriteDocument(const Document& d) {
                                   Money(b),
                                   cst,
                                   Money(b)};
+        const char* spedCode = d.Entry ? (real ? "4.3.07.101" : "4.3.07.102") : (real ? "4.3.10.01" : "4.3.11.01");
+        v.insert(v.end(), {spedCode, spedCode});
         (d.Entry ? FEntPisCofins : FSaiPisCofins)->Add(std::move(v));
       }
     }
@@ -1512,8 +1541,8 @@ void DemoWriter::WriteDocuments() {
                                     "CODIGOMUNIC",   "DATALCTOFIS", "DATAEMISSAO", "DATAHORALCTOFIS", "NUMERONF",
                                     "NUMERONFFINAL", "ESPECIENF",   "SERIENF",     "SUBSERIENF",      "CDMODELO",
                                     "CHAVENFE",      "EMITENTENF"};
-  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE",
-                                    "VALORDESCONTO", "CANCELADA",     "COMPLHIST"};
+  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE",    "VALORDESCONTO",
+                                    "CANCELADA",     "COMPLHIST",     "INDPAGTO",      "CODIGOHISTFIS"};
   const std::vector<String> cfop = {"CODIGOEMPRESA",
                                     "@KEY",
                                     "CODIGOCFOP",
@@ -1528,7 +1557,8 @@ void DemoWriter::WriteDocuments() {
                                     "OUTRASIMPOSTO",
                                     "VALOREXVALORADICIONAL",
                                     "CODIGOOPERACAOFIS",
-                                    "CONTACTBLIVRO"};
+                                    "CONTACTBLIVRO",
+                                    "CODIGOTABCTBFIS"};
   const std::vector<String> prod = {
       "CODIGOEMPRESA",  "@KEY",           "SEQ",           "CODIGOESTAB", "DATALCTOFIS",     "CODIGOPRODUTO",
       "CODIGOCFOP",     "QUANTIDADE",     "VALORUNITARIO", "VALORTOTAL",  "VALORDESCONTO",   "VALORDESPESA",
@@ -1540,6 +1570,9 @@ void DemoWriter::WriteDocuments() {
                                    "CDSITUATRIBUTCOFINS", "RECEITAPISCOFINS", "BASECALCULOPISCOFINS", "QUANTIDADE",
                                    "ALIQPIS",             "VALORPIS",       "ALIQCOFINS",           "VALORCOFINS",
                                    "CSTPIS",              "BASEPIS",        "CSTCOFINS",            "BASECOFINS"};
+  std::vector<String> pisEnt = pis, pisSai = pis;
+  pisEnt.insert(pisEnt.end(), {"TIPOCREDITO", "TIPOCREDITOPIS"});
+  pisSai.insert(pisSai.end(), {"TIPODEBITO", "TIPODEBITOPIS"});
   auto with = [](std::vector<String> cols, const String& key, const std::vector<String>& more = {}) {
     for (String& c : cols)
       if (c == "@KEY") c = key;
@@ -1554,8 +1587,8 @@ void DemoWriter::WriteDocuments() {
   FSaiCfop = std::make_unique<Inserter>(FConn, "LCTOFISSAICFOP", with(cfop, "CHAVELCTOFISSAI"));
   FEntProd = std::make_unique<Inserter>(FConn, "LCTOFISENTPRODUTO", with(prod, "CHAVELCTOFISENT"));
   FSaiProd = std::make_unique<Inserter>(FConn, "LCTOFISSAIPRODUTO", with(prod, "CHAVELCTOFISSAI"));
-  FEntPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISENTPISCOFINS", with(pis, "CHAVELCTOFISENT"));
-  FSaiPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISSAIPISCOFINS", with(pis, "CHAVELCTOFISSAI"));
+  FEntPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISENTPISCOFINS", with(pisEnt, "CHAVELCTOFISENT"));
+  FSaiPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISSAIPISCOFINS", with(pisSai, "CHAVELCTOFISSAI"));
   FEntDet =
       std::make_unique<Inserter>(FConn, "LCTOFISENTCFOPDET",
                                  std::vector<String>{"CODIGOEMPRESA", "CHAVELCTOFISENT", "TIPOIMPOSTO", "CODIGOCFOP",

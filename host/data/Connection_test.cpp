@@ -405,6 +405,22 @@ TEST_P(EngineTest, QueuedInsertThatFailsSurfacesBeforeTheCommit) {
   conn->RollBack(1);
   EXPECT_EQ(Count("select * from ESTAB"), 3);
   EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 7"), 0);
+
+  // Batches big enough to go while more rows are queued: the refusal still comes before the commit.
+  auto nome = conn->Driver()->Prepare("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB) VALUES (:e, :c, :n)");
+  conn->StartTransaction(1, true, false);
+  bool refused = false;
+  try {
+    for (int i = 1; i <= 40000; ++i)
+      DeferPostgresInsert(*nome, {8, i, i == 10 ? String(70, 'x') : "Filial " + String(50, 'y')});
+    Run("select * from ESTAB");
+  } catch (const EDatabaseError& e) {
+    refused = true;
+    EXPECT_NE(e.Message().find("INSERT INTO ESTAB"), String::npos) << e.Message();
+  }
+  EXPECT_TRUE(refused);
+  conn->RollBack(1);
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
 }
 
 TEST_P(EngineTest, ErrorsCarryEngineMessageAndSql) {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <map>
+#include <future>
 #include <optional>
 #include <set>
 
@@ -150,11 +151,10 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   explicit PgDriver(PGconn* c) : FConn(c) {}
   ~PgDriver() override {
     // Rows queued outside a transaction were as good as written; inside one they go with it.
-    if (!InTransaction()) {
-      try {
-        FlushDeferred();
-      } catch (const std::exception&) {
-      }
+    try {
+      if (!InTransaction()) FlushDeferred();
+      Settle();
+    } catch (const std::exception&) {
     }
     PQfinish(FConn);
   }
@@ -222,11 +222,21 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
     if (d.Cells.size() >= maxRows * d.Columns) SendDeferred(d);
   }
 
+  // Sends every queued row and waits for the server's answer: after it the connection is free.
   void FlushDeferred() {
-    if (FDeferred.empty()) return;
     for (auto& [head, d] : FDeferred)
       if (!d.Cells.empty() || d.CopyRows) SendDeferred(d);
     FDeferred.clear();
+    Settle();
+  }
+
+  // The outcome of the COPY still running, if any; its failure is this command's.
+  void Settle() {
+    if (!FCopyRunning.valid()) return;
+    String error = FCopyRunning.get();
+    if (error.empty()) return;
+    FDeferred.clear();
+    throw EDatabaseError(error + "\nSQL: " + FCopyText);
   }
 
   void SendDeferred(DeferredRows& d) {
@@ -234,6 +244,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
       SendCopy(d);
       return;
     }
+    Settle();
     const size_t rows = d.Cells.size() / d.Columns;
     String sql = d.Head;
     std::vector<Oid> types;
@@ -261,28 +272,43 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
     }
   }
 
-  // One COPY of the rows held as text. A failure leaves the connection ready for the next command (the
-  // transaction, if any, aborted as the INSERT's failure would have left it).
+  // One COPY of the rows held as text, run by a thread of its own while the caller goes on queueing rows: the
+  // connection is the thread's until Settle, which every other use of it calls first. A failure leaves the
+  // connection ready for the next command (the transaction aborted as the INSERT's failure would have left it).
   void SendCopy(DeferredRows& d) {
-    const CopyTarget& target = FCopyTargets[d.Head];
+    Settle();
     String data = std::move(d.Copy);
     d.Copy.clear();
     d.CopyRows = 0;
-    auto failed = [&](const PgResult* r) {
-      String text = d.Text;
-      FDeferred.clear();
-      while (PGresult* rest = PQgetResult(FConn)) PQclear(rest);
-      Fail(FConn, r, text);
-    };
-    {
-      PgResult start(PQexec(FConn, target.Sql.c_str()));
-      if (PQresultStatus(start.get()) != PGRES_COPY_IN) failed(&start);
-    }
-    if (PQputCopyData(FConn, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(FConn, nullptr) != 1)
-      failed(nullptr);
-    std::unique_ptr<PgResult> last;
-    while (PGresult* r = PQgetResult(FConn)) last = std::make_unique<PgResult>(r);
-    if (!last || !last->Ok()) failed(last.get());
+    FCopyText = d.Text;
+    FCopyRunning = std::async(std::launch::async, [conn = FConn, sql = FCopyTargets[d.Head].Sql,
+                                                   data = std::move(data)]() -> String {
+      auto message = [conn](PGresult* r) {
+        String msg = r ? FirstLine(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : String();
+        if (msg.empty()) msg = FirstLine(PQerrorMessage(conn));
+        return msg.empty() ? String("COPY failed") : msg;
+      };
+      auto drain = [conn] {
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+      };
+      {
+        PgResult start(PQexec(conn, sql.c_str()));
+        if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
+          String msg = message(start.get());
+          drain();
+          return msg;
+        }
+      }
+      if (PQputCopyData(conn, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1) {
+        String msg = message(nullptr);
+        drain();
+        return msg;
+      }
+      std::unique_ptr<PgResult> last;
+      while (PGresult* r = PQgetResult(conn)) last = std::make_unique<PgResult>(r);
+      if (!last || !last->Ok()) return message(last ? last->get() : nullptr);
+      return String();
+    });
   }
 
   // Read once per INSERT head: the table's date and timestamp columns among those the head names.
@@ -300,6 +326,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
     if (names.size() != columns) return t;
     // Plain names only: a quoted one would need its spelling kept in the lookup below.
     if (head.find('"') != String::npos) return t;
+    Settle();
     const char* params[1] = {table.c_str()};
     PgResult r(PQexecParams(FConn,
                             "select lower(a.attname), format_type(a.atttypid, null) from pg_attribute a "
@@ -327,9 +354,17 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   void Rollback() override {
     FLockedKeys.clear();
     FDeferred.clear();
+    try {
+      Settle();
+    } catch (const EDatabaseError&) {
+      // what goes back needs no word on why it failed
+    }
     if (InTransaction()) Exec("ROLLBACK");
   }
-  bool InTransaction() const override { return PQtransactionStatus(FConn) != PQTRANS_IDLE; }
+  bool InTransaction() const override {
+    if (FCopyRunning.valid()) FCopyRunning.wait();
+    return PQtransactionStatus(FConn) != PQTRANS_IDLE;
+  }
 
   void LockForWrite(int64_t key, int /*waitMs*/) override {
     if (!InTransaction()) Exec("BEGIN");
@@ -393,6 +428,8 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   std::set<int64_t> FLockedKeys;  // advisory locks of the open transaction
   std::map<String, DeferredRows> FDeferred;  // by statement head
   std::map<String, CopyTarget> FCopyTargets;  // by statement head
+  std::future<String> FCopyRunning;           // the COPY being sent: its error, empty when it went in
+  String FCopyText;                           // the statement of its rows, for its error
   static constexpr size_t kCopyBatchBytes = 1 << 20;
   SchemaCatalog FCatalog;
   bool FCatalogRead = false;

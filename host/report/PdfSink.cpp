@@ -1,7 +1,8 @@
 // The PDF is written here directly: each page is one compressed content stream of rectangles, lines and
 // glyph strings, written as soon as the page closes (a page's sections are kept until then, so that
-// continuous pages can be sized to what they hold). The two faces are Type 0 fonts naming glyphs by id;
-// their programs, subset to the glyphs printed, and the maps back to the characters go out at the end.
+// continuous pages can be sized to what they hold). Each face is a simple font for Latin text (one byte a
+// character) and, when other characters print, a Type 0 font naming glyphs by id; their one program, subset to
+// the glyphs printed, and the maps back to the characters go out at the end.
 #include "host/report/PdfSink.h"
 
 #include <zlib.h>

@@ -131,7 +131,7 @@ struct Document {
   }
   ~Document() { fs::remove_all(Dir); }
   String Tool(const String& cmd, bool withErrors = false) const {
-    return Shell(cmd + " '" + Pdf.string() + "'" + (cmd.rfind("pdfto", 0) == 0 ? " -" : ""), withErrors);
+    return Shell(cmd + " '" + Pdf.string() + "'" + (cmd.rfind("pdftotext", 0) == 0 ? " -" : ""), withErrors);
   }
 };
 
@@ -165,7 +165,8 @@ TEST(PdfSink, AwkwardTextsComeBackWhole) {
   for (const Case& c : cases) {
     Document doc({{PageInfo{}, {SectionOf({Label(0, 0, 70, c.Text)})}}}, c.Title);
     EXPECT_EQ(doc.Tool("qpdf --check", true).find("No syntax or stream encoding errors") != String::npos, true) << c.What;
-    EXPECT_EQ(doc.Tool("pdftoppm -r 20 -png", true).find("Error"), String::npos) << c.What;
+    const String render = "pdftoppm -r 20 -png '" + doc.Pdf.string() + "' '" + (doc.Dir / "page").string() + "'";
+    EXPECT_EQ(Shell(render, true).find("Error"), String::npos) << c.What;
     String text = doc.Tool("pdftotext -raw");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
     EXPECT_EQ(text, c.Expected.empty() ? c.Text : c.Expected) << c.What;
