@@ -94,6 +94,8 @@ enum class PgRead { Fetch, SingleRow, Whole };
   std::exit(1);
 }
 
+volatile long gTouched = 0;  // keeps the reads of TouchRows
+
 long TouchRows(PGresult* r) {
   long n = PQntuples(r), sum = 0;
   int cols = PQnfields(r);
@@ -101,14 +103,15 @@ long TouchRows(PGresult* r) {
     for (int c = 0; c < cols; ++c)
       if (!PQgetisnull(r, static_cast<int>(i), c))
         sum += PQgetlength(r, static_cast<int>(i), c) + PQgetvalue(r, static_cast<int>(i), c)[0];
-  static volatile long sink;
-  sink = sum;
+  gTouched = gTouched + sum;
   return n;
 }
 
 double BareReadPg(const Options& o, PgRead how, long& rows) {
   PGconn* c = PQconnectdb(o.Db.c_str());
   if (PQstatus(c) != CONNECTION_OK) PgDie(c, "connect");
+  // The session as the host's driver sets it, so that the server runs the same plan the same way.
+  PQclear(PQexec(c, "set cursor_tuple_fraction = 1; set jit = off"));
   String sql = TranslateSql(kLinesSql, SqlEngine::PostgreSQL).Text;
   String emp = IntToStr(o.Empresa), est = IntToStr(o.Estab), ini = IsoDate(o.Inicial), fim = IsoDate(o.Final);
   const char* values[4] = {emp.c_str(), est.c_str(), ini.c_str(), fim.c_str()};

@@ -16,13 +16,13 @@ void CreateSchema(TnDMConexao& conn);
 // the schema (an empty file, another program's database).
 bool HasFiscalSchema(const TnDMConexao& conn);
 
-// Writes the demo office into a database holding the empty schema, in two transactions (the documents, then
+// Writes the demo office into a database holding the empty schema, in one transaction (the documents, then
 // the assessments worked out from them): two companies, eight establishments in SP, RS, SC, GO and AL, the
 // parties, CFOPs, options, assessed periods, book controls and a year (2026) of entries and exits. The same
 // scale always gives the same rows; scale > 1 multiplies the documents per month, for benchmarks.
 void CreateDemo(TnDMConexao& conn, int scale = 1);
 
-// The families' parts of the demo (db/demo/*.cpp), run by CreateDemo after the rest in its second transaction.
+// The families' parts of the demo (db/demo/*.cpp), run by CreateDemo after the rest in its transaction.
 void WriteDemoParts(TnDMConexao& conn, int scale);
 
 // The year the demo documents fall in.

@@ -641,19 +641,16 @@ bool AssessesIpi(const EstabDef& e) { return e.Kind == Profile::Industry; }
 int PartyFlagsOf(const EstabDef& e) { return e.Company == 1 ? kFerragens : kFood; }
 
 void DemoWriter::Run() {
-  FConn.StartTransaction(1, true, false);
-  try {
+  {
+    StepTimer t("office");
     WriteStates();
     WriteParties();
     WriteCatalog();
     WriteCompanies();
     WriteOptionsAndBooks();
-    WriteDocuments();
-    FConn.CommitAll(1);
-  } catch (...) {
-    FConn.RollBack(1);
-    throw;
   }
+  StepTimer t("documents");
+  WriteDocuments();
 }
 
 void DemoWriter::WriteStates() {
@@ -1212,6 +1209,28 @@ String DemoWriter::DocKey(const Document& d) {
   return key;
 }
 
+// Columns the families' parts give every document of the office (payment indicator, fiscal history, the table
+// of each fiscal line, the SPED codes of PIS and COFINS), written with the row: the parts update only the rows still without
+// them, so a big demo is not rewritten row by row on a server. The rules are the parts' own
+// (db/demo/ListingsBilling.cpp, TotalsKeys.cpp, Postings.cpp, TotalsPisCofins.cpp).
+int PaymentIndicator(int64_t key) { return key % 10 < 4 ? 0 : key % 10 < 9 ? 1 : 2; }
+
+// Two documents in three of the companies with fiscal histories (db/demo/Listings.cpp writes those of 1 and 2)
+// name one (db/demo/TotalsKeys.cpp).
+Variant FiscalHistory(int company, int64_t key) {
+  return (company == 1 || company == 2) && key % 3 != 0 ? Variant(static_cast<int>(1 + key % 12)) : Variant(Null);
+}
+
+int LineTable(bool entry, int cfop) {
+  const int op = cfop % 1000;
+  if (!entry) return op >= 200 && op <= 299 ? 9 : 2;
+  if (op >= 200 && op <= 299) return 8;
+  if (op == 556) return 11;
+  if (op >= 550 && op <= 555) return 12;
+  if (op >= 350 && op <= 360) return 10;
+  return 4;
+}
+
 void DemoWriter::WriteDocument(const Document& d) {
   const PartyDef& party = kParties[d.Party];
   const Variant munic = IntOrNull(MunicOf(party.Munic));
@@ -1240,7 +1259,9 @@ void DemoWriter::WriteDocument(const Document& d) {
                Money(0),
                Money(0),
                d.Cancelled ? "1" : "0",
-               TextOrNull(d.ComplHist)});
+               TextOrNull(d.ComplHist),
+               PaymentIndicator(d.Key),
+               FiscalHistory(d.Company, d.Key)});
   } else {
     FSai->Add({d.Company,
                d.Key,
@@ -1265,7 +1286,9 @@ void DemoWriter::WriteDocument(const Document& d) {
                Money(0),
                Money(0),
                d.Cancelled ? "1" : "0",
-               TextOrNull(d.ComplHist)});
+               TextOrNull(d.ComplHist),
+               PaymentIndicator(d.Key),
+               FiscalHistory(d.Company, d.Key)});
   }
   const CfopDef* lastCfop = nullptr;
   for (const auto& [key, line] : d.Lines) {
@@ -1285,7 +1308,8 @@ void DemoWriter::WriteDocument(const Document& d) {
                               Money(line.Outras),
                               Money(line.ExAdic),
                               IntOrNull(line.OpCode),
-                              lastCfop->Account};
+                              lastCfop->Account,
+                              LineTable(d.Entry, cfop)};
     (d.Entry ? FEntCfop : FSaiCfop)->Add(std::move(v));
     if (tipo == 10 && line.Tax != 0) {
       int y, m, day;
@@ -1375,6 +1399,8 @@ void DemoWriter::WriteDocument(const Document& d) {
                                   Money(b),
                                   cst,
                                   Money(b)};
+        const char* spedCode = d.Entry ? (real ? "4.3.07.101" : "4.3.07.102") : (real ? "4.3.10.01" : "4.3.11.01");
+        v.insert(v.end(), {spedCode, spedCode});
         (d.Entry ? FEntPisCofins : FSaiPisCofins)->Add(std::move(v));
       }
     }
@@ -1515,8 +1541,8 @@ void DemoWriter::WriteDocuments() {
                                     "CODIGOMUNIC",   "DATALCTOFIS", "DATAEMISSAO", "DATAHORALCTOFIS", "NUMERONF",
                                     "NUMERONFFINAL", "ESPECIENF",   "SERIENF",     "SUBSERIENF",      "CDMODELO",
                                     "CHAVENFE",      "EMITENTENF"};
-  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE",
-                                    "VALORDESCONTO", "CANCELADA",     "COMPLHIST"};
+  const std::vector<String> tail = {"VALORCONTABIL", "VALORPRODUTOS", "VALORFRETE",    "VALORDESCONTO",
+                                    "CANCELADA",     "COMPLHIST",     "INDPAGTO",      "CODIGOHISTFIS"};
   const std::vector<String> cfop = {"CODIGOEMPRESA",
                                     "@KEY",
                                     "CODIGOCFOP",
@@ -1531,7 +1557,8 @@ void DemoWriter::WriteDocuments() {
                                     "OUTRASIMPOSTO",
                                     "VALOREXVALORADICIONAL",
                                     "CODIGOOPERACAOFIS",
-                                    "CONTACTBLIVRO"};
+                                    "CONTACTBLIVRO",
+                                    "CODIGOTABCTBFIS"};
   const std::vector<String> prod = {
       "CODIGOEMPRESA",  "@KEY",           "SEQ",           "CODIGOESTAB", "DATALCTOFIS",     "CODIGOPRODUTO",
       "CODIGOCFOP",     "QUANTIDADE",     "VALORUNITARIO", "VALORTOTAL",  "VALORDESCONTO",   "VALORDESPESA",
@@ -1543,6 +1570,9 @@ void DemoWriter::WriteDocuments() {
                                    "CDSITUATRIBUTCOFINS", "RECEITAPISCOFINS", "BASECALCULOPISCOFINS", "QUANTIDADE",
                                    "ALIQPIS",             "VALORPIS",       "ALIQCOFINS",           "VALORCOFINS",
                                    "CSTPIS",              "BASEPIS",        "CSTCOFINS",            "BASECOFINS"};
+  std::vector<String> pisEnt = pis, pisSai = pis;
+  pisEnt.insert(pisEnt.end(), {"TIPOCREDITO", "TIPOCREDITOPIS"});
+  pisSai.insert(pisSai.end(), {"TIPODEBITO", "TIPODEBITOPIS"});
   auto with = [](std::vector<String> cols, const String& key, const std::vector<String>& more = {}) {
     for (String& c : cols)
       if (c == "@KEY") c = key;
@@ -1557,8 +1587,8 @@ void DemoWriter::WriteDocuments() {
   FSaiCfop = std::make_unique<Inserter>(FConn, "LCTOFISSAICFOP", with(cfop, "CHAVELCTOFISSAI"));
   FEntProd = std::make_unique<Inserter>(FConn, "LCTOFISENTPRODUTO", with(prod, "CHAVELCTOFISENT"));
   FSaiProd = std::make_unique<Inserter>(FConn, "LCTOFISSAIPRODUTO", with(prod, "CHAVELCTOFISSAI"));
-  FEntPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISENTPISCOFINS", with(pis, "CHAVELCTOFISENT"));
-  FSaiPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISSAIPISCOFINS", with(pis, "CHAVELCTOFISSAI"));
+  FEntPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISENTPISCOFINS", with(pisEnt, "CHAVELCTOFISENT"));
+  FSaiPisCofins = std::make_unique<Inserter>(FConn, "LCTOFISSAIPISCOFINS", with(pisSai, "CHAVELCTOFISSAI"));
   FEntDet =
       std::make_unique<Inserter>(FConn, "LCTOFISENTCFOPDET",
                                  std::vector<String>{"CODIGOEMPRESA", "CHAVELCTOFISENT", "TIPOIMPOSTO", "CODIGOCFOP",
@@ -2301,15 +2331,26 @@ void WriteIpiAssessmentBook(TnDMConexao& conn) {
 }  // namespace
 
 void CreateDemo(TnDMConexao& conn, int scale) {
-  DemoWriter(conn, scale).Run();
+  // One transaction: on PostgreSQL the rows go by COPY many at a time, and a failure leaves no half demo.
   conn.StartTransaction(1, true, false);
   try {
-    WriteAssessmentTotals(conn);
-    WriteHolidays(conn);
-    WriteCombinedRegisterBooks(conn);
-    WriteAssessmentBookObservations(conn);
-    WriteIpiAssessmentBook(conn);
+    DemoWriter(conn, scale).Run();
+    if (conn.Driver()->Kind() == 3) {
+      // The parts read what the documents wrote: without statistics of the fresh tables the server plans
+      // their joins blind.
+      StepTimer t("analyze");
+      conn.ExecScript("ANALYZE");
+    }
+    {
+      StepTimer t("assessments");
+      WriteAssessmentTotals(conn);
+      WriteHolidays(conn);
+      WriteCombinedRegisterBooks(conn);
+      WriteAssessmentBookObservations(conn);
+      WriteIpiAssessmentBook(conn);
+    }
     WriteDemoParts(conn, scale);
+    StepTimer t("commit");
     conn.CommitAll(1);
   } catch (...) {
     conn.RollBack(1);

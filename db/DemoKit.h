@@ -2,8 +2,11 @@
 // amounts in cents, registration numbers with valid check digits, and prepared inserts.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -112,6 +115,25 @@ inline String Cpf(const String& base9) {
   s += static_cast<char>('0' + Mod11Digit(s, 11, 11));
   return s;
 }
+
+// Times a step of the demo on stderr ("demo <step> <seconds>") when FISREP_DEMO_TIMES is set: where init-demo
+// spends its time, per engine, without a profiler.
+class StepTimer {
+ public:
+  explicit StepTimer(const char* step) : FStep(step), FStart(std::chrono::steady_clock::now()) {}
+  ~StepTimer() {
+    static const bool on = std::getenv("FISREP_DEMO_TIMES") != nullptr;
+    if (!on) return;
+    std::chrono::duration<double> d = std::chrono::steady_clock::now() - FStart;
+    std::fprintf(stderr, "demo %s %.2f\n", FStep, d.count());
+  }
+  StepTimer(const StepTimer&) = delete;
+  StepTimer& operator=(const StepTimer&) = delete;
+
+ private:
+  const char* FStep;
+  std::chrono::steady_clock::time_point FStart;
+};
 
 // ---------------------------------------------------------------------------------------------------
 // Prepared inserts

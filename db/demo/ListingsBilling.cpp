@@ -15,10 +15,11 @@ namespace {
 constexpr int kDolar = 220;
 
 void FormasDePagamento(TnDMConexao& conn) {
-  // Four documents in ten are paid cash, five in instalments, one otherwise.
+  // Four documents in ten are paid cash, five in instalments, one otherwise (the office's documents are written
+  // with it: db/Demo.cpp).
   for (const char* lado : {"SAI", "ENT"})
     conn.ExecSQL(String("update LCTOFIS") + lado + " set INDPAGTO = case when CHAVELCTOFIS" + lado +
-                     " % 10 < 4 then 0 when CHAVELCTOFIS" + lado + " % 10 < 9 then 1 else 2 end",
+                     " % 10 < 4 then 0 when CHAVELCTOFIS" + lado + " % 10 < 9 then 1 else 2 end where INDPAGTO is null",
                  Variant());
 }
 

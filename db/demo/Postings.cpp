@@ -104,15 +104,16 @@ std::map<int, std::vector<Regra>> WriteRules(TnDMConexao& conn) {
   return regras;
 }
 
-// The table of each fiscal line, from its CFOP: the new column only, which nothing printed before reads.
+// The table of each fiscal line, from its CFOP: the new column only, which nothing printed before reads (the
+// office's documents are written with it: db/Demo.cpp).
 void SetTables(TnDMConexao& conn) {
   conn.ExecSQL(
       "update LCTOFISENTCFOP set CODIGOTABCTBFIS = case when (CODIGOCFOP % 1000) between 200 and 299 then 8 when "
       "(CODIGOCFOP % 1000) = 556 then 11 when (CODIGOCFOP % 1000) between 550 and 555 then 12 when "
-      "(CODIGOCFOP % 1000) between 350 and 360 then 10 else 4 end");
+      "(CODIGOCFOP % 1000) between 350 and 360 then 10 else 4 end where CODIGOTABCTBFIS is null");
   conn.ExecSQL(
       "update LCTOFISSAICFOP set CODIGOTABCTBFIS = case when (CODIGOCFOP % 1000) between 200 and 299 then 9 else 2 "
-      "end");
+      "end where CODIGOTABCTBFIS is null");
   conn.ExecSQL("update LCTOFISENTRETIDO set CODIGOTABCTBFIS = 11");
 }
 

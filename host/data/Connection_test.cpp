@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -304,6 +305,122 @@ TEST_P(EngineTest, StreamedResultsWidenLateAndFailMidway) {
   EXPECT_EQ(Count("select * from ESTAB"), 3);
   Nutildb::RefreshSQL(ds.get(), VarArrayOf({0}));
   EXPECT_EQ(ds->RecordCount(), 5000);
+}
+
+// Long results come in batches on a server: a wide value or a failure far into the rows, outside and inside the
+// caller's transaction, and the transaction as each read leaves it.
+TEST_P(EngineTest, LongReadsLeaveTheTransactionAsTheyFoundIt) {
+  const String rows = "with recursive T(G) as (select 1 union all select G + 1 from T where G < 10000) ";
+  auto big = Run(rows + "select G, cast(G as bigint) * case when G = 9000 then 10000000000 else 1 end as BIG "
+                        "from T order by G");
+  ASSERT_EQ(big->RecordCount(), 10000);
+  EXPECT_EQ(big->FieldByName("BIG")->DataType(), ftLargeint);
+  EXPECT_FALSE(conn->InTransaction());
+
+  const String failing = rows + "select G, case when G = :n then abs(G * 0 - 9223372036854775807 - 1) else G end "
+                                "as V from T order by G";
+  struct Case {
+    int failAt;
+    bool inTransaction;
+  };
+  for (Case c : {Case{10, false}, Case{9000, false}, Case{9000, true}}) {
+    SCOPED_TRACE(std::to_string(c.failAt) + (c.inTransaction ? " in a transaction" : ""));
+    if (c.inTransaction) conn->StartTransaction();
+    EXPECT_THROW(Run(failing, VarArrayOf({c.failAt})), EDatabaseError);
+    EXPECT_EQ(conn->InTransaction(), c.inTransaction);
+    if (c.inTransaction) conn->RollBack();
+    EXPECT_EQ(Count("select * from ESTAB"), 3);
+    EXPECT_FALSE(conn->InTransaction());
+  }
+
+  // A read inside the caller's transaction sees its rows and leaves it open.
+  conn->StartTransaction();
+  conn->ExecSQL("insert into ESTAB values (3, 1, 'Nova', 'MG', null, '0')");
+  EXPECT_EQ(Count(rows + "select G from T, ESTAB where G <= 2000"), 8000);
+  EXPECT_TRUE(conn->InTransaction());
+  conn->RollBack();
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
+}
+
+// Rows queued by the PostgreSQL writer (COPY text, or a multi-row INSERT where a date meets a text column) are
+// stored exactly as one INSERT per row stores them: escapes, empty text against null, numbers, dates, order.
+TEST_P(EngineTest, QueuedInsertsStoreWhatSingleInsertsStore) {
+  if (!Postgres()) GTEST_SKIP() << "the queue is PostgreSQL's";
+  conn->ExecScript(
+      "create table W1 (ID INTEGER, TXT VARCHAR(40), NUM NUMERIC(15,2), DBL DOUBLE PRECISION, BIG BIGINT, D DATE, "
+      "TS TIMESTAMP, LIVRE VARCHAR(30));"
+      "create table W2 (ID INTEGER, TXT VARCHAR(40), NUM NUMERIC(15,2), DBL DOUBLE PRECISION, BIG BIGINT, D DATE, "
+      "TS TIMESTAMP, LIVRE VARCHAR(30))");
+  const TDateTime day = EncodeDate(2026, 3, 31), moment = EncodeDate(2026, 3, 31) + EncodeTime(23, 59, 58, 999);
+  const std::vector<std::vector<Variant>> rows = {
+      {1, "tab\there", 12.345, 0.1 + 0.2, int64_t{9007199254740993}, day, moment, "plain"},
+      {2, "line\nbreak\r\nend", -0.005, 1e-7, int64_t{-9223372036854775807 - 1}, moment, day, Null},
+      {3, "back\\slash \\N \\. \\t", 1e12, -0.0, int64_t{0}, Null, Null, ""},
+      {4, "", 0, 1e300, Null, day, moment, "quote ' and \" ; -- x"},
+      {5, Null, Null, Null, int64_t{INT64_MAX}, day, day, "acentuação Ótica Élan çÇ"},
+      {6, "date below", 1, 2, 3, day, moment, day},  // a date into a text column: by INSERT, in its place
+      {7, "after", true, false, 7, moment, moment, moment},
+      {8, "last", 99.995, 1.5, 8, day, moment, "\t"},
+  };
+  const String cols = " (ID, TXT, NUM, DBL, BIG, D, TS, LIVRE) VALUES (:id, :t, :n, :d, :b, :dd, :ts, :l)";
+  auto one = conn->Driver()->Prepare("INSERT INTO W1" + cols);
+  auto queued = conn->Driver()->Prepare("INSERT INTO W2" + cols);
+  conn->StartTransaction(1, true, false);
+  for (const auto& r : rows) {
+    one->Execute(r);
+    ASSERT_TRUE(DeferPostgresInsert(*queued, r));
+  }
+  // A read sees the queued rows.
+  EXPECT_EQ(Count("select * from W2"), static_cast<int>(rows.size()));
+  conn->CommitAll(1);
+  auto text = [&](const char* table) {
+    std::vector<String> out;
+    auto ds = Run(String("select cast(W as text) as R from ") + table + " W order by ID");
+    for (ds->First(); !ds->Eof(); ds->Next()) out.push_back(ds->Fields(0)->AsString());
+    return out;
+  };
+  const std::vector<String> single = text("W1"), many = text("W2");
+  ASSERT_EQ(single.size(), rows.size());
+  for (size_t i = 0; i < single.size(); ++i) EXPECT_EQ(many[i], single[i]) << "row " << i + 1;
+  EXPECT_EQ(Count("select * from W2 where TXT = '' and LIVRE like 'quote%'"), 1);
+  EXPECT_EQ(Count("select * from W2 where TXT is null"), 1);
+  EXPECT_EQ(Count("select * from W2 where LIVRE = ''"), 1);
+  EXPECT_EQ(Count("select * from W2 where TXT = :t", VarArrayOf({"back\\slash \\N \\. \\t"})), 1);
+}
+
+// A queued row the server refuses fails the next command with the server's message; the transaction rolls
+// back whole and the connection takes the next statements.
+TEST_P(EngineTest, QueuedInsertThatFailsSurfacesBeforeTheCommit) {
+  if (!Postgres()) GTEST_SKIP() << "the queue is PostgreSQL's";
+  auto ins = conn->Driver()->Prepare("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, SIGLAESTADO) VALUES (:e, :c, :u)");
+  conn->StartTransaction(1, true, false);
+  ASSERT_TRUE(DeferPostgresInsert(*ins, {7, 1, "SP"}));
+  ASSERT_TRUE(DeferPostgresInsert(*ins, {7, 2, "longer than two"}));
+  try {
+    Run("select * from ESTAB");
+    ADD_FAILURE() << "the refused row went unnoticed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("INSERT INTO ESTAB"), String::npos) << e.Message();
+  }
+  conn->RollBack(1);
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
+  EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 7"), 0);
+
+  // Batches big enough to go while more rows are queued: the refusal still comes before the commit.
+  auto nome = conn->Driver()->Prepare("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB) VALUES (:e, :c, :n)");
+  conn->StartTransaction(1, true, false);
+  bool refused = false;
+  try {
+    for (int i = 1; i <= 40000; ++i)
+      DeferPostgresInsert(*nome, {8, i, i == 10 ? String(70, 'x') : "Filial " + String(50, 'y')});
+    Run("select * from ESTAB");
+  } catch (const EDatabaseError& e) {
+    refused = true;
+    EXPECT_NE(e.Message().find("INSERT INTO ESTAB"), String::npos) << e.Message();
+  }
+  EXPECT_TRUE(refused);
+  conn->RollBack(1);
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
 }
 
 TEST_P(EngineTest, ErrorsCarryEngineMessageAndSql) {
