@@ -20,19 +20,73 @@ timed() {
 # The pages of a text output (form feeds between pages).
 text_pages() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(d.count(b"\f") + (0 if d.endswith(b"\f") else 1))' "$1"; }
 
-# The options every script takes: -b BUILD_DIR, -w WORK_DIR, -k (keep the outputs), then the scales; the caller
-# sets build, work and its default scales first.
+# The options every script takes: -b BUILD_DIR, -w WORK_DIR, -k (keep the outputs), -e ENGINE (sqlite, pg or
+# both, for the scripts that run on both), then the scales; the caller sets build, work, engine and its default
+# scales first.
 bench_options() {
   local opt OPTIND=1
   keep=0
-  while getopts "b:w:k" opt; do
+  while getopts "b:w:ke:" opt; do
     case $opt in
       b) build=$OPTARG ;;
       w) work=$OPTARG ;;
       k) keep=1 ;;
+      e) engine=$OPTARG ;;
       *) exit 2 ;;
     esac
   done
   shift $((OPTIND - 1))
   [ $# -eq 0 ] || scales=("$@")
+}
+
+# A throwaway PostgreSQL server for the benchmarks, its data directory kept in $WORK/pg so that the demo databases
+# made in it are reused between runs, as the SQLite files are. bench_pg_start sets PG_CONN (a conninfo without the
+# database name) and leaves PG_STARTED=1 when this run started the server (bench_pg_stop then stops it); a server
+# already running on that directory is used as it is and left running.
+PG_BINDIR="" PG_STARTED=0 PG_CONN="" PG_RUN=()
+bench_pg_available() { ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1; }
+bench_pg_start() {
+  PG_BINDIR=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  [ -n "$PG_BINDIR" ] || { echo "PostgreSQL not found (apt-get install -y postgresql)" >&2; exit 2; }
+  local dir=$WORK/pg
+  mkdir -p "$dir"
+  chmod 755 "$WORK" "$dir"
+  PG_RUN=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$dir"
+    PG_RUN=(runuser -u postgres --)
+  fi
+  [ -f "$dir/port" ] || echo $((20000 + RANDOM % 20000)) >"$dir/port"
+  local port
+  port=$(cat "$dir/port")
+  if [ ! -f "$dir/data/PG_VERSION" ]; then
+    "${PG_RUN[@]}" "$PG_BINDIR/initdb" -D "$dir/data" -U fisrep --auth=trust -E UTF8 >"$dir/initdb.log"
+  fi
+  if ! "${PG_RUN[@]}" "$PG_BINDIR/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+    "${PG_RUN[@]}" "$PG_BINDIR/pg_ctl" -D "$dir/data" -o "-p $port -k $dir -c listen_addresses=''" \
+      -l "$dir/log" -w start >/dev/null
+    PG_STARTED=1
+  fi
+  PG_CONN="host=$dir port=$port user=fisrep"
+}
+bench_pg_stop() {
+  [ "$PG_STARTED" = 1 ] || return 0
+  "${PG_RUN[@]}" "$PG_BINDIR/pg_ctl" -D "$WORK/pg/data" -m fast stop >/dev/null 2>&1 || true
+  PG_STARTED=0
+}
+bench_psql() { PGOPTIONS="-c client_min_messages=warning" "$PG_BINDIR/psql" "$PG_CONN dbname=postgres" -v ON_ERROR_STOP=1 -qAtc "$1"; }
+
+# The demo database of a scale on the bench server (demo_<scale>), made with init-demo when missing. It is loaded
+# under another name and renamed when complete, so an interrupted load is never taken for a demo.
+bench_pg_demo() {
+  local scale=$1 name=demo_$1
+  if [ -z "$(bench_psql "select 1 from pg_database where datname = '$name'")" ]; then
+    bench_psql "drop database if exists ${name}_loading"
+    # A UTF-8 character type, as the tests make theirs, so that upper() and lower() fold accented letters.
+    bench_psql "create database ${name}_loading template template0 encoding 'UTF8' lc_ctype 'C.UTF-8' lc_collate 'C.UTF-8'"
+    timed "$fisrep" init-demo --scale "$scale" "$PG_CONN dbname=${name}_loading"
+    echo "# PostgreSQL demo database at scale $scale: ${SECS} s, ${MB} MB" >&2
+    bench_psql "alter database ${name}_loading rename to $name"
+  fi
+  PG_DB="$PG_CONN dbname=$name"
 }

@@ -1,7 +1,8 @@
 // The entries register's data without the report: runs the fiscal-lines provider module with the register's
-// settings through the host's driver, then its document-lines query alone, bare (sqlite3 stepping every row)
-// and into a cursor (Nutildb::ExecutarSQL), printing rows and seconds of each, so that the end-to-end bench can
-// tell the data's share of a run from the layout's and the sink's.
+// settings through the host's driver, then its document-lines query alone, bare (sqlite3 stepping every row, or
+// on a PostgreSQL conninfo libpq reading every row) and into a cursor (Nutildb::ExecutarSQL), printing rows and
+// seconds of each, so that the end-to-end bench can tell the data's share of a run from the layout's and the sink's.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "bench/BenchHost.h"
 #include "host/data/ClientDataSet.h"
+#include "host/data/Dialect.h"
+#include "host/data/Postgres.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
@@ -81,6 +84,77 @@ double BareRead(const Options& o, long& rows) {
   return s;
 }
 
+// libpq alone, three ways of reading the same rows, every value's text and length read: a cursor fetched in
+// batches of 1000 inside a transaction (held by neither side whole: the bare figure), single-row mode (what the
+// host's driver does, one PGresult per row), and the whole result buffered by the client library.
+enum class PgRead { Fetch, SingleRow, Whole };
+
+[[noreturn]] void PgDie(PGconn* c, const char* what) {
+  std::fprintf(stderr, "%s: %s", what, PQerrorMessage(c));
+  std::exit(1);
+}
+
+volatile long gTouched = 0;  // keeps the reads of TouchRows
+
+long TouchRows(PGresult* r) {
+  long n = PQntuples(r), sum = 0;
+  int cols = PQnfields(r);
+  for (long i = 0; i < n; ++i)
+    for (int c = 0; c < cols; ++c)
+      if (!PQgetisnull(r, static_cast<int>(i), c))
+        sum += PQgetlength(r, static_cast<int>(i), c) + PQgetvalue(r, static_cast<int>(i), c)[0];
+  gTouched = gTouched + sum;
+  return n;
+}
+
+double BareReadPg(const Options& o, PgRead how, long& rows) {
+  PGconn* c = PQconnectdb(o.Db.c_str());
+  if (PQstatus(c) != CONNECTION_OK) PgDie(c, "connect");
+  // The session as the host's driver sets it, so that the server runs the same plan the same way.
+  PQclear(PQexec(c, "set cursor_tuple_fraction = 1; set jit = off"));
+  String sql = TranslateSql(kLinesSql, SqlEngine::PostgreSQL).Text;
+  String emp = IntToStr(o.Empresa), est = IntToStr(o.Estab), ini = IsoDate(o.Inicial), fim = IsoDate(o.Final);
+  const char* values[4] = {emp.c_str(), est.c_str(), ini.c_str(), fim.c_str()};
+  auto t0 = Clock::now();
+  rows = 0;
+  auto ok = [&](PGresult* r) {
+    auto st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_SINGLE_TUPLE) PgDie(c, "query");
+  };
+  if (how == PgRead::Fetch) {
+    PQclear(PQexec(c, "begin"));
+    PGresult* r = PQexecParams(c, ("declare lines no scroll cursor for " + sql).c_str(), 4, nullptr, values,
+                               nullptr, nullptr, 0);
+    ok(r);
+    PQclear(r);
+    for (;;) {
+      r = PQexec(c, "fetch 1000 from lines");
+      ok(r);
+      long n = TouchRows(r);
+      PQclear(r);
+      rows += n;
+      if (n < 1000) break;
+    }
+    PQclear(PQexec(c, "commit"));
+  } else if (how == PgRead::SingleRow) {
+    if (!PQsendQueryParams(c, sql.c_str(), 4, nullptr, values, nullptr, nullptr, 0)) PgDie(c, "send");
+    if (!PQsetSingleRowMode(c)) PgDie(c, "single-row mode");
+    while (PGresult* r = PQgetResult(c)) {
+      ok(r);
+      rows += TouchRows(r);
+      PQclear(r);
+    }
+  } else {
+    PGresult* r = PQexecParams(c, sql.c_str(), 4, nullptr, values, nullptr, nullptr, 0);
+    ok(r);
+    rows = TouchRows(r);
+    PQclear(r);
+  }
+  double s = Since(t0);
+  PQfinish(c);
+  return s;
+}
+
 double CursorLoad(const Options& o, long& rows) {
   auto t0 = Clock::now();
   std::unique_ptr<TnClientDataSet> ds(
@@ -95,8 +169,7 @@ double Module(const Options& o, long& rows) {
   std::unique_ptr<TnDMPowerParam> m(
       dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr)));
   TnpqPowerParam* p = m->Params();
-  for (const char* f :
-       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
+  for (const char* f : {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarCompl"})
     p->Param(f)->SetValue("1");
   p->Param("pTotalEstado")->SetValue(o.Totals ? "1" : "0");
   p->Param("pTotalCFOP")->SetValue(o.Totals ? "1" : "0");
@@ -114,7 +187,7 @@ double Module(const Options& o, long& rows) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: provider_bench DB [--empresa N] [--estab N] [--de dd/mm/yyyy] [--ate dd/mm/yyyy] "
+               "usage: provider_bench DB|CONNINFO [--empresa N] [--estab N] [--de dd/mm/yyyy] [--ate dd/mm/yyyy] "
                "[--repeat N] [--totals]\n");
   return 2;
 }
@@ -157,14 +230,27 @@ int main(int argc, char** argv) {
     std::printf("documents           %d\n", docs->Fields(0)->AsInteger());
 
     // Best of the repeats: the first run also pays for reading the file into the page cache.
-    double bare = 1e9, cursor = 1e9, module = 1e9;
-    long bareRows = 0, cursorRows = 0, moduleRows = 0;
+    const bool pg = IsPostgresTarget(o.Db);
+    double bare = 1e9, single = 1e9, whole = 1e9, cursor = 1e9, module = 1e9;
+    long bareRows = 0, singleRows = 0, wholeRows = 0, cursorRows = 0, moduleRows = 0;
     for (int r = 0; r < o.Repeat; ++r) {
-      bare = std::min(bare, BareRead(o, bareRows));
+      if (pg) {
+        bare = std::min(bare, BareReadPg(o, PgRead::Fetch, bareRows));
+        single = std::min(single, BareReadPg(o, PgRead::SingleRow, singleRows));
+        whole = std::min(whole, BareReadPg(o, PgRead::Whole, wholeRows));
+      } else {
+        bare = std::min(bare, BareRead(o, bareRows));
+      }
       cursor = std::min(cursor, CursorLoad(o, cursorRows));
       module = std::min(module, Module(o, moduleRows));
     }
-    std::printf("lines_bare_sqlite   rows=%ld seconds=%.3f\n", bareRows, bare);
+    if (pg) {
+      std::printf("lines_bare_pg       rows=%ld seconds=%.3f\n", bareRows, bare);
+      std::printf("lines_pg_single_row rows=%ld seconds=%.3f\n", singleRows, single);
+      std::printf("lines_pg_whole      rows=%ld seconds=%.3f\n", wholeRows, whole);
+    } else {
+      std::printf("lines_bare_sqlite   rows=%ld seconds=%.3f\n", bareRows, bare);
+    }
     std::printf("lines_cursor_load   rows=%ld seconds=%.3f\n", cursorRows, cursor);
     std::printf("provider_module     rows=%ld seconds=%.3f\n", moduleRows, module);
   } catch (const Exception& e) {

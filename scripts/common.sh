@@ -10,7 +10,7 @@ case "${FISREP_SANITIZE:-0}" in
 esac
 if [ "$SANITIZE" = ON ]; then BUILD_DIR=${BUILD_DIR:-build-san}; fi
 BUILD_DIR=${BUILD_DIR:-build}
-PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev postgresql libcairo2-dev
+PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev postgresql libfontconfig-dev zlib1g-dev
   fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev qpdf poppler-utils libbenchmark-dev"
 
 install_deps() {

@@ -221,6 +221,72 @@ TEST(Cursor, TypedBulkLoadConvertsLikeFieldWrites) {
   EXPECT_TRUE(ds.FieldByName("I")->IsNull());
 }
 
+// A column keeps no cells until a row gives it a value: rows before that one, a column no row fills, edits
+// and cancels on such a column, sorts and snapshots must read as if every cell had been there.
+TEST(Cursor, ColumnsFilledLateReadAsBefore) {
+  struct Case {
+    TFieldType type;
+    Variant value;
+    int firstRow;  // the first row with a value; -1: none
+  };
+  const int n = 300000;  // past the first chunk of cells
+  for (const Case& c : std::vector<Case>{{ftInteger, 7, 0},
+                                         {ftInteger, 7, 1},
+                                         {ftFloat, 2.5, n - 1},
+                                         {ftCurrency, 1.25, 262144},
+                                         {ftString, "xy", 5},
+                                         {ftDate, EncodeDate(2026, 1, 2), 3},
+                                         {ftString, "xy", -1}}) {
+    SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " first " << c.firstRow);
+    TnClientDataSet ds;
+    ds.FieldDefs().Add("N", ftInteger);
+    ds.FieldDefs().Add("V", c.type, c.type == ftString ? 10 : 0);
+    ds.LoadBegin(false);
+    for (int i = 0; i < n; ++i) ds.LoadRow({i, c.firstRow >= 0 && i >= c.firstRow ? c.value : Variant(Null)});
+    ds.LoadEnd();
+    TField* v = ds.FieldByName("V");
+    auto expect = [&](int i) { return c.firstRow >= 0 && i >= c.firstRow; };
+    for (int i : {0, 1, 2, 5, 262143, 262144, n - 1}) {
+      ds.SetRecNo(i + 1);
+      ASSERT_EQ(ds.FieldByName("N")->AsInteger(), i);
+      EXPECT_EQ(v->IsNull(), !expect(i)) << i;
+      if (!expect(i)) EXPECT_EQ(v->AsString(), "") << i;
+      if (expect(i)) EXPECT_EQ(v->AsVariant(), c.value) << i;
+    }
+    // An edit cancelled leaves the cell null; one posted sets that row only.
+    ds.SetRecNo(1);
+    ds.Edit();
+    v->SetValue(c.value);
+    ds.Cancel();
+    EXPECT_EQ(v->IsNull(), !expect(0));
+    ds.SetRecNo(2);
+    ds.Edit();
+    v->SetValue(c.value);
+    ds.Post();
+    ds.SetRecNo(1);
+    EXPECT_EQ(v->IsNull(), !expect(0));
+    ds.SetRecNo(2);
+    EXPECT_FALSE(v->IsNull());
+    // Nulls sort first, in load order.
+    ds.SetIndexFieldNames("V;N");
+    int nulls = 0;
+    for (ds.First(); !ds.Eof() && v->IsNull(); ds.Next()) ++nulls;
+    EXPECT_EQ(nulls, (c.firstRow < 0 ? n : c.firstRow) - (expect(1) ? 0 : 1));
+    if (nulls > 0) {
+      ds.First();
+      EXPECT_EQ(ds.FieldByName("N")->AsInteger(), 0);
+    }
+    // A copy through a data packet reads the same.
+    TnClientDataSet copy;
+    copy.SetData(ds.GetData());
+    copy.SetIndexFieldNames("N");
+    copy.First();
+    EXPECT_EQ(copy.FieldByName("V")->IsNull(), !expect(0));
+    copy.Next();
+    EXPECT_FALSE(copy.FieldByName("V")->IsNull());
+  }
+}
+
 TEST(Cursor, NavigationFlags) {
   auto empty = MakeTable({});
   EXPECT_TRUE(empty->IsEmpty());

@@ -307,6 +307,41 @@ TEST_P(EngineTest, StreamedResultsWidenLateAndFailMidway) {
   EXPECT_EQ(ds->RecordCount(), 5000);
 }
 
+// Long results come in batches on a server: a wide value or a failure far into the rows, outside and inside the
+// caller's transaction, and the transaction as each read leaves it.
+TEST_P(EngineTest, LongReadsLeaveTheTransactionAsTheyFoundIt) {
+  const String rows = "with recursive T(G) as (select 1 union all select G + 1 from T where G < 10000) ";
+  auto big = Run(rows + "select G, cast(G as bigint) * case when G = 9000 then 10000000000 else 1 end as BIG "
+                        "from T order by G");
+  ASSERT_EQ(big->RecordCount(), 10000);
+  EXPECT_EQ(big->FieldByName("BIG")->DataType(), ftLargeint);
+  EXPECT_FALSE(conn->InTransaction());
+
+  const String failing = rows + "select G, case when G = :n then abs(G * 0 - 9223372036854775807 - 1) else G end "
+                                "as V from T order by G";
+  struct Case {
+    int failAt;
+    bool inTransaction;
+  };
+  for (Case c : {Case{10, false}, Case{9000, false}, Case{9000, true}}) {
+    SCOPED_TRACE(std::to_string(c.failAt) + (c.inTransaction ? " in a transaction" : ""));
+    if (c.inTransaction) conn->StartTransaction();
+    EXPECT_THROW(Run(failing, VarArrayOf({c.failAt})), EDatabaseError);
+    EXPECT_EQ(conn->InTransaction(), c.inTransaction);
+    if (c.inTransaction) conn->RollBack();
+    EXPECT_EQ(Count("select * from ESTAB"), 3);
+    EXPECT_FALSE(conn->InTransaction());
+  }
+
+  // A read inside the caller's transaction sees its rows and leaves it open.
+  conn->StartTransaction();
+  conn->ExecSQL("insert into ESTAB values (3, 1, 'Nova', 'MG', null, '0')");
+  EXPECT_EQ(Count(rows + "select G from T, ESTAB where G <= 2000"), 8000);
+  EXPECT_TRUE(conn->InTransaction());
+  conn->RollBack();
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
+}
+
 // Rows queued by the PostgreSQL writer (COPY text, or a multi-row INSERT where a date meets a text column) are
 // stored exactly as one INSERT per row stores them: escapes, empty text against null, numbers, dates, order.
 TEST_P(EngineTest, QueuedInsertsStoreWhatSingleInsertsStore) {

@@ -78,12 +78,16 @@ class PgStatement : public SqlStatement {
  private:
   bool Stream(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
               std::set<int>& widened);
+  bool Fetch(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
+             std::set<int>& widened);
   void PrepareWith(const std::vector<SqlBindValue>& values, bool typed);
 
   std::shared_ptr<PgDriver> FDriver;
   TranslatedSql FTr;
   String FName;                        // server-side statement name, empty until prepared
   std::map<String, String> FSpelling;  // folded identifier -> as written in the text
+  bool FCursorRead = false;            // a query read through a server-side cursor
+  bool FTypedParams = false;           // the cursor's parameters need their types given
 };
 
 // Rows of one INSERT ... VALUES statement held back to go to the server many at a time: as COPY text while
@@ -390,9 +394,19 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
   void RefreshCatalog() override {
     FlushDeferred();
     FCatalog.Clear();
+    // The columns of information_schema.columns with the same type names and lengths, read from the system
+    // tables: the view costs 40-100 ms of every run that opens a connection.
     const char* q =
-        "select table_name, column_name, data_type, character_maximum_length from information_schema.columns "
-        "where table_schema = current_schema() order by table_name, ordinal_position";
+        "select c.relname as table_name, a.attname as column_name, case when t.typtype = 'd' then case when "
+        "bt.typelem <> 0 and bt.typlen = -1 then 'ARRAY' when bt.typnamespace = 'pg_catalog'::regnamespace then "
+        "format_type(t.typbasetype, null) else 'USER-DEFINED' end when t.typelem <> 0 and t.typlen = -1 then "
+        "'ARRAY' when t.typnamespace = 'pg_catalog'::regnamespace then format_type(a.atttypid, null) else "
+        "'USER-DEFINED' end as data_type, information_schema._pg_char_max_length("
+        "information_schema._pg_truetypid(a.*, t.*), information_schema._pg_truetypmod(a.*, t.*)) as "
+        "character_maximum_length from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_type t on "
+        "t.oid = a.atttypid left join pg_type bt on t.typtype = 'd' and bt.oid = t.typbasetype where "
+        "c.relnamespace = current_schema()::regnamespace and c.relkind in ('r', 'v', 'f', 'p') and a.attnum > 0 "
+        "and not a.attisdropped order by c.relname, a.attnum";
     PgResult r(PQexec(FConn, q));
     if (!r.Ok()) Fail(FConn, &r, q);
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -426,8 +440,18 @@ PgStatement::PgStatement(std::shared_ptr<PgDriver> driver, const String& text, T
     : FDriver(std::move(driver)), FTr(std::move(tr)) {
   FText = text;
   // PostgreSQL folds unquoted names to lower case; result columns take the spelling of the text.
-  for (const SqlToken& t : TokenizeSql(text))
-    if (t.Kind == SqlTokenKind::Word) FSpelling.emplace(FoldCase(t.Text), t.Text);
+  // A query (SELECT, or WITH without data-modifying parts) is read through a cursor in batches.
+  bool first = true, with = false, writes = false;
+  for (const SqlToken& t : TokenizeSql(text)) {
+    if (t.Blank() || (first && t.Is("("))) continue;
+    if (t.Kind == SqlTokenKind::Word) {
+      FSpelling.emplace(FoldCase(t.Text), t.Text);
+      if (first) FCursorRead = t.Is("select") || (with = t.Is("with"));
+      writes = writes || t.Is("insert") || t.Is("update") || t.Is("delete") || t.Is("merge") || t.Is("into");
+    }
+    first = false;
+  }
+  if (writes && (with || FCursorRead)) FCursorRead = false;
 }
 
 PgStatement::~PgStatement() {
@@ -435,10 +459,10 @@ PgStatement::~PgStatement() {
   PQclear(PQexec(FDriver->Conn(), ("DEALLOCATE " + FName).c_str()));
 }
 
-void PgStatement::PrepareWith(const std::vector<SqlBindValue>& values, bool typed) {
-  // Untyped parameters let the server take each type from its context (a code bound as text against an
-  // integer column, a number against a text one); dates stay dates so that a date column compares with a
-  // month-end timestamp. Where the context says nothing (":p is null", a bare select item), all are typed.
+// Untyped parameters let the server take each type from its context (a code bound as text against an integer
+// column, a number against a text one); dates stay dates so that a date column compares with a month-end
+// timestamp. Where the context says nothing (":p is null", a bare select item), all are typed.
+std::vector<Oid> ParamTypes(const std::vector<SqlBindValue>& values, bool typed) {
   std::vector<Oid> types(values.size(), 0);
   for (size_t i = 0; i < values.size(); ++i) {
     switch (values[i].Kind) {
@@ -463,12 +487,42 @@ void PgStatement::PrepareWith(const std::vector<SqlBindValue>& values, bool type
         break;
     }
   }
+  return types;
+}
+
+// The server's answer to untyped parameters it could not type from their context.
+bool NeedsTypedParams(const String& sqlState) {
+  return sqlState == "42P18" || sqlState == "42725" || sqlState == "42883";
+}
+
+// Parameter values as libpq takes them: texts, null for NULL.
+struct BoundParams {
+  std::vector<SqlBindValue> Values;
+  std::vector<String> Texts;
+  std::vector<const char*> Ptrs;
+  explicit BoundParams(const std::vector<Variant>& values) {
+    Values.reserve(values.size());
+    for (const Variant& v : values) Values.push_back(ToBindValue(v));
+    Texts.resize(Values.size());
+    Ptrs.assign(Values.size(), nullptr);
+    for (size_t i = 0; i < Values.size(); ++i) {
+      const SqlBindValue& b = Values[i];
+      if (b.Kind == SqlBindKind::Null) continue;
+      Texts[i] = b.Kind == SqlBindKind::Integer ? std::to_string(b.Int) : b.Text;
+      Ptrs[i] = Texts[i].c_str();
+    }
+  }
+  int Count() const { return static_cast<int>(Ptrs.size()); }
+  const char* const* Data() const { return Ptrs.empty() ? nullptr : Ptrs.data(); }
+};
+
+void PgStatement::PrepareWith(const std::vector<SqlBindValue>& values, bool typed) {
+  std::vector<Oid> types = ParamTypes(values, typed);
   String name = FDriver->NextName();
   PgResult r(PQprepare(FDriver->Conn(), name.c_str(), FTr.Text.c_str(), static_cast<int>(types.size()),
                        types.empty() ? nullptr : types.data()));
   if (!r.Ok()) {
-    String state = r.SqlState();
-    if (!typed && (state == "42P18" || state == "42725" || state == "42883") && !FDriver->InTransaction()) {
+    if (!typed && NeedsTypedParams(r.SqlState()) && !FDriver->InTransaction()) {
       PrepareWith(values, true);
       return;
     }
@@ -498,20 +552,9 @@ bool PgStatement::Defer(const std::vector<Variant>& values) {
 void PgStatement::Send(const std::vector<Variant>& values) {
   FDriver->FlushDeferred();
   CheckSqlParamCount(FText, values.size(), FTr.Params.size());
-  std::vector<SqlBindValue> bound;
-  bound.reserve(values.size());
-  for (const Variant& v : values) bound.push_back(ToBindValue(v));
-  if (FName.empty()) PrepareWith(bound, false);
-  std::vector<String> texts(bound.size());
-  std::vector<const char*> ptrs(bound.size(), nullptr);
-  for (size_t i = 0; i < bound.size(); ++i) {
-    const SqlBindValue& b = bound[i];
-    if (b.Kind == SqlBindKind::Null) continue;
-    texts[i] = b.Kind == SqlBindKind::Integer ? std::to_string(b.Int) : b.Text;
-    ptrs[i] = texts[i].c_str();
-  }
-  if (!PQsendQueryPrepared(FDriver->Conn(), FName.c_str(), static_cast<int>(ptrs.size()),
-                           ptrs.empty() ? nullptr : ptrs.data(), nullptr, nullptr, 0))
+  BoundParams b(values);
+  if (FName.empty()) PrepareWith(b.Values, false);
+  if (!PQsendQueryPrepared(FDriver->Conn(), FName.c_str(), b.Count(), b.Data(), nullptr, nullptr, 0))
     Fail(FDriver->Conn(), nullptr, FText);
 }
 
@@ -626,17 +669,146 @@ class PendingRows {
   bool FDone = false;
 };
 
+// Types a result's columns for the sink and loads its rows: into a cursor with exactly these columns the text
+// values go straight into its typed cells, into other sinks as Variants.
+class RowLoader {
+ public:
+  RowLoader(SqlResultSink& sink, const std::map<String, String>& spelling, const SchemaCatalog& cat,
+            std::set<int>& widened)
+      : FSink(sink), FSpelling(spelling), FCat(cat), FWidened(widened) {}
+
+  // The columns, from the first result of the run (a row, or the empty result that ends the rows).
+  void Describe(const PGresult* res) {
+    FCols = PQnfields(res);
+    std::vector<SqlColumn> cols(static_cast<size_t>(FCols));
+    FOids.assign(static_cast<size_t>(FCols), 0);
+    FTypes.assign(static_cast<size_t>(FCols), 0);
+    for (int c = 0; c < FCols; ++c) {
+      SqlColumn& col = cols[static_cast<size_t>(c)];
+      String name = PQfname(res, c);
+      auto sp = FSpelling.find(FoldCase(name));
+      col.Name = sp != FSpelling.end() ? sp->second : name;
+      Oid oid = FOids[static_cast<size_t>(c)] = PQftype(res, c);
+      int mod = PQfmod(res, c);
+      switch (oid) {
+        case kBool:
+          col.Type = ftBoolean;
+          break;
+        case kInt2:
+          col.Type = ftSmallint;
+          break;
+        case kInt4:
+        case kOid:
+          col.Type = ftInteger;
+          break;
+        case kInt8: {
+          // count() and sum() of integers are bigint here and integer on SQLite: keep the narrow type while
+          // every value fits, unless the schema declares the column wide.
+          SqlColumn known;
+          bool wide = FWidened.count(c) || (FCat.ColumnType(col.Name, known) && known.Type == ftLargeint);
+          col.Type = wide ? ftLargeint : ftInteger;
+          if (!wide) FNarrowed.push_back(c);
+          break;
+        }
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+          col.Type = ftFloat;
+          break;
+        case kDate:
+          col.Type = ftDate;
+          break;
+        case kTimestamp:
+        case kTimestampTz:
+          col.Type = ftDateTime;
+          break;
+        case kTime:
+          col.Type = ftTime;
+          break;
+        case kVarchar:
+        case kBpchar:
+          col.Type = ftString;
+          col.Size = mod > 4 ? mod - 4 : 0;
+          break;
+        default:
+          col.Type = ftString;
+          break;
+      }
+      FTypes[static_cast<size_t>(c)] = col.Type;
+    }
+    FSink.Columns(cols);
+    FCursor = dynamic_cast<SqlCursorSink*>(&FSink);
+    FDs = FCursor ? FCursor->Target() : nullptr;
+    bool direct = FDs && FDs->FieldCount() == FCols;
+    for (int c = 0; direct && c < FCols; ++c)
+      direct = FDs->Fields(c)->DataType() == static_cast<TFieldType>(cols[static_cast<size_t>(c)].Type);
+    if (!direct) FDs = nullptr;
+  }
+
+  // Row i of res to the sink. False, loading nothing, when a bigint column loaded as integer meets a wider
+  // value: the caller runs the statement again with that column wide, which is the type the column would
+  // have had from a look at every row first.
+  bool Load(const PGresult* res, int i) {
+    for (int c : FNarrowed) {
+      if (PQgetisnull(res, i, c)) continue;
+      long long v = std::strtoll(PQgetvalue(res, i, c), nullptr, 10);
+      if (v >= INT_MIN && v <= INT_MAX) continue;
+      FWidened.insert(c);
+      return false;
+    }
+    if (FDs) {
+      FDs->LoadNewRow();
+      for (int c = 0; c < FCols; ++c) {
+        if (PQgetisnull(res, i, c)) continue;
+        LoadValue(FDs, c, PQgetvalue(res, i, c), PQgetlength(res, i, c), FTypes[static_cast<size_t>(c)],
+                  FOids[static_cast<size_t>(c)]);
+      }
+      FDs->LoadPost();
+      FCursor->RowLoaded();
+      return true;
+    }
+    std::vector<Variant> row;
+    row.reserve(static_cast<size_t>(FCols));
+    for (int c = 0; c < FCols; ++c) {
+      if (PQgetisnull(res, i, c)) {
+        row.push_back(Null);
+        continue;
+      }
+      row.push_back(ParseValue(PQgetvalue(res, i, c), PQgetlength(res, i, c), FTypes[static_cast<size_t>(c)],
+                               FOids[static_cast<size_t>(c)]));
+    }
+    FSink.Row(std::move(row));
+    return true;
+  }
+
+ private:
+  SqlResultSink& FSink;
+  const std::map<String, String>& FSpelling;
+  const SchemaCatalog& FCat;
+  std::set<int>& FWidened;
+  int FCols = 0;
+  std::vector<Oid> FOids;
+  std::vector<int> FTypes;
+  std::vector<int> FNarrowed;  // bigint columns loaded as integer
+  SqlCursorSink* FCursor = nullptr;
+  TnClientDataSet* FDs = nullptr;  // the cursor loaded cell by cell, when its columns are these
+};
+
 void PgStatement::Query(const std::vector<Variant>& values, SqlResultSink& sink) {
   // Read before the connection is busy with the rows.
   const SchemaCatalog& cat = FDriver->Catalog();
   std::set<int> widened;  // bigint columns seen holding values past 32 bits
+  if (FCursorRead) {
+    while (!Fetch(values, sink, cat, widened)) {
+    }
+    return;
+  }
   while (!Stream(values, sink, cat, widened)) {
   }
 }
 
 // One run of the statement, its rows handed over as they arrive (single-row mode) so that no result is held
-// whole. False when a bigint column loaded as integer met a wider value: the caller runs it again with that
-// column wide, which is the type the column would have had from a look at every row first.
+// whole. False when a column has to be read wide (RowLoader::Load).
 bool PgStatement::Stream(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
                          std::set<int>& widened) {
   PGconn* conn = FDriver->Conn();
@@ -657,109 +829,115 @@ bool PgStatement::Stream(const std::vector<Variant>& values, SqlResultSink& sink
     auto st = PQresultStatus(first->get());
     if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) failed(std::move(first));
   }
-  PGresult* res = first->get();
-  const int ncol = PQnfields(res);
-  std::vector<SqlColumn> cols(static_cast<size_t>(ncol));
-  std::vector<Oid> oids(static_cast<size_t>(ncol));
-  std::vector<int> narrowed;  // bigint columns loaded as integer
-  for (int c = 0; c < ncol; ++c) {
-    SqlColumn& col = cols[static_cast<size_t>(c)];
-    String name = PQfname(res, c);
-    auto sp = FSpelling.find(FoldCase(name));
-    col.Name = sp != FSpelling.end() ? sp->second : name;
-    Oid oid = oids[static_cast<size_t>(c)] = PQftype(res, c);
-    int mod = PQfmod(res, c);
-    switch (oid) {
-      case kBool:
-        col.Type = ftBoolean;
-        break;
-      case kInt2:
-        col.Type = ftSmallint;
-        break;
-      case kInt4:
-      case kOid:
-        col.Type = ftInteger;
-        break;
-      case kInt8: {
-        // count() and sum() of integers are bigint here and integer on SQLite: keep the narrow type while
-        // every value fits, unless the schema declares the column wide.
-        SqlColumn known;
-        bool wide = widened.count(c) || (cat.ColumnType(col.Name, known) && known.Type == ftLargeint);
-        col.Type = wide ? ftLargeint : ftInteger;
-        if (!wide) narrowed.push_back(c);
-        break;
-      }
-      case kFloat4:
-      case kFloat8:
-      case kNumeric:
-        col.Type = ftFloat;
-        break;
-      case kDate:
-        col.Type = ftDate;
-        break;
-      case kTimestamp:
-      case kTimestampTz:
-        col.Type = ftDateTime;
-        break;
-      case kTime:
-        col.Type = ftTime;
-        break;
-      case kVarchar:
-      case kBpchar:
-        col.Type = ftString;
-        col.Size = mod > 4 ? mod - 4 : 0;
-        break;
-      default:
-        col.Type = ftString;
-        break;
-    }
-  }
-  sink.Columns(cols);
-  // Into a cursor with exactly these columns the text values go straight into its typed cells.
-  auto* cursor = dynamic_cast<SqlCursorSink*>(&sink);
-  TnClientDataSet* ds = cursor ? cursor->Target() : nullptr;
-  bool direct = ds && ds->FieldCount() == ncol;
-  for (int c = 0; direct && c < ncol; ++c)
-    direct = ds->Fields(c)->DataType() == static_cast<TFieldType>(cols[static_cast<size_t>(c)].Type);
-  std::vector<int> types(static_cast<size_t>(ncol));
-  for (int c = 0; c < ncol; ++c) types[static_cast<size_t>(c)] = cols[static_cast<size_t>(c)].Type;
+  RowLoader loader(sink, FSpelling, cat, widened);
+  loader.Describe(first->get());
   for (auto r = std::move(first); r; r = rows.Next()) {
-    res = r->get();
-    if (PQresultStatus(res) != PGRES_SINGLE_TUPLE) {
+    if (PQresultStatus(r->get()) != PGRES_SINGLE_TUPLE) {
       failed(std::move(r));
       continue;  // the empty result that closes the rows
     }
-    for (int c : narrowed) {
-      if (PQgetisnull(res, 0, c)) continue;
-      long long v = std::strtoll(PQgetvalue(res, 0, c), nullptr, 10);
-      if (v >= INT_MIN && v <= INT_MAX) continue;
-      widened.insert(c);
+    if (!loader.Load(r->get(), 0)) {
       rows.Drain();
       return false;
     }
-    if (direct) {
-      ds->LoadNewRow();
-      for (int c = 0; c < ncol; ++c) {
-        if (PQgetisnull(res, 0, c)) continue;
-        LoadValue(ds, c, PQgetvalue(res, 0, c), PQgetlength(res, 0, c), types[static_cast<size_t>(c)],
-                  oids[static_cast<size_t>(c)]);
-      }
-      ds->LoadPost();
-      cursor->RowLoaded();
+  }
+  return true;
+}
+
+// Rows a cursor hands over per round trip: about a hundred kilobytes of the register's lines, a round trip
+// per thousand rows costing less than a percent of reading them.
+constexpr int kFetchRows = 1000;
+
+// One run of the statement through a server-side cursor inside a transaction (the caller's, or one of its own
+// for the read), its rows fetched in batches: the client holds one batch, not the result. The transaction, the
+// cursor and its first batch go to the server in one round trip; a result that fits in a batch costs no more.
+// False when a column has to be read wide (RowLoader::Load) or the parameters need their types given.
+bool PgStatement::Fetch(const std::vector<Variant>& values, SqlResultSink& sink, const SchemaCatalog& cat,
+                        std::set<int>& widened) {
+  PGconn* conn = FDriver->Conn();
+  FDriver->FlushDeferred();
+  CheckSqlParamCount(FText, values.size(), FTr.Params.size());
+  BoundParams b(values);
+  const std::vector<Oid> types = ParamTypes(b.Values, FTypedParams);
+  const bool own = !FDriver->InTransaction();
+  const String cursor = FDriver->NextName();
+  const String declare = "DECLARE " + cursor + " NO SCROLL CURSOR FOR " + FTr.Text;
+  const String fetch = "FETCH " + std::to_string(kFetchRows) + " FROM " + cursor;
+
+  std::unique_ptr<PgResult> error, batch;
+  if (!PQenterPipelineMode(conn)) Fail(conn, nullptr, FText);
+  const int sent = (own ? PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) : 1) &&
+                   PQsendQueryParams(conn, declare.c_str(), b.Count(), types.empty() ? nullptr : types.data(),
+                                     b.Data(), nullptr, nullptr, 0) &&
+                   PQsendQueryParams(conn, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  PQpipelineSync(conn);
+  // Each command's results end with a null; the sync's result closes the round. Two nulls in a row: the
+  // connection is gone.
+  for (int nulls = 0; nulls < 2;) {
+    PGresult* r = PQgetResult(conn);
+    if (!r) {
+      if (PQstatus(conn) == CONNECTION_BAD) break;
+      ++nulls;
       continue;
     }
-    std::vector<Variant> row;
-    row.reserve(static_cast<size_t>(ncol));
-    for (int c = 0; c < ncol; ++c) {
-      if (PQgetisnull(res, 0, c)) {
-        row.push_back(Null);
-        continue;
-      }
-      row.push_back(ParseValue(PQgetvalue(res, 0, c), PQgetlength(res, 0, c), types[static_cast<size_t>(c)],
-                               oids[static_cast<size_t>(c)]));
-    }
-    sink.Row(std::move(row));
+    nulls = 0;
+    auto res = std::make_unique<PgResult>(r);
+    auto st = PQresultStatus(r);
+    if (st == PGRES_PIPELINE_SYNC) break;
+    if (st == PGRES_TUPLES_OK && !error)
+      batch = std::move(res);
+    else if (st == PGRES_FATAL_ERROR && !error)
+      error = std::move(res);
   }
+  PQexitPipelineMode(conn);
+  if (!sent || (!batch && !error)) {
+    String msg = FirstLine(PQerrorMessage(conn));
+    if (own && FDriver->InTransaction()) PQclear(PQexec(conn, "ROLLBACK"));
+    throw EDatabaseError(msg + "\nSQL: " + FText);
+  }
+  if (error) {
+    if (own) PQclear(PQexec(conn, "ROLLBACK"));
+    if (own && !FTypedParams && NeedsTypedParams(error->SqlState())) {
+      FTypedParams = true;
+      return false;
+    }
+    Fail(conn, error.get(), FText);
+  }
+
+  // From here on the cursor is open: a failure, the sink's included, closes it (and the read's own transaction)
+  // so that the connection takes the next command as it was.
+  struct Closer {
+    PGconn* Conn;
+    bool Own;
+    String Close;
+    bool Done = false;
+    ~Closer() {
+      if (!Done && PQstatus(Conn) == CONNECTION_OK)
+        PQclear(PQexec(Conn, Own ? "ROLLBACK" : Close.c_str()));
+    }
+  } closer{conn, own, "CLOSE " + cursor};
+  auto finish = [&] {
+    closer.Done = true;
+    PgResult r(PQexec(conn, own ? "COMMIT" : closer.Close.c_str()));
+    if (!r.Ok()) Fail(conn, &r, FText);
+  };
+
+  RowLoader loader(sink, FSpelling, cat, widened);
+  loader.Describe(batch->get());
+  for (;;) {
+    const PGresult* res = batch->get();
+    const int n = PQntuples(res);
+    for (int i = 0; i < n; ++i) {
+      if (!loader.Load(res, i)) {
+        finish();
+        return false;
+      }
+    }
+    if (n < kFetchRows) break;
+    batch = std::make_unique<PgResult>(PQexec(conn, fetch.c_str()));
+    if (PQresultStatus(batch->get()) != PGRES_TUPLES_OK) Fail(conn, batch.get(), FText);
+  }
+  finish();
   return true;
 }
 
@@ -807,5 +985,10 @@ std::shared_ptr<SqlDriver> OpenPostgresDriver(const String& conninfo) {
   driver->Exec("SET DateStyle = 'ISO, YMD'");
   driver->Exec("SET IntervalStyle = 'iso_8601'");
   driver->Exec("SET extra_float_digits = 1");
+  // Queries are read through cursors: planned for all their rows, as the statement alone would be.
+  driver->Exec("SET cursor_tuple_fraction = 1");
+  // A report's queries run for a second at most: compiling one to machine code (where the server can) costs
+  // more than it saves, a second of the register's lines query at scale 30.
+  driver->Exec("SET jit = off");
   return driver;
 }

@@ -142,11 +142,16 @@ RowStore::RowStore(const TFieldDefs& defs) : FDefs(defs) {
 
 uint32_t RowStore::NewRow() {
   for (Column& col : FCols) {
-    col.cells.push_back(Cell{});
+    if (col.dense) col.cells.push_back(Cell{});
     col.nulls.push_back(1);
   }
   FAlive.push_back(0);
   return FAlive.size() - 1;
+}
+
+void RowStore::MakeDense(Column& col) {
+  while (col.cells.size() < FAlive.size()) col.cells.push_back(Cell{});
+  col.dense = true;
 }
 
 void RowStore::SetAlive(uint32_t r, bool alive) {
@@ -162,6 +167,7 @@ void RowStore::SetAlive(uint32_t r, bool alive) {
 void RowStore::ClearRows() {
   for (Column& col : FCols) {
     col.cells.clear();
+    col.dense = false;
     col.nulls.clear();
     col.arena.clear();
   }
@@ -174,20 +180,20 @@ void RowStore::Reserve(size_t) {}
 
 void RowStore::SetNull(int c, uint32_t r) {
   Column& col = FCols[static_cast<size_t>(c)];
-  col.cells[r] = Cell{};
+  if (col.dense) col.cells[r] = Cell{};
   col.nulls[r] = 1;
 }
 
 void RowStore::SetInt(int c, uint32_t r, int64_t v) {
   Column& col = FCols[static_cast<size_t>(c)];
   if (col.kind == CellKind::Float) {
-    col.cells[r].d = static_cast<double>(v);
+    Mut(col, r).d = static_cast<double>(v);
   } else if (col.kind == CellKind::Text) {
     SetText(c, r, IntToStr(v));
     return;
   } else {
     if (col.type == ftBoolean) v = v != 0 ? 1 : 0;
-    col.cells[r].i = v;
+    Mut(col, r).i = v;
   }
   col.nulls[r] = 0;
 }
@@ -196,13 +202,13 @@ void RowStore::SetFloat(int c, uint32_t r, double v) {
   Column& col = FCols[static_cast<size_t>(c)];
   switch (col.kind) {
     case CellKind::Float:
-      col.cells[r].d = v;
+      Mut(col, r).d = v;
       break;
     case CellKind::Currency:
-      col.cells[r].i = Currency::FromDouble(v).Scaled;
+      Mut(col, r).i = Currency::FromDouble(v).Scaled;
       break;
     case CellKind::Int:
-      col.cells[r].i = col.type == ftBoolean ? (v != 0) : static_cast<int64_t>(std::nearbyint(v));
+      Mut(col, r).i = col.type == ftBoolean ? (v != 0) : static_cast<int64_t>(std::nearbyint(v));
       break;
     case CellKind::Text:
       SetText(c, r, FloatToStr(v));
@@ -219,7 +225,7 @@ void RowStore::SetText(int c, uint32_t r, std::string_view v) {
   }
   v = CutChars(v, col.size);
   // The arena only grows: an edit being cancelled restores the old offsets, which must still hold the old text.
-  Cell& cell = col.cells[r];
+  Cell& cell = Mut(col, r);
   cell.s.off = static_cast<uint32_t>(col.arena.size());
   col.arena.append(v);
   cell.s.len = static_cast<uint32_t>(v.size());
@@ -274,12 +280,12 @@ void RowStore::SetVariant(int c, uint32_t r, const Variant& v) {
       return SetFloat(c, r, v.AsFloat());
     case CellKind::Currency:
       if (vt == TVarType::varCurrency) {
-        col.cells[r].i = v.AsCurrency().Scaled;
+        Mut(col, r).i = v.AsCurrency().Scaled;
         col.nulls[r] = 0;
         return;
       }
       if (vt == TVarType::varInteger || vt == TVarType::varInt64) {
-        col.cells[r].i = v.AsInt64() * 10000;
+        Mut(col, r).i = v.AsInt64() * 10000;
         col.nulls[r] = 0;
         return;
       }
@@ -342,7 +348,7 @@ void RowStore::CopyCell(int c, uint32_t r, const RowStore& src, int sc, uint32_t
   if (from.nulls[sr]) return SetNull(c, r);
   if (from.type == to.type || (from.kind == to.kind && to.kind != CellKind::Int)) {
     if (to.kind == CellKind::Text) return SetText(c, r, src.Text(sc, sr));
-    to.cells[r] = from.cells[sr];
+    Mut(to, r) = src.At(sc, sr);
     to.nulls[r] = 0;
     return;
   }

@@ -109,7 +109,9 @@ struct Column {
   TFieldType type = ftUnknown;
   CellKind kind = CellKind::Int;
   int size = 0;  // characters for texts; 0 = unlimited
+  // Empty until the column's first value (dense = false): a column no row fills costs no cells.
   ChunkedVec<Cell> cells;
+  bool dense = false;
   ChunkedVec<uint8_t> nulls;  // 1 = null
   std::string arena;
 };
@@ -148,10 +150,13 @@ class RowStore {
   void Reserve(size_t rows);
 
   bool IsNull(int c, uint32_t r) const { return FCols[static_cast<size_t>(c)].nulls[r] != 0; }
-  const Cell& At(int c, uint32_t r) const { return FCols[static_cast<size_t>(c)].cells[r]; }
+  const Cell& At(int c, uint32_t r) const {
+    const Column& col = FCols[static_cast<size_t>(c)];
+    return col.dense ? col.cells[r] : kEmptyCell;
+  }
   std::string_view Text(int c, uint32_t r) const {
     const Column& col = FCols[static_cast<size_t>(c)];
-    const Cell& cell = col.cells[r];
+    const Cell& cell = At(c, r);
     return std::string_view(col.arena.data() + cell.s.off, cell.s.len);
   }
 
@@ -162,7 +167,7 @@ class RowStore {
   void SetColumnSize(int c, int size);                  // texts already stored are kept as they are
   void SetCell(int c, uint32_t r, const Cell& cell, bool null) {
     Column& col = FCols[static_cast<size_t>(c)];
-    col.cells[r] = cell;
+    Mut(col, r) = cell;
     col.nulls[r] = null ? 1 : 0;
   }
   // Converts the value to the column's type; Null/Unassigned clear the cell.
@@ -183,6 +188,13 @@ class RowStore {
   void Touch();
 
  private:
+  static constexpr Cell kEmptyCell{};
+  // The cell to write, the column's cells made first if it had none.
+  Cell& Mut(Column& col, uint32_t r) {
+    if (!col.dense) MakeDense(col);
+    return col.cells[r];
+  }
+  void MakeDense(Column& col);
   int CompareCell(const KeyPart& p, uint32_t a, uint32_t b) const;
   int CompareCellKey(const KeyPart& p, const KeyValue& k, uint32_t r) const;
 

@@ -40,9 +40,9 @@ bool ParamKindFromName(const String& name, ParamKind& out) {
 
 void TnpqParamItem::SetAsString(const String& text) {
   if (text.empty())
-    FValue = Variant();
+    FValue.Unassign();
   else
-    FValue = Variant(text);
+    FValue.AssignText(text);
 }
 
 String TnpqParamItem::GetAsString() const {

@@ -1,5 +1,5 @@
-// PDF output through cairo: the layout's character grid mapped onto the printed page, DejaVu fonts
-// embedded (subset by cairo), labels aligned in their boxes, bold, lines, frames and stripes.
+// PDF output, written by the host: the layout's character grid mapped onto the printed page, the DejaVu Sans Mono
+// faces embedded as subsets, labels aligned in their boxes, bold, lines, frames and stripes.
 #pragma once
 
 #include <iosfwd>

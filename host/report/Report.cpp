@@ -379,25 +379,28 @@ void TnrwReport::DrawSection(int n) {
   }
   if (Contains(FTrocaCor, n)) FZebraDark = !FZebraDark;
   if (FRun->ToSink()) {
-    PrintedSection ps;
+    PrintedSection& ps = FDrawn[n];
     ps.Number = n;
     ps.Owner = FLayout.Name;
     ps.Y = FY;
     ps.Height = s.Height();
     ps.Background = background;
+    ps.Shapes.clear();
     const int x0 = FPage.MarginLeft * FPage.UnitsPerColumn;
     const std::vector<size_t>& objects = ObjectsOfSection(n);
-    ps.Texts.reserve(objects.size());
+    size_t texts = 0;
     for (size_t i : objects) {
       const TnpqObject* o = FObjects[i].get();
       if (!o->Visible()) continue;
-      if (auto* shape = dynamic_cast<const TnpqShape*>(o)) {
+      if (o->ObjectKind() == LayoutObjectKind::Shape) {
+        auto* shape = static_cast<const TnpqShape*>(o);
         ps.Shapes.push_back({shape->Name(), shape->Shape(), x0 + shape->Left(), FY + shape->Top(), shape->Width(),
                              shape->Height(), shape->Color()});
         continue;
       }
       auto* label = static_cast<const TnpqLabel*>(o);
-      PlacedText t;
+      if (texts == ps.Texts.size()) ps.Texts.emplace_back();
+      PlacedText& t = ps.Texts[texts++];
       t.Name = label->Name();
       t.X = x0 + label->Left();
       t.Y = FY + label->Top();
@@ -408,8 +411,10 @@ void TnrwReport::DrawSection(int n) {
       t.FontSize = label->Font().Size;
       t.Clip = label->Clip();
       t.Caption = !label->Caption().empty();
-      String text = ObjectText(i, *label);
+      t.Overflow.clear();
       if (label->ObjectKind() == LayoutObjectKind::Memo) {
+        t.Lines.clear();
+        String text = ObjectText(i, *label);
         TStringList lines;
         lines.SetText(text);
         WrapText(&lines, label);
@@ -419,10 +424,11 @@ void TnrwReport::DrawSection(int n) {
         // Blank lines past the memo's height lose nothing.
         while (!t.Overflow.empty() && Trim(t.Overflow.back()).empty()) t.Overflow.pop_back();
       } else {
-        t.Lines.push_back(text);
+        t.Lines.resize(1);
+        ObjectTextInto(i, *label, t.Lines[0]);
       }
-      ps.Texts.push_back(std::move(t));
     }
+    ps.Texts.resize(texts);
     FRun->Sink->Section(ps);
   }
   FY += s.Height();
@@ -447,6 +453,22 @@ String TnrwReport::ObjectText(size_t i, const TnpqLabel& label) {
   TnpqParamItem*& item = FValueItems[i];
   if (!item) item = FParams.ParamUnCheck(label.ValueName());
   return item ? item->GetAsString() : String();
+}
+
+void TnrwReport::ObjectTextInto(size_t i, const TnpqLabel& label, String& out) {
+  if (label.Caption().empty() && !label.ValueName().empty()) {
+    TnpqParamItem*& item = FValueItems[i];
+    if (!item) item = FParams.ParamUnCheck(label.ValueName());
+    if (!item) {
+      out.clear();
+      return;
+    }
+    if (const String* text = item->GetAsVariant().TextPtr()) {
+      out.assign(*text);
+      return;
+    }
+  }
+  out = ObjectText(i, label);
 }
 
 // --- Fit tests and geometry ---

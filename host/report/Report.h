@@ -207,6 +207,7 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   bool HasPageCountLabel() const;
   const std::vector<size_t>& ObjectsOfSection(int n);
   String ObjectText(size_t i, const TnpqLabel& label);
+  void ObjectTextInto(size_t i, const TnpqLabel& label, String& out);
 
   ReportLayout FLayout;
   PageSetup FPage;
@@ -217,6 +218,8 @@ class FISHOST_API TnrwReport : public TnpqPowerQuery {
   // the layout or an object's section or value name changed (LayoutObjectEdits).
   std::unordered_map<int, std::vector<size_t>> FSectionObjects;
   std::vector<TnpqParamItem*> FValueItems;
+  // What DrawSection hands the sink, one per section number: its texts keep their room between prints.
+  std::unordered_map<int, PrintedSection> FDrawn;
   unsigned FObjectEdits = 0;
   bool FObjectsIndexed = false;
   bool FCheckObjectName = true;

@@ -63,6 +63,17 @@ String PlacedText::Text() const {
   return s;
 }
 
+namespace {
+
+// Length of s when it holds only ASCII, else npos: most texts do, and need no code point conversion.
+size_t AsciiLength(const String& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return String::npos;
+  return s.size();
+}
+
+}  // namespace
+
 std::vector<CutLabel> CutsOf(const PrintedSection& section, const PlacedText& text, int unitsPerColumn) {
   std::vector<CutLabel> out;
   if (text.Clip) return out;
@@ -78,6 +89,8 @@ std::vector<CutLabel> CutsOf(const PrintedSection& section, const PlacedText& te
     out.push_back(std::move(c));
   };
   for (const String& line : text.Lines) {
+    // A line no longer than the label fits whatever it holds.
+    if (line.size() <= width) continue;
     std::u32string s = ToCodePoints(line);
     while (!s.empty() && s.back() == U' ') s.pop_back();
     if (s.size() > width) note(line, FromCodePoints(s.substr(0, width)));
@@ -96,14 +109,24 @@ OutputSink::~OutputSink() = default;
 
 void TextSink::BeginPage(const PageInfo& page) {
   FPage = page;
-  FLines.clear();
+  for (int i = 0; i < FRowsUsed; ++i) FRows[static_cast<size_t>(i)].clear();
+  FRowsUsed = 0;
 }
 
-void TextSink::Put(int line, int col, const std::u32string& text) {
+template <class Char>
+void TextSink::Put(int line, int col, const Char* text, size_t n) {
   if (line < 0 || col < 0) return;
-  std::u32string& row = FLines[line];
-  if (row.size() < static_cast<size_t>(col) + text.size()) row.resize(static_cast<size_t>(col) + text.size(), U' ');
-  for (size_t i = 0; i < text.size(); ++i) row[static_cast<size_t>(col) + i] = text[i];
+  if (line >= FRowsUsed) {
+    if (static_cast<size_t>(line) >= FRows.size()) FRows.resize(static_cast<size_t>(line) + 1);
+    FRowsUsed = line + 1;
+  }
+  std::u32string& row = FRows[static_cast<size_t>(line)];
+  if (row.size() < static_cast<size_t>(col) + n) row.resize(static_cast<size_t>(col) + n, U' ');
+  char32_t* dst = row.data() + col;
+  if constexpr (sizeof(Char) == 1)
+    for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(text[i]);
+  else
+    std::copy(text, text + n, dst);
 }
 
 void TextSink::Section(const PrintedSection& section) {
@@ -139,29 +162,43 @@ void TextSink::Section(const PrintedSection& section) {
     int line = t.Y / upl, col = t.X / upc;
     auto width = static_cast<size_t>(std::max(0, t.Width / upc));
     for (size_t k = 0; k < t.Lines.size(); ++k) {
-      std::u32string s = ToCodePoints(t.Lines[k]);
-      if (s.size() > width) s.resize(width);
-      size_t pad = width - s.size();
-      size_t lead = t.Alignment == taRightJustify ? pad : t.Alignment == taCenter ? pad / 2 : 0;
-      // Only the text is written: blanks of the label's box do not erase what lies beneath.
-      Put(line + static_cast<int>(k), col + static_cast<int>(lead), s);
+      auto place = [&](const auto* text, size_t n) {
+        if (n > width) n = width;
+        size_t pad = width - n;
+        size_t lead = t.Alignment == taRightJustify ? pad : t.Alignment == taCenter ? pad / 2 : 0;
+        // Only the text is written: blanks of the label's box do not erase what lies beneath.
+        Put(line + static_cast<int>(k), col + static_cast<int>(lead), text, n);
+      };
+      const String& text = t.Lines[k];
+      if (AsciiLength(text) != String::npos) {
+        place(text.data(), text.size());
+      } else {
+        const std::u32string s = ToCodePoints(text);
+        place(s.data(), s.size());
+      }
     }
   }
 }
 
 void TextSink::EndPage(int) {
-  if (FPages > 0) FOut << '\f';
-  int last = FLines.empty() ? -1 : FLines.rbegin()->first;
-  for (int i = 0; i <= last; ++i) {
-    auto it = FLines.find(i);
-    if (it != FLines.end()) {
-      std::u32string row = it->second;
-      while (!row.empty() && row.back() == U' ') row.pop_back();
-      FOut << FromCodePoints(row);
+  FPageText.clear();
+  if (FPages > 0) FPageText += '\f';
+  for (int i = 0; i < FRowsUsed; ++i) {
+    const std::u32string& row = FRows[static_cast<size_t>(i)];
+    size_t n = row.size();
+    while (n > 0 && row[n - 1] == U' ') --n;
+    bool ascii = true;
+    for (size_t k = 0; k < n && ascii; ++k) ascii = row[k] < 0x80;
+    if (ascii) {
+      for (size_t k = 0; k < n; ++k) FPageText += static_cast<char>(row[k]);
+    } else {
+      FPageText += FromCodePoints(row.substr(0, n));
     }
-    FOut << '\n';
+    FPageText += '\n';
+    FRows[static_cast<size_t>(i)].clear();
   }
-  FLines.clear();
+  FRowsUsed = 0;
+  FOut.write(FPageText.data(), static_cast<std::streamsize>(FPageText.size()));
   ++FPages;
   FOut.flush();
 }

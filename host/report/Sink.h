@@ -101,10 +101,15 @@ class FISHOST_API TextSink : public OutputSink {
   const std::vector<CutLabel>& Cuts() const { return FCuts; }
 
  private:
-  void Put(int line, int col, const std::u32string& text);
+  template <class Char>
+  void Put(int line, int col, const Char* text, size_t n);
+  void Put(int line, int col, const std::u32string& text) { Put(line, col, text.data(), text.size()); }
   std::ostream& FOut;
   PageInfo FPage;
-  std::map<int, std::u32string> FLines;
+  // The page's rows by line; rows past FRowsUsed are blank, kept only for their capacity.
+  std::vector<std::u32string> FRows;
+  int FRowsUsed = 0;
+  String FPageText;
   int FPages = 0;
   std::vector<CutLabel> FCuts;
 };

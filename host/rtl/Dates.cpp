@@ -78,7 +78,19 @@ int ExpandYear(int y) {
   return y;
 }
 
+// "%0*d" into out; the usual case (a small non-negative field) without printf, as every date printed comes here.
 void Pad(String& out, int v, int width) {
+  if (v >= 0 && width <= 10) {
+    char buf[10];
+    int n = 0;
+    do {
+      buf[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v > 0);
+    for (int k = n; k < width; ++k) out += '0';
+    while (n > 0) out += buf[--n];
+    return;
+  }
   char buf[16];
   std::snprintf(buf, sizeof buf, "%0*d", width, v);
   out += buf;

@@ -2,6 +2,7 @@
 // print, so it works on stack buffers: one snprintf for the digits and one output string.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,9 +88,36 @@ struct Digits {
   int exp = 0;
 };
 
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The usual amount holds no more decimals than its mask: |v| = k / 10^decimals exactly as a double, with k
+// under 10^15. The shortest form of v is then k's digits (no other number of that many decimals lies within
+// one step of v, as the step is under 10^-decimals), and nothing rounds. False sends v the long way.
+bool DecomposeExact(double a, int decimals, Digits& r) {
+  if (decimals < 0 || decimals > 15) return false;
+  const double scaled = a * kPow10[decimals];
+  if (!(scaled < 1e15)) return false;
+  const double k = std::nearbyint(scaled);
+  if (k < 1 || k / kPow10[decimals] != a) return false;
+  auto m = static_cast<uint64_t>(k);
+  char buf[20];
+  int len = 0;
+  while (m > 0) {
+    buf[len++] = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  r.exp = len - decimals;
+  r.n = 0;
+  for (int i = len - 1; i >= 0; --i) r.d[r.n++] = buf[i];
+  while (r.n > 0 && r.d[r.n - 1] == '0') --r.n;
+  return true;
+}
+
 Digits Decompose(double v, int decimals) {
   Digits r;
   if (v == 0) return r;
+  if (DecomposeExact(std::fabs(v), decimals, r)) return r;
   // When the shortest round-trip form has at most 15 digits it is the 15-digit expansion itself (two
   // 15-digit decimals lie further apart than one double step); otherwise ask for 15 digits exactly.
   char buf[40];
@@ -135,21 +163,84 @@ Digits Decompose(double v, int decimals) {
   return r;
 }
 
+// The output, in a stack buffer: an amount is written one character at a time.
+class Out {
+ public:
+  void Put(char c) {
+    if (FLen == sizeof FBuf) Spill();
+    FBuf[FLen++] = c;
+  }
+  void Append(const char* p, size_t n) {
+    if (FLen + n > sizeof FBuf) Spill();
+    if (n > sizeof FBuf) {
+      FSpilt.append(p, n);
+      return;
+    }
+    std::memcpy(FBuf + FLen, p, n);
+    FLen += n;
+  }
+  String Take() {
+    if (FSpilt.empty()) return String(FBuf, FLen);
+    Spill();
+    return std::move(FSpilt);
+  }
+
+ private:
+  void Spill() {
+    FSpilt.append(FBuf, FLen);
+    FLen = 0;
+  }
+  char FBuf[64];
+  size_t FLen = 0;
+  String FSpilt;
+};
+
+// The sections of the last masks seen and their scans: reports format column after column with the same
+// few masks.
+struct ParsedMask {
+  String Mask;
+  int Count = 0;
+  size_t Begin[3] = {0, 0, 0}, End[3] = {0, 0, 0};
+  Layout Scan[3];
+};
+
+const ParsedMask& Parse(const String& mask) {
+  constexpr int kSlots = 4;
+  thread_local ParsedMask cache[kSlots];
+  thread_local int next = 0;
+  thread_local bool used[kSlots] = {};
+  for (int i = 0; i < kSlots; ++i)
+    if (used[i] && cache[i].Mask == mask) return cache[i];
+  ParsedMask& m = cache[next];
+  used[next] = true;
+  next = (next + 1) % kSlots;
+  m.Mask = mask;
+  Section sections[3];
+  m.Count = SplitSections(m.Mask, sections);
+  for (int i = 0; i < m.Count; ++i) {
+    m.Begin[i] = static_cast<size_t>(sections[i].begin - m.Mask.data());
+    m.End[i] = static_cast<size_t>(sections[i].end - m.Mask.data());
+    m.Scan[i] = ScanSection(sections[i]);
+  }
+  return m;
+}
+
 }  // namespace
 
 String FormatFloat(const String& mask, double v) {
   if (!std::isfinite(v)) return FloatToStr(v);
-  Section sections[3];
-  int count = SplitSections(mask, sections);
+  const ParsedMask& pm = Parse(mask);
+  const int count = pm.Count;
+  auto empty = [&pm](int i) { return pm.Begin[i] == pm.End[i]; };
   int index = 0;
-  if (v == 0 && count >= 3 && !sections[2].Empty())
+  if (v == 0 && count >= 3 && !empty(2))
     index = 2;
-  else if (v < 0 && count >= 2 && !sections[1].Empty())
+  else if (v < 0 && count >= 2 && !empty(1))
     index = 1;
-  const Section& sec = sections[index];
-  if (sec.Empty()) return FloatToStr(v);
+  if (empty(index)) return FloatToStr(v);
+  const Section sec{pm.Mask.data() + pm.Begin[index], pm.Mask.data() + pm.End[index]};
 
-  const Layout l = ScanSection(sec);
+  const Layout& l = pm.Scan[index];
   const int decimals = l.digitCount - l.decimalIndex;
   const Digits dg = Decompose(v, decimals);
   const int nInt = l.decimalIndex;
@@ -160,14 +251,14 @@ String FormatFloat(const String& mask, double v) {
   int significantDec = dg.n - dg.exp;
   if (significantDec > lastDec) lastDec = significantDec;
 
-  String out;
+  Out out;
   // Section 0 of a negative value carries the sign; an explicit negative section and a value that
   // rounds to zero print none.
-  if (v < 0 && index == 0 && dg.n > 0) out += '-';
+  if (v < 0 && index == 0 && dg.n > 0) out.Put('-');
 
   auto writeInt = [&](int place) {
-    out += digitAt(dg.exp - place);
-    if (l.thousands && place > 1 && (place - 1) % 3 == 0) out += ThousandSeparator;
+    out.Put(digitAt(dg.exp - place));
+    if (l.thousands && place > 1 && (place - 1) % 3 == 0) out.Put(ThousandSeparator);
   };
 
   bool decimalWritten = false;
@@ -182,8 +273,8 @@ String FormatFloat(const String& mask, double v) {
         if (place <= dg.exp)
           writeInt(place);
         else if (idx >= l.firstZero) {
-          out += '0';
-          if (l.thousands && place > 1 && (place - 1) % 3 == 0) out += ThousandSeparator;
+          out.Put('0');
+          if (l.thousands && place > 1 && (place - 1) % 3 == 0) out.Put(ThousandSeparator);
         }
       } else {
         if (idx == 0)
@@ -191,10 +282,10 @@ String FormatFloat(const String& mask, double v) {
         int j = idx - nInt + 1;
         if (j <= lastDec) {
           if (!decimalWritten) {
-            out += DecimalSeparator;
+            out.Put(DecimalSeparator);
             decimalWritten = true;
           }
-          out += digitAt(dg.exp + j - 1);
+          out.Put(digitAt(dg.exp + j - 1));
         }
       }
       ++idx;
@@ -204,11 +295,11 @@ String FormatFloat(const String& mask, double v) {
     if (c == '"' || c == '\'') {
       const char* q = static_cast<const char*>(std::memchr(p + 1, c, static_cast<size_t>(sec.end - p - 1)));
       const char* stop = q ? q : sec.end;
-      out.append(p + 1, static_cast<size_t>(stop - p - 1));
+      out.Append(p + 1, static_cast<size_t>(stop - p - 1));
       p = q ? q : sec.end - 1;
       continue;
     }
-    out += c;
+    out.Put(c);
   }
-  return out;
+  return out.Take();
 }

@@ -70,6 +70,22 @@ Variant::Variant(const String& v) : FType(TVarType::varString), FStr(v) {}
 Variant::Variant(String&& v) : FType(TVarType::varString), FStr(std::move(v)) {}
 Variant::Variant(TObject* v) : FType(TVarType::varObject), FObj(v) {}
 
+void Variant::AssignText(const String& v) {
+  FType = TVarType::varString;
+  FNum = {};
+  FStr.assign(v);
+  FObj = nullptr;
+  FArr.reset();
+}
+
+void Variant::Unassign() {
+  FType = TVarType::varEmpty;
+  FNum = {};
+  FStr.clear();
+  FObj = nullptr;
+  FArr.reset();
+}
+
 Variant Variant::MakeNull() { return Variant(TVarType::varNull); }
 
 Variant Variant::MakeArray(std::vector<Variant> items) {

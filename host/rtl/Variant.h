@@ -72,6 +72,12 @@ class FISHOST_API Variant {
   // Null equals Null; numbers (and dates) compare by value across kinds; text compares exactly.
   bool operator==(const Variant& o) const;
 
+  // For values set over and over (report fields): the text keeps the room of the one it replaces.
+  void AssignText(const String& v);
+  void Unassign();  // as `= Variant()`, keeping that room
+  // The text held, without a copy; nullptr unless the value is text.
+  const String* TextPtr() const { return FType == TVarType::varString ? &FStr : nullptr; }
+
  private:
   TVarType FType = TVarType::varEmpty;
   union {

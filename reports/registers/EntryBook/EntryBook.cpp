@@ -380,16 +380,11 @@ void TEntryBook::PreencherDocumento(bool novoDocumento) {
   if (!d.Valida || F.ChaveLcto->IsNull() || F.ChaveLcto->AsFloat() != d.ChaveLcto) {
     d.Valida = !F.ChaveLcto->IsNull();
     d.ChaveLcto = d.Valida ? F.ChaveLcto->AsFloat() : 0;
-    d.Data = F.DataLctoFis->AsDateTime();
-    d.Numero = F.NumeroNF->AsString();
-    d.Especie = F.EspecieNF->AsString();
-    d.Serie = F.SerieNF->AsString();
-    d.SubSerie = F.SubSerieNF->AsString();
-    d.Emissao = F.DataEmissao->AsString();
-    d.Pessoa = F.CodigoPessoa->AsString();
-    d.UF = F.SiglaEstado->AsString();
+    d.Texto = FormatarIdentificacao(F.DataLctoFis->AsDateTime(), F.NumeroNF->AsString(), F.EspecieNF->AsString(),
+                                    F.SerieNF->AsString(), F.SubSerieNF->AsString(), F.DataEmissao->AsString(),
+                                    F.CodigoPessoa->AsString(), F.SiglaEstado->AsString());
   }
-  PreencherIdentificacao(d.Data, d.Numero, d.Especie, d.Serie, d.SubSerie, d.Emissao, d.Pessoa, d.UF);
+  PreencherIdentificacao(d.Texto);
   RepParam("pBaseCalculo", FormatarValor(F.BaseImposto->AsFloat(), true));
   RepParam("pValorImposto", FormatarValor(F.ValorImposto->AsFloat(), !FImpNul));
   if (!novoDocumento) {

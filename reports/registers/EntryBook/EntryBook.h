@@ -93,8 +93,7 @@ class TEntryBook : public RegistersCommon::TRegistroEntradas {
   struct Identificacao {
     bool Valida = false;
     double ChaveLcto = 0;
-    TDateTime Data;
-    String Numero, Especie, Serie, SubSerie, Emissao, Pessoa, UF;
+    TextoIdentificacao Texto;
   };
   Identificacao FIdent;
   // The items LimparParametros clears, found once (the report's values are never removed).

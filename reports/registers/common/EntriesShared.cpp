@@ -397,8 +397,8 @@ void TRegistroEntradas::CriarObjetos() {
   FDMFisco = dynamic_cast<TnDMPowerParam*>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisFisco", nullptr));
   if (!FDMFisco) throw Exception("Módulo TnFisDPListarLctoFisFisco não é um módulo de cálculo");
   TnpqPowerParam* p = FDMFisco->Params();
-  for (const char* nome :
-       {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarPISCOFINS", "pListarCompl"})
+  // No PIS/COFINS lines: the book prints none, and their query costs nearly as much as the lines'.
+  for (const char* nome : {"pEntrada", "pListarICMS", "pListarIPI", "pListarSubTribut", "pListarCompl"})
     p->Param(nome)->SetValue("1");
   p->Param("pTotalEstado")->SetValue(FTotalEstado ? "1" : "0");
   p->Param("pTotalCFOP")->SetValue(FTotalCFOP ? "1" : "0");
@@ -434,7 +434,6 @@ void TRegistroEntradas::ImprimirEstabelecimento() {
   if (cdsCFOP) cdsCFOP->SetIndexFieldNames("CodigoCFOP");
   cdsOperacaoFis = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsOperacaoFis"));
   if (cdsOperacaoFis) cdsOperacaoFis->SetIndexFieldNames("CodigoOperacaoFis");
-  cdsPISCOFINS = dynamic_cast<TnClientDataSet*>(FDMFisco->FindComponent("cdsPISCOFINS"));
   F.Mapear(*cdsEntrada, FListarEmitente);
   IniciarEstabelecimento();
 
@@ -484,7 +483,7 @@ void TRegistroEntradas::LiberarPassagem() {
     cdsPeriodo.reset();
     Nutilform::DestruirDMDefinitivo(FDMObs);
     Nutilform::DestruirDMDefinitivo(FDMFisco);
-    cdsEntrada = cdsCFOP = cdsOperacaoFis = cdsPISCOFINS = nullptr;
+    cdsEntrada = cdsCFOP = cdsOperacaoFis = nullptr;
     Nutildb::DestruirSQL(cdsCFOPICMSSP);
     FOutrasNaoCreditado = nullptr;
   }
@@ -552,14 +551,31 @@ void TRegistroEntradas::PreencherCabecalhoEstabelecimento(int tipoInscrFederal) 
 void TRegistroEntradas::PreencherIdentificacao(TDateTime data, const String& numero, const String& especie,
                                                const String& serie, const String& subSerie, const String& emissao,
                                                const String& pessoa, const String& uf) {
-  RepParam("pAno", IntToStr(YearOf(data)));
-  RepParam("pDataEntrada", FormatDateTime("dd/mm", data));
-  RepParam("pNumeroNF", numero);
-  RepParam("pEspecieNF", especie);
-  RepParam("pSerieNF", SerieSubSerie(serie, subSerie));
-  RepParam("pDataEmissao", emissao);
-  RepParam("pCodigoPessoa", pessoa);
-  RepParam("pSiglaEstado", uf);
+  PreencherIdentificacao(FormatarIdentificacao(data, numero, especie, serie, subSerie, emissao, pessoa, uf));
+}
+
+TRegistroEntradas::TextoIdentificacao TRegistroEntradas::FormatarIdentificacao(
+    TDateTime data, const String& numero, const String& especie, const String& serie, const String& subSerie,
+    const String& emissao, const String& pessoa, const String& uf) {
+  return {IntToStr(YearOf(data)),
+          FormatDateTime("dd/mm", data),
+          numero,
+          especie,
+          SerieSubSerie(serie, subSerie),
+          emissao,
+          pessoa,
+          uf};
+}
+
+void TRegistroEntradas::PreencherIdentificacao(const TextoIdentificacao& t) {
+  RepParam("pAno", t.Ano);
+  RepParam("pDataEntrada", t.Dia);
+  RepParam("pNumeroNF", t.Numero);
+  RepParam("pEspecieNF", t.Especie);
+  RepParam("pSerieNF", t.Serie);
+  RepParam("pDataEmissao", t.Emissao);
+  RepParam("pCodigoPessoa", t.Pessoa);
+  RepParam("pSiglaEstado", t.UF);
 }
 
 // The list of emitter codes (LCE) of the whole printed range.

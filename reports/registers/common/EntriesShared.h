@@ -154,6 +154,14 @@ class TRegistroEntradas : public TnrwBaseDll {
   // Date, number, species, series, emission, emitter and state of a document line.
   void PreencherIdentificacao(TDateTime data, const String& numero, const String& especie, const String& serie,
                               const String& subSerie, const String& emissao, const String& pessoa, const String& uf);
+  // The same values as printed, for a register that keeps them across the lines of a document.
+  struct TextoIdentificacao {
+    String Ano, Dia, Numero, Especie, Serie, Emissao, Pessoa, UF;
+  };
+  static TextoIdentificacao FormatarIdentificacao(TDateTime data, const String& numero, const String& especie,
+                                                  const String& serie, const String& subSerie, const String& emissao,
+                                                  const String& pessoa, const String& uf);
+  void PreencherIdentificacao(const TextoIdentificacao& t);
   void ImprimirEmitentes(const SecoesLCE& secoes);
   // The entry lines of special fiscal operations of the period by tax and operation, with state totals for ST;
   // false when the period has none.
@@ -194,7 +202,6 @@ class TRegistroEntradas : public TnrwBaseDll {
   TnClientDataSet* cdsEntrada = nullptr;
   TnClientDataSet* cdsCFOP = nullptr;
   TnClientDataSet* cdsOperacaoFis = nullptr;
-  TnClientDataSet* cdsPISCOFINS = nullptr;
   CamposEntrada F{};
 
   // IPI movement by product of the period, when a register asks for it.
