@@ -80,21 +80,22 @@ void Int(std::string& s, long long v) {
   s.append(buf, static_cast<size_t>(n));
 }
 
-// A byte string's literal form: the delimiters and the backslash escaped, and line ends, which a reader
+// A byte inside a string literal: the delimiters and the backslash escaped, and line ends, which a reader
 // would otherwise normalise.
+void LiteralByte(std::string& s, char c) {
+  switch (c) {
+    case '(': s += "\\("; break;
+    case ')': s += "\\)"; break;
+    case '\\': s += "\\\\"; break;
+    case '\r': s += "\\r"; break;
+    case '\n': s += "\\n"; break;
+    default: s.push_back(c);
+  }
+}
+
 void Literal(std::string& s, const char* data, size_t n) {
   s.push_back('(');
-  for (size_t i = 0; i < n; ++i) {
-    const char c = data[i];
-    switch (c) {
-      case '(': s += "\\("; break;
-      case ')': s += "\\)"; break;
-      case '\\': s += "\\\\"; break;
-      case '\r': s += "\\r"; break;
-      case '\n': s += "\\n"; break;
-      default: s.push_back(c);
-    }
-  }
+  for (size_t i = 0; i < n; ++i) LiteralByte(s, data[i]);
   s.push_back(')');
 }
 
@@ -556,16 +557,8 @@ void PdfSink::EndPage(int) {
           if (!inString) c.push_back('(');
           inString = true;
           const char bytes[3] = {static_cast<char>(g >> 8), static_cast<char>(g & 0xFF), static_cast<char>(code)};
-          for (const char byte : code < 0 ? std::string_view(bytes, 2) : std::string_view(bytes + 2, 1)) {
-            switch (byte) {
-              case '(': c += "\\("; break;
-              case ')': c += "\\)"; break;
-              case '\\': c += "\\\\"; break;
-              case '\r': c += "\\r"; break;
-              case '\n': c += "\\n"; break;
-              default: c.push_back(byte);
-            }
-          }
+          for (const char byte : code < 0 ? std::string_view(bytes, 2) : std::string_view(bytes + 2, 1))
+            LiteralByte(c, byte);
           // Followed at the font's own advance: the shown glyph drifts from it by the width's rounding,
           // less than a hundredth of a point across a line.
           const double advance = font.Advance(g) / static_cast<double>(font.UnitsPerEm());
