@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs, builds, creates the demo database if missing and prints the entries register of January.
+# Installs, builds the runner and the plug-ins (./test.sh builds the tests), creates the demo database if missing
+# and prints the entries register of January.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
 install_deps
-build_all
+build_all runtime
 FISREP="$BUILD_DIR/bin/fisrep"
 [ -f demo.db ] || "$FISREP" init-demo demo.db
 mkdir -p out

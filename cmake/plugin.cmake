@@ -1,3 +1,19 @@
+# fisrep_plugin_flags(TARGET): what every piece of a plug-in is compiled with (the frame, the family libraries and
+# the plug-in's own sources share one precompiled header, so they must agree): position independent, hidden.
+function(fisrep_plugin_flags target)
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${target} PRIVATE fishost)
+endfunction()
+
+# fisrep_family_library(TARGET): a family's library (static or objects), built like the plug-ins it is linked into.
+function(fisrep_family_library target)
+  fisrep_plugin_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM fisrep_plugin_pch)
+endfunction()
+
 # add_fisrep_plugin(NAME SOURCES a.cpp b.cpp LAYOUTS x.json LIBS extra_lib [OUTPUT_DIR dir])
 # A plug-in is a small shared library: the report's sources plus the frame, built with hidden
 # visibility so that only ClassDll and Imprimir are exported, linked against the one host library.
@@ -6,7 +22,8 @@ function(add_fisrep_plugin name)
   if(NOT P_OUTPUT_DIR)
     set(P_OUTPUT_DIR ${FISREP_PLUGIN_DIR})
   endif()
-  add_library(${name} MODULE ${P_SOURCES} ${PROJECT_SOURCE_DIR}/frame/nrwBaseDllReg.cpp)
+  add_library(${name} MODULE ${P_SOURCES} $<TARGET_OBJECTS:fisrep_frame>)
+  target_precompile_headers(${name} REUSE_FROM fisrep_plugin_pch)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIR}
@@ -27,11 +44,19 @@ function(add_fisrep_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE fishost GTest::gtest_main ${T_LIBS})
-  target_compile_definitions(${name} PRIVATE
+  fisrep_test_definitions(${name})
+  target_precompile_headers(${name} REUSE_FROM fisrep_test_pch)
+  fisrep_discover_tests(${name})
+endfunction()
+
+# Where a test finds the plug-ins, the sources and the build, and how test code is compiled (the precompiled test
+# header is built the same way, so every test program must agree).
+function(fisrep_test_definitions target)
+  target_compile_definitions(${target} PRIVATE
     FISREP_PLUGIN_DIR="${FISREP_PLUGIN_DIR}"
     FISREP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FISREP_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  fisrep_discover_tests(${name})
+  target_compile_options(${target} PRIVATE ${FISREP_TEST_COMPILE_OPTIONS})
 endfunction()
 
 # fisrep_discover_tests(TARGET [gtest_discover_tests options]): the target's GoogleTest cases as CTest tests,

@@ -26,16 +26,23 @@ install_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build_all [TARGET]: configures and builds TARGET (by default what the sanitizer setting asks: everything, or the
+# host's tests); ./run.sh asks only for "runtime", the runner and the plug-ins.
 build_all() {
+  local target=${1:-$BUILD_TARGET}
   # ccache, where the machine has it, shares objects between checkouts of the project (paths taken from the root).
   local launcher=()
   if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+    # What the precompiled headers need of it.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  local type=${BUILD_TYPE:-Release}
+  [ "$SANITIZE" = ON ] && type=${BUILD_TYPE:-RelWithDebInfo}
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
     -DFISREP_SANITIZE="$SANITIZE" "${launcher[@]}" >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$BUILD_TARGET"
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$target"
 }
 
 PG_DIR=""
@@ -57,7 +64,9 @@ start_throwaway_postgres() {
     run=(runuser -u postgres --)
   fi
   "${run[@]}" "$bindir/initdb" -D "$PG_DIR/data" -U fisrep --auth=trust -E UTF8 >/dev/null
-  "${run[@]}" "$bindir/pg_ctl" -D "$PG_DIR/data" -o "-p $port -k $PG_DIR -c listen_addresses=''" \
+  # A server for throwaway tests: nothing it holds must survive a crash, so it never waits for the disk.
+  "${run[@]}" "$bindir/pg_ctl" -D "$PG_DIR/data" \
+    -o "-p $port -k $PG_DIR -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
     -l "$PG_DIR/log" -w start >/dev/null
   PG_PID_OWNER="${run[*]}"
   export FISREP_TEST_PG="host=$PG_DIR port=$port user=fisrep dbname=postgres"

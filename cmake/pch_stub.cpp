@@ -1,0 +1,1 @@
+// Nothing: the target that owns a precompiled header needs one source of its own.
