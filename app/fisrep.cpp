@@ -854,6 +854,7 @@ String QuotingArguments(String message, int argc, char** argv) {
 int main(int argc, char** argv) {
   CLI::App app{"fisrep: fiscal report plug-ins and their host"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "fisrep " + HostVersion());
 
   auto* list = app.add_subcommand("list", "List the reports");
 

@@ -111,3 +111,5 @@ std::unique_ptr<LoadedPlugin> PluginLoader::LoadFile(const PluginInfo& info) {
 LoadedPlugin::~LoadedPlugin() {
   if (FHandle) dlclose(FHandle);
 }
+
+String HostVersion() { return FISHOST_VERSION; }

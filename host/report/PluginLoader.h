@@ -9,6 +9,9 @@
 
 class TnrwBaseDllClass;
 
+// The version of the host library the plug-ins run in ("fisrep --version").
+FISHOST_API String HostVersion();
+
 using ClassDllFn = const TnrwBaseDllClass* (*)();
 using ImprimirFn = void (*)(TObject*);
 
