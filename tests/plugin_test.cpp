@@ -8,6 +8,7 @@
 #include <set>
 
 #include "db/Database.h"
+#include "db/testing/DemoDatabase.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Connection.h"
 #include "host/data/Nutildb.h"
@@ -27,9 +28,13 @@ class SamplePlugin : public ::testing::Test {
     setenv("FISREP_PLUGIN_PATH", FISREP_TEST_PLUGIN_PATH, 1);
     dir = fs::temp_directory_path() / ("fisrep-plugin-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    conn = TnDMConexao::Open((dir / "demo.db").string(), true).release();
-    fisdb::CreateSchema(*conn);
-    fisdb::CreateDemo(*conn);
+    const String demo = fisdb::testing::CachedDemo("sqlite");
+    if (!demo.empty()) fs::copy_file(demo, dir / "demo.db");
+    conn = TnDMConexao::Open((dir / "demo.db").string(), demo.empty()).release();
+    if (demo.empty()) {
+      fisdb::CreateSchema(*conn);
+      fisdb::CreateDemo(*conn);
+    }
     nDMConexao = conn;
   }
   static void TearDownTestSuite() {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "db/testing/DemoDatabase.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Connection.h"
 #include "host/rtl/Classes.h"
@@ -54,12 +55,19 @@ class Recording : public ::testing::TestWithParam<String> {
       if (PgServer().empty()) GTEST_SKIP() << "FISREP_TEST_PG is not set";
       admin = TnDMConexao::Open(PgServer());
       pgName = "fisrep_recording_" + unique;
-      admin->ExecScript("create database " + pgName);
       target = PgServer() + " dbname=" + pgName;
     } else {
       target = (dir / "demo.db").string();
     }
-    ASSERT_EQ(Fisrep("init-demo " + Quote(target)), 0) << Slurp(dir / "err");
+    // The run's demo where test.sh keeps one; else fisrep writes it.
+    const String demo = fisdb::testing::CachedDemo(GetParam());
+    if (GetParam() == "pg")
+      admin->ExecScript("create database " + pgName + (demo.empty() ? "" : " template " + demo));
+    else if (!demo.empty())
+      fs::copy_file(demo, target);
+    if (demo.empty()) {
+      ASSERT_EQ(Fisrep("init-demo " + Quote(target)), 0) << Slurp(dir / "err");
+    }
   }
   void TearDown() override {
     conn.reset();

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "db/testing/DemoDatabase.h"
 #include "host/data/Connection.h"
 #include "host/report/Layout.h"
 #include "host/rtl/Classes.h"
@@ -37,6 +38,11 @@ class Runner : public ::testing::Test {
     dir = fs::temp_directory_path() / ("fisrep-runner-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     db = dir / "demo.db";
+    const String demo = fisdb::testing::CachedDemo("sqlite");
+    if (!demo.empty()) {
+      fs::copy_file(demo, db);
+      return;
+    }
     Result r = Fisrep("init-demo " + Quote(db.string()));
     ASSERT_EQ(r.Code, 0) << r.Err;
   }

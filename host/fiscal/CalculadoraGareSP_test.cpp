@@ -12,8 +12,7 @@ TDateTime D(const char* s) { return StrToDate(s); }
 class GareSP : public testing::TestWithParam<String> {};
 
 TEST_P(GareSP, InterestAndFineByDelay) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into TAXAJUROSGARE (MESREFERENCIA, PERCENTUAL) values ('2026-02-01', 1.02), ('2026-03-01', 0.91), "
       "('2026-04-01', 1.05), ('2025-12-01', 1.1), ('2026-01-01', 1.16);");
@@ -40,8 +39,7 @@ TEST_P(GareSP, InterestAndFineByDelay) {
 }
 
 TEST_P(GareSP, RefusesWhatItCannotCompute) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec("insert into TAXAJUROSGARE (MESREFERENCIA, PERCENTUAL) values ('2026-02-01', 1.02);");
   const struct {
     TDateTime vencimento, pagamento;

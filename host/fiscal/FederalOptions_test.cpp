@@ -20,8 +20,7 @@ class FederalOptions : public testing::TestWithParam<String> {};
 
 // Presumed profit applied in 2025, stopped on 31/01/2026 and came back on 15/03/2026.
 TEST_P(FederalOptions, PresumedAndRealProfit) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOLUCROPRESUMIDO (CODIGOEMPRESA, DATALUCROPRESUMIDO, APURALUCROPRESUMIDO) values "
       "(1, '2025-01-01', '1'), (1, '2026-01-31', '0'), (1, '2026-03-15', '1');"
@@ -58,8 +57,7 @@ TEST_P(FederalOptions, PresumedAndRealProfit) {
 }
 
 TEST_P(FederalOptions, EfdAndEcf) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOEFD (CODIGOEMPRESA, DATAEFD, APURAEFD, INCTRIBUTARIA, CODIGOIMPOSTOPISNCUM, "
       "VARIACAOIMPOSTOPISNCUM, CODIGOIMPOSTOPISCUM, VARIACAOIMPOSTOPISCUM, CODIGOIMPOSTOCOFINSNCUM, "
@@ -105,8 +103,7 @@ TEST_P(FederalOptions, EfdAndEcf) {
 
 // The LALUR regime of the option in force: quarterly in 2014, monthly from 2025; none before the first option.
 TEST_P(FederalOptions, LalurRegimeAndContributionColumns) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOLALUR (CODIGOEMPRESA, DATALALUR, APURALALUR, REGIMEAPURACAO) values (1, '2014-01-01', '1', "
       "2), (1, '2025-01-01', '1', 1);");
@@ -131,8 +128,7 @@ TEST_P(FederalOptions, LalurRegimeAndContributionColumns) {
 
 // The EFD-Reinf flag of the contribution option in force: off before the option that sets it, and with no option.
 TEST_P(FederalOptions, ContributionAssessedThroughEfdReinf) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOCONTPATRONAL (CODIGOEMPRESA, DATACONTPATRONAL, APURACONTPATRONAL, APURAEFDREINF) values "
       "(1, '2014-01-01', '1', null), (1, '2026-03-01', '1', '1'), (2, '2014-01-01', '1', '0');");
@@ -154,8 +150,7 @@ TEST_P(FederalOptions, ContributionAssessedThroughEfdReinf) {
 // The state's ICMS option table answers, for the establishment and the date; a state without a table of its own
 // reads the other states' one.
 TEST_P(FederalOptions, AutomaticCodeIcms) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOICMSSP (CODIGOEMPRESA, CODIGOESTAB, DATAICMSSP, APURAICMSSP, DEDUZSTEIPI, "
       "APURACAOAUTOMATICA) values (1, 1, '2025-01-01', '1', '0', '0'), (1, 1, '2026-02-01', '1', '0', '1');"

@@ -15,8 +15,7 @@ TDateTime D(const char* s) { return StrToDate(s); }
 class IssqnOptions : public testing::TestWithParam<String> {};
 
 TEST_P(IssqnOptions, OptionInForcePerEstablishment) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOISSQN (CODIGOEMPRESA, CODIGOESTAB, DATAISSQN, APURAISSQN, ALIQISSQN, REGRAQTDEFUNC, "
       "REGRATOTALFOLHAFUNC, CONTROLARECEBIMENTO) values (1, 1, '2025-01-01', '1', 2, null, null, '0'), "
@@ -55,8 +54,7 @@ TEST_P(IssqnOptions, OptionInForcePerEstablishment) {
 }
 
 TEST_P(IssqnOptions, SimplesOptionsInAPeriod) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOSSIMPLESFEDERAL (CODIGOEMPRESA, DATASSIMPLESFEDERAL, APURASSIMPLESFEDERAL) values "
       "(1, '2025-01-01', '0'), (1, '2026-03-15', '1'), (1, '2026-06-01', '0');"

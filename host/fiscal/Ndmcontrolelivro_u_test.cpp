@@ -81,8 +81,7 @@ class ControleLivro : public testing::TestWithParam<String> {};
 }  // namespace
 
 TEST_P(ControleLivro, ConsecutiveSheetsAndDefaultsWithoutSetUp) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   Select(*s, 1, 1, 1, "01/01/2026", "31/01/2026");
   EXPECT_FALSE(s->GetExisteNumeracaoLivro());
@@ -94,8 +93,7 @@ TEST_P(ControleLivro, ConsecutiveSheetsAndDefaultsWithoutSetUp) {
 }
 
 TEST_P(ControleLivro, NewBookAfterTheLastSheetAndOnListedMonths) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(Book(1, 1, 1, 3, "1;7", "1", 1) + Book(1, 2, 1, 500, "10"));
   {
     std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
@@ -117,8 +115,7 @@ TEST_P(ControleLivro, NewBookAfterTheLastSheetAndOnListedMonths) {
 }
 
 TEST_P(ControleLivro, ContinuesFromTheHistory) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(Book(1, 1, 1, 50, "3") + Book(1, 2, 1, 40) + Book(1, 3, 1, 500, nullptr, "0", 0, 7, 11) +
            Recorded(1, 1, "2025-12-31", 1, 1, 1, 20) + Recorded(1, 1, "2026-01-31", 1, 21, 2, 40) +
            Recorded(1, 2, "2026-01-31", 5, 1, 5, 9) + Recorded(2, 1, "2026-01-31", 3, 1, 3, 40));
@@ -142,8 +139,7 @@ TEST_P(ControleLivro, ContinuesFromTheHistory) {
 }
 
 TEST_P(ControleLivro, RecordsAndRePrintsTheSameNumbers) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(Book(1, 1, 1));
   SetCodigoUsuario("ana.ferreira");
   {
@@ -188,8 +184,7 @@ TEST_P(ControleLivro, RecordsAndRePrintsTheSameNumbers) {
 // A closing term takes the sheet after the last one given, in the same book, and is recorded with the period of
 // the last page: the next print continues after it, and the next page opens a new book when it filled one.
 TEST_P(ControleLivro, TheClosingTermsSheetIsRecordedAndTheNextPrintFollowsIt) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(Book(1, 1, 1, 4));
   {
     std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
@@ -215,8 +210,7 @@ TEST_P(ControleLivro, TheClosingTermsSheetIsRecordedAndTheNextPrintFollowsIt) {
 // the highest sheet recorded outside its range; a re-print that grew into a later period's sheets is refused
 // and changes nothing; the rows of the range are written over in place, other rows of the book kept.
 TEST_P(ControleLivro, OutOfOrderPrintsAndRePrintsNeverGiveASheetTwice) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(Book(1, 1, 1) + Recorded(1, 1, "2026-01-31", 1, 1, 1, 3) + Recorded(1, 1, "2026-03-31", 1, 4, 1, 6));
   {
     // February after March: after March's sheets, not January's.
@@ -253,8 +247,7 @@ TEST_P(ControleLivro, OutOfOrderPrintsAndRePrintsNeverGiveASheetTwice) {
 }
 
 TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   // The order of one book family: the type comes last.
   for (int estab : {1, 2}) {
@@ -274,8 +267,7 @@ TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
 }
 
 TEST_P(ControleLivro, AnAnnexHasItsOwnSetUpAndHistory) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   // The book's set-up numbers the book, not its annex; the annex's own row sets up the annex alone.
   db->Exec(Book(1, 1, 1, 500, nullptr, "0", 0, 1, 40) + Book(1, 2, 1) +
            "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, FRENTEVERSO, TIPOIMPNUMERACAO, "
@@ -303,8 +295,7 @@ TEST_P(ControleLivro, AnAnnexHasItsOwnSetUpAndHistory) {
 }
 
 TEST_P(ControleLivro, AFailedRecordingChangesNothing) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   // The same table, refusing sheet 1000, so that a recording fails half-way.
   db->Exec(
       "drop table CONTROLELIVROPERIODO;"
@@ -334,8 +325,7 @@ TEST_P(ControleLivro, AFailedRecordingChangesNothing) {
 }
 
 TEST_P(ControleLivro, SheetWordAndLimitOfTheCompany) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into CFGEMPRESAGEM (CODIGOEMPRESA, DESCRFOLHALIVRO, LIMITEFOLHALIVRO) values (1, 'PÁGINAS', 2);"
       "insert into CFGEMPRESAGEM (CODIGOEMPRESA, DESCRFOLHALIVRO, LIMITEFOLHALIVRO) values (2, '', null);" +
@@ -358,8 +348,7 @@ TEST_P(ControleLivro, SheetWordAndLimitOfTheCompany) {
 }
 
 TEST_P(ControleLivro, InlineRegistersContinueTheOuterBook) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(Book(1, 1, 8));
   // One run of two passes: the outer book frees its service at the end of each pass, the registers never do.
   TnControleLivroRun::Scope run;
@@ -390,8 +379,7 @@ TEST_P(ControleLivro, InlineRegistersContinueTheOuterBook) {
 }
 
 TEST_P(ControleLivro, StatesAreNotSharedOnceTheirOwnerIsGone) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   std::unique_ptr<TnDMControleLivro> leftover;
   {
     std::unique_ptr<TnDMControleLivro> outer(CriarControleLivro());

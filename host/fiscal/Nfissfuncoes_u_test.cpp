@@ -169,8 +169,7 @@ TEST_P(FiscalDb, TotaliserCodesAreComparedWhole) {
 }
 
 TEST_P(FiscalDb, BillingCfopCheck) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   // 5102 billing with codes, 5949 billing without, 1102 purchases (504, no warning), 1949 not billing with 501, 5910
   // billing without codes but without lines in the period, 6102 of company 2.
   db->Exec(
@@ -207,8 +206,7 @@ TEST_P(FiscalDb, BillingCfopCheck) {
 }
 
 TEST_P(FiscalDb, ExisteApuracaoPeriodo) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into PERIODOAPURADOFIS (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, DATAINICIAL, DATAFINAL) values "
       "(1, 1, 1, '2026-02-01', '2026-02-28'), (1, 1, 10, '2026-04-01', '2026-04-30');");
@@ -224,8 +222,7 @@ TEST_P(FiscalDb, ExisteApuracaoPeriodo) {
 }
 
 TEST_P(FiscalDb, OptionsInForceAtTheReferenceDate) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, TIPOAPURACAO, APURAIPI) values "
       "(1, 1, '2025-01-01', 2, 1), (1, 1, '2026-03-01', 1, 0), (1, 2, '2020-01-01', 1, 1);"
@@ -279,8 +276,7 @@ TEST_P(FiscalDb, OptionsInForceAtTheReferenceDate) {
 }
 
 TEST_P(FiscalDb, StateOptionsOfTheLaterBooksInForceAtTheReferenceDate) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into OPCAOICMSDF (CODIGOEMPRESA, CODIGOESTAB, DATAICMSDF, APURAICMSDF, REGIMEAPURACAO) values "
       "(1, 5, '2026-01-01', '1', 2), (1, 5, '2026-03-01', '1', 3), (1, 6, '2026-01-01', '1', 1);"

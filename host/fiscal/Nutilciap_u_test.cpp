@@ -15,8 +15,7 @@ TDateTime D(const char* s) { return StrToDate(s); }
 class CiapOption : public testing::TestWithParam<String> {};
 
 TEST_P(CiapOption, RowInForceAndComponents) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   // Establishment 1 opts in 2025 without components, credits them from March 2026 and leaves in June 2026.
   db->Exec(
       "insert into OPCAOCIAP (CODIGOEMPRESA, CODIGOESTAB, DATACIAP, APURACIAP, GERACREDCIAPCOMP) values "
@@ -41,8 +40,7 @@ TEST_P(CiapOption, RowInForceAndComponents) {
 }
 
 TEST_P(CiapOption, QuotationValidForTheQuoteTypeAndCreditInReais) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   // Currency 1 daily, 2 monthly, 3 yearly, 4 without a type; 9 has no quotation.
   db->Exec(
       "insert into MOEDA (CODIGOMOEDA, NOMEMOEDA, TIPOCOTACAO) values (1, 'Dólar', 1), (2, 'UFIR mensal', 2), "

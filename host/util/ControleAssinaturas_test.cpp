@@ -33,8 +33,7 @@ struct Caso {
 class Assinaturas : public testing::TestWithParam<String> {};
 
 TEST_P(Assinaturas, PartnersAndAccountantTwoToARow) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into SOCIO (CODIGOEMPRESA, CODIGOSOCIO, NOMESOCIO, INSCRFEDERAL, CARGOSOCIO) values "
       "(1, 1, 'ANA', '12345678909', 'Sócia'), (1, 2, 'BRUNO', null, null), (1, 3, 'CARLA', null, null);"

@@ -10,8 +10,7 @@ class ControleEstab : public testing::TestWithParam<String> {};
 }  // namespace
 
 TEST_P(ControleEstab, SettingsByName) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into CFGESTABFIS (CODIGOEMPRESA, CODIGOESTAB, CODIGOTABFERIADO, QTDECASADECIMAL) values (1, 1, 7, 4);"
       "insert into CFGESTABFIS (CODIGOEMPRESA, CODIGOESTAB, CODIGOTABFERIADO) values (1, 2, 3);");

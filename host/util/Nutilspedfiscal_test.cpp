@@ -10,8 +10,7 @@ class SpedFiscal : public testing::TestWithParam<String> {};
 }  // namespace
 
 TEST_P(SpedFiscal, TheOptionOfTheEstablishmentSet) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into CFGESTABFIS (CODIGOEMPRESA, CODIGOESTAB, OPERANTESPED) values (1, 1, 1);"
       "insert into CFGESTABFIS (CODIGOEMPRESA, CODIGOESTAB, OPERANTESPED) values (1, 2, 0);"

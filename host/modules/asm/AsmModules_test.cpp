@@ -115,9 +115,8 @@ std::vector<String> Lista(TnDMPowerParam& m) {
 class AsmModules : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
-    db->CreateSchema();
     db->Exec(kData);
   }
   std::unique_ptr<fixture::TestDatabase> db;

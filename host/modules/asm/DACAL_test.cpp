@@ -71,9 +71,8 @@ insert into MOVIMENTOTANQUE (CODIGOEMPRESA, CODIGOESTAB, DATAMOVIMENTO, NUMTANQU
 class DacAL : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
-    db->CreateSchema();
     db->Exec(kData);
   }
 

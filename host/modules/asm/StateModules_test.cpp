@@ -47,9 +47,8 @@ struct Linha {
 class StateModules : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
-    db->CreateSchema();
   }
 
   void Documento(bool entrada, int estab, int chave, int pessoa, const char* uf, const char* data,

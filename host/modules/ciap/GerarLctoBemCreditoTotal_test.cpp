@@ -19,8 +19,7 @@ namespace {
 class CiapModule : public testing::TestWithParam<String> {};
 
 TEST_P(CiapModule, CreditsOfTheAssetsAtThePeriodEnd) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   // Asset 1: 4800 over 48 months (rule 2), two instalments before March at factor 0.8 and 1, March at 0.5.
   // Asset 2: rule 6 (24 months), sold in March after one instalment. Asset 3 entered in April, asset 4 sold
   // in 2025, asset 5 of another establishment.

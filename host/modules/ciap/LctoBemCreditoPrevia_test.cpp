@@ -46,9 +46,8 @@ class CiapPreview : public testing::TestWithParam<String> {
 };
 
 TEST_P(CiapPreview, MonthSummariesThenTheAssets) {
-  db = fixture::TestDatabase::Create(GetParam());
+  db = fixture::TestDatabase::CreateWithSchema(GetParam());
   if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set";
-  db->CreateSchema();
   // 1 in its second month, 2 a component, 3 entered in February, 4 sold in February, 5 past its 12 months, 6 of
   // another establishment. Exits: January 1000 with 200 exempt, February 500, March none.
   db->Exec(

@@ -17,9 +17,8 @@ using Linhas = std::vector<String>;
 class SaldoCtb : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set";
-    db->CreateSchema();
     db->Exec(R"(
 insert into PLANOCONTA (CODIGOEMPRESA, CONTACTB, DESCRCONTA, NATUREZA) values (1, '1.1.01', 'Caixa', 'D'),
   (1, '3.1.01', 'Aluguéis', 'D'), (1, '3.1.02', 'Energia elétrica', 'D'), (2, '3.1.01', 'Aluguéis', 'D');

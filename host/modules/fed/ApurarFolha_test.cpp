@@ -40,8 +40,7 @@ class ApurarFolha : public testing::TestWithParam<String> {
 };
 
 TEST_P(ApurarFolha, RulePerMonthAppendedThroughTheHandle) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into FOLHAFUNCIONARIO (CODIGOEMPRESA, CODIGOESTAB, COMPETENCIA, FPAQTDFUNATU, FPAQTDDIRATU, "
       "FPATOTALFOLHA) values (1, 1, '2026-01-01', 12, 2, 1234.56), (1, 2, '2026-01-01', 3, null, 100.5), "
@@ -83,8 +82,7 @@ TEST_P(ApurarFolha, RulePerMonthAppendedThroughTheHandle) {
 }
 
 TEST_P(ApurarFolha, UnknownHandleOrVariableRaises) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(
       "insert into FOLHAFUNCIONARIO (CODIGOEMPRESA, CODIGOESTAB, COMPETENCIA, FPAQTDFUNATU) values (1, 1, "
       "'2026-01-01', 12)");

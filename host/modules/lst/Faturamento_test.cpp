@@ -18,9 +18,8 @@ using Linhas = std::vector<String>;
 class BillingModules : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set";
-    db->CreateSchema();
     db->Exec(
         "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, PRODUTRURAL, CONTRIBUINTE, SIGLAESTADO) values "
         "(10, 'ANA', 1, '0', '0', 'SP'), (20, 'BETA LTDA', 2, '0', '1', 'SP'), (30, 'GAMA SA', 2, '0', '1', 'SP');");

@@ -134,8 +134,7 @@ void PrintTwice(const std::function<void(int)>& body) {
 }  // namespace
 
 TEST_P(RegModules, EntriesRegisterSettings) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
   SetAll(*m, {{"pEntrada", "1"},
@@ -203,8 +202,7 @@ TEST_P(RegModules, EntriesRegisterSettings) {
 }
 
 TEST_P(RegModules, ExitsRegisterSettings) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
   m->Reiniciar();
@@ -242,8 +240,7 @@ TEST_P(RegModules, ExitsRegisterSettings) {
 }
 
 TEST_P(RegModules, AssessmentBookSettings) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
   SetAll(*m, {{"pListarICMS", "1"},
@@ -277,8 +274,7 @@ TEST_P(RegModules, AssessmentBookSettings) {
 }
 
 TEST_P(RegModules, ResultsAreDeliveredTheSameWayAfterEveryRun) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   auto m = Module("TnFisDPListarLctoFisFisco");
   SetAll(*m, {{"pEntrada", "1"},
@@ -328,8 +324,7 @@ TEST_P(RegModules, ResultsAreDeliveredTheSameWayAfterEveryRun) {
 // queries, unless the parameters changed or the report changed the rows. A line written after the first run
 // shows which runs queried.
 TEST_P(RegModules, LinesProviderKeepsItsRowsForTheNextPassOfAPrint) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   const char* const kNewLine =
       "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, "
@@ -431,8 +426,7 @@ TEST_P(RegModules, UnknownNamesRaise) {
 }
 
 TEST_P(RegModules, BookObservations) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   auto m = Module("TnGemDPListarControleLivroObs");
   m->Params()->Param("pTipoLivro")->SetValue("1");
@@ -466,8 +460,7 @@ TEST_P(RegModules, BookObservations) {
 // The ISS book's sources: the services taken with ISSQN withheld as lines of origin "C" (none for a withholding
 // whose entry document is listed itself), and the CST of each document from its ISSQN lines.
 TEST_P(RegModules, ServicesBookIssSources) {
-  FIXTURE_DB_OR_SKIP(db);
-  db->CreateSchema();
+  FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   db->Exec(kData);
   db->Exec(R"(
 insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI, CONTACTBLIVRO) values (1, 1, 1933, 'Serviço tomado', 0, '4102');

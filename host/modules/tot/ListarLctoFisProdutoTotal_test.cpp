@@ -63,9 +63,8 @@ Linhas Rows(TnClientDataSet* ds, std::initializer_list<const char*> fields) {
 class ProductTotals : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
-    db->CreateSchema();
     db->Exec(kDados);
     modulo.reset(As<TnDMPowerParam>(Nutilform::CriarDMNovo("TnFisDPListarLctoFisProdutoTotal")));
   }

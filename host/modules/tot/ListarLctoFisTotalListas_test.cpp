@@ -111,9 +111,8 @@ using Valores = std::vector<std::pair<const char*, const char*>>;
 class TotalsLists : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
-    db->CreateSchema();
     db->Exec(kCadastro);
     db->Exec(kDocumentos);
     modulo.reset(Nutilform::CriarDMNovo("TnFisDPListarLctoFisTotal"));

@@ -38,9 +38,8 @@ insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPO
 class TotModules : public testing::TestWithParam<String> {
  protected:
   void SetUp() override {
-    db = fixture::TestDatabase::Create(GetParam());
+    db = fixture::TestDatabase::CreateWithSchema(GetParam());
     if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set: no PostgreSQL server for this test";
-    db->CreateSchema();
     db->Exec(kData);
   }
   std::unique_ptr<fixture::TestDatabase> db;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "db/testing/DemoDatabase.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
 #include "host/report/BaseDll.h"
@@ -120,9 +121,17 @@ struct PluginRun {
 // schema; the loader looks in the plug-ins' folder and no dialog has been asked yet.
 inline std::unique_ptr<fixture::TestDatabase> AbrirBanco(const String& backend) {
   setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
-  auto db = fixture::TestDatabase::Create(backend);
+  auto db = fixture::TestDatabase::CreateCached(backend, "schema",
+                                                [](fixture::TestDatabase& d) { fisdb::CreateSchema(d.Conn()); });
   if (!db) return nullptr;
-  fisdb::CreateSchema(db->Conn());
+  DialogService::Instance().Reset();
+  return db;
+}
+
+// A fresh copy of the demo office of `fisrep init-demo` on the backend, as AbrirBanco gives a database.
+inline std::unique_ptr<fixture::TestDatabase> AbrirDemo(const String& backend, int scale = 1) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  auto db = fisdb::testing::DemoDatabase(backend, scale);
   DialogService::Instance().Reset();
   return db;
 }

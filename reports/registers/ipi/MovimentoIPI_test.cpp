@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "db/Database.h"
+#include "db/testing/DemoDatabase.h"
 #include "host/data/Nutildb.h"
 #include "host/data/Nutilform.h"
 #include "host/modules/DMPowerParam.h"
@@ -471,9 +472,7 @@ TEST(MovimentoIPINotas, ModuleOfAnotherClassRaisesAndIsFreed) {
 // demo's notes put the value of a CFOP that does not assess IPI under exempt, the item lines under other: for
 // those the two columns are compared together.
 TEST(MovimentoIPIDemo, NotesAndProductsAgreeOnTheDemoOffice) {
-  auto db = fixture::TestDatabase::Create("sqlite");
-  fisdb::CreateSchema(db->Conn());
-  fisdb::CreateDemo(db->Conn());
+  auto db = fisdb::testing::DemoDatabase("sqlite");
   auto notas = Facade(true, false);
   auto produtos = Facade(true, true);
   auto semIsentas = [](Totais t) {

@@ -178,9 +178,8 @@ class DemoTest : public booktest::DatabaseTest {
  protected:
   explicit DemoTest(const char* report) : FReport(report) {}
   void SetUp() override {
-    DatabaseTest::SetUp();
-    if (IsSkipped()) return;
-    fisdb::CreateDemo(db->Conn());
+    db = booktest::AbrirDemo(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
   }
   std::unique_ptr<DeclarationRun> Print(const Values& values) {
     auto r = std::make_unique<DeclarationRun>(FReport);

@@ -214,9 +214,8 @@ class DemoTest : public booktest::DatabaseTest {
   explicit DemoTest(const char* statement) : FStatement(statement) {}
 
   void SetUp() override {
-    DatabaseTest::SetUp();
-    if (IsSkipped()) return;
-    fisdb::CreateDemo(db->Conn());
+    db = booktest::AbrirDemo(GetParam());
+    if (!db) GTEST_SKIP() << "FISREP_TEST_PG is not set";
   }
 
   std::unique_ptr<StatementRun> Print() {
