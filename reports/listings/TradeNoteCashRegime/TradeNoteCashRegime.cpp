@@ -222,7 +222,8 @@ void TTradeNoteCashRegime::ImprimirLinha() {
     ImprimirSaldos();
   }
   if (FChave != FChaveAnt && !FChaveAnt.empty() && !continuo) {
-    RepPrintSection(kSeparador);
+    // On a fresh page the rule under the column titles already parts the documents.
+    if (rep->PageOpen()) RepPrintSection(kSeparador);
   } else if (!FChaveAnt.empty() && !continuo) {
     RepPrintSection(kMesmoDocumento);
     TnpqPowerParam* p = rep->GetParams();

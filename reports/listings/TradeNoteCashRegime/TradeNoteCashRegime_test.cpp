@@ -1,7 +1,7 @@
 // The cash-regime listing on the listings' fixture office: the events of each receivable placed by year and month
 // across the year's end, a balance block closing each month that opens on the balance the one before closed on,
 // counts each instalment, payment and discount of the period once and closes on the notes' open balance, every
-// establishment with rows printed, and the trade-note selection.
+// establishment with rows printed, the trade-note selection, and the balance blocks kept whole on their page.
 #include <algorithm>
 
 #include "reports/listings/common/testing/ListingFixture.h"
@@ -127,6 +127,35 @@ TEST_P(TradeNoteCashRegime, EachInstalmentPaymentAndDiscountCountedOnce) {
   EXPECT_EQ(fevereiro->Linhas(14, {"pSaldo"}),
             (Lista{"400,00", "0,00",  "0,00",   "0,00",  "400,00", "400,00", "0,00", "0,00", "0,00", "400,00",
                    "400,00", "80,00", "350,00", "50,00", "80,00",  "80,00",  "0,00", "0,00", "0,00", "80,00"}));
+}
+
+// Whatever the page's length, a balance block is whole on its page and no page opens on a document separator
+// under the column titles' own rule.
+TEST_P(TradeNoteCashRegime, BalanceBlocksWholeOnTheirPage) {
+  for (int n = 0; n < 6; ++n) Documento(10 + n, 1, 300 + n, "2026-01-06", 40, {{"2026-01-26", 20}, {"2026-01-28", 20}});
+  for (int linhas = 16; linhas <= 40; ++linhas) {
+    auto r = Print("TradeNoteCashRegime",
+                   {{"pDataInicial", "01/12/2025"}, {"pDataFinal", "31/01/2026"}, {"pCodigoEmpresa", "1"}}, "", linhas);
+    int saldos = 0;
+    bool inicio = false;
+    for (const RecordedEvent& e : r->rec.Events()) {
+      if (e.What == RecordedEvent::PageStart) {
+        EXPECT_EQ(saldos % 5, 0) << linhas << " page " << e.Page;
+        saldos = 0;
+        inicio = true;
+      } else if (e.What == RecordedEvent::Section && e.Number != 1) {
+        EXPECT_FALSE(inicio && e.Number == 12) << linhas << " page " << e.Page;
+        inicio = false;
+        if (e.Number == 14) ++saldos;
+      }
+    }
+    EXPECT_EQ(saldos % 5, 0) << linhas;
+    // Blocks closed by a page end carry the balance on: each establishment still closes on what is open.
+    const Lista finais = SaldosDevedores(*r);
+    ASSERT_GE(finais.size(), 5u) << linhas;
+    EXPECT_EQ(finais.end()[-2], "340,00") << linhas;
+    EXPECT_EQ(finais.back(), "50,00") << linhas;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TradeNoteCashRegime, ::testing::Values("sqlite", "pg"));
