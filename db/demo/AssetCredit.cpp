@@ -3,17 +3,16 @@
 // branch's compressor, a weighbridge sold in March 2026 and a refrigerated counter lost in May 2026, one asset kept in
 // an index currency with its monthly quotations, the establishments' CIAP options, and each asset's monthly
 // instalments from its entry month to December 2026 (or to its term, sale or loss). A month's factor comes from the
-// establishment's ICMS exits of that month (taxed over total); the office books one year, so a month before it
-// takes the exits of the same month of the booked year. It adds rows only, on establishments without assets before.
+// establishment's ICMS exits of that month as the credit factor weighs them (CiapRule::SaidasDoFator); the office
+// books one year, so a month before it takes the exits of the same month of the booked year. It adds rows only, on
+// establishments without assets before.
 #include <cmath>
 #include <map>
-#include <memory>
 #include <utility>
 
 #include "db/Database.h"
 #include "db/DemoKit.h"
-#include "host/data/ClientDataSet.h"
-#include "host/data/Nutildb.h"
+#include "host/fiscal/CiapRule.h"
 #include "host/rtl/DateUtils.h"
 
 namespace fisdb::demo {
@@ -42,18 +41,12 @@ int Meses(int regra) { return regra == 1 ? 60 : regra == 6 ? 24 : 48; }
 // The quotation of the index currency in the month, from 1 in January 2025 up 0.4% a month.
 double Cotacao(int ano, int mes) { return std::round(std::pow(1.004, (ano - 2025) * 12 + mes - 1) * 1e6) / 1e6; }
 
-// Exits and exempt exits of the establishment's ICMS exit lines, per month of the booked year.
-std::map<int, std::pair<Cents, Cents>> Saidas(TnDMConexao& conn, int empresa, int estab) {
-  std::map<int, std::pair<Cents, Cents>> out;
-  for (int m = 1; m <= 12; ++m) {
-    std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(
-        "select coalesce(sum(VALORCONTABIL), 0), coalesce(sum(ISENTASIMPOSTO), 0) from LCTOFISSAICFOP where "
-        "CODIGOEMPRESA = :e and CODIGOESTAB = :s and TIPOIMPOSTO = 1 and DATALCTOFIS between :d1 and :d2",
-        VarArrayOf({empresa, estab, Day(kDemoYear, m, 1), Day(kDemoYear, m, DaysInMonth(kDemoYear, m))}), true, true,
-        -1, "", &conn));
-    ds->First();
-    out[m] = {std::llround(ds->Fields(0)->AsFloat() * 100), std::llround(ds->Fields(1)->AsFloat() * 100)};
-  }
+// The exits the credit factor weighs, per month of the booked year.
+std::map<int, CiapRule::Saidas> Saidas(TnDMConexao& conn, int empresa, int estab) {
+  std::map<int, CiapRule::Saidas> out;
+  for (int m = 1; m <= 12; ++m)
+    out[m] = CiapRule::SaidasDoFator(empresa, estab, Day(kDemoYear, m, 1), Day(kDemoYear, m, DaysInMonth(kDemoYear, m)),
+                                     &conn);
   return out;
 }
 
@@ -94,7 +87,7 @@ void AssetCredit(TnDMConexao& conn, int /*scale*/) {
   Inserter credito(conn, "LCTOBEMCREDITO",
                    {"CODIGOEMPRESA", "CHAVELCTOBEM", "SEQ", "CODIGOESTAB", "PERIODOAPURACAO", "DATAAPURACAO",
                     "VALORTOTALVENDAS", "VALORTOTALISENTAS", "FATORCALCULO", "VALORCREDITO"});
-  std::map<std::pair<int, int>, std::map<int, std::pair<Cents, Cents>>> saidas;
+  std::map<std::pair<int, int>, std::map<int, CiapRule::Saidas>> saidas;
   for (const Ativo& a : ativos) {
     const int meses = Meses(a.Regra);
     int ano, mes, dia;
@@ -117,11 +110,11 @@ void AssetCredit(TnDMConexao& conn, int /*scale*/) {
       int y, m, d;
       CivilFromSerial(inicio, y, m, d);
       if (y > kDemoYear || (vendido && a.Venda.Value < IncMonth(inicio, 1).Value)) break;
-      const auto [vendas, isentas] = doEstab.at(m);
-      const double fator =
-          vendas > 0 ? std::round(static_cast<double>(vendas - isentas) / static_cast<double>(vendas) * 1e8) / 1e8 : 0;
+      const CiapRule::Saidas& doMes = doEstab.at(m);
+      const double fator = CiapRule::Fator(doMes);
       const Cents valor = std::llround(static_cast<double>(a.Credito) / meses * fator);
-      credito.Add({a.Empresa, a.Chave, seq, a.Estab, 3, inicio, Money(vendas), Money(isentas), fator, Money(valor)});
+      credito.Add({a.Empresa, a.Chave, seq, a.Estab, 3, inicio, Money(std::llround(doMes.Total * 100)),
+                   Money(std::llround(doMes.Isentas * 100)), fator, Money(valor)});
     }
   }
 }

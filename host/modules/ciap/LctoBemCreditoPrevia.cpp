@@ -1,7 +1,7 @@
 // "TnFisDPLctoBemCreditoPrevia": the ICMS credit on fixed assets that an establishment would appropriate in each
 // sub-period of a range ("pPeriodoApuracao", a period kind, monthly by default), before anything is recorded. Per
-// sub-period, a summary row (no asset key) with the exits and the exempt exits of its ICMS exit lines
-// (LCTOFISSAICFOP: VALORCONTABIL and ISENTASIMPOSTO) and the factor taxed over total (0 without exits), then a row
+// sub-period, a summary row (no asset key) with the exits and the exempt exits the credit factor weighs
+// (CiapRule::SaidasDoFator: exports with the taxed exits, cancelled documents in neither) and the factor, then a row
 // per asset in appropriation: entered by the sub-period's end, not gone by then, and within its rule's term counted
 // from its entry month. An asset's fixed share (Fixo) is its credit (in reais, see CiapRule::CreditoEmReais) times the
 // rule's fraction (Fator); the credit is the share times the factor and the rest is not credited. The summary adds up
@@ -62,7 +62,6 @@ class TnFisDPLctoBemCreditoPrevia : public TnDMPowerParam {
         ":pCodigoEstab and DATALCTOFIS <= :pDataFinal and (DATAVENDA is null or DATAVENDA > :pDataInicial) order by "
         "CHAVELCTOBEM",
         VarArrayOf({empresa, estab, fim, inicio})));
-    std::unique_ptr<TnClientDataSet> saidas;
     std::unique_ptr<TnClientDataSet> periodos(
         Xorbfuncoes_u::GerarDataPeriodo(inicio, fim, StrToIntDef(Trim(Param("pPeriodoApuracao")), 3)));
     CiapRule::CreditoEmReais emReais;
@@ -83,19 +82,10 @@ class TnFisDPLctoBemCreditoPrevia : public TnDMPowerParam {
         if (entrada->AsDateTime() > ate || (!venda->IsNull() && venda->AsDateTime() <= ate) || parcela > meses)
           continue;
         if (resumo < 0) {
-          const String where =
-              " from LCTOFISSAICFOP where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and "
-              "TIPOIMPOSTO = 1 and DATALCTOFIS between :pDataInicial and :pDataFinal";
-          const Variant valores = VarArrayOf({empresa, estab, de, ate});
-          if (!saidas)
-            saidas.reset(Nutildb::ExecutarSQL(
-                "select coalesce(sum(VALORCONTABIL), 0), coalesce(sum(ISENTASIMPOSTO), 0)" + where, valores));
-          else
-            Nutildb::RefreshSQL(saidas.get(), valores, true);
-          saidas->First();
-          vendas = saidas->Fields(0)->AsFloat();
-          isentas = saidas->Fields(1)->AsFloat();
-          fator = vendas > 0 ? Nutil::RoundValor((vendas - isentas) / vendas, 8) : 0;
+          const CiapRule::Saidas saidas = CiapRule::SaidasDoFator(empresa, estab, de, ate);
+          vendas = saidas.Total;
+          isentas = saidas.Isentas;
+          fator = CiapRule::Fator(saidas);
           ds->Append();
           ds->Post();
           resumo = ds->RecNo();

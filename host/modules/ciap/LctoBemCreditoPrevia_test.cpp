@@ -1,6 +1,7 @@
 // The CIAP preview module on a fixture database: per month a summary with the month's exits and factor and the
 // credit of the assets it adds up, then the assets in appropriation; components added up only when the
-// establishment's option credits them; the display formats the preview prints with.
+// establishment's option credits them; exports with the taxed exits and cancelled exits in neither total; the display
+// formats the preview prints with.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -79,6 +80,34 @@ TEST_P(CiapPreview, MonthSummariesThenTheAssets) {
   ASSERT_EQ(comComponentes.size(), semComponentes.size());
   EXPECT_EQ(comComponentes[0], "|01/01/2026|1.000,00|200,00|0,80000000|170,00|136,00|34,00|");
   EXPECT_EQ(comComponentes[4], "|01/02/2026|500,00|0,00|1,00000000|200,00|200,00|0,00|");
+}
+
+// The month's factor weighs the exports (CFOPs abroad, a complement or not) with the taxed exits, though their lines
+// hold them as exempt; a cancelled exit counts in neither total.
+TEST_P(CiapPreview, ExportsTaxedAndCancelledExitsLeftOut) {
+  db = fixture::TestDatabase::Create(GetParam());
+  if (!db) GTEST_SKIP() << "FISREP_TEST_PG not set";
+  db->CreateSchema();
+  db->Exec(
+      "insert into LCTOBEM (CODIGOEMPRESA, CHAVELCTOBEM, CODIGOESTAB, DESCRBEM, DATALCTOFIS, VALORCREDITOICMS, "
+      "REGRACALCULO, IDENTIFICACAOMERCADORIA) values (1, 1, 1, 'Torno', '2025-12-10', 4800, 2, 1);"
+      "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CODIGOPESSOA, SIGLAESTADO, DATALCTOFIS, "
+      "NUMERONF, ESPECIENF, CONTRIBUINTE, VALORCONTABIL, CANCELADA) values (1, 1, 1, 1, 'SP', '2026-01-10', 1, 'NFE', "
+      "'1', 800, '0'), (1, 2, 1, 1, 'EX', '2026-01-12', 2, 'NFE', '1', 300, '0'), (1, 3, 1, 1, 'SP', '2026-01-14', 3, "
+      "'NFE', '1', 200, '0'), (1, 4, 1, 1, 'EX', '2026-01-16', 4, 'NFE', '1', 100, '0'), (1, 5, 1, 1, 'SP', "
+      "'2026-01-18', 5, 'NFE', '1', 1000, '1');"
+      "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, ALIQIMPOSTO, CODIGOESTAB, "
+      "DATALCTOFIS, VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO, VALOREXVALORADICIONAL) "
+      "values (1, 1, 5102, 1, 18, 1, '2026-01-10', 800, 800, 144, 0, 0, 0), "
+      "(1, 2, 7101, 1, 0, 1, '2026-01-12', 300, 0, 0, 300, 0, 0), "
+      "(1, 3, 5102, 1, 0, 1, '2026-01-14', 200, 0, 0, 200, 0, 0), "
+      "(1, 4, 7102001, 1, 0, 1, '2026-01-16', 100, 0, 0, 100, 0, 0), "
+      "(1, 5, 5102, 1, 0, 1, '2026-01-18', 1000, 0, 0, 1000, 0, 0)");
+  const std::vector<String> linhas = Rows(false);
+  ASSERT_EQ(linhas.size(), 6u);
+  // 1.400,00 of exits, 200,00 exempt: (1.400 - 200) / 1.400.
+  EXPECT_EQ(linhas[0], "|01/01/2026|1.400,00|200,00|0,85714286|100,00|85,71|14,29|");
+  EXPECT_EQ(linhas[1], "1|01/01/2026|||0,85714286|100,00|85,71|14,29|0,02083333");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CiapPreview, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

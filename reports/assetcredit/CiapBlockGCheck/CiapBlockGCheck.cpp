@@ -62,6 +62,9 @@ bool TCiapBlockGCheck::ImprimirEstab() {
   if (bens->Eof()) return false;
   const TField* chave = bens->FieldByName("CHAVELCTOBEM");
   const TField* apuracao = bens->FieldByName("DATAAPURACAO");
+  // The establishment's first month, as each month, on pages of its own under its header, numbered from 1.
+  Rep()->SetPageNo(0);
+  RepEndOfPage(true);
   ImprimirPeriodo();
 
   TDateTime mesModulo;  // the month the module last ran for

@@ -1,6 +1,7 @@
 // The block G credit check: per establishment and assessment month, the month's exits, exempt exits and credit
 // factor, and per asset appropriated in the month its balance, monthly credit, credit appropriated and not
-// appropriated and the balance still to appropriate, with the month's totals; each month on pages of its own.
+// appropriated and the balance still to appropriate, with the month's totals; each month of each establishment on
+// pages of its own.
 #pragma once
 
 #include <memory>

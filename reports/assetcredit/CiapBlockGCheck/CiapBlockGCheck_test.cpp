@@ -61,6 +61,26 @@ TEST_P(CiapBlockGCheck, EachMonthWithItsOwnFiguresAndTotalsOnPagesOfItsOwn) {
   EXPECT_EQ(r->Paginas(), "P1 9 10 8 11 8 11 8 11 8 11 12 | P1 9 10 8 11 8 11 8 11 12");
 }
 
+// Each establishment's first month under its own header and month heading, on a page of its own numbered from 1.
+TEST_P(CiapBlockGCheck, EachEstablishmentUnderItsOwnHeader) {
+  const Bem esteira{1, 2, 11, "Esteira", "2026-01-15", 960, 2};
+  Inserir(esteira);
+  Parcela(esteira, 1, "2026-01-01", 3000, 300);
+  Parcela(esteira, 2, "2026-02-01", 4000, 0);
+  auto r = Run({{"pCodigoEstab", ""}});
+  EXPECT_EQ(r->Paginas(),
+            "P1 9 10 8 11 8 11 8 11 8 11 12 | P1 9 10 8 11 8 11 8 11 12 | P1 9 10 8 11 12 | "
+            "P1 9 10 8 11 12");
+  EXPECT_EQ(r->Values(10, "pPeriodo"), (Lista{"Período: 01/01/2026 a 31/01/2026", "Período: 01/02/2026 a 28/02/2026",
+                                              "Período: 01/01/2026 a 31/01/2026", "Período: 01/02/2026 a 28/02/2026"}));
+  EXPECT_EQ(r->Values(10, "pTotalVendasFaturadas")[2], "Total Vendas Faturadas: R$ 3.000,00");
+  const Lista estabs = r->Values(9, "CabEstab");
+  ASSERT_EQ(estabs.size(), 4u);
+  EXPECT_EQ(estabs[1], estabs[0]);
+  EXPECT_NE(estabs[2], estabs[1]);
+  EXPECT_EQ(estabs[3], estabs[2]);
+}
+
 TEST_P(CiapBlockGCheck, ComponentsLeftOutWhenTheOptionDoesNotCreditThem) {
   OpcaoCiap(1, 1, "2025-01-01", true, false);
   auto r = Run({{"pDataFinalPer", "31/01/2026"}});

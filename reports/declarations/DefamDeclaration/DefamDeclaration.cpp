@@ -142,7 +142,9 @@ void TDefamDeclaration::CarregarModulos() {
     p->Param("pDataFinal")->SetAsDate(FDataFinal);
     p->Param("pTipoTotal")->SetValue("7");
     p->Param("pListarISS")->SetValue("1");
-    p->Param("pListarSubTribut")->SetValue(IntToStr(FSubstitutiva));
+    // Quadro I is the ISSQN services: an amended declaration reports the same services as the original, so the
+    // substitute flag brings no ICMS-ST line into it.
+    p->Param("pListarSubTribut")->SetValue("0");
     p->Param("pSaida")->SetAsInteger(1);
     p->Param("pEntrada")->SetAsInteger(0);
     p->Param("pCodigoCFOP")->SetValue("");

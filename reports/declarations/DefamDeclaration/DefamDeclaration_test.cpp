@@ -108,6 +108,16 @@ TEST_P(DefamDeclaration, ServicesByMonthBesideTheExpenseLines) {
   EXPECT_EQ(linhas[16], "||||Despesa 1279|2.715,25");
 }
 
+// A substitute declaration reports the same services as the original: an ICMS-ST exit is in neither.
+TEST_P(DefamDeclaration, SubstituteDeclarationReportsTheSameServices) {
+  Saida(1, 1, 6, 1, "12/01/2025", {{5405, 13, 400, 470, 70}});
+  const std::initializer_list<const char*> colunas = {"pMes", "pValorContabil", "pBaseCalculo", "pValorImposto"};
+  for (const char* substitutiva : {"0", "1"})
+    EXPECT_EQ(Imprimir("15/06/2026", "2;5", "1", substitutiva)->Linhas(15, colunas)[1],
+              "Janeiro |1.500,00|1.500,00|75,00")
+        << substitutiva;
+}
+
 TEST_P(DefamDeclaration, EmployeesOfDecemberByEitherRule) {
   const std::pair<const char*, const char*> casos[] = {
       {"1", "QUADRO E - Nr. Empregados: 12"}, {"0", "QUADRO E - Nr. Empregados: 15"},

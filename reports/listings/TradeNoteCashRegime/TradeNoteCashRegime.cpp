@@ -1,8 +1,14 @@
 // The cash-regime listing: the receivables and opening-balance queries of an establishment, the work table of one
-// row per receivable row and event month, and its walk with the month and page balance blocks.
+// row per receivable row and event month, and its walk with the month and page balance blocks. The balance runs
+// through the blocks from the opening balance at the period's start: an instalment is issued on its issue row, a
+// payment and its discount settle on the payment row, each counted once and only when its date is in the period
+// (one before it is in the opening balance, one after it belongs to a later period), so the last block closes on the
+// notes' open balance at the period's end.
 #include "reports/listings/TradeNoteCashRegime/TradeNoteCashRegime.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "frame/nrwBaseDllReg.h"
@@ -23,31 +29,31 @@ constexpr const char* kMascara = "#,##0.00";
 // QTDE the instalments of the document's own notes.
 const char* const kSqlDuplicatas =
     "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
-    "DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, (select count(*) from DUPLICATASAI "
-    "QS join DUPLICATASAIPARCELA LL on LL.CODIGOEMPRESA = QS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI = "
-    "QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and "
-    "QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) as QTDE from LCTOFISSAI LS left join DUPLICATASAI DS on "
-    "DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = "
-    "LS.CHAVELCTOFISSAI left join DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and "
-    "DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI left join DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = "
-    "DP.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = DP.CHAVEDUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
-    ":pDataFin or DP.DATAVENCIMENTO between :pDataIni and :pDataFin or DPG.DATAPGTO between :pDataIni and "
-    ":pDataFin)%s and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab order by "
-    "LS.DATALCTOFIS, LS.NUMERONF, DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, "
-    "DPG.VALORPAGO";
+    "DS.CHAVEDUPLICATASAI, DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, (select count(*) "
+    "from DUPLICATASAI QS join DUPLICATASAIPARCELA LL on LL.CODIGOEMPRESA = QS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI "
+    "= QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and "
+    "QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) as QTDE from LCTOFISSAI LS left join DUPLICATASAI DS on DS.CODIGOEMPRESA "
+    "= LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI left join "
+    "DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
+    "left join DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DP.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = "
+    "DP.CHAVEDUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
+    ":pDataFin or DP.DATAVENCIMENTO between :pDataIni and :pDataFin or DPG.DATAPGTO between :pDataIni and :pDataFin)%s "
+    "and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab order by LS.DATALCTOFIS, LS.NUMERONF, "
+    "DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, DPG.VALORPAGO";
 
-// The balance at the start of the period: the instalments of the documents issued before it less what was paid
+// The balance at the start of the period, of the notes the run selects (%s, %s: the selection on the instalments
+// and on the payments): the instalments of the documents issued before it less what was paid and granted off
 // before it, each summed apart so that neither fans out over the other.
 const char* const kSqlSaldoInicial =
     "select coalesce((select sum(DP.VALORPARCELA) from LCTOFISSAI LS join DUPLICATASAI DS on DS.CODIGOEMPRESA = "
     "LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI join "
     "DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
-    "where LS.DATALCTOFIS < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab), 0) "
-    "- coalesce((select sum(DPG.VALORPAGO) from LCTOFISSAI LS join DUPLICATASAI DS on DS.CODIGOEMPRESA = "
-    "LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI join "
-    "DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DS.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
-    "where DPG.DATAPGTO < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab), 0) "
-    "as SALDOINICIAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa";
+    "where LS.DATALCTOFIS < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab%s), "
+    "0) - coalesce((select sum(DPG.VALORPAGO + DPG.VALORDESCONTO) from LCTOFISSAI LS join DUPLICATASAI DS on "
+    "DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = "
+    "LS.CHAVELCTOFISSAI join DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DS.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = "
+    "DS.CHAVEDUPLICATASAI where DPG.DATAPGTO < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = "
+    ":pCodigoEstab%s), 0) as SALDOINICIAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa";
 
 // A month across years: (year, month) as one number.
 int Mes(TDateTime d) { return YearOf(d) * 12 + MonthOf(d); }
@@ -88,6 +94,7 @@ void TTradeNoteCashRegime::ImprimirInterno() {
     PreencherTabela();
     CdsDuplicatas->SetIndexFieldNames("CONT;DATALCTOFIS;NUMERONF;NUMEROPARCELA");
     FTotal = {};
+    FSaldo = cdsSaldoInicial->FieldByName("SALDOINICIAL")->AsFloat();
     if (CdsDuplicatas->IsEmpty()) {
       Rep()->SetCSLIsPageEnd(true);
     } else {
@@ -112,13 +119,17 @@ void TTradeNoteCashRegime::ImprimirInterno() {
 }
 
 void TTradeNoteCashRegime::Consultar() {
-  const String condicao = Nutilinclusao::FilterInterval({"DP.NUMERODUPLICATASAI"}, Trim(FNumeroDuplicata),
-                                                        {Nutilinclusao::tiExato}, true, ftInteger, 0);
+  const auto condicao = [this](const char* coluna) {
+    return Nutilinclusao::FilterInterval({coluna}, Trim(FNumeroDuplicata), {Nutilinclusao::tiExato}, true, ftInteger,
+                                         0);
+  };
   String sql = kSqlDuplicatas;
-  sql.replace(sql.find("%s"), 2, condicao);
+  sql.replace(sql.find("%s"), 2, condicao("DP.NUMERODUPLICATASAI"));
   curDuplicatas.reset(Nutildb::ExecutarSQL(sql, VarArrayOf({FDataInicial, FDataFinal, FCodigoEmpresa, FCodigoEstab})));
-  cdsSaldoInicial.reset(
-      Nutildb::ExecutarSQL(kSqlSaldoInicial, VarArrayOf({FDataInicial, FCodigoEmpresa, FCodigoEstab})));
+  String saldo = kSqlSaldoInicial;
+  saldo.replace(saldo.find("%s"), 2, condicao("DP.NUMERODUPLICATASAI"));
+  saldo.replace(saldo.find("%s"), 2, condicao("DPG.NUMERODUPLICATASAI"));
+  cdsSaldoInicial.reset(Nutildb::ExecutarSQL(saldo, VarArrayOf({FDataInicial, FCodigoEmpresa, FCodigoEstab})));
 }
 
 void TTradeNoteCashRegime::PreencherTabela() {
@@ -136,13 +147,27 @@ void TTradeNoteCashRegime::PreencherTabela() {
   d.Add("CONT", ftInteger);
   d.Add("DATADIFERENCA", ftDateTime);
   d.Add("VALORDESCONTO", ftFloat);
+  // What the row counts in its block's balance.
+  d.Add("EMITIDO", ftFloat);
+  d.Add("RECEBIDO", ftFloat);
+  d.Add("DESCONTADO", ftFloat);
   CdsDuplicatas->CreateDataSet();
   TnClientDataSet* c = curDuplicatas.get();
   TField* emissao = c->FieldByName("DATALCTOFIS");
   TField* pagamento = c->FieldByName("DATAPGTO");
   TField* vencimento = c->FieldByName("DATAVENCIMENTO");
+  TField* nota = c->FieldByName("CHAVEDUPLICATASAI");
+  TField* parcela = c->FieldByName("NUMEROPARCELA");
+  const auto noPeriodo = [this](const TField* f) {
+    return !f->IsNull() && DateOf(f->AsDateTime()) >= FDataInicial && DateOf(f->AsDateTime()) <= FDataFinal;
+  };
+  // An instalment with several payments comes once per payment: it is issued on the first only.
+  std::set<std::pair<double, int>> emitidas;
   for (c->First(); !c->Eof(); c->Next()) {
     RepParam("pControleCustoEmpresa", IntToStr(FCodigoEmpresa));
+    const bool emitida = !nota->IsNull() && !parcela->IsNull() && noPeriodo(emissao) &&
+                         emitidas.insert({nota->AsFloat(), parcela->AsInteger()}).second;
+    const bool paga = noPeriodo(pagamento);
     // Each event date that is there places the row in its month, once per month.
     std::vector<int> meses;
     for (TField* evento : {emissao, pagamento, vencimento}) {
@@ -156,6 +181,12 @@ void TTradeNoteCashRegime::PreencherTabela() {
         CdsDuplicatas->FieldByName(n)->SetAsVariant(c->FieldByName(n)->AsVariant());
       CdsDuplicatas->FieldByName("DATADIFERENCA")->SetAsDateTime(evento->AsDateTime());
       CdsDuplicatas->FieldByName("CONT")->SetAsInteger(mes);
+      const bool noMesDaEmissao = emitida && Mes(emissao->AsDateTime()) == mes;
+      const bool noMesDoPagamento = paga && Mes(pagamento->AsDateTime()) == mes;
+      CdsDuplicatas->FieldByName("EMITIDO")->SetAsFloat(noMesDaEmissao ? Valor(c->FieldByName("VALORPARCELA")) : 0);
+      CdsDuplicatas->FieldByName("RECEBIDO")->SetAsFloat(noMesDoPagamento ? Valor(c->FieldByName("VALORPAGO")) : 0);
+      CdsDuplicatas->FieldByName("DESCONTADO")
+          ->SetAsFloat(noMesDoPagamento ? Valor(c->FieldByName("VALORDESCONTO")) : 0);
       CdsDuplicatas->Post();
     }
   }
@@ -191,7 +222,8 @@ void TTradeNoteCashRegime::ImprimirLinha() {
     ImprimirSaldos();
   }
   if (FChave != FChaveAnt && !FChaveAnt.empty() && !continuo) {
-    RepPrintSection(kSeparador);
+    // On a fresh page the rule under the column titles already parts the documents.
+    if (rep->PageOpen()) RepPrintSection(kSeparador);
   } else if (!FChaveAnt.empty() && !continuo) {
     RepPrintSection(kMesmoDocumento);
     TnpqPowerParam* p = rep->GetParams();
@@ -200,21 +232,18 @@ void TTradeNoteCashRegime::ImprimirLinha() {
   }
   RepPrintSection(kLinha);
   TnClientDataSet* w = CdsDuplicatas.get();
-  const double parcela = Valor(w->FieldByName("VALORPARCELA")), pago = Valor(w->FieldByName("VALORPAGO"));
-  if (Mes(w->FieldByName("DATALCTOFIS")->AsDateTime()) == Mes(FDataInicial))
-    FTotal.SaldoAnterior = cdsSaldoInicial->FieldByName("SALDOINICIAL")->AsFloat();
-  else
-    FTotal.SaldoAnterior = FTotal.DuplicatasReceber;
-  FTotal.DuplicatasReceber += parcela - pago;
-  FTotal.Recebimentos += pago;
-  FTotal.Desconto += Valor(w->FieldByName("VALORDESCONTO"));
+  FTotal.DuplicatasReceber += w->FieldByName("EMITIDO")->AsFloat();
+  FTotal.Recebimentos += w->FieldByName("RECEBIDO")->AsFloat();
+  FTotal.Desconto += w->FieldByName("DESCONTADO")->AsFloat();
 }
 
 void TTradeNoteCashRegime::ImprimirSaldos() {
   using listings::tradenotes::LinhaSaldo;
   using listings::tradenotes::TextoSaldo;
-  // The closing balance from the block's own lines, not a sum of running figures.
+  // Each block opens on the balance the block before it closed on.
+  FTotal.SaldoAnterior = FSaldo;
   FTotal.SaldoDevedor = FTotal.SaldoAnterior + FTotal.DuplicatasReceber - FTotal.Recebimentos - FTotal.Desconto;
+  FSaldo = FTotal.SaldoDevedor;
   TnpqPowerParam* p = Rep()->GetParams();
   for (const auto& [linha, valor] :
        {std::pair{LinhaSaldo::SaldoAnterior, FTotal.SaldoAnterior},

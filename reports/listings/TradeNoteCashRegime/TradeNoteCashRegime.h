@@ -31,6 +31,7 @@ class TTradeNoteCashRegime : public TnrwBaseDll {
 
   int FCodigoEstab = 0, FCodigoEmpresa = 0, FMesAnt = 0, FMes = 0;
   TRecTotal FTotal;
+  double FSaldo = 0;  // the balance the next block opens on
   TDateTime FDataInicial, FDataFinal;
   std::unique_ptr<TnClientDataSet> curDuplicatas, CdsDuplicatas, cdsSaldoInicial;
   String FChave, FChaveAnt, FNumeroDuplicata;

@@ -27,10 +27,12 @@ const char* const kTotais =
     "and :pDataFim and CAST(SUBSTR(cast(LC.CODIGOCFOP as varchar(10)), 1, 1) as integer) in (2, 6) and "
     "LC.TIPOIMPOSTO <> %2:s group by P.SIGLAESTADO %4:s";
 
+// By the CFOP's first four digits: a CFOP with a complement (2556001) is of its four-digit code's kind.
 const char* const kUsoConsumo =
-    "cast(SUM(case when LC.CODIGOCFOP in (2556, 2407) then LC.VALORCONTABIL else 0 end) as numeric(16,2)) "
-    "VLRUSOCONSUMO, cast(SUM(case when LC.CODIGOCFOP in (2551, 2406) then LC.VALORCONTABIL else 0 end) as "
-    "numeric(16,2)) VLRATIVOIMOB, ";
+    "cast(SUM(case when CAST(SUBSTR(cast(LC.CODIGOCFOP as varchar(10)), 1, 4) as integer) in (2556, 2407) then "
+    "LC.VALORCONTABIL else 0 end) as numeric(16,2)) VLRUSOCONSUMO, cast(SUM(case when "
+    "CAST(SUBSTR(cast(LC.CODIGOCFOP as varchar(10)), 1, 4) as integer) in (2551, 2406) then LC.VALORCONTABIL else 0 "
+    "end) as numeric(16,2)) VLRATIVOIMOB, ";
 
 const char* const kST =
     "select ST.SIGLAESTADO, ST.CODIGOOPERACAOFIS, P.SIGLAESTADO SIGLAESTADOPESSOA, cast(SUM(ST.VALORSUBTRIBUT) as "

@@ -82,6 +82,14 @@ TEST_P(InterstateOperationsStatementRN, BothModesSameTotals) {
   EXPECT_EQ(todos->Saidas(12, {"pEstado"}).size(), 10u + 2u);
 }
 
+// Use and consumption and fixed assets by the first four digits of the CFOP, with or without a complement.
+TEST_P(InterstateOperationsStatementRN, CfopsWithAComplement) {
+  Documento(true, 1, 12, 9, 1, "SP", "15/03/2026",
+            {{2556001, 1, 50, 0, 0, 0, 50}, {2551001, 1, 70, 0, 0, 0, 70}, {2406, 1, 30, 0, 0, 0, 30}});
+  EXPECT_EQ(Rodar("0")->Saidas(10, {"pEstado", "pValorContabil", "pUsoConsumo", "pAtivoImobilizado"})[2],
+            "São Paulo|1.350,00|250,00|100,00");
+}
+
 // Each establishment: the entries, the exits on a new page, a page end after it.
 TEST_P(InterstateOperationsStatementRN, Pages) {
   EXPECT_EQ(Rodar("0")->Trilha(), (Lista{"P", "1", "9", "10", "10", "10", "10", "10", "13", "P", "1", "11", "12", "12",

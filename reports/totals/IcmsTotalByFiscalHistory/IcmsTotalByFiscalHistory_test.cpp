@@ -33,6 +33,9 @@ class IcmsTotalByFiscalHistory : public totalstest::TotalsTest {
   void Historico(int chave, int codigo) {
     Exec("update LCTOFISENT set CODIGOHISTFIS = :h where CHAVELCTOFISENT = :k", {codigo, chave});
   }
+  void HistoricoSaida(int chave, int codigo) {
+    Exec("update LCTOFISSAI set CODIGOHISTFIS = :h where CHAVELCTOFISSAI = :k", {codigo, chave});
+  }
   std::unique_ptr<totalstest::TotalsRun> Run(Values values) {
     values.insert(values.begin(), {{"pCodigoEmpresa", "1"},
                                    {"pDataInicial", "01/01/2026"},
@@ -90,6 +93,21 @@ TEST_P(IcmsTotalByFiscalHistory, DocumentsUnderHistoriesAndEstablishments) {
                    "--"}));
   // The special operation's line is in no document line.
   EXPECT_EQ(r->Values(9, "RValorContabil"), (Lista{"50,00", "1.000,00", "10,00", "200,00", "0,00"}));
+}
+
+// An exit numbered as an entry prints its own date; a cancelled one prints nothing, though an entry shares its key.
+TEST_P(IcmsTotalByFiscalHistory, ExitsNumberedAsEntries) {
+  HistoricoSaida(Documento(1, "SAI", 1, 20, "2026-01-15", 201, {{5102, 1, 12, 300, 300, 36}}), 5);
+  HistoricoSaida(Documento(2, "SAI", 1, 20, "2026-01-16", 202, {{5102, 1, 12, 900, 900, 108}}), 5);
+  Exec("update LCTOFISSAI set CANCELADA = '1' where CHAVELCTOFISSAI = 2");
+  auto r = Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pTipoMovimento", "2"}});
+  EXPECT_EQ(r->rec.Linhas(),
+            (Lista{"Q30 - Saídas", "Q30 ", "Q48 Histórico: 5  Compra para revenda", "D 1",
+                   "T48 Total Histórico: 5  Compra para revenda|300,00|300,00|36,00|0,00|0,00|0,00|0,00", "Q30 ",
+                   "T30 Total de Saídas do Período|300,00|300,00|36,00|0,00|0,00|0,00|0,00", "--"}));
+  auto ambos = Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}});
+  EXPECT_EQ(ambos->Values(9, "RDataLctoFis"),
+            (Lista{"08/01/2026", "05/01/2026", "06/01/2026", "07/01/2026", "15/01/2026"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IcmsTotalByFiscalHistory, ::testing::Values("sqlite", "pg"));

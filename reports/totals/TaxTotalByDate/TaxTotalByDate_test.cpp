@@ -94,6 +94,21 @@ TEST_P(TaxTotalByDate, DayAndCfopLines) {
   EXPECT_EQ(r->Values(10, "TValorContabil"), (Lista{"150,00", "1.210,00", "1.360,00"}));
 }
 
+// A cancelled exit whose key an entry shares adds nothing to its day's CFOP lines, nor prints as that entry.
+TEST_P(TaxTotalByDate, CancelledExitSharingAnEntrysKey) {
+  Documento(901, "ENT", 1, 20, "2026-01-06", 110, {{1102, 1, 12, 40, 40, 4.8}});
+  Documento(901, "SAI", 1, 20, "2026-01-06", 210, {{5102, 1, 17, 500, 500, 85}});
+  Documento(902, "SAI", 1, 20, "2026-01-06", 211, {{5102, 1, 17, 100, 100, 17}});
+  Exec("update LCTOFISSAI set CANCELADA = '1' where CHAVELCTOFISSAI = 901");
+  auto r = Run({{"pModelo", "2"}, {"pQuebra", "4"}, {"pCodigoEstab", "1"}});
+  EXPECT_EQ(r->Values(13, "DQuebra"), (Lista{"Dia: 20/11/2025", "", "Dia: 05/01/2026", "", "", "Dia: 06/01/2026", "",
+                                             "Dia: 06/01/2026", "", "Dia: 03/02/2026", ""}));
+  EXPECT_EQ(r->Values(13, "DValorContabil"), (Lista{"100,00", "100,00", "1.210,00", "1.200,00", "10,00", "40,00",
+                                                    "40,00", "100,00", "100,00", "300,00", "300,00"}));
+  auto docs = Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}, {"pTipoMovimento", "1;2"}});
+  EXPECT_EQ(docs->Values(9, "RNumeroNF"), (Lista{"100", "102", "102", "103", "110", "211", "200"}));
+}
+
 TEST_P(TaxTotalByDate, RefusalsBeforeAnythingPrints) {
   const struct {
     Values Valores;

@@ -238,6 +238,29 @@ TEST_P(TaxTotalByRate, CancelledDocumentsLeftOut) {
   EXPECT_EQ(r->Values(10, "TValorContabil").back(), "300,00");
 }
 
+// An entry and an exit numbered alike: each line prints its own document, and a cancelled exit's line neither
+// prints nor adds, although an entry of its number is listed; in memory and in a work file alike.
+TEST_P(TaxTotalByRate, EachLineFindsItsOwnSidesDocument) {
+  Documento(901, "ENT", 1, 20, "2026-01-08", 301, {{1102, 1, 17, 50, 50, 8.5}});
+  Documento(901, "SAI", 1, 20, "2026-01-12", 401, {{5102, 1, 17, 80, 80, 13.6}});
+  Documento(902, "ENT", 1, 20, "2026-01-09", 302, {{1102, 1, 17, 60, 60, 10.2}});
+  Documento(902, "SAI", 1, 20, "2026-01-13", 402, {{5102, 1, 17, 700, 700, 119}});
+  Exec("update LCTOFISSAI set CANCELADA = '1' where CHAVELCTOFISSAI = 902");
+  const int limite = TnFisDPListarLctoFisTotal::WorkFileThreshold();
+  for (const int threshold : {limite, 0}) {
+    TnFisDPListarLctoFisTotal::SetWorkFileThreshold(threshold);
+    auto r = Run({{"pModelo", "1"}, {"pCodigoEstab", "1"}});
+    TnFisDPListarLctoFisTotal::SetWorkFileThreshold(limite);
+    EXPECT_EQ(r->Values(9, "RNumeroNF"), (Lista{"101", "103", "301", "302", "201", "401"})) << threshold;
+    EXPECT_EQ(r->Values(9, "RDataLctoFis"),
+              (Lista{"05/01/2026", "07/01/2026", "08/01/2026", "09/01/2026", "10/01/2026", "12/01/2026"}))
+        << threshold;
+    EXPECT_EQ(r->rec.Linhas().end()[-2],
+              "T30 Total de Saídas do Período de 01/01/2026 a 31/01/2026|380,00|380,00|64,60|0,00|5,00")
+        << threshold;
+  }
+}
+
 // The module's lists in a work file print what they print in memory.
 TEST_P(TaxTotalByRate, WorkFilePrintsAsMemory) {
   const int limite = TnFisDPListarLctoFisTotal::WorkFileThreshold();

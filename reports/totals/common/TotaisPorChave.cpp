@@ -98,7 +98,8 @@ void TotaisPorChave::ImprimirInterno() {
         for (const char* campo : FiltroImpostos()) indice += String(campo) + ";";
         FModulo->AtualizarIndice(cdsImposto, indice + MontarIndiceImposto());
         cdsDocFiscal = FModulo->cdsDocFiscal();
-        FModulo->AtualizarIndice(cdsDocFiscal, "CHAVELCTOFIS");
+        // An entry and an exit may share a key number: a line finds its document by side and establishment too.
+        FModulo->AtualizarIndice(cdsDocFiscal, "ORIGEM;CODIGOESTAB;CHAVELCTOFIS");
         // Cancelled documents are in no total: their lines are not listed either.
         cdsDocFiscal->SetFilter("CANCELADA = 0");
         cdsDocFiscal->SetFiltered(true);
@@ -213,6 +214,8 @@ void TotaisPorChave::CarregarIndices() {
   ixTOT_CODIGOESTAB = cdsTotal->FieldByName("CODIGOESTAB")->Index();
   ixTOT_CHAVE = cdsTotal->FieldByName(CampoChave())->Index();
   if (!ListaDocumentos()) return;
+  ixIMP_ORIGEM = cdsImposto->FieldByName("ORIGEM")->Index();
+  ixIMP_CODIGOESTAB = cdsImposto->FieldByName("CODIGOESTAB")->Index();
   ixIMP_CHAVELCTOFIS = cdsImposto->FieldByName("CHAVELCTOFIS")->Index();
   ixIMP_CODIGOCFOP = cdsImposto->FieldByName("CODIGOCFOP")->Index();
   ixIMP_ALIQIMPOSTO = cdsImposto->FieldByName("ALIQIMPOSTO")->Index();
@@ -344,7 +347,9 @@ void TotaisPorChave::ImprimirDocumentos() {
 }
 
 bool TotaisPorChave::LocalizarDocumento() {
-  return cdsDocFiscal->FindKey({cdsImposto->Fields(ixIMP_CHAVELCTOFIS)->AsFloat()});
+  return cdsDocFiscal->FindKey({cdsImposto->Fields(ixIMP_ORIGEM)->AsString(),
+                                cdsImposto->Fields(ixIMP_CODIGOESTAB)->AsInteger(),
+                                cdsImposto->Fields(ixIMP_CHAVELCTOFIS)->AsFloat()});
 }
 
 void TotaisPorChave::ImprimirSubTotal() {

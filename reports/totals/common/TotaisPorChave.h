@@ -132,6 +132,8 @@ class TotaisPorChave : public TnrwBaseDll {
   void ImprimirTotalQuebra();
   void FinalizarMovimento();
   bool MudouMovimento() const;
+  // Stands cdsDocFiscal on the current tax line's document (its side, establishment and key); false when the
+  // document is not among the listed ones (a cancelled one).
   bool LocalizarDocumento();
   // Taxes whose exempt and other amounts print: ICMS, ISS and IPI; other taxes print them as 0,00 everywhere.
   bool ListaIsentasOutras() const;
@@ -174,7 +176,7 @@ class TotaisPorChave : public TnrwBaseDll {
   TDateTime FDataInicial, FDataFinal;
   TnClientDataSet *cdsFilial = nullptr, *cdsTotal = nullptr, *cdsImposto = nullptr, *cdsDocFiscal = nullptr;
   int ixTOT_ORIGEM = -1, ixTOT_CODIGOESTAB = -1, ixTOT_CHAVE = -1;
-  int ixIMP_CHAVELCTOFIS = -1, ixIMP_CODIGOCFOP = -1, ixIMP_ALIQIMPOSTO = -1;
+  int ixIMP_ORIGEM = -1, ixIMP_CODIGOESTAB = -1, ixIMP_CHAVELCTOFIS = -1, ixIMP_CODIGOCFOP = -1, ixIMP_ALIQIMPOSTO = -1;
   int ixDOC_DATALCTOFIS = -1, ixDOC_NUMERONF = -1, ixDOC_ESPECIENF = -1, ixDOC_SERIENF = -1, ixDOC_CODIGOPESSOA = -1;
 };
 

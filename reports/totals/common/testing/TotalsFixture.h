@@ -67,7 +67,12 @@ class TotalsTest : public listingtest::ListingTest {
   // A document of company 1 ("ENT" or "SAI") with its tax lines; the key is the next of its side.
   int Documento(const String& lado, int estab, int pessoa, const String& data, int numero,
                 std::initializer_list<Linha> linhas, int empresa = 1) {
-    const int chave = ++FChave;
+    return Documento(++FChave, lado, estab, pessoa, data, numero, linhas, empresa);
+  }
+  // The same with the key given: the entries and the exits number their keys apart, so that an entry and an exit
+  // may share one (keys above the fixture's own, which count from 1).
+  int Documento(int chave, const String& lado, int estab, int pessoa, const String& data, int numero,
+                std::initializer_list<Linha> linhas, int empresa = 1) {
     double total = 0;
     for (const Linha& l : linhas)
       if (l.Tipo == 1) total += l.Valor;
