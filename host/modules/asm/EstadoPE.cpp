@@ -9,7 +9,8 @@
 // 35075-35165) stand under the items "Outros Débitos" and "Outros Créditos", whose amounts the office enters.
 // cdsContrib holds the model's annex rows (SEQ 1000 on), for the state statements. The state debits are those of
 // PE with their assessed period. The monthly statement reads the same cursors, the quadros' item code as Seq and
-// the ST columns by their names there ("ICMSSubs.*"), which are not computed here (null).
+// the ST columns by their names there ("ICMSSubs.*"), which are not computed here (null). The SEF I module, the
+// state's by the name the range statements build, also serves their competence ranges.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -75,8 +76,10 @@ const Modulo& SEFI() {
   static const Modulo m{
       .Classe = "TnFisDPGerarICMSPE",
       .Estado = "PE",
-      .Datas = Periodo::PeriodoApurado,
-      .Cursores = Livro({{14007, 14019}, {14020, 14039}, {14060, 14079}, {14080, 14099}, {14000, 14099}}, false)};
+      .Datas = Periodo::Qualquer,
+      .Cursores =
+          Juntar({Livro({{14007, 14019}, {14020, 14039}, {14060, 14079}, {14080, 14099}, {14000, 14099}}, false),
+                  GrupoFaixa()})};
   return m;
 }
 

@@ -1,12 +1,12 @@
 // "TnFisDPGerarICMSRN": the ICMS assessment of RN as its book reads it, for the assessed period that starts on
-// "pDataInicial". The movement is the establishment's ICMS lines by CFOP (TipoReg 0), each first digit closed by a
-// subtotal row of TipoReg 1, which the book skips; Natureza is the CFOP's description, and the ST columns (Fonte,
-// Entradas, Estado, OutrasUF) are not computed here (null). The four quadros are the office's TOTALICMSRN items of
-// the period (SEQ 0): 24000-24019 debits, 24020-24039 credits, 24040-24059 the balances, 24060-24079 the ICMS of
-// the period; an item whose operation is classified "T" (a total) has TipoReg 1. The state debits are those of RN
-// with their assessed period. The monthly statement reads the same seven cursors (the ST columns also under its
-// names "ICMSSubs.*", TipoReg also on the ICMS quadro). The state statements add their own groups of cursors to
-// this declaration.
+// "pDataInicial" (or the competence range of the range statements). The movement is the establishment's ICMS lines by
+// CFOP (TipoReg 0), each first digit closed by a subtotal row of TipoReg 1, which the book skips; Natureza is the
+// CFOP's description, and the ST columns (Fonte, Entradas, Estado, OutrasUF) are not computed here (null). The four
+// quadros are the office's TOTALICMSRN items of the period (SEQ 0): 24000-24019 debits, 24020-24039 credits,
+// 24040-24059 the balances, 24060-24079 the ICMS of the period; an item whose operation is classified "T" (a total)
+// has TipoReg 1. The state debits are those of RN with their assessed period. The monthly statement reads the same
+// seven cursors (the ST columns also under its names "ICMSSubs.*", TipoReg also on the ICMS quadro). The state
+// statements add their own groups of cursors to this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -56,8 +56,10 @@ std::vector<Cursor> Livro() {
 }
 
 const Modulo& RN() {
-  static const Modulo m{
-      .Classe = "TnFisDPGerarICMSRN", .Estado = "RN", .Datas = Periodo::PeriodoApurado, .Cursores = Livro()};
+  static const Modulo m{.Classe = "TnFisDPGerarICMSRN",
+                        .Estado = "RN",
+                        .Datas = Periodo::Qualquer,
+                        .Cursores = Juntar({Livro(), GrupoFaixa()})};
   return m;
 }
 

@@ -388,14 +388,19 @@ String SomaSTPetroleo(bool petroleo) {
 }
 
 std::vector<Cursor> GrupoFaixa() {
-  return {
-      {.Nome = "cdsDados",
-       .Origem = Fonte::TotalICMS,
-       .Colunas = {{"Seq", ftString, 10, "T.CODIGOOPERACAOFIS"}, {"Descricao", ftString, 200, "O.DESCROPERACAOFIS"}},
-       .Filtro = "T.SEQ = 0",
-       .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
-       .PorMes = true,
-       .Contrato = Carga::Faixa}};
+  return {{.Nome = "cdsDados",
+           .Origem = Fonte::TotalICMS,
+           .Colunas = {{"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
+                       {"Seq", ftString, 10, "T.CODIGOOPERACAOFIS"},
+                       {"Descricao", ftString, 200, "O.DESCROPERACAOFIS"}},
+           .Filtro = "T.SEQ = 0",
+           .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+           .PorMes = true,
+           .Contrato = Carga::Faixa}};
+}
+
+Modulo ModuloFaixa(const char* classe, const char* estado) {
+  return {.Classe = classe, .Estado = estado, .Datas = Periodo::Qualquer, .Cursores = GrupoFaixa()};
 }
 
 Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo) {

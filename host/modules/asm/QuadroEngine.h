@@ -208,9 +208,12 @@ FISHOST_API Cursor PorEstado(const char* nome, Fonte lado, std::vector<Coluna> c
 // or, with petroleo false, on the other products.
 FISHOST_API String SomaSTPetroleo(bool petroleo);
 // The group a state's module serves the statements over a range of competences with, loaded on range runs only:
-// "cdsDados" with the state's items (SEQ 0) in code order, the item code as text in "Seq", its text in "Descricao"
-// and one column per month of the range.
+// "cdsDados" with the state's items (SEQ 0) in code order, the item code in "CODIGO" and as text in "Seq", its text
+// in "Descricao" and one column per month of the range.
 FISHOST_API std::vector<Cursor> GrupoFaixa();
+// The module named by the rule of the range statements ("TnFisDPGerarICMS" + the state) for a state whose other
+// modules go by the names of its declarations: the range group alone.
+FISHOST_API Modulo ModuloFaixa(const char* classe, const char* estado);
 
 // "TOTALICMS" + uf after checking that uf is a state of ESTADO (two letters, any case) whose totals table
 // exists in the database; an empty uf gives the table of the other states. Anything else raises.

@@ -402,15 +402,51 @@ insert into TOTALICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
                   {"pDetalhar", "0"}});
     TnClientDataSet* ds = Cursor(*m, "cdsDados");
     EXPECT_EQ(Rows(ds, {"Seq", "Descricao", "Jan2026", "Fev2026"}), c.Linhas) << c.Classe;
-    ASSERT_EQ(ds->FieldCount(), 4) << c.Classe;
-    EXPECT_EQ(ds->Fields(2)->DisplayLabel() + " " + ds->Fields(3)->DisplayLabel(), "Jan/2026 Fev/2026");
-    EXPECT_TRUE(ds->Fields(2)->Visible() && ds->Fields(3)->Visible());
+    ASSERT_EQ(ds->FieldCount(), 5) << c.Classe;
+    EXPECT_EQ(ds->Fields(3)->DisplayLabel() + " " + ds->Fields(4)->DisplayLabel(), "Jan/2026 Fev/2026");
+    EXPECT_TRUE(ds->Fields(3)->Visible() && ds->Fields(4)->Visible());
     auto mes = Module(c.Classe);
     Executar(*mes, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", c.Estab}, {"pDataInicial", "01/01/2026"}});
     EXPECT_TRUE(Cursor(*mes, "cdsDados")->IsEmpty()) << c.Classe;
   }
   EXPECT_FALSE(Nutilform::ModuleRegistered("TnFisDPGerarICMS"));
   EXPECT_THROW(Nutilform::CriarDMNovo("TnFisDPGerarICMS", nullptr), Exception);
+}
+
+// Every state that keeps its assessment in a table of its own has a module under the name the range statements
+// build, answering their contract with its items of the range by month (a detail row, SEQ 1, is no item; the item
+// is one of those the PR statement lists); a state without a table has none.
+TEST_P(StateModules, EveryStateWithATableAnswersTheRange) {
+  const char* const ufs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+  for (const char* uf : ufs)
+    db->Conn().ExecSQL("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values (:a, :b, '1')",
+                       VarArrayOf({uf, uf}));
+  db->Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (1700, 'Item do estado')");
+  int comTabela = 0;
+  for (const char* uf : ufs) {
+    const String classe = String("TnFisDPGerarICMS") + uf;
+    if (!quadro::ExisteTabela(String("TOTALICMS") + uf)) {
+      EXPECT_FALSE(Nutilform::ModuleRegistered(classe)) << uf;
+      continue;
+    }
+    ++comTabela;
+    db->Exec(String("insert into TOTALICMS") + uf +
+             " (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values "
+             "(1, 9, '2026-02-01', 0, 1700, 12.5), (1, 9, '2026-02-01', 1, 1700, 99), "
+             "(1, 8, '2026-02-01', 0, 1700, 7)");
+    ASSERT_TRUE(Nutilform::ModuleRegistered(classe)) << uf;
+    auto m = Module(classe.c_str());
+    Executar(*m, {{"pCodigoEmpresa", "1"},
+                  {"pCodigoEstab", "9"},
+                  {"pCompetenciaIni", "01/01/2026"},
+                  {"pCompetenciaFim", "31/03/2026"},
+                  {"pDetalhar", "0"}});
+    EXPECT_EQ(Rows(Cursor(*m, "cdsDados"), {"CODIGO", "Seq", "Descricao", "Jan2026", "Fev2026", "Mar2026"}),
+              (std::vector<String>{"1700|1700|Item do estado||12,5|"}))
+        << uf;
+  }
+  EXPECT_EQ(comTabela, 23);
 }
 
 // The declaration modules of AP and PA: the movement by CFOP and rate (one code at two rates is two rows one after
