@@ -399,6 +399,17 @@ std::vector<Cursor> GrupoFaixa() {
            .Contrato = Carga::Faixa}};
 }
 
+String STDoCFOP(Fonte lado, const char* uf, bool proprio) {
+  if (lado != Fonte::MovimentoEntradas && lado != Fonte::MovimentoSaidas)
+    throw Exception("ST por CFOP só sobre o movimento de entradas ou de saídas");
+  if (!uf || !EhSigla(uf)) throw Exception(String("ST por CFOP sem estado válido: ") + (uf ? uf : ""));
+  const String condicao = "N.SIGLAESTADO " + String(proprio ? "=" : "<>") + " '" + UpperCase(uf) + "'";
+  // The documents' own source, the one the statements' movement by CFOP reads, for the row's CFOP.
+  const FonteSql& f = SqlDe(lado == Fonte::MovimentoEntradas ? Fonte::Entradas : Fonte::Saidas);
+  return "coalesce((select " + SomaImposto(13, "VALORIMPOSTO", condicao.c_str()) + " from " + f.De + " where " +
+         f.Onde + " and L.TIPOIMPOSTO = 13 and L.CODIGOCFOP = T.CODIGOCFOP), 0)";
+}
+
 Modulo ModuloFaixa(const char* classe, const char* estado) {
   return {.Classe = classe, .Estado = estado, .Datas = Periodo::Qualquer, .Cursores = GrupoFaixa()};
 }
