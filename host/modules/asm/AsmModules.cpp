@@ -1,6 +1,6 @@
 // The ICMS assessment modules of the assessment books, each a declaration of the quadro engine: the summary
 // of the other states, RS, SC and AL, the ST and DIFAL/FCP assessments per state, the SC DIME quadros and the
-// simplified RS results.
+// simplified RS results; and the range statements' modules of the states whose modules go by other names.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -222,6 +222,25 @@ const Modulo& RSSimples() {
   return m;
 }
 
+// SC, AL, AP and PA keep their assessments in their own tables but their modules are named after their
+// declarations (DIME, DACAL, DIAP, DIEF): under the state's own name they serve the range statements.
+const Modulo& FaixaSC() {
+  static const Modulo m = ModuloFaixa("TnFisDPGerarICMSSC", "SC");
+  return m;
+}
+const Modulo& FaixaAL() {
+  static const Modulo m = ModuloFaixa("TnFisDPGerarICMSAL", "AL");
+  return m;
+}
+const Modulo& FaixaAP() {
+  static const Modulo m = ModuloFaixa("TnFisDPGerarICMSAP", "AP");
+  return m;
+}
+const Modulo& FaixaPA() {
+  static const Modulo m = ModuloFaixa("TnFisDPGerarICMSPA", "PA");
+  return m;
+}
+
 QUADRO_REGISTRAR(Outros);
 QUADRO_REGISTRAR(RS);
 QUADRO_REGISTRAR(SC);
@@ -230,5 +249,9 @@ QUADRO_REGISTRAR(SubTribut);
 QUADRO_REGISTRAR(DifalFCP);
 QUADRO_REGISTRAR(Dime);
 QUADRO_REGISTRAR(RSSimples);
+QUADRO_REGISTRAR(FaixaSC);
+QUADRO_REGISTRAR(FaixaAL);
+QUADRO_REGISTRAR(FaixaAP);
+QUADRO_REGISTRAR(FaixaPA);
 
 }  // namespace

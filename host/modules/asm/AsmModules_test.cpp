@@ -418,7 +418,7 @@ insert into TOTALICMSES (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
                  {"pCompetenciaIni", "01/01/2026"},
                  {"pCompetenciaFim", "31/03/2026"}});
   TnClientDataSet* dados = Cursor(*to, "cdsDados");
-  EXPECT_EQ(Names(dados), (std::vector<String>{"CODIGO", "DESCRICAO", "Jan2026", "Fev2026", "Mar2026"}));
+  EXPECT_EQ(Names(dados), (std::vector<String>{"CODIGO", "Seq", "Descricao", "Jan2026", "Fev2026", "Mar2026"}));
   EXPECT_EQ(Rows(dados, {"CODIGO", "JAN2026", "FEV2026", "MAR2026"}),
             (std::vector<String>{"170001|70|50|", "170007|30||"}));
 

@@ -7,7 +7,8 @@
 //   TOTALICMSOUTROS (1598 to 1603 debits, 1604 to 1607 credits, 1608 and 1609 balances) as description/value lines
 //   under the titles of their groups (SEQ null), summed over the range.
 // - "TnFisDPGerarICMSSE": the ICMS of SE from TOTALICMSSE, items 28000 to 28029 debits, 28030 to 28059 credits and
-//   28060 to 28099 balances, one cursor each, for the assessed period that starts on "pDataInicial".
+//   28060 to 28099 balances, one cursor each, for the assessed period that starts on "pDataInicial"; and the range
+//   statements' items by month over a competence range.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -162,11 +163,13 @@ Cursor ListaSE(const char* nome, int de, int ate) {
 }
 
 const Modulo& SE() {
-  static const Modulo m{.Classe = "TnFisDPGerarICMSSE",
-                        .Estado = "SE",
-                        .Datas = Periodo::PeriodoApurado,
-                        .Cursores = {ListaSE("cdsDebitosImposto", 28000, 28029),
-                                     ListaSE("cdsCreditosImposto", 28030, 28059), ListaSE("cdsSaldo", 28060, 28099)}};
+  static const Modulo m{
+      .Classe = "TnFisDPGerarICMSSE",
+      .Estado = "SE",
+      .Datas = Periodo::Qualquer,
+      .Cursores = Juntar({{ListaSE("cdsDebitosImposto", 28000, 28029), ListaSE("cdsCreditosImposto", 28030, 28059),
+                           ListaSE("cdsSaldo", 28060, 28099)},
+                          GrupoFaixa()})};
   return m;
 }
 

@@ -1,11 +1,11 @@
 // "TnFisDPGerarICMSCE": the ICMS assessment of CE as its book reads it, for the assessed period that starts on
-// "pDataInicial". The movement is the establishment's ICMS lines by CFOP (TIPOREG 0), each first digit closed by a
-// subtotal row of TIPOREG 1, which the book skips. cdsImposto is the office's TOTALICMSCE items of the period in
-// the lines of the assessment form: item 26001 to 26014 is line 001 to 014 (SEQ), its detail rows (SEQ 1 to 999,
-// described by their text) TIPOREG 2, under the form's three titles (TIPOREG 1) placed before lines 001, 005 and
-// 011; ORDEM, the delivered index, keeps them in that order. The state debits are those of CE with their assessed
-// period; the monthly statement reads the movement's description also as DescCFOP. The state statements add
-// their own groups of cursors to this declaration.
+// "pDataInicial" (or the competence range of the range statements). The movement is the establishment's ICMS lines by
+// CFOP (TIPOREG 0), each first digit closed by a subtotal row of TIPOREG 1, which the book skips. cdsImposto is the
+// office's TOTALICMSCE items of the period in the lines of the assessment form: item 26001 to 26014 is line 001 to 014
+// (SEQ), its detail rows (SEQ 1 to 999, described by their text) TIPOREG 2, under the form's three titles (TIPOREG 1)
+// placed before lines 001, 005 and 011; ORDEM, the delivered index, keeps them in that order. The state debits are
+// those of CE with their assessed period; the monthly statement reads the movement's description also as DescCFOP. The
+// state statements add their own groups of cursors to this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -75,8 +75,8 @@ std::vector<Cursor> Demonstrativo() {
 const Modulo& CE() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSCE",
                         .Estado = "CE",
-                        .Datas = Periodo::PeriodoApurado,
-                        .Cursores = Juntar({Livro(), Demonstrativo()})};
+                        .Datas = Periodo::Qualquer,
+                        .Cursores = Juntar({Livro(), Demonstrativo(), GrupoFaixa()})};
   return m;
 }
 

@@ -1,7 +1,8 @@
 // "TnFisDPGerarICMSES": the ICMS assessment of ES as its book and its monthly statement read it, for the assessed
-// period that starts on "pDataInicial": the items of TOTALICMSES (SEQ 0) in code order, and the ICMS to pay of the
-// period; for the statement, its blocks from the same table and the period's documents. With "pOcultarZerados" 1
-// the rows whose amounts are all 0 are left out. Each family adds its own group of cursors to this declaration.
+// period that starts on "pDataInicial" (or the competence range of the range statements): the items of TOTALICMSES
+// (SEQ 0) in code order, and the ICMS to pay of the period; for the statement, its blocks from the same table and the
+// period's documents. With "pOcultarZerados" 1 the rows whose amounts are all 0 are left out. Each family adds its
+// own group of cursors to this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -172,7 +173,7 @@ const Modulo& ES() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSES",
                         .Estado = "ES",
                         .Datas = Periodo::Qualquer,
-                        .Cursores = Juntar({Livro(), Demonstrativo()})};
+                        .Cursores = Juntar({Livro(), Demonstrativo(), GrupoFaixa()})};
   return m;
 }
 

@@ -1,7 +1,7 @@
 // "TnFisDPGerarICMSMA": the ICMS assessment of MA as its book reads it, for the assessed period that starts on
-// "pDataInicial": the items of TOTALICMSMA (SEQ 0) in one cursor, quadro by quadro, each quadro opened by a title
-// row whose "Valor" is null. The state statements add their own groups of cursors to this declaration; the closing
-// map reads the month's state debits of MA as "cdsRecolhimento".
+// "pDataInicial" (or the competence range of the range statements): the items of TOTALICMSMA (SEQ 0) in one cursor,
+// quadro by quadro, each quadro opened by a title row whose "Valor" is null. The state statements add their own groups
+// of cursors to this declaration; the closing map reads the month's state debits of MA as "cdsRecolhimento".
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -34,8 +34,10 @@ std::vector<Cursor> Livro() {
 }
 
 const Modulo& MA() {
-  static const Modulo m{
-      .Classe = "TnFisDPGerarICMSMA", .Estado = "MA", .Datas = Periodo::PeriodoApurado, .Cursores = Livro()};
+  static const Modulo m{.Classe = "TnFisDPGerarICMSMA",
+                        .Estado = "MA",
+                        .Datas = Periodo::Qualquer,
+                        .Cursores = Juntar({Livro(), GrupoFaixa()})};
   return m;
 }
 

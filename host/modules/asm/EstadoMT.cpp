@@ -1,7 +1,8 @@
 // "TnFisDPGerarICMSMT": the ICMS assessment of MT as its book and its monthly statement read it, for the assessed
-// period that starts on "pDataInicial": the items of TOTALICMSMT (SEQ 0) in one cursor, quadro by quadro, each
-// quadro opened by a title row whose "Valor" is null, and the statement's blocks from the same table, the period's
-// documents and its state debits. Each family adds its own group of cursors to this declaration.
+// period that starts on "pDataInicial" (or the competence range of the range statements): the items of TOTALICMSMT
+// (SEQ 0) in one cursor, quadro by quadro, each quadro opened by a title row whose "Valor" is null, and the
+// statement's blocks from the same table, the period's documents and its state debits. Each family adds its own group
+// of cursors to this declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -133,8 +134,8 @@ std::vector<Cursor> Demonstrativo() {
 const Modulo& MT() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSMT",
                         .Estado = "MT",
-                        .Datas = Periodo::PeriodoApurado,
-                        .Cursores = Juntar({Livro(), Demonstrativo()})};
+                        .Datas = Periodo::Qualquer,
+                        .Cursores = Juntar({Livro(), Demonstrativo(), GrupoFaixa()})};
   return m;
 }
 

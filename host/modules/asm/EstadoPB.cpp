@@ -1,11 +1,13 @@
 // "TnFisDPGerarICMSPB": the ICMS assessment of PB as its book reads it, for the assessed period that starts on
-// "pDataInicial". The movement is the establishment's ICMS lines by CFOP (TIPOREG 0), each first digit closed by a
-// subtotal row of TIPOREG 2, which the book skips. The three quadros are the office's TOTALICMSPB items of the
-// period (SEQ 0), numbered in their order (SEQ): 22500-22549 debits, 22550-22629 credits, 22630-22670 the ICMS of
-// the period; the other operations the book lists under them are its own query. The state debits are those of
-// PB. The monthly statement reads the movement's description also as Natureza and its ST columns, which are not
-// computed here (null), as "ICMSSubs.*"; its own lists are items of the same table (below). The state statements
-// add their own groups of cursors to this declaration.
+// "pDataInicial" (or the competence range of the range statements). The movement is the establishment's ICMS lines by
+// CFOP (TIPOREG 0), each first digit closed by a subtotal row of TIPOREG 2, which the book skips. The three quadros
+// are the office's TOTALICMSPB items of the period (SEQ 0), numbered in their order (SEQ): 22500-22549 debits,
+// 22550-22629 credits, 22630-22670 the ICMS of the period; the other operations the book lists under them are its
+// own query. The state debits are those of PB. The monthly statement reads the movement's description also as
+// Natureza and its ST columns as "ICMSSubs.*": the ST lines of the CFOP on documents that are not cancelled, those of
+// documents of PB (entries "Fonte", exits "Estado") apart from those of the other states ("Entradas", "OutrasUF");
+// its own lists are items of the same table (below). The state statements add their own groups of cursors to this
+// declaration.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -25,8 +27,9 @@ Cursor MovimentoPB(const char* nome, Fonte lado) {
        {"ISENTAS", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
        {"OUTRAS", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"},
        {"Natureza", ftString, 100, "C.DESCRCFOP"},
-       {lado == Fonte::MovimentoEntradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, "null"},
-       {lado == Fonte::MovimentoEntradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0, "null"}},
+       {lado == Fonte::MovimentoEntradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, STDoCFOP(lado, "PB")},
+       {lado == Fonte::MovimentoEntradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0,
+        STDoCFOP(lado, "PB", false)}},
       {.ColunaTipo = "TIPOREG", .ColunaCodigo = "CFOP", .Tipo = 2});
 }
 
@@ -80,8 +83,8 @@ std::vector<Cursor> Demonstrativo() {
 const Modulo& PB() {
   static const Modulo m{.Classe = "TnFisDPGerarICMSPB",
                         .Estado = "PB",
-                        .Datas = Periodo::PeriodoApurado,
-                        .Cursores = Juntar({Livro(), Demonstrativo()})};
+                        .Datas = Periodo::Qualquer,
+                        .Cursores = Juntar({Livro(), Demonstrativo(), GrupoFaixa()})};
   return m;
 }
 

@@ -9,7 +9,10 @@
 // 35075-35165) stand under the items "Outros Débitos" and "Outros Créditos", whose amounts the office enters.
 // cdsContrib holds the model's annex rows (SEQ 1000 on), for the state statements. The state debits are those of
 // PE with their assessed period. The monthly statement reads the same cursors, the quadros' item code as Seq and
-// the ST columns by their names there ("ICMSSubs.*"), which are not computed here (null).
+// the ST columns by their names there ("ICMSSubs.*"): the ST lines of the CFOP on documents that are not cancelled,
+// those of documents of PE (entries "Fonte", exits "Estado") apart from those of the other states ("Entradas",
+// "OutrasUF"). The SEF I module, the state's by the name the range statements build, also serves their competence
+// ranges.
 #include "host/data/Nutilform.h"
 #include "host/modules/asm/QuadroEngine.h"
 
@@ -42,8 +45,8 @@ Cursor MovimentoPE(const char* nome, Fonte lado, bool ponto) {
        {"Isentas", ftFloat, 0, "sum(T.ISENTASIMPOSTO)"},
        {"Outras", ftFloat, 0, "sum(T.OUTRASIMPOSTO)"},
        {"TipoReg", ftInteger, 0, "0"},
-       {entradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, "null"},
-       {entradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0, "null"}},
+       {entradas ? "ICMSSubs.Fonte" : "ICMSSubs.Estado", ftFloat, 0, STDoCFOP(lado, "PE")},
+       {entradas ? "ICMSSubs.Entradas" : "ICMSSubs.OutrasUF", ftFloat, 0, STDoCFOP(lado, "PE", false)}},
       entradas ? Subtotal{.ColunaTipo = "TipoReg", .ColunaCodigo = "CFOP", .Tipo = 1} : Subtotal{});
   c.Ordem = "'' || T.CODIGOCFOP";
   return c;
@@ -75,8 +78,10 @@ const Modulo& SEFI() {
   static const Modulo m{
       .Classe = "TnFisDPGerarICMSPE",
       .Estado = "PE",
-      .Datas = Periodo::PeriodoApurado,
-      .Cursores = Livro({{14007, 14019}, {14020, 14039}, {14060, 14079}, {14080, 14099}, {14000, 14099}}, false)};
+      .Datas = Periodo::Qualquer,
+      .Cursores =
+          Juntar({Livro({{14007, 14019}, {14020, 14039}, {14060, 14079}, {14080, 14099}, {14000, 14099}}, false),
+                  GrupoFaixa()})};
   return m;
 }
 

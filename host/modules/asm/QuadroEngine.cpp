@@ -388,14 +388,30 @@ String SomaSTPetroleo(bool petroleo) {
 }
 
 std::vector<Cursor> GrupoFaixa() {
-  return {
-      {.Nome = "cdsDados",
-       .Origem = Fonte::TotalICMS,
-       .Colunas = {{"Seq", ftString, 10, "T.CODIGOOPERACAOFIS"}, {"Descricao", ftString, 200, "O.DESCROPERACAOFIS"}},
-       .Filtro = "T.SEQ = 0",
-       .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
-       .PorMes = true,
-       .Contrato = Carga::Faixa}};
+  return {{.Nome = "cdsDados",
+           .Origem = Fonte::TotalICMS,
+           .Colunas = {{"CODIGO", ftInteger, 0, "T.CODIGOOPERACAOFIS"},
+                       {"Seq", ftString, 10, "T.CODIGOOPERACAOFIS"},
+                       {"Descricao", ftString, 200, "O.DESCROPERACAOFIS"}},
+           .Filtro = "T.SEQ = 0",
+           .Ordem = "T.CODIGOOPERACAOFIS, T.DATATOTAL",
+           .PorMes = true,
+           .Contrato = Carga::Faixa}};
+}
+
+String STDoCFOP(Fonte lado, const char* uf, bool proprio) {
+  if (lado != Fonte::MovimentoEntradas && lado != Fonte::MovimentoSaidas)
+    throw Exception("ST por CFOP só sobre o movimento de entradas ou de saídas");
+  if (!uf || !EhSigla(uf)) throw Exception(String("ST por CFOP sem estado válido: ") + (uf ? uf : ""));
+  const String condicao = "N.SIGLAESTADO " + String(proprio ? "=" : "<>") + " '" + UpperCase(uf) + "'";
+  // The documents' own source, the one the statements' movement by CFOP reads, for the row's CFOP.
+  const FonteSql& f = SqlDe(lado == Fonte::MovimentoEntradas ? Fonte::Entradas : Fonte::Saidas);
+  return "coalesce((select " + SomaImposto(13, "VALORIMPOSTO", condicao.c_str()) + " from " + f.De + " where " +
+         f.Onde + " and L.TIPOIMPOSTO = 13 and L.CODIGOCFOP = T.CODIGOCFOP), 0)";
+}
+
+Modulo ModuloFaixa(const char* classe, const char* estado) {
+  return {.Classe = classe, .Estado = estado, .Datas = Periodo::Qualquer, .Cursores = GrupoFaixa()};
 }
 
 Cursor DebitosEstaduais(const char* nome, const char* filtro, bool periodo) {

@@ -208,9 +208,17 @@ FISHOST_API Cursor PorEstado(const char* nome, Fonte lado, std::vector<Coluna> c
 // or, with petroleo false, on the other products.
 FISHOST_API String SomaSTPetroleo(bool petroleo);
 // The group a state's module serves the statements over a range of competences with, loaded on range runs only:
-// "cdsDados" with the state's items (SEQ 0) in code order, the item code as text in "Seq", its text in "Descricao"
-// and one column per month of the range.
+// "cdsDados" with the state's items (SEQ 0) in code order, the item code in "CODIGO" and as text in "Seq", its text
+// in "Descricao" and one column per month of the range.
 FISHOST_API std::vector<Cursor> GrupoFaixa();
+// The ST (tax kind 13) on the CFOP of a movement row (Fonte::MovimentoEntradas or MovimentoSaidas, grouped by
+// T.CODIGOCFOP), summed over the lines of the period's documents that are not cancelled as Fonte::Entradas and
+// Saidas read them: of the documents of the state uf (a constant of the declaration) with proprio, else of the
+// documents of the other states; 0 when none.
+FISHOST_API String STDoCFOP(Fonte lado, const char* uf, bool proprio = true);
+// The module named by the rule of the range statements ("TnFisDPGerarICMS" + the state) for a state whose other
+// modules go by the names of its declarations: the range group alone.
+FISHOST_API Modulo ModuloFaixa(const char* classe, const char* estado);
 
 // "TOTALICMS" + uf after checking that uf is a state of ESTADO (two letters, any case) whose totals table
 // exists in the database; an empty uf gives the table of the other states. Anything else raises.

@@ -401,15 +401,101 @@ insert into TOTALICMSGO (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERA
                   {"pDetalhar", "0"}});
     TnClientDataSet* ds = Cursor(*m, "cdsDados");
     EXPECT_EQ(Rows(ds, {"Seq", "Descricao", "Jan2026", "Fev2026"}), c.Linhas) << c.Classe;
-    ASSERT_EQ(ds->FieldCount(), 4) << c.Classe;
-    EXPECT_EQ(ds->Fields(2)->DisplayLabel() + " " + ds->Fields(3)->DisplayLabel(), "Jan/2026 Fev/2026");
-    EXPECT_TRUE(ds->Fields(2)->Visible() && ds->Fields(3)->Visible());
+    ASSERT_EQ(ds->FieldCount(), 5) << c.Classe;
+    EXPECT_EQ(ds->Fields(3)->DisplayLabel() + " " + ds->Fields(4)->DisplayLabel(), "Jan/2026 Fev/2026");
+    EXPECT_TRUE(ds->Fields(3)->Visible() && ds->Fields(4)->Visible());
     auto mes = Module(c.Classe);
     Executar(*mes, {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", c.Estab}, {"pDataInicial", "01/01/2026"}});
     EXPECT_TRUE(Cursor(*mes, "cdsDados")->IsEmpty()) << c.Classe;
   }
   EXPECT_FALSE(Nutilform::ModuleRegistered("TnFisDPGerarICMS"));
   EXPECT_THROW(Nutilform::CriarDMNovo("TnFisDPGerarICMS", nullptr), Exception);
+}
+
+// Every state that keeps its assessment in a table of its own has a module under the name the range statements
+// build, answering their contract with its items of the range by month (a detail row, SEQ 1, is no item; the item
+// is one of those the PR statement lists); a state without a table has none.
+TEST_P(StateModules, EveryStateWithATableAnswersTheRange) {
+  const char* const ufs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+  for (const char* uf : ufs)
+    db->Conn().ExecSQL("insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values (:a, :b, '1')",
+                       VarArrayOf({uf, uf}));
+  db->Exec("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (1700, 'Item do estado')");
+  int comTabela = 0;
+  for (const char* uf : ufs) {
+    const String classe = String("TnFisDPGerarICMS") + uf;
+    if (!quadro::ExisteTabela(String("TOTALICMS") + uf)) {
+      EXPECT_FALSE(Nutilform::ModuleRegistered(classe)) << uf;
+      continue;
+    }
+    ++comTabela;
+    db->Exec(String("insert into TOTALICMS") + uf +
+             " (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, SEQ, CODIGOOPERACAOFIS, VALORTOTAL) values "
+             "(1, 9, '2026-02-01', 0, 1700, 12.5), (1, 9, '2026-02-01', 1, 1700, 99), "
+             "(1, 8, '2026-02-01', 0, 1700, 7)");
+    ASSERT_TRUE(Nutilform::ModuleRegistered(classe)) << uf;
+    auto m = Module(classe.c_str());
+    Executar(*m, {{"pCodigoEmpresa", "1"},
+                  {"pCodigoEstab", "9"},
+                  {"pCompetenciaIni", "01/01/2026"},
+                  {"pCompetenciaFim", "31/03/2026"},
+                  {"pDetalhar", "0"}});
+    EXPECT_EQ(Rows(Cursor(*m, "cdsDados"), {"CODIGO", "Seq", "Descricao", "Jan2026", "Fev2026", "Mar2026"}),
+              (std::vector<String>{"1700|1700|Item do estado||12,5|"}))
+        << uf;
+  }
+  EXPECT_EQ(comTabela, 23);
+}
+
+// The ST columns of the RN, PB and PE movement: per CFOP the ST lines of the period's documents that are not
+// cancelled, those of the module's state apart from the others' (a document of no state among them), a CFOP
+// without ST 0, each first digit's subtotal their sum; the ICMS columns stay those of the ICMS lines.
+TEST_P(StateModules, STColumnsOfTheMovementByState) {
+  db->Exec(kData);
+  db->Exec(R"(
+insert into ESTADO (SIGLAESTADO, NOMEESTADO, ESTADOBRASIL) values ('RN', 'Rio Grande do Norte', '1'),
+  ('PB', 'Paraíba', '1'), ('PE', 'Pernambuco', '1');
+insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP, APURAIPI) values
+  (1, 12, 1403, 'Compra com ST', 0), (1, 12, 2403, 'Compra com ST de outro estado', 0),
+  (1, 12, 5403, 'Venda com ST', 0), (1, 12, 6403, 'Venda com ST a outro estado', 0), (1, 12, 5102, 'Venda', 0);
+)");
+  Documento(true, 12, 1, 1, "RN", "05/03/2026", {{1403, 1, 1000, 0, 0, 0, 1000}, {1403, 13, 1000, 1000, 60, 0, 0}});
+  Documento(true, 12, 2, 2, "MG", "06/03/2026", {{2403, 1, 500, 0, 0, 0, 500}, {2403, 13, 500, 500, 35, 0, 0}});
+  Documento(false, 12, 3, 1, "RN", "10/03/2026", {{5403, 1, 300, 300, 54, 0, 0}, {5403, 13, 300, 400, 18, 0, 0}});
+  Documento(false, 12, 4, 3, "RJ", "11/03/2026", {{6403, 1, 200, 200, 24, 0, 0}, {6403, 13, 200, 250, 11, 0, 0}});
+  Documento(false, 12, 5, 3, "", "12/03/2026", {{6403, 1, 100, 100, 12, 0, 0}, {6403, 13, 100, 120, 4, 0, 0}});
+  Documento(false, 12, 6, 3, "RJ", "13/03/2026", {{6403, 13, 900, 900, 70, 0, 0}}, "1", "1");  // cancelled
+  Documento(false, 12, 7, 3, "RJ", "02/04/2026", {{6403, 13, 77, 77, 7, 0, 0}});               // next month
+  Documento(false, 12, 8, 1, "RN", "14/03/2026", {{5102, 1, 80, 80, 14, 0, 0}});
+  const std::initializer_list<std::pair<const char*, const char*>> marco = {
+      {"pCodigoEmpresa", "1"}, {"pCodigoEstab", "12"}, {"pDataInicial", "01/03/2026"}};
+
+  auto rn = Module("TnFisDPGerarICMSRN");
+  Executar(*rn, marco);
+  EXPECT_EQ(
+      Rows(Cursor(*rn, "cdsEntradas"),
+           {"TipoReg", "CFOP", "ICMSCreditado", "Fonte", "Entradas", "ICMSSubs.Fonte", "ICMSSubs.Entradas"}),
+      (std::vector<String>{"0|1403|0|60|0|60|0", "1|1000|0|60|0|60|0", "0|2403|0|0|35|0|35", "1|2000|0|0|35|0|35"}));
+  EXPECT_EQ(Rows(Cursor(*rn, "cdsSaidas"),
+                 {"TipoReg", "CFOP", "ICMSDebitado", "Estado", "OutrasUF", "ICMSSubs.Estado", "ICMSSubs.OutrasUF"}),
+            (std::vector<String>{"0|5102|14|0|0|0|0", "0|5403|54|18|0|18|0", "1|5000|68|18|0|18|0",
+                                 "0|6403|36|0|15|0|15", "1|6000|36|0|15|0|15"}));
+
+  // PB and PE (both models) read the state by their own code: here every document is of another state.
+  db->Exec("update LCTOFISSAI set SIGLAESTADO = 'PB' where CHAVELCTOFISSAI = 3");
+  for (const char* classe : {"TnFisDPGerarICMSPB", "TnFisDPGerarICMSPE", "TnFisDPGerarICMSPESEFII"}) {
+    auto m = Module(classe);
+    Executar(*m, marco);
+    const bool pb = String(classe) == "TnFisDPGerarICMSPB";
+    TnClientDataSet* ds = Cursor(*m, "cdsSaidas");
+    std::vector<String> st;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (Pos("403", ds->FieldByName("CFOP")->AsString()) > 0)
+        st.push_back(ds->FieldByName("ICMSSubs.Estado")->AsString() + "|" +
+                     ds->FieldByName("ICMSSubs.OutrasUF")->AsString());
+    EXPECT_EQ(st, (std::vector<String>{pb ? "18|0" : "0|18", "0|15"})) << classe;
+  }
 }
 
 // The declaration modules of AP and PA: the movement by CFOP and rate (one code at two rates is two rows one after
