@@ -428,8 +428,9 @@ String Grouped(const Lines& l) {
   String keys = "L.CODIGOEMPRESA, L.CODIGOESTAB, extract(year from L.DATALCTOFIS), extract(month from L.DATALCTOFIS)";
   if (!l.State.empty()) keys += ", " + l.State;
   if (!l.Cfop.empty()) keys += ", " + l.Cfop;
-  String cols = "L.CODIGOEMPRESA as E, L.CODIGOESTAB as S, extract(year from L.DATALCTOFIS) as A, extract(month "
-                "from L.DATALCTOFIS) as M";
+  String cols =
+      "L.CODIGOEMPRESA as E, L.CODIGOESTAB as S, extract(year from L.DATALCTOFIS) as A, extract(month "
+      "from L.DATALCTOFIS) as M";
   if (!l.State.empty()) cols += ", " + l.State + " as U";
   if (!l.Cfop.empty()) cols += ", " + l.Cfop + " as C";
   const String activity =
@@ -547,7 +548,8 @@ TEST_P(DemoTest, StoredFiguresAreWhatTheMonthsDocumentsGive) {
   auto month = [&](const char* column) { return StringReplace(tMonth, "%D", column, rfReplaceAll); };
   const String checks[] = {
       // The ST retained, and its base, by the state of destination.
-      "select count(*) from TOTALSUBTRIBUT T left join (" + Grouped({"SAI", "L.VALORIMPOSTO", kSt, "D.SIGLAESTADO", ""}) +
+      "select count(*) from TOTALSUBTRIBUT T left join (" +
+          Grouped({"SAI", "L.VALORIMPOSTO", kSt, "D.SIGLAESTADO", ""}) +
           ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and X.U = T.SIGLAESTADO and " + month("DATAINICIAL") +
           " where T.CODIGOOPERACAOFIS in (1010, 1013) and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
       "select count(*) from TOTALSUBTRIBUT T left join (" +
@@ -585,8 +587,8 @@ TEST_P(DemoTest, StoredFiguresAreWhatTheMonthsDocumentsGive) {
       "select count(*) from TOTALCFOP T left join (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) +
           ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
           " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 512 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
-      "select count(*) from (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) + ") X where X.A = " +
-          IntToStr(fisdb::kDemoYear) +
+      "select count(*) from (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) +
+          ") X where X.A = " + IntToStr(fisdb::kDemoYear) +
           " and X.V <> 0 and not exists (select 1 from TOTALCFOP T where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = "
           "512 and T.CODIGOEMPRESA = X.E and T.CODIGOESTAB = X.S and " +
           month("DATAINICIAL") + ")",
@@ -605,15 +607,16 @@ TEST_P(DemoTest, StoredFiguresAreWhatTheMonthsDocumentsGive) {
           ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
           " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 504 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
       "select count(*) from TOTALCFOP T left join (" +
-          Grouped({"ENT", "L.VALORCONTABIL",
-                   String(kIcms) + " and L.CODIGOCFOP - (L.CODIGOCFOP / 1000) * 1000 = 101", "", "", false}) +
+          Grouped({"ENT", "L.VALORCONTABIL", String(kIcms) + " and L.CODIGOCFOP - (L.CODIGOCFOP / 1000) * 1000 = 101",
+                   "", "", false}) +
           ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
           " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 505 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
       // The CIAP instalments: the month's exits (a month before the booked year takes the same month of it) and the
       // factor they give with the exits not taxed.
-      "select count(*) from LCTOBEMCREDITO T left join (" +
-          Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) + ") X on X.E = T.CODIGOEMPRESA and X.S = "
-          "T.CODIGOESTAB and X.A = " + IntToStr(fisdb::kDemoYear) +
+      "select count(*) from LCTOBEMCREDITO T left join (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = "
+          "T.CODIGOESTAB and X.A = " +
+          IntToStr(fisdb::kDemoYear) +
           " and X.M = extract(month from T.DATAAPURACAO) where abs(T.VALORTOTALVENDAS - coalesce(X.V, 0)) > 0.005",
       "select count(*) from LCTOBEMCREDITO where VALORTOTALVENDAS > 0 and abs(FATORCALCULO - (VALORTOTALVENDAS - "
       "VALORTOTALISENTAS) / VALORTOTALVENDAS) > 0.00005",
@@ -636,8 +639,8 @@ TEST_P(DemoTest, StoredFiguresAreWhatTheMonthsDocumentsGive) {
         "L.DATALCTOFIS) as A, extract(month from L.DATALCTOFIS) as M, sum(L.VALORCONTABIL) as V from LCTOFISSAICFOP "
         "L where L.TIPOIMPOSTO = 1 group by L.CODIGOEMPRESA, extract(year from L.DATALCTOFIS), extract(month from "
         "L.DATALCTOFIS)) X on X.E = T.CODIGOEMPRESA and " +
-        month("DATATOTAL") + " where T.CODIGOEMPRESA = " + IntToStr(r.Company) + " and T.TIPOIMPOSTO = " +
-        IntToStr(r.Tax) + " and T.FICHA = '" + r.Sheet + "' and T.SEQ = " + IntToStr(r.Seq) +
+        month("DATATOTAL") + " where T.CODIGOEMPRESA = " + IntToStr(r.Company) +
+        " and T.TIPOIMPOSTO = " + IntToStr(r.Tax) + " and T.FICHA = '" + r.Sheet + "' and T.SEQ = " + IntToStr(r.Seq) +
         " and extract(year from T.DATATOTAL) = " + IntToStr(fisdb::kDemoYear) + " and abs(T." + r.Value +
         " - coalesce(X.V, 0)) > 0.005";
     EXPECT_GT(Scalar(*conn, "select count(*) from TOTALFEDERAL where CODIGOEMPRESA = " + IntToStr(r.Company) +

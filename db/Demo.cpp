@@ -1927,7 +1927,8 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
   // The month a document is assessed in; 0, never assessed, for one of another year (a few parts book some of the
   // next one) or outside its establishment's activity (no period of the establishment holds it).
   auto monthOf = [](TnClientDataSet& ds, const char* field) {
-    const int company = ds.FieldByName("CODIGOEMPRESA")->AsInteger(), estab = ds.FieldByName("CODIGOESTAB")->AsInteger();
+    const int company = ds.FieldByName("CODIGOEMPRESA")->AsInteger(),
+              estab = ds.FieldByName("CODIGOESTAB")->AsInteger();
     const TDateTime date = ds.FieldByName(field)->AsDateTime();
     for (const EstabDef& e : kEstabs)
       if (e.Company == company && e.Code == estab && (date < e.Start || date > e.End)) return 0;
@@ -2006,9 +2007,8 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
       });
   query("select CODIGOEMPRESA, CODIGOESTAB, TIPOANEXO, DATALCTOCREDDEB, VALORDEBITOCREDITO from LCTOFISENTANEXORS",
         [&](TnClientDataSet& ds) {
-          AssessmentMonth& a =
-              months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
-                      monthOf(ds, "DATALCTOCREDDEB")}];
+          AssessmentMonth& a = months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(),
+                                       ds.FieldByName("CODIGOESTAB")->AsInteger(), monthOf(ds, "DATALCTOCREDDEB")}];
           (ds.FieldByName("TIPOANEXO")->AsInteger() == 14 ? a.AnnexCredit : a.AnnexDebit) +=
               CentsOf(ds.FieldByName("VALORDEBITOCREDITO"));
         });
@@ -2016,15 +2016,13 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
       "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOPESSOA, NUMERONF, VALORCONTABIL from LCTOFISENT "
       "where CDMODELO = '04' and CANCELADA = '0' order by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, NUMERONF",
       [&](TnClientDataSet& ds) {
-        AssessmentMonth& a =
-            months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
-                    monthOf(ds, "DATALCTOFIS")}];
+        AssessmentMonth& a = months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(),
+                                     ds.FieldByName("CODIGOESTAB")->AsInteger(), monthOf(ds, "DATALCTOFIS")}];
         if (a.RuralNotes.size() < 3)
           a.RuralNotes.push_back({ds.FieldByName("CODIGOPESSOA")->AsInteger(),
                                   ds.FieldByName("DATALCTOFIS")->AsDateTime(), ds.FieldByName("NUMERONF")->AsInteger(),
                                   CentsOf(ds.FieldByName("VALORCONTABIL"))});
       });
-
 
   const std::vector<String> totalCols = {"CODIGOEMPRESA",     "CODIGOESTAB", "DATATOTAL", "SEQ",
                                          "CODIGOOPERACAOFIS", "VALORTEXTO",  "VALORTOTAL"};
@@ -2328,8 +2326,7 @@ void WriteIpiAssessmentBook(TnDMConexao& conn) {
   // totals grow alike.
   const bool complements = exitKey && entryKey;
   AfterDocuments([&conn, otherDebits, otherCredits, complements, complement] {
-    Inserter total(conn, "TOTALIPI",
-                   {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+    Inserter total(conn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
     const TDateTime feb = Day(kDemoYear, 2, 1);
     total.Add({1, 1, feb, 421, Money(otherDebits)});
     total.Add({1, 1, feb, 425, Money(otherCredits)});

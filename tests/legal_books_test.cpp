@@ -46,9 +46,9 @@ class EveryLegalBook : public ::testing::TestWithParam<String> {
     fisdb::CreateDemo(db->Conn());
   }
   double Count(const char* table, int company, int estab) {
-    std::unique_ptr<TnClientDataSet> c(Nutildb::ExecutarSQL(
-        String("select count(*) from ") + table + " where CODIGOEMPRESA = :e and CODIGOESTAB = :s",
-        VarArrayOf({company, estab}), true, true, -1, "", &db->Conn()));
+    std::unique_ptr<TnClientDataSet> c(
+        Nutildb::ExecutarSQL(String("select count(*) from ") + table + " where CODIGOEMPRESA = :e and CODIGOESTAB = :s",
+                             VarArrayOf({company, estab}), true, true, -1, "", &db->Conn()));
     return c->Fields(0)->AsFloat();
   }
   std::unique_ptr<fixture::TestDatabase> db;
@@ -76,8 +76,8 @@ TEST_P(EveryLegalBook, AnEstablishmentWithNothingToPrintGetsNoPageNoTermAndNoRec
         DialogService::Instance().Reset();
         booktest::PluginRun<> r(info.Name);
         ASSERT_NO_THROW(booktest::ImprimirLayout(r, layout, values));
-        EXPECT_TRUE(r.rec.Sections(0).empty()) << r.rec.Sections(0).size() << " sections printed, the first of "
-                                               << r.rec.Sections(0).front().Owner;
+        EXPECT_TRUE(r.rec.Sections(0).empty())
+            << r.rec.Sections(0).size() << " sections printed, the first of " << r.rec.Sections(0).front().Owner;
         EXPECT_EQ(Count("CONTROLELIVRO", n.Company, n.Estab), setups);
         EXPECT_EQ(Count("CONTROLELIVROPERIODO", n.Company, n.Estab), periods);
       }

@@ -372,8 +372,7 @@ void LegalBook::VerifNumeracaoLivro() {
   // A book printed inside another numbers on the outer book's set-up, which the outer book checks; an establishment
   // that printed nothing has no book to set up.
   if (!EhLivroProprio()) return;
-  if (!FDMControleLivro || !Drawing() || !FDMControleLivro->TookSheets() ||
-      FDMControleLivro->GetExisteNumeracaoLivro())
+  if (!FDMControleLivro || !Drawing() || !FDMControleLivro->TookSheets() || FDMControleLivro->GetExisteNumeracaoLivro())
     return;
   const String prefixo = Xorbfuncoes_u::CriarTextoItemEmpresa(FBook.DataSet(), true);
   FBook.Rep()->MsgMensagem(1,

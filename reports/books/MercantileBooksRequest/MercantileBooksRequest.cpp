@@ -188,7 +188,8 @@ void TMercantileBooksRequest::ImprimirInterno() {
         AnsiUpperCase(orgao.Nome) + " do Estado sob nº " + registro.NumeroRegistro + ", em data de " +
         (registro.DataRegistro.Value == 0 ? String() : FormatDateTime("dd/mm/yyyy", registro.DataRegistro)) + ", no " +
         nomeInscricao + " sob nº " + inscricao + " " + "e na Fazenda Estadual sob nº " + registro.InscrEstad +
-        orgao.AntesSegunda + AnsiUpperCase(orgao.Nome) + " " + "DO ESTADO para autenticação, os livros abaixo "
+        orgao.AntesSegunda + AnsiUpperCase(orgao.Nome) + " " +
+        "DO ESTADO para autenticação, os livros abaixo "
         "relacionados:";
     params->SetValues("R1", AnsiUpperCase(registro.NomeEstado));
     if (grafico) {

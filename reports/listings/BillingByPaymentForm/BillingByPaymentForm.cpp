@@ -157,7 +157,8 @@ void TBillingByPaymentForm::HabilitaEtiquetas() {
   // would otherwise run into each other.
   if (FColunas.empty())
     for (const char* grupo : {"Faturado", "Compras"})
-      for (const char* forma : kFormas) FColunas.push_back(Rep()->LabelByName(String("etiTotal") + grupo + forma)->Left());
+      for (const char* forma : kFormas)
+        FColunas.push_back(Rep()->LabelByName(String("etiTotal") + grupo + forma)->Left());
   for (const auto& [grupo, primeira, visivel] : {std::tuple{"Faturado", 0, true}, std::tuple{"Compras", 3, compras}}) {
     const int* lefts = &FColunas[static_cast<size_t>(primeira)];
     // The visible columns of a group keep their order and take its first positions.

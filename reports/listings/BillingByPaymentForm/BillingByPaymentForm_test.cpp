@@ -97,9 +97,9 @@ TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
   // Every amount of a line, the totals' included, ends a column before the next begins.
   auto r = Run({{"pModelo", "2"}});
   std::vector<const TnpqLabel*> linha;
-  for (const char* nome : {"etiTotalFaturado", "etiTotalFaturadoAVista", "etiTotalFaturadoAPrazo",
-                           "etiTotalFaturadoOutros", "etiTotalCompras", "etiTotalComprasAVista",
-                           "etiTotalComprasAPrazo", "etiTotalComprasOutros"})
+  for (const char* nome :
+       {"etiTotalFaturado", "etiTotalFaturadoAVista", "etiTotalFaturadoAPrazo", "etiTotalFaturadoOutros",
+        "etiTotalCompras", "etiTotalComprasAVista", "etiTotalComprasAPrazo", "etiTotalComprasOutros"})
     linha.push_back(r->rep.LabelByName(nome));
   for (size_t i = 1; i < linha.size(); ++i)
     EXPECT_GE(linha[i]->Left() - (linha[i - 1]->Left() + linha[i - 1]->Width()), 6)
