@@ -16,15 +16,11 @@
 
 namespace fisdb::demo {
 
-void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
-  Rng rng(4204);
-  Inserter opcao(conn, "OPCAOCONTPATRONAL",
-                 {"CODIGOEMPRESA", "DATACONTPATRONAL", "APURACONTPATRONAL", "CODIGOIMPOSTOTIC", "VARIACAOIMPOSTOTIC",
-                  "CODIGOIMPOSTOOUTROS", "VARIACAOIMPOSTOOUTROS", "APURAEFDREINF", "CODIGOOPERACAOFISPRINC",
-                  "CODIGOIMPOSTOCOMERCIO", "VARIACAOIMPOSTOCOMERCIO"});
-  // The option from March keeps the main activity and commerce codes of the January one (product contribution).
-  opcao.Add({1, Day(kDemoYear, 3, 1), "1", 2985, 1, 2991, 1, "1", 13001, 2992, 1});
+namespace {
 
+// The month's exclusions, percentages, process and balance from the closing map's lines of the month.
+void Totais(TnDMConexao& conn) {
+  Rng rng(4204);
   Inserter total(conn, "TOTALCONTPATRONAL",
                  {"CODIGOEMPRESA", "DATATOTAL", "TIPOREGISTRO", "SEQ", "CODIGOOPERACAOFIS", "DESCRICAO", "TIPO",
                   "EXCLUSAO", "VALOR", "PERCENTUAL", "PROCESSOJUDADM", "NUMEROPROC", "CODIGOINDICSUSP", "DECISAO",
@@ -96,6 +92,19 @@ void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
     federal.Add({1, 1, 45, "APURACAO", mes, seq, 1012, "Filial POA", Money(receita - r), Money(base - b),
                  Money(contribuicao - c), 3});
   }
+}
+
+}  // namespace
+
+void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
+  Inserter opcao(conn, "OPCAOCONTPATRONAL",
+                 {"CODIGOEMPRESA", "DATACONTPATRONAL", "APURACONTPATRONAL", "CODIGOIMPOSTOTIC", "VARIACAOIMPOSTOTIC",
+                  "CODIGOIMPOSTOOUTROS", "VARIACAOIMPOSTOOUTROS", "APURAEFDREINF", "CODIGOOPERACAOFISPRINC",
+                  "CODIGOIMPOSTOCOMERCIO", "VARIACAOIMPOSTOCOMERCIO"});
+  // The option from March keeps the main activity and commerce codes of the January one (product contribution).
+  opcao.Add({1, Day(kDemoYear, 3, 1), "1", 2985, 1, 2991, 1, "1", 13001, 2992, 1});
+  // The lines it reads are worked out of the documents.
+  AfterDocuments([&conn] { Totais(conn); });
 }
 
 }  // namespace fisdb::demo
