@@ -1,7 +1,7 @@
 // The demo office's part for the monthly closing map: the federal options of both companies (company 1 real
 // profit with LALUR, EFD and ECF, company 2 presumed profit), the IPI and ISSQN options of the São Paulo head
 // office, the GO option of the Goiânia branch; the month totals of the year worked out from the booked
-// documents (billing, purchases, exits and exempt exits for the CIAP factor); fixed assets of two establishments
+// documents (billing, purchases, and the exits of the CIAP factor as the CIAP reports weigh them); fixed assets of two establishments
 // with their monthly credits; other operations and complements of the Joinville establishment; and the assessed
 // periods the map's gates ask for. It adds rows only: everything the office booked stays as it was.
 #include <map>
@@ -12,6 +12,7 @@
 #include "db/DemoKit.h"
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
+#include "host/fiscal/CiapRule.h"
 
 namespace fisdb::demo {
 
@@ -98,10 +99,6 @@ std::map<Mes, std::map<int, Cents>> Totais(TnDMConexao& conn) {
           t[501] += cents("VALORCONTABIL");
           t[502] += cents("VALORCONTABIL");
         }
-        // Exits not taxed: exports and the other exits (x949) whole, the exempt part of the others.
-        t[512] += cents("VALORCONTABIL");
-        const bool naoTributada = base == 949 || ds->FieldByName("CODIGOCFOP")->AsInteger() / 1000 == 7;
-        t[511] += naoTributada ? cents("VALORCONTABIL") : cents("ISENTASIMPOSTO");
       } else if (base == 102 || base == 403) {
         t[504] += cents("VALORCONTABIL");
       } else if (base == 101) {
@@ -111,6 +108,14 @@ std::map<Mes, std::map<int, Cents>> Totais(TnDMConexao& conn) {
   };
   somar("SAI", true);
   somar("ENT", false);
+  // The exits of the CIAP factor and those not taxed, by the rule the CIAP reports and the preview weigh them with.
+  for (auto& [mes, t] : totais) {
+    const auto [empresa, estab, m] = mes;
+    const CiapRule::Saidas s = CiapRule::SaidasDoFator(empresa, estab, Day(kDemoYear, m, 1),
+                                                       Day(kDemoYear, m, DaysInMonth(kDemoYear, m)), &conn);
+    t[512] = std::llround(s.Total * 100.0);
+    t[511] = std::llround(s.Isentas * 100.0);
+  }
   return totais;
 }
 
@@ -156,10 +161,10 @@ void Ativos(TnDMConexao& conn, const std::map<Mes, std::map<int, Cents>>& totais
       auto it = totais.find({a.Empresa, a.Estab, m});
       const Cents vendas = it == totais.end() ? 0 : it->second.count(512) ? it->second.at(512) : 0;
       const Cents isentas = it == totais.end() ? 0 : it->second.count(511) ? it->second.at(511) : 0;
-      const double fator = vendas != 0 ? 1 - static_cast<double>(isentas) / static_cast<double>(vendas) : 1;
+      const double fator = CiapRule::Fator({vendas / 100.0, isentas / 100.0});
       const Cents valor = std::llround(static_cast<double>(a.Credito) / 48.0 * fator);
-      credito.Add({a.Empresa, a.Chave, ++seq, a.Estab, 3, Day(kDemoYear, m, 1), Money(vendas), Money(isentas),
-                   std::round(fator * 10000) / 10000, Money(valor)});
+      credito.Add({a.Empresa, a.Chave, ++seq, a.Estab, 3, Day(kDemoYear, m, 1), Money(vendas), Money(isentas), fator,
+                   Money(valor)});
     }
   }
 }
