@@ -154,8 +154,17 @@ void TBillingByPaymentForm::HabilitaEtiquetas() {
   const bool compras = FModelo == 2;
   Rep()->LabelByName("etiTituloCompras")->SetVisible(compras);
   Rep()->LabelByName("etiTotalCompras")->SetVisible(compras);
-  for (const auto& [grupo, lefts, visivel] : {std::tuple{"Faturado", std::array{216, 298, 380}, true},
-                                              std::tuple{"Compras", std::array{544, 626, 708}, compras}}) {
+  // The columns stand where the layout puts them, so that a layout can give them the width of large amounts.
+  if (!FPosicoes) {
+    FPosicoes.emplace();
+    for (int f = 0; f < 3; ++f) {
+      (*FPosicoes)[f] = Rep()->LabelByName(String("etiTotalFaturado") + kFormas[f])->Left();
+      (*FPosicoes)[3 + f] = Rep()->LabelByName(String("etiTotalCompras") + kFormas[f])->Left();
+    }
+  }
+  const auto& p = *FPosicoes;
+  for (const auto& [grupo, lefts, visivel] : {std::tuple{"Faturado", std::array{p[0], p[1], p[2]}, true},
+                                              std::tuple{"Compras", std::array{p[3], p[4], p[5]}, compras}}) {
     // The visible columns of a group keep their order and take its first positions.
     int proxima = 0;
     for (int f = 0; f < 3; ++f) {

@@ -4,7 +4,9 @@
 // other.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "host/report/BaseDll.h"
 
@@ -33,4 +35,6 @@ class TBillingByPaymentForm : public TnrwBaseDll {
   int FTipoFaturamento = 0;
   bool FIncluirLogo = false, FAssContador = false, FAssSocio = false;
   TDateTime FDataInicial, FDataFinal;
+  // The Left of the cash, instalments and other columns of billing and of purchases, as the layout places them.
+  std::optional<std::array<int, 6>> FPosicoes;
 };

@@ -71,24 +71,33 @@ TEST_P(BillingByPaymentForm, CashInstalmentsAndOther) {
 }
 
 TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
+  // Each group's columns stand where the layout puts them: cash, instalments, other.
+  const ReportLayout layout = ReportLayout::Load(String(FISREP_PLUGIN_DIR) + "/BillingByPaymentForm.json");
+  auto posicao = [&layout](const String& nome) {
+    for (const LayoutObjectDef& o : layout.Objects)
+      if (o.Name == nome) return o.Col * layout.Page.UnitsPerColumn;
+    return -1;
+  };
+  const int fat[] = {posicao("etiTotalFaturadoAVista"), posicao("etiTotalFaturadoAPrazo"),
+                     posicao("etiTotalFaturadoOutros")};
+  const int com[] = {posicao("etiTotalComprasAVista"), posicao("etiTotalComprasAPrazo"),
+                     posicao("etiTotalComprasOutros")};
   const struct {
     const char* Formas;
-    int Vista, Prazo, Outros;     // Left of the billing columns, 0 when hidden
-    int CVista, CPrazo, COutros;  // and of the purchases columns
-  } casos[] = {{"0;1;2", 216, 298, 380, 544, 626, 708},
-               {"0;2", 216, 0, 298, 544, 0, 626},
-               {"2", 0, 0, 216, 0, 0, 544},
-               {"1-2", 0, 216, 298, 0, 544, 626}};
+    int Vista, Prazo, Outros;  // the position each visible column takes in its group, -1 when hidden
+  } casos[] = {{"0;1;2", 0, 1, 2}, {"0;2", 0, -1, 1}, {"2", -1, -1, 0}, {"1-2", -1, 0, 1}};
   for (const auto& c : casos) {
     auto r = Run({{"pFormaPGTO", c.Formas}, {"pModelo", "2"}});
     auto left = [&r](const char* nome) {
       const TnpqLabel* l = r->rep.LabelByName(nome);
       return l->Visible() ? l->Left() : 0;
     };
+    auto em = [](const int* grupo, int i) { return i < 0 ? 0 : grupo[i]; };
     EXPECT_EQ((std::vector<int>{left("etiTotalFaturadoAVista"), left("etiTotalFaturadoAPrazo"),
                                 left("etiTotalFaturadoOutros"), left("etiTotalComprasAVista"),
                                 left("etiTotalComprasAPrazo"), left("etiTituloComprasOutros")}),
-              (std::vector<int>{c.Vista, c.Prazo, c.Outros, c.CVista, c.CPrazo, c.COutros}))
+              (std::vector<int>{em(fat, c.Vista), em(fat, c.Prazo), em(fat, c.Outros), em(com, c.Vista),
+                                em(com, c.Prazo), em(com, c.Outros)}))
         << c.Formas;
   }
   EXPECT_FALSE(Run({})->rep.LabelByName("etiTotalComprasAVista")->Visible());
