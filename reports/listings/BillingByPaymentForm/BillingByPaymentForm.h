@@ -4,9 +4,8 @@
 // other.
 #pragma once
 
-#include <array>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "host/report/BaseDll.h"
 
@@ -35,6 +34,5 @@ class TBillingByPaymentForm : public TnrwBaseDll {
   int FTipoFaturamento = 0;
   bool FIncluirLogo = false, FAssContador = false, FAssSocio = false;
   TDateTime FDataInicial, FDataFinal;
-  // The Left of the cash, instalments and other columns of billing and of purchases, as the layout places them.
-  std::optional<std::array<int, 6>> FPosicoes;
+  std::vector<int> FColunas;  // the layout's left of each form's column: billing, then purchases
 };

@@ -70,37 +70,41 @@ TEST_P(BillingByPaymentForm, CashInstalmentsAndOther) {
   EXPECT_EQ(Linhas(*Run({{"pFormaPGTO", ""}}), 4)[0], "JANEIRO|2026|40,00|||");
 }
 
+// The columns take the layout's positions, a column apart, so that amounts as wide as their columns print apart
+// (`BillingByPaymentForm -p pModelo=2` on the demo printed the total line's "9.647.509,2512.129.385,38").
 TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
-  // Each group's columns stand where the layout puts them: cash, instalments, other.
-  const ReportLayout layout = ReportLayout::Load(String(FISREP_PLUGIN_DIR) + "/BillingByPaymentForm.json");
-  auto posicao = [&layout](const String& nome) {
-    for (const LayoutObjectDef& o : layout.Objects)
-      if (o.Name == nome) return o.Col * layout.Page.UnitsPerColumn;
-    return -1;
-  };
-  const int fat[] = {posicao("etiTotalFaturadoAVista"), posicao("etiTotalFaturadoAPrazo"),
-                     posicao("etiTotalFaturadoOutros")};
-  const int com[] = {posicao("etiTotalComprasAVista"), posicao("etiTotalComprasAPrazo"),
-                     posicao("etiTotalComprasOutros")};
   const struct {
     const char* Formas;
-    int Vista, Prazo, Outros;  // the position each visible column takes in its group, -1 when hidden
-  } casos[] = {{"0;1;2", 0, 1, 2}, {"0;2", 0, -1, 1}, {"2", -1, -1, 0}, {"1-2", -1, 0, 1}};
+    int Vista, Prazo, Outros;     // Left of the billing columns, 0 when hidden
+    int CVista, CPrazo, COutros;  // and of the purchases columns
+  } casos[] = {{"0;1;2", 204, 312, 420, 204, 312, 420},
+               {"0;2", 204, 0, 312, 204, 0, 312},
+               {"2", 0, 0, 204, 0, 0, 204},
+               {"1-2", 0, 204, 312, 0, 204, 312}};
   for (const auto& c : casos) {
     auto r = Run({{"pFormaPGTO", c.Formas}, {"pModelo", "2"}});
     auto left = [&r](const char* nome) {
       const TnpqLabel* l = r->rep.LabelByName(nome);
       return l->Visible() ? l->Left() : 0;
     };
-    auto em = [](const int* grupo, int i) { return i < 0 ? 0 : grupo[i]; };
     EXPECT_EQ((std::vector<int>{left("etiTotalFaturadoAVista"), left("etiTotalFaturadoAPrazo"),
                                 left("etiTotalFaturadoOutros"), left("etiTotalComprasAVista"),
                                 left("etiTotalComprasAPrazo"), left("etiTituloComprasOutros")}),
-              (std::vector<int>{em(fat, c.Vista), em(fat, c.Prazo), em(fat, c.Outros), em(com, c.Vista),
-                                em(com, c.Prazo), em(com, c.Outros)}))
+              (std::vector<int>{c.Vista, c.Prazo, c.Outros, c.CVista, c.CPrazo, c.COutros}))
         << c.Formas;
   }
   EXPECT_FALSE(Run({})->rep.LabelByName("etiTotalComprasAVista")->Visible());
+  // Every amount of a line, the totals' included, ends a column before the next begins: billing on one line,
+  // purchases on the next.
+  auto r = Run({{"pModelo", "2"}});
+  for (const char* grupo : {"Faturado", "Compras"}) {
+    std::vector<const TnpqLabel*> linha;
+    for (const char* forma : {"", "AVista", "APrazo", "Outros"})
+      linha.push_back(r->rep.LabelByName(String("etiTotal") + grupo + forma));
+    for (size_t i = 1; i < linha.size(); ++i)
+      EXPECT_GE(linha[i]->Left() - (linha[i - 1]->Left() + linha[i - 1]->Width()), 6)
+          << linha[i - 1]->Name() << " runs into " << linha[i]->Name();
+  }
 }
 
 TEST_P(BillingByPaymentForm, TheCfopCheckRunsOnceAfterTheLastRow) {
