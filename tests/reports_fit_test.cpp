@@ -2,7 +2,9 @@
 // in both orientations where it offers them: no figure and no caption may print cut short at its label's width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -73,19 +75,9 @@ TEST(CutRule, ALabelTooNarrowForAFigureOrACaptionFails) {
   EXPECT_NE(narrow[1].find("\"12.345,67\" printed as \"12.345,6\""), String::npos) << narrow[1];
 }
 
-// The prints are shared among shards that CTest runs side by side; each shard prints on its own copy of the demo.
-constexpr int kShards = 8;
-
-class EveryReport : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override { db = booktest::AbrirDemo("sqlite"); }
-  std::unique_ptr<fixture::TestDatabase> db;
-};
-
-TEST_P(EveryReport, PrintsNoFigureOrCaptionCutShort) {
+// Prints each of the prints given, on the shared connection, and fails on a cut figure or caption.
+void PrintEach(const std::vector<sweep::Print>& prints) {
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_GT(PluginLoader::List().size(), 10u);
-  const std::vector<sweep::Print> prints = sweep::Shard(GetParam(), kShards);
   Nutil::SetUnattended(true);
   for (const sweep::Print& p : prints) {
     SCOPED_TRACE(p.Describe());
@@ -101,6 +93,68 @@ TEST_P(EveryReport, PrintsNoFigureOrCaptionCutShort) {
   std::cout << prints.size() << " prints in " << ms << " ms\n";
 }
 
+// The prints are shared among shards that CTest runs side by side; each shard prints on its own copy of the demo.
+constexpr int kShards = 8;
+
+class EveryReport : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { db = booktest::AbrirDemo("sqlite"); }
+  std::unique_ptr<fixture::TestDatabase> db;
+};
+
+TEST_P(EveryReport, PrintsNoFigureOrCaptionCutShort) {
+  ASSERT_GT(PluginLoader::List().size(), 10u);
+  PrintEach(sweep::Shard(GetParam(), kShards));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shards, EveryReport, ::testing::Range(0, kShards));
+
+// The raised demo is what the sweep below relies on: a column's largest month of a company comes just below a
+// billion, the same factor raises the column in every table, and rates stay as they were.
+TEST(LargeAmountsDemo, RaisesEachAmountToTheWidestMonthAndKeepsRates) {
+  auto demo = booktest::AbrirDemo("sqlite");
+  auto large = booktest::AbrirDemoValoresAltos("sqlite");
+  auto value = [](fixture::TestDatabase& db, const String& sql) {
+    std::unique_ptr<TnClientDataSet> ds(db.Conn().ExecuteQuery(sql));
+    return ds->Fields(0)->AsFloat();
+  };
+  const String month = "group by CODIGOEMPRESA, EXTRACT(YEAR FROM DATALCTOFIS), EXTRACT(MONTH FROM DATALCTOFIS)";
+  const double largest =
+      value(*large, "select max(s) from (select sum(abs(VALORCONTABIL)) s from LCTOFISSAICFOP " + month + ") t");
+  EXPECT_GT(largest, 9e8);
+  EXPECT_LT(largest, 1e9);
+  // One factor per column, whole, in every table that has it.
+  auto factor = [&](const char* table) {
+    const String sum = String("select sum(VALORCONTABIL) from ") + table;
+    return value(*large, sum) / value(*demo, sum);
+  };
+  const double f = factor("LCTOFISSAICFOP");
+  EXPECT_NEAR(f, std::round(f), 1e-6);
+  EXPECT_NEAR(factor("LCTOFISSAI"), f, 1e-6);
+  EXPECT_NEAR(factor("LCTOFISENT"), f, 1e-6);
+  EXPECT_EQ(value(*large, "select max(ALIQIMPOSTO) from LCTOFISSAICFOP"),
+            value(*demo, "select max(ALIQIMPOSTO) from LCTOFISSAICFOP"));
+}
+
+// The same prints in the text models on the demo with its amounts raised to those of a large office, whose totals
+// reach 999.999.999,99: no figure may print cut there either.
+constexpr int kLargeShards = 8;
+
+class LargeAmounts : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { db = booktest::AbrirDemoValoresAltos("sqlite"); }
+  std::unique_ptr<fixture::TestDatabase> db;
+};
+
+TEST_P(LargeAmounts, PrintsNoFigureCutShort) {
+  std::vector<sweep::Print> text;
+  for (sweep::Print& p : sweep::Shard(GetParam(), kLargeShards))
+    if (std::none_of(p.Values.begin(), p.Values.end(),
+                     [](const auto& v) { return v.first == "ReportFor" && v.second == "1"; }))
+      text.push_back(std::move(p));
+  PrintEach(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, LargeAmounts, ::testing::Range(0, kLargeShards));
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_P(AssetCreditCardModelD, MonthByYearMatrixAveragedFactorsAndSaleData) {
 TEST_P(AssetCreditCardModelD, MatrixBrokenAcrossPagesRepeatsItsOwnAssetsHeader) {
   auto r = std::make_unique<ListingRun>("AssetCreditCardModelD");
   ReportLayout curta = booktest::CarregarLayout(*r->plugin);
-  curta.Page.Landscape.Lines = 24;
+  curta.Page.Landscape.Lines = 35;
   booktest::ImprimirLayout(
       *r, curta,
       {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2026"}});

@@ -136,6 +136,14 @@ inline std::unique_ptr<fixture::TestDatabase> AbrirDemo(const String& backend, i
   return db;
 }
 
+// The demo with its amounts and quantities at their widest (fisdb::testing::LargeAmountsDemo), as AbrirDemo.
+inline std::unique_ptr<fixture::TestDatabase> AbrirDemoValoresAltos(const String& backend) {
+  setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+  auto db = fisdb::testing::LargeAmountsDemo(backend);
+  DialogService::Instance().Reset();
+  return db;
+}
+
 // The plug-in's layout, or another layout file of the plug-ins folder when given.
 inline ReportLayout CarregarLayout(const LoadedPlugin& plugin, const String& layoutFile = "") {
   return ReportLayout::Load(layoutFile.empty() ? plugin.Info().LayoutPath

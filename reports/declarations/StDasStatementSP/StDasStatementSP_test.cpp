@@ -119,7 +119,7 @@ TEST_P(StDasStatementSP, ThreeGrids) {
 TEST_P(StDasStatementSP, PageEndsAfterTheRowWhenTwoNoLongerFit) {
   declaracaotest::DeclarationRun r("StDasStatementSP");
   ReportLayout layout = booktest::CarregarLayout(*r.plugin);
-  layout.Page.Landscape.Lines = 13;
+  layout.Page.Landscape.Lines = 18;
   booktest::ImprimirLayout(r, layout, {{"pCompetencia", "01/03/2026"}, {"pCodigoEstab", "5"}});
   // Grid B's title fills the first page; its row, asked with its pair on that full page, starts the next and
   // ends it at once; grid B's closing line opens the third.

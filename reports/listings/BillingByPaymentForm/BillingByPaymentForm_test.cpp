@@ -77,10 +77,10 @@ TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
     const char* Formas;
     int Vista, Prazo, Outros;     // Left of the billing columns, 0 when hidden
     int CVista, CPrazo, COutros;  // and of the purchases columns
-  } casos[] = {{"0;1;2", 210, 294, 378, 546, 630, 714},
-               {"0;2", 210, 0, 294, 546, 0, 630},
-               {"2", 0, 0, 210, 0, 0, 546},
-               {"1-2", 0, 210, 294, 0, 546, 630}};
+  } casos[] = {{"0;1;2", 204, 312, 420, 204, 312, 420},
+               {"0;2", 204, 0, 312, 204, 0, 312},
+               {"2", 0, 0, 204, 0, 0, 204},
+               {"1-2", 0, 204, 312, 0, 204, 312}};
   for (const auto& c : casos) {
     auto r = Run({{"pFormaPGTO", c.Formas}, {"pModelo", "2"}});
     auto left = [&r](const char* nome) {
@@ -94,16 +94,17 @@ TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
         << c.Formas;
   }
   EXPECT_FALSE(Run({})->rep.LabelByName("etiTotalComprasAVista")->Visible());
-  // Every amount of a line, the totals' included, ends a column before the next begins.
+  // Every amount of a line, the totals' included, ends a column before the next begins: billing on one line,
+  // purchases on the next.
   auto r = Run({{"pModelo", "2"}});
-  std::vector<const TnpqLabel*> linha;
-  for (const char* nome :
-       {"etiTotalFaturado", "etiTotalFaturadoAVista", "etiTotalFaturadoAPrazo", "etiTotalFaturadoOutros",
-        "etiTotalCompras", "etiTotalComprasAVista", "etiTotalComprasAPrazo", "etiTotalComprasOutros"})
-    linha.push_back(r->rep.LabelByName(nome));
-  for (size_t i = 1; i < linha.size(); ++i)
-    EXPECT_GE(linha[i]->Left() - (linha[i - 1]->Left() + linha[i - 1]->Width()), 6)
-        << linha[i - 1]->Name() << " runs into " << linha[i]->Name();
+  for (const char* grupo : {"Faturado", "Compras"}) {
+    std::vector<const TnpqLabel*> linha;
+    for (const char* forma : {"", "AVista", "APrazo", "Outros"})
+      linha.push_back(r->rep.LabelByName(String("etiTotal") + grupo + forma));
+    for (size_t i = 1; i < linha.size(); ++i)
+      EXPECT_GE(linha[i]->Left() - (linha[i - 1]->Left() + linha[i - 1]->Width()), 6)
+          << linha[i - 1]->Name() << " runs into " << linha[i]->Name();
+  }
 }
 
 TEST_P(BillingByPaymentForm, TheCfopCheckRunsOnceAfterTheLastRow) {

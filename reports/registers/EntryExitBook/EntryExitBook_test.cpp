@@ -380,7 +380,7 @@ TEST_P(EntryExitBookTest, ObservationsOfThisEstablishmentOnly) {
 TEST_P(EntryExitBookTest, TwoPassesPaginateIdentically) {
   SetBook();
   AddDocs(ManyDocs());
-  auto r = Print(Jan(FullBook()), 30);
+  auto r = Print(Jan(FullBook()), 26);
   ASSERT_EQ(r->rec.LastPass(), 2);
   EXPECT_EQ(r->rec.Trace(1), r->rec.Trace(2));
   // The summaries really differ between the passes: empty amounts while counting.
@@ -502,12 +502,12 @@ TEST_P(EntryExitBookTest, GraphicTwoPassesPaginateIdenticallyInBothOrientations)
   int ladoRetrato = -1;
   for (const String orientacao : {"0", "1"}) {
     SCOPED_TRACE("pOrientacao " + orientacao);
-    auto r = Print(Jan(FullBook({{"ReportFor", "1"}, {"pOrientacao", orientacao}})), 30, "EntryExitBookGrafico.json");
+    auto r = Print(Jan(FullBook({{"ReportFor", "1"}, {"pOrientacao", orientacao}})), 26, "EntryExitBookGrafico.json");
     ASSERT_EQ(r->rec.LastPass(), 2);
     EXPECT_EQ(r->rec.Trace(1), r->rec.Trace(2));
     EXPECT_GE(r->Own(17).size(), 3u);
     // Text model, same pages.
-    auto texto = Print(Jan(FullBook({{"pOrientacao", orientacao}})), 30);
+    auto texto = Print(Jan(FullBook({{"pOrientacao", orientacao}})), 26);
     EXPECT_EQ(Printed(*texto), Printed(*r));
 
     const bool paisagem = orientacao == "1";
