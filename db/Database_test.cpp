@@ -396,6 +396,33 @@ TEST_P(DemoTest, AssessmentItemsAgreeWithTheMonthsDocuments) {
   }
 }
 
+// The DF statement's totals of each state and side (SEQ 101 on for entries, 501 on for exits) agree to the cent with
+// the ICMS lines of that month and state.
+TEST_P(DemoTest, DFTotalsByStateKeepTheirCents) {
+  struct Case {
+    const char* Side;
+    int Item;
+    const char* Column;
+  };
+  const Case cases[] = {{"ENT", 38600, "VALORCONTABIL"}, {"ENT", 38602, "VALORIMPOSTO"},
+                        {"ENT", 38606, "OUTRASIMPOSTO"}, {"SAI", 38610, "VALORCONTABIL"},
+                        {"SAI", 38612, "VALORIMPOSTO"},  {"SAI", 38616, "OUTRASIMPOSTO"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Side) + " " + IntToStr(c.Item));
+    const String side = c.Side;
+    const String rows = "from TOTALICMSDF T where T.SEQ > 100 and T.CODIGOOPERACAOFIS = " + IntToStr(c.Item);
+    EXPECT_GT(Scalar(*conn, "select count(*) " + rows), 0);
+    EXPECT_EQ(Scalar(*conn, "select count(*) " + rows + " and abs(T.VALORTOTAL - (select coalesce(sum(L." + c.Column +
+                                "), 0) from LCTOFIS" + side + "CFOP L join LCTOFIS" + side +
+                                " N on N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFIS" + side +
+                                " = L.CHAVELCTOFIS" + side +
+                                " where N.CANCELADA = '0' and L.TIPOIMPOSTO = 1 and L.CODIGOEMPRESA = T.CODIGOEMPRESA "
+                                "and L.CODIGOESTAB = T.CODIGOESTAB and N.SIGLAESTADO = T.VALORTEXTO and extract(month "
+                                "from L.DATALCTOFIS) = extract(month from T.DATATOTAL))) > 0.005"),
+              0);
+  }
+}
+
 TEST_P(DemoTest, SchemaAloneOnAnEmptyDatabase) {
   auto engine = MakeEngine(GetParam());
   auto fresh = engine->Create();
