@@ -2,6 +2,8 @@
 // made in every pass, the product blocks, the page without movement and the observations.
 #include "reports/books/StockBook/StockBook.h"
 
+#include <tuple>
+
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
 #include "host/modules/DMPowerParam.h"
@@ -41,9 +43,8 @@ void TStockBook::DoAfterPage(TObject*) { FKit.DoAfterPage(false); }
 void TStockBook::ImprimirInterno() {
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
+  std::tie(FCompetInicial, FCompetFinal) = books::LerCompetencia(*this);
   FKit.IniciarPassagem();
-  FCompetInicial = books::InicioCompetencia(RepParam("pCompetInicial"));
-  FCompetFinal = books::FimCompetencia(RepParam("pCompetFinal"));
   FTipoCabecalho = 1;
   FKit.FTermo = false;
   Rep()->OnBeforeSection.Bind(this, &TStockBook::DoBeforeSection);
@@ -87,7 +88,7 @@ void TStockBook::ImprimirEstabelecimento() {
   const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
   const int estab = main->FieldByName("CodigoEstab")->AsInteger();
   FKit.IniciarEstabelecimento(empresa, estab, FCompetInicial, FCompetFinal);
-  if (books::ControleEstoquePosterior(*this, FCompetInicial)) return;
+  if (!FKit.AtivoEntre(FCompetInicial, FCompetFinal) || books::ControleEstoquePosterior(*this, FCompetInicial)) return;
   // The pages show the whole range; the terms end with the establishment's activity.
   FKit.FPeriodoFinal = FCompetFinal;
   FKit.FPeriodoTermoIni = FCompetInicial;
