@@ -424,6 +424,26 @@ TEST_P(DemoTest, DFTotalsByStateKeepTheirCents) {
   }
 }
 
+// SQLite plans a join by its indexes alone until the database has statistics, and then joins the instalments of one
+// document by reading every instalment of the company: the demo carries them, so that each step of the count below
+// goes by the document's key.
+TEST_P(DemoTest, SqlitePlansByTheDemosStatistics) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the server keeps its own statistics";
+  std::unique_ptr<TnClientDataSet> plan(conn->ExecuteQuery(
+      "explain query plan select (select count(*) from DUPLICATASAI QS join DUPLICATASAIPARCELA LL on "
+      "LL.CODIGOEMPRESA = QS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI = QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = "
+      "LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) from "
+      "LCTOFISSAI LS where LS.CODIGOEMPRESA = 1"));
+  int steps = 0;
+  for (plan->First(); !plan->Eof(); plan->Next()) {
+    const String step = plan->Fields(plan->FieldCount() - 1)->AsString();
+    if (step.find(" QS ") == String::npos && step.find(" LL ") == String::npos) continue;
+    ++steps;
+    EXPECT_NE(step.find(" AND "), String::npos) << step;
+  }
+  EXPECT_EQ(steps, 2);
+}
+
 // The demo's stored figures worked out again from the documents: every assessment item, CFOP total, CIAP exits
 // total and federal revenue line that the demo derives from a month's documents must be what the documents the
 // demo holds for that month give, whichever part wrote them. Each check counts the stored rows that disagree.
