@@ -397,6 +397,53 @@ TEST_P(DemoTest, AssessmentItemsAgreeWithTheMonthsDocuments) {
   }
 }
 
+// The DF statement's totals of each state and side (SEQ 101 on for entries, 501 on for exits) agree to the cent with
+// the ICMS lines of that month and state.
+TEST_P(DemoTest, DFTotalsByStateKeepTheirCents) {
+  struct Case {
+    const char* Side;
+    int Item;
+    const char* Column;
+  };
+  const Case cases[] = {{"ENT", 38600, "VALORCONTABIL"}, {"ENT", 38602, "VALORIMPOSTO"},
+                        {"ENT", 38606, "OUTRASIMPOSTO"}, {"SAI", 38610, "VALORCONTABIL"},
+                        {"SAI", 38612, "VALORIMPOSTO"},  {"SAI", 38616, "OUTRASIMPOSTO"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Side) + " " + IntToStr(c.Item));
+    const String side = c.Side;
+    const String rows = "from TOTALICMSDF T where T.SEQ > 100 and T.CODIGOOPERACAOFIS = " + IntToStr(c.Item);
+    EXPECT_GT(Scalar(*conn, "select count(*) " + rows), 0);
+    EXPECT_EQ(Scalar(*conn, "select count(*) " + rows + " and abs(T.VALORTOTAL - (select coalesce(sum(L." + c.Column +
+                                "), 0) from LCTOFIS" + side + "CFOP L join LCTOFIS" + side +
+                                " N on N.CODIGOEMPRESA = L.CODIGOEMPRESA and N.CHAVELCTOFIS" + side +
+                                " = L.CHAVELCTOFIS" + side +
+                                " where N.CANCELADA = '0' and L.TIPOIMPOSTO = 1 and L.CODIGOEMPRESA = T.CODIGOEMPRESA "
+                                "and L.CODIGOESTAB = T.CODIGOESTAB and N.SIGLAESTADO = T.VALORTEXTO and extract(month "
+                                "from L.DATALCTOFIS) = extract(month from T.DATATOTAL))) > 0.005"),
+              0);
+  }
+}
+
+// SQLite plans a join by its indexes alone until the database has statistics, and then joins the instalments of one
+// document by reading every instalment of the company: the demo carries them, so that each step of the count below
+// goes by the document's key.
+TEST_P(DemoTest, SqlitePlansByTheDemosStatistics) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the server keeps its own statistics";
+  std::unique_ptr<TnClientDataSet> plan(conn->ExecuteQuery(
+      "explain query plan select (select count(*) from DUPLICATASAI QS join DUPLICATASAIPARCELA LL on "
+      "LL.CODIGOEMPRESA = QS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI = QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = "
+      "LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) from "
+      "LCTOFISSAI LS where LS.CODIGOEMPRESA = 1"));
+  int steps = 0;
+  for (plan->First(); !plan->Eof(); plan->Next()) {
+    const String step = plan->Fields(plan->FieldCount() - 1)->AsString();
+    if (step.find(" QS ") == String::npos && step.find(" LL ") == String::npos) continue;
+    ++steps;
+    EXPECT_NE(step.find(" AND "), String::npos) << step;
+  }
+  EXPECT_EQ(steps, 2);
+}
+
 // The demo's stored figures worked out again from the documents: every assessment item, CFOP total, CIAP exits
 // total and federal revenue line that the demo derives from a month's documents must be what the documents the
 // demo holds for that month give, whichever part wrote them. Each check counts the stored rows that disagree.

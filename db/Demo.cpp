@@ -2411,6 +2411,12 @@ void CreateDemo(TnDMConexao& conn, int scale) {
       StepTimer t("assessments");
       RunAfterDocuments();
     }
+    if (conn.Driver()->Kind() != 3) {
+      // SQLite plans by its indexes alone until it has statistics, and then picks badly: a count of one
+      // document's instalments read every instalment of the company, and a receipts listing took a minute.
+      StepTimer t("analyze");
+      conn.ExecScript("ANALYZE");
+    }
     StepTimer t("commit");
     conn.CommitAll(1);
   } catch (...) {

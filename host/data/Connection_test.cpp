@@ -281,6 +281,24 @@ TEST_P(EngineTest, RefreshReusesTheCursorAndItsFields) {
   EXPECT_THROW(Nutildb::RefreshSQL(&plain, Null), EDatabaseError);
 }
 
+// Nulls meet values in the same order on every engine: first ascending, last descending, in the query's ORDER BY
+// and in a window's.
+TEST_P(EngineTest, NullsSortTheSameOnEveryEngine) {
+  auto order = [&](const String& sql) {
+    String out;
+    auto ds = Run(sql);
+    for (ds->First(); !ds->Eof(); ds->Next())
+      out += (out.empty() ? "" : " ") + ds->Fields(0)->AsString() +
+             (ds->FieldCount() > 1 ? ":" + ds->Fields(1)->AsString() : "");
+    return out;
+  };
+  EXPECT_EQ(order("select CHAVELCTOFISENT, row_number() over (order by DATAHORA desc, CHAVELCTOFISENT) as N from "
+                  "LCTOFISENT order by OBS, CHAVELCTOFISENT"),
+            "2:2 10000000001:1 3:4 1:3");
+  EXPECT_EQ(order("select CHAVELCTOFISENT from LCTOFISENT order by OBS desc"), "1 3 10000000001 2");
+  EXPECT_EQ(order("select CHAVELCTOFISENT from LCTOFISENT order by DATAHORA desc nulls first, 1"), "3 10000000001 2 1");
+}
+
 // Results are streamed: an integer column whose 64-bit value comes late still ends up wide, and a failure
 // midway (abs() of the smallest integer, at row :n) is an error that leaves no rows of that run behind and
 // the connection ready for the next statement.

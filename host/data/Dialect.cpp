@@ -1,6 +1,7 @@
 // The dialect adapter for SQLite and PostgreSQL.
 #include "host/data/Dialect.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "host/data/Binder.h"
@@ -565,6 +566,57 @@ void OrderByOutputColumns(std::vector<SqlToken>& t) {
   }
 }
 
+// SQLite sorts nulls before every value and PostgreSQL after them: each ORDER BY item (of the query, a sub-query,
+// a window or an aggregate) that does not say where its nulls go gets SQLite's place on PostgreSQL, first when
+// ascending and last when descending, so that both engines give the rows in one order.
+void NullsAsOnSqlite(std::vector<SqlToken>& t) {
+  const size_t none = t.size();
+  std::vector<std::pair<size_t, bool>> ends;  // the last token of an item, descending
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!t[i].Is("ORDER")) continue;
+    size_t j = i + 1;
+    while (j < t.size() && t[j].Blank()) ++j;
+    if (j >= t.size() || !t[j].Is("BY")) continue;
+    size_t last = none;
+    bool desc = false, placed = false;
+    auto close = [&] {
+      if (last != none && !placed) ends.emplace_back(last, desc);
+      last = none;
+      desc = placed = false;
+    };
+    int depth = 0;
+    for (++j; j < t.size(); ++j) {
+      const SqlToken& tk = t[j];
+      if (tk.Blank()) continue;
+      if (tk.Is("(")) {
+        ++depth;
+      } else if (tk.Is(")")) {
+        if (depth-- == 0) break;
+      } else if (depth == 0) {
+        if (tk.Is(",")) {
+          close();
+          continue;
+        }
+        static const char* const after[] = {";",     "LIMIT",  "OFFSET", "FETCH",  "FOR",      "ROWS",
+                                            "RANGE", "GROUPS", "UNION",  "EXCEPT", "INTERSECT"};
+        if (std::any_of(std::begin(after), std::end(after), [&](const char* w) { return tk.Is(w); })) break;
+        if (tk.Is("DESC")) desc = true;
+        if (tk.Is("NULLS")) placed = true;
+      }
+      last = j;
+    }
+    close();
+  }
+  std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [at, desc] : ends) {
+    const SqlToken add[] = {{SqlTokenKind::Space, " "},
+                            {SqlTokenKind::Word, "NULLS"},
+                            {SqlTokenKind::Space, " "},
+                            {SqlTokenKind::Word, desc ? "LAST" : "FIRST"}};
+    t.insert(t.begin() + static_cast<long>(at) + 1, std::begin(add), std::end(add));
+  }
+}
+
 }  // namespace
 
 TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCatalog* catalog) {
@@ -584,6 +636,7 @@ TranslatedSql TranslateSql(const String& sql, SqlEngine engine, const SchemaCata
   TranslatedSql out;
   out.OrderBy = ExtractOrderBy(tokens);
   if (engine == SqlEngine::SQLite) OrderByOutputColumns(tokens);
+  if (engine == SqlEngine::PostgreSQL) NullsAsOnSqlite(tokens);
   Translator tr(tokens, engine, catalog);
   out.Text = tr.Run();
   out.Params = tr.Names();

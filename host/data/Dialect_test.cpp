@@ -40,7 +40,8 @@ TEST(SqlDialect, RewritesPerEngine) {
        "where NOT (position(upper('x') in upper(upper(P.NOME))) > 0)"},
       {"where C.CODIGO STARTING WITH '51'", "where (substr(C.CODIGO, 1, length('51')) = '51')",
        "where (substr(C.CODIGO, 1, char_length('51')) = '51')"},
-      {"select A from T ORDER BY MES;  ", "select A from T ORDER BY MES  ", "select A from T ORDER BY MES  "},
+      {"select A from T ORDER BY MES;  ", "select A from T ORDER BY MES  ",
+       "select A from T ORDER BY MES NULLS FIRST  "},
       {"select cast(sum(V) as numeric(15,2)) from T", "select ROUND(CAST(sum(V) AS REAL), 2) from T",
        "select cast(sum(V) as numeric(15,2)) from T"},
       // another form is left to the engine rather than losing what the rewrite would not write
@@ -55,9 +56,11 @@ TEST(SqlDialect, RewritesPerEngine) {
       // an ORDER BY name of a qualified output column is that column for SQLite too, not the joined tables' names
       {"select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  CODIGO desc, NOME, X",
        "select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  1 desc, 2, X",
-       "select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  CODIGO desc, NOME, X"},
+       "select D.CODIGO, I.NOME from D join I on I.CODIGO = D.CODIGO order by  CODIGO desc NULLS LAST, NOME NULLS "
+       "FIRST, "
+       "X NULLS FIRST"},
       {"select D.A, E.A from D, E order by A", "select D.A, E.A from D, E order by A",
-       "select D.A, E.A from D, E order by A"},
+       "select D.A, E.A from D, E order by A NULLS FIRST"},
       // nothing is rewritten inside literals or comments
       {"select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
        "select 'EXTRACT(MONTH FROM x) :p' /* STRLEN(x) */ from T",
@@ -66,6 +69,32 @@ TEST(SqlDialect, RewritesPerEngine) {
   for (const Rewrite& c : cases) {
     EXPECT_EQ(TranslateSql(c.in, SqlEngine::SQLite).Text, c.sqlite) << c.in;
     EXPECT_EQ(TranslateSql(c.in, SqlEngine::PostgreSQL).Text, c.postgres) << c.in;
+  }
+}
+
+// Nulls go where SQLite puts them, on every ORDER BY that does not say: first ascending, last descending.
+TEST(SqlDialect, PostgresSortsNullsAsSqliteDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"select A from T order by A, B desc, C asc",
+       "select A from T order by A NULLS FIRST, B desc NULLS LAST, C asc NULLS FIRST"},
+      {"select A from T order by coalesce(A, 0) + f(B, C) desc limit 5",
+       "select A from T order by coalesce(A, 0) + f(B, C) desc NULLS LAST limit 5"},
+      {"select A from T order by A nulls last, 2 desc nulls first",
+       "select A from T order by A nulls last, 2 desc nulls first"},
+      {"select (select max(X) from U order by Y) as M, row_number() over (partition by A order by B desc rows "
+       "between unbounded preceding and current row), string_agg(C, ',' order by C) from T order by 1;",
+       "select (select max(X) from U order by Y NULLS FIRST) as M, row_number() over (partition by A order by B desc "
+       "NULLS LAST rows between unbounded preceding and current row), string_agg(C, ',' order by C NULLS FIRST) from T "
+       "order by 1 NULLS FIRST"},
+      {"(select A from T order by A) union (select A from U order by A desc) order by 1 -- A\n",
+       "(select A from T order by A NULLS FIRST) union (select A from U order by A desc NULLS LAST) order by 1 NULLS "
+       "FIRST -- A\n"},
+      {"select A from T where B = 'order by' order by A for update",
+       "select A from T where B = 'order by' order by A NULLS FIRST for update"},
+  };
+  for (const auto& [in, pg] : cases) {
+    EXPECT_EQ(TranslateSql(in, SqlEngine::PostgreSQL).Text, pg) << in;
+    EXPECT_EQ(TranslateSql(in, SqlEngine::SQLite).Text.find("NULLS"), String::npos) << in;
   }
 }
 

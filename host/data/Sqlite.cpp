@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <map>
 
 #include "host/data/Binder.h"
 #include "host/data/CursorSink.h"
@@ -88,6 +91,41 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   throw EDatabaseError(String(sqlite3_errmsg(db)) + (sql.empty() ? "" : "\nSQL: " + sql));
 }
 
+// How wide a column type is when a value needs a wider one: integers, 64-bit integers, floats, texts; 0 for the
+// types a value never widens (dates, flags).
+int Width(int type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+      return 1;
+    case ftLargeint:
+      return 2;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      return 3;
+    case ftString:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// The type a text found in a numeric column of the type given needs: ftUnknown when the column's own holds its
+// number, a 64-bit integer or a float for a number the column cannot hold, a string for a text that is no number.
+int NumberTextType(const String& s, int type) {
+  if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '+' || s[0] == '.'))
+    return ftString;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (*end == 0 && errno == 0) return Width(type) == 1 && (v < INT_MIN || v > INT_MAX) ? ftLargeint : ftUnknown;
+  std::strtod(s.c_str(), &end);
+  if (*end != 0) return ftString;
+  return Width(type) < 3 ? ftFloat : ftUnknown;
+}
+
 class SqliteDriver;
 
 class SqliteStatement : public SqlStatement {
@@ -103,7 +141,10 @@ class SqliteStatement : public SqlStatement {
  private:
   void Bind(const std::vector<Variant>& values);
   std::vector<SqlColumn> Describe(std::vector<bool>& unknown);
-  Variant Read(int i, const SqlColumn& c, bool& overflow);
+  // A value is never narrowed: where column i holds one its type cannot (a 64-bit integer in an integer column,
+  // a REAL in an integer one, a text that is no number in a numeric one), `wider` is set to the type that holds
+  // it and the caller runs the statement again with the column that wide.
+  Variant Read(int i, const SqlColumn& c, int& wider);
   void Stream(const std::vector<Variant>& values, SqlCursorSink& sink);
   std::string_view ColumnView(int i) {
     const unsigned char* p = sqlite3_column_text(FStmt, i);
@@ -111,14 +152,19 @@ class SqliteStatement : public SqlStatement {
              : std::string_view();
   }
   // Read's conversions written straight into the cursor's current load row (column i of the result).
-  void LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, bool& overflow);
+  void LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, int& wider);
+  // The type column i needs for its current value, or ftUnknown when its own holds it.
+  int WiderType(int i, const SqlColumn& c);
+  // Records that column i needs the type `wider` from now on, in every later run of the statement as well.
+  void Widen(int i, int wider);
   // An expression column's value in the type its first values gave it; numLen: longest text made of a number.
   void LoadGuessed(TnClientDataSet* ds, int i, const SqlColumn& c, size_t& numLen);
 
   std::shared_ptr<SqliteDriver> FDriver;
   sqlite3_stmt* FStmt;
   TranslatedSql FTr;
-  std::vector<int> FWidened;  // columns found holding 64-bit integers in an earlier run
+  // Columns found in an earlier run holding values wider than their type: column -> the type that holds them.
+  std::map<int, int> FWidened;
 };
 
 class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<SqliteDriver> {
@@ -299,12 +345,22 @@ std::vector<SqlColumn> SqliteStatement::Describe(std::vector<bool>& unknown) {
     c.Size = 0;
     unknown[static_cast<size_t>(i)] = true;
   }
-  for (int w : FWidened)
-    if (w < n && cols[static_cast<size_t>(w)].Type == ftInteger) cols[static_cast<size_t>(w)].Type = ftLargeint;
+  for (const auto& [w, type] : FWidened) {
+    if (w >= n) continue;
+    SqlColumn& c = cols[static_cast<size_t>(w)];
+    if (Width(c.Type) == 0 || Width(type) <= Width(c.Type)) continue;
+    c.Type = type;
+    c.Size = 0;
+  }
   return cols;
 }
 
-Variant SqliteStatement::Read(int i, const SqlColumn& c, bool& overflow) {
+void SqliteStatement::Widen(int i, int wider) {
+  int& type = FWidened[i];
+  if (Width(wider) > Width(type)) type = wider;
+}
+
+Variant SqliteStatement::Read(int i, const SqlColumn& c, int& wider) {
   int kind = sqlite3_column_type(FStmt, i);
   if (kind == SQLITE_NULL) return Null;
   switch (c.Type) {
@@ -312,25 +368,29 @@ Variant SqliteStatement::Read(int i, const SqlColumn& c, bool& overflow) {
       return ColumnText(FStmt, i);
     case ftSmallint:
     case ftInteger:
-    case ftWord: {
-      if (kind == SQLITE_TEXT) return ColumnText(FStmt, i);
-      int64_t v =
-          kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i)) : sqlite3_column_int64(FStmt, i);
-      if (v < INT_MIN || v > INT_MAX) overflow = true;
+    case ftWord:
+    case ftLargeint: {
+      if (kind == SQLITE_FLOAT) {
+        wider = ftFloat;
+        return sqlite3_column_double(FStmt, i);
+      }
+      if (kind == SQLITE_TEXT) {
+        String s = ColumnText(FStmt, i);
+        wider = NumberTextType(s, c.Type);
+        return s;
+      }
+      const int64_t v = sqlite3_column_int64(FStmt, i);
+      if (c.Type == ftLargeint) return v;
+      if (v < INT_MIN || v > INT_MAX) wider = ftLargeint;
       return static_cast<int>(v);
     }
-    case ftLargeint:
-      if (kind == SQLITE_TEXT) return ColumnText(FStmt, i);
-      return static_cast<int64_t>(kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i))
-                                                       : sqlite3_column_int64(FStmt, i));
     case ftFloat:
     case ftCurrency:
     case ftBCD:
       if (kind == SQLITE_TEXT) {
         String s = ColumnText(FStmt, i);
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        return end && *end == 0 && !s.empty() ? Variant(d) : Variant(s);
+        wider = NumberTextType(s, c.Type);
+        return wider == ftUnknown ? Variant(std::strtod(s.c_str(), nullptr)) : Variant(s);
       }
       return sqlite3_column_double(FStmt, i);
     case ftDate:
@@ -360,7 +420,7 @@ Variant SqliteStatement::Read(int i, const SqlColumn& c, bool& overflow) {
   }
 }
 
-void SqliteStatement::LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, bool& overflow) {
+void SqliteStatement::LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, int& wider) {
   int kind = sqlite3_column_type(FStmt, i);
   if (kind == SQLITE_NULL) return;
   switch (c.Type) {
@@ -368,26 +428,30 @@ void SqliteStatement::LoadKnown(TnClientDataSet* ds, int i, const SqlColumn& c, 
       return ds->LoadText(i, ColumnView(i));
     case ftSmallint:
     case ftInteger:
-    case ftWord: {
-      if (kind == SQLITE_TEXT) return ds->LoadText(i, ColumnView(i));
-      int64_t v =
-          kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i)) : sqlite3_column_int64(FStmt, i);
-      if (v < INT_MIN || v > INT_MAX) overflow = true;
-      return ds->LoadInt(i, static_cast<int>(v));
+    case ftWord:
+    case ftLargeint: {
+      if (kind == SQLITE_FLOAT) {
+        wider = ftFloat;
+        return;
+      }
+      if (kind == SQLITE_TEXT) {
+        const String s = ColumnText(FStmt, i);
+        wider = NumberTextType(s, c.Type);
+        if (wider == ftUnknown) ds->LoadText(i, s);
+        return;
+      }
+      const int64_t v = sqlite3_column_int64(FStmt, i);
+      if (c.Type != ftLargeint && (v < INT_MIN || v > INT_MAX)) wider = ftLargeint;
+      return ds->LoadInt(i, v);
     }
-    case ftLargeint:
-      if (kind == SQLITE_TEXT) return ds->LoadText(i, ColumnView(i));
-      return ds->LoadInt(i, kind == SQLITE_FLOAT ? static_cast<int64_t>(sqlite3_column_double(FStmt, i))
-                                                 : sqlite3_column_int64(FStmt, i));
     case ftFloat:
     case ftCurrency:
     case ftBCD:
       if (kind == SQLITE_TEXT) {
-        String s = ColumnText(FStmt, i);
-        char* end = nullptr;
-        double d = std::strtod(s.c_str(), &end);
-        if (end && *end == 0 && !s.empty()) return ds->LoadFloat(i, d);
-        return ds->LoadText(i, s);
+        const String s = ColumnText(FStmt, i);
+        wider = NumberTextType(s, c.Type);
+        if (wider == ftUnknown) ds->LoadFloat(i, std::strtod(s.c_str(), nullptr));
+        return;
       }
       return ds->LoadFloat(i, sqlite3_column_double(FStmt, i));
     case ftDate:
@@ -552,17 +616,17 @@ void SqliteStatement::Query(const std::vector<Variant>& values, SqlResultSink& s
     bool buffer = std::find(unknown.begin(), unknown.end(), true) != unknown.end();
     std::vector<std::vector<Variant>> rows;
     if (!buffer) sink.Columns(cols);
-    bool overflow = false;
+    bool overflow = false;  // a value wider than its column: run again with the column wide
     int rc;
     const int n = static_cast<int>(cols.size());
     while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {
       std::vector<Variant> row;
       row.reserve(cols.size());
       for (int i = 0; i < n; ++i) {
-        bool over = false;
-        row.push_back(Read(i, cols[static_cast<size_t>(i)], over));
-        if (over) {
-          FWidened.push_back(i);
+        int wider = ftUnknown;
+        row.push_back(Read(i, cols[static_cast<size_t>(i)], wider));
+        if (wider != ftUnknown) {
+          Widen(i, wider);
           overflow = true;
         }
       }
@@ -572,7 +636,7 @@ void SqliteStatement::Query(const std::vector<Variant>& values, SqlResultSink& s
       else
         sink.Row(std::move(row));
     }
-    if (overflow) continue;  // an INTEGER column holds 64-bit keys: run again with it wide
+    if (overflow) continue;
     if (rc != SQLITE_DONE) Fail(db, FText);
     sqlite3_reset(FStmt);
     if (!buffer) return;
@@ -614,7 +678,7 @@ void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& 
 
     // The first rows, until every expression column has shown a value.
     std::vector<std::vector<Variant>> held;
-    bool overflow = false;
+    bool overflow = false;  // a value wider than its column: run again with the column wide
     bool more = true;
     int rc = SQLITE_DONE;
     auto allSeen = [&] {
@@ -625,10 +689,10 @@ void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& 
         std::vector<Variant> row;
         row.reserve(cols.size());
         for (int i = 0; i < n; ++i) {
-          bool over = false;
-          row.push_back(Read(i, cols[static_cast<size_t>(i)], over));
-          if (over) {
-            FWidened.push_back(i);
+          int wider = ftUnknown;
+          row.push_back(Read(i, cols[static_cast<size_t>(i)], wider));
+          if (wider != ftUnknown) {
+            Widen(i, wider);
             overflow = true;
           }
         }
@@ -694,13 +758,13 @@ void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& 
           ds->LoadNewRow();
           for (int i = 0; i < n; ++i) {
             const SqlColumn& col = cols[static_cast<size_t>(i)];
-            bool over = false;
+            int wider = ftUnknown;
             if (unknown[static_cast<size_t>(i)])
               LoadGuessed(ds, i, col, numLen[static_cast<size_t>(i)]);
             else
-              LoadKnown(ds, i, col, over);
-            if (over) {
-              FWidened.push_back(i);
+              LoadKnown(ds, i, col, wider);
+            if (wider != ftUnknown) {
+              Widen(i, wider);
               overflow = true;
             }
           }
@@ -712,10 +776,10 @@ void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& 
           row.reserve(cols.size());
           for (int i = 0; i < n; ++i) {
             const SqlColumn& col = cols[static_cast<size_t>(i)];
-            bool over = false;
-            Variant v = Read(i, col, over);
-            if (over) {
-              FWidened.push_back(i);
+            int wider = ftUnknown;
+            Variant v = Read(i, col, wider);
+            if (wider != ftUnknown) {
+              Widen(i, wider);
               overflow = true;
             }
             if (unknown[static_cast<size_t>(i)]) {
@@ -731,7 +795,7 @@ void SqliteStatement::Stream(const std::vector<Variant>& values, SqlCursorSink& 
       }
       if (overflow) {
         restart(false);
-        continue;  // an INTEGER column holds 64-bit keys: run again with it wide
+        continue;
       }
       if (widen) {
         restart(false);

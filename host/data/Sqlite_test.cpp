@@ -127,18 +127,83 @@ TEST_F(SqliteFixture, ExpressionColumnsTypedByAllTheirValues) {
 }
 
 // An expression cast to text stays text though its name is an integer column's; other expressions named like a
-// column keep that column's type.
+// column keep that column's type, unless their values need a wider one (an amount, as on PostgreSQL).
 TEST_F(SqliteFixture, TextCastNamedLikeANumericColumn) {
   auto ds =
       Run("select cast('IRRF' as varchar(10)) CODIGOESTAB, VALORCONTABIL * 2 as CODIGOEMPRESA from LCTOFISENT where "
           "CHAVELCTOFISENT = 1 union select cast('PIS' as varchar(10)) CODIGOESTAB, 3 from LCTOFISENT where "
           "CHAVELCTOFISENT = 2");
   EXPECT_EQ(ds->FieldByName("CODIGOESTAB")->DataType(), ftString);
-  EXPECT_EQ(ds->FieldByName("CODIGOEMPRESA")->DataType(), ftInteger);
+  EXPECT_EQ(ds->FieldByName("CODIGOEMPRESA")->DataType(), ftFloat);
+  auto codes = Run("select CODIGOESTAB * 2 as CODIGOEMPRESA from ESTAB");
+  EXPECT_EQ(codes->FieldByName("CODIGOEMPRESA")->DataType(), ftInteger);
   std::vector<String> textos;
   for (ds->First(); !ds->Eof(); ds->Next()) textos.push_back(ds->FieldByName("CODIGOESTAB")->AsString());
   std::sort(textos.begin(), textos.end());
   EXPECT_EQ(textos, (std::vector<String>{"IRRF", "PIS"}));
+}
+
+// A value is never narrowed to the type an expression's name gives it: an amount named like an integer column
+// (IMPOSTO), in the first row or far into the result, reads with its cents, in every run of the statement; a text
+// that is no number makes the column text. The whole-number values around it read as they are.
+TEST_F(SqliteFixture, ExpressionNamedLikeAnIntegerColumnKeepsItsCents) {
+  conn->ExecScript(
+      "create table CREDITO (IMPOSTO INTEGER, CODIGO INTEGER);"
+      "create table SEQ (N INTEGER);"
+      "insert into SEQ with recursive R(N) as (select 1 union all select N + 1 from R where N < 3000) select N from "
+      "R;"
+      "create table ICMS (CFOP VARCHAR(5), UF VARCHAR(2), VALORIMPOSTO DOUBLE PRECISION);"
+      "insert into ICMS values ('2.101', 'PR', 9051.20), ('2.101', 'PR', 2000.19), ('2.101', 'SC', 4441.95);");
+  auto soma = Run("select CFOP, UF, sum(VALORIMPOSTO) as IMPOSTO from ICMS group by CFOP, UF order by UF");
+  EXPECT_EQ(soma->FieldByName("IMPOSTO")->DataType(), ftFloat);
+  EXPECT_EQ(FormatFloat("#,##0.00", soma->FieldByName("IMPOSTO")->AsFloat()), "11.051,39");
+  soma->Next();
+  EXPECT_EQ(FormatFloat("#,##0.00", soma->FieldByName("IMPOSTO")->AsFloat()), "4.441,95");
+
+  struct Case {
+    const char* expr;
+    TFieldType type;
+    int row;  // 1-based row to read
+    const char* text;
+  };
+  const Case cases[] = {
+      {"case when N = 2 then 11051.39 else N end", ftFloat, 2, "11051,39"},
+      {"case when N = 2990 then 11051.39 else N end", ftFloat, 2990, "11051,39"},
+      {"case when N = 2990 then 11051.39 else N end", ftFloat, 7, "7"},
+      {"case when N = 2990 then '11051.39' else N end", ftFloat, 2990, "11051,39"},
+      {"case when N = 2990 then 'isento' else N end", ftString, 2990, "isento"},
+      {"case when N = 2990 then 'isento' else N end", ftString, 12, "12"},
+      {"case when N = 2990 then '12' else N end", ftInteger, 2990, "12"},
+      {"case when N = 2990 then 10000000001 else N end", ftLargeint, 2990, "10000000001"},
+      {"N", ftInteger, 3000, "3000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    auto ds = Run(String("select N, ") + c.expr + " as IMPOSTO from SEQ where N >= :n order by N", VarArrayOf({1}));
+    ASSERT_EQ(ds->RecordCount(), 3000);
+    EXPECT_EQ(ds->FieldByName("IMPOSTO")->DataType(), c.type);
+    ds->SetRecNo(c.row);
+    EXPECT_EQ(ds->FieldByName("IMPOSTO")->AsString(), c.text);
+    // The same statement again, on rows without the wide value: the column stays as wide as it was found.
+    Nutildb::RefreshSQL(ds.get(), VarArrayOf({2995}));
+    EXPECT_EQ(ds->FieldByName("IMPOSTO")->DataType(), c.type);
+    EXPECT_EQ(ds->RecordCount(), 6);
+  }
+
+  // The same through a sink that is no cursor.
+  struct Rows : SqlResultSink {
+    std::vector<SqlColumn> cols;
+    std::vector<std::vector<Variant>> rows;
+    void Columns(const std::vector<SqlColumn>& c) override {
+      cols = c;
+      rows.clear();
+    }
+    void Row(std::vector<Variant>&& r) override { rows.push_back(std::move(r)); }
+  } rows;
+  conn->Driver()->Prepare("select UF, sum(VALORIMPOSTO) as IMPOSTO from ICMS group by UF order by UF")->Query({}, rows);
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.cols[1].Type, ftFloat);
+  EXPECT_DOUBLE_EQ(rows.rows[0][1].AsFloat(), 11051.39);
 }
 
 TEST_F(SqliteFixture, LikeMatcher) {

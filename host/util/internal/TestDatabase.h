@@ -121,6 +121,13 @@ class TestDatabase {
   }
 
   TnDMConexao& Conn() { return *FConn; }
+  // Makes this database the shared connection again, for a test that holds several and switches between them:
+  // nothing cached from the other one (option objects, settings) is read from this one.
+  void Use() {
+    SharedState::ResetAll();
+    nDMConexao = FConn.get();
+    nDMSQLDataSet = FSql.get();
+  }
   // Closes the database and keeps it: its SQLite path or PostgreSQL name, for CreateCopy.
   String Keep() {
     String kept = FPgName.empty() ? FPath : FPgName;

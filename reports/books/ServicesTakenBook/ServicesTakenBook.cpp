@@ -30,7 +30,8 @@ LegalBookPolicy Politica() {
 String Valor(double v) { return FormatFloat("#,##0.00", v); }
 
 // The entries with a tax line other than ICMS, one row per such line; documents of model 98 left out. The
-// document's state is its origin and the line's base reads as BASECALCULOIMPOSTO.
+// document's state is its origin and the line's base reads as BASECALCULOIMPOSTO. The list's index keeps the order
+// the rows came in among the lines of one document: the line's key gives it on every engine.
 const char* const kSqlEntradas =
     "select R.DATALCTOFIS ,R.NUMERONF ,R.ESPECIENF ,R.SERIENF ,R.DATAEMISSAO ,R.CODIGOPESSOA ,R.SIGLAESTADO "
     "SIGLAESTADOORIGEM ,R.VALORCONTABIL ,P.NOMEPESSOA ,P.CODIGOMUNIC ,P.SIGLAESTADO ,P.InscrFederal ,C.TIPOIMPOSTO,"
@@ -40,10 +41,12 @@ const char* const kSqlEntradas =
     "R.CODIGOEMPRESA and C.CODIGOESTAB = R.CODIGOESTAB and C.CHAVELCTOFISENT = R.CHAVELCTOFISENT join CFOP H on "
     "H.CODIGOEMPRESA = R.CODIGOEMPRESA and H.CODIGOESTAB = R.CODIGOESTAB and H.CODIGOCFOP = C.CODIGOCFOP join "
     "PESSOA P on P.CODIGOPESSOA = R.CODIGOPESSOA where C.TIPOIMPOSTO <> 1 and R.CODIGOEMPRESA = :CodigoEmpresa and "
-    "R.CODIGOESTAB = :CodigoEstab and R.DATALCTOFIS between :DataInicial and :DataFinal and R.CDMODELO <> '98' ";
+    "R.CODIGOESTAB = :CodigoEstab and R.DATALCTOFIS between :DataInicial and :DataFinal and R.CDMODELO <> '98' "
+    "order by R.DATALCTOFIS, R.NUMERONF, R.ESPECIENF, R.SERIENF, R.CHAVELCTOFISENT, C.CODIGOCFOP, C.TIPOIMPOSTO, "
+    "C.ALIQIMPOSTO ";
 
 // The services taken with ISSQN withheld, but for a zero base and for CFOPs of adjustment (purpose 3); a CFOP
-// whose purpose was never set is no adjustment.
+// whose purpose was never set is no adjustment. In the withheld entry's key order, as above.
 const char* const kSqlRetidas =
     "select R.DATALCTOFIS ,R.NUMERONF ,R.ESPECIENF ,R.SERIENF ,R.DATAEMISSAO ,R.CODIGOPESSOA ,P.SIGLAESTADO "
     "SIGLAESTADOORIGEM ,R.CODIGOCFOP ,R.VALORCONTABIL ,R.BASECALCULOISSQN BASEIMPOSTO ,R.ALIQISSQN ALIQIMPOSTO "
@@ -51,7 +54,8 @@ const char* const kSqlRetidas =
     "LCTOFISENTRETIDO R join CFOP C on C.CODIGOEMPRESA = R.CODIGOEMPRESA and C.CODIGOESTAB = R.CODIGOESTAB and "
     "C.CODIGOCFOP = R.CODIGOCFOP join PESSOA P on P.CODIGOPESSOA = R.CODIGOPESSOA where R.CODIGOEMPRESA = "
     ":CodigoEmpresa and R.BASECALCULOISSQN <> 0 and R.CODIGOESTAB = :CodigoEstab and R.DATALCTOFIS between "
-    ":DataInicial and :DataFinal and coalesce(C.FINALIDADE, 0) <> 3 ";
+    ":DataInicial and :DataFinal and coalesce(C.FINALIDADE, 0) <> 3 order by R.DATALCTOFIS, R.NUMERONF, R.ESPECIENF, "
+    "R.SERIENF, R.CHAVELCTOFISENTRETIDO ";
 
 // "X.XXX": the CFOP's first digit, a dot and the next three.
 String ContaFiscal(const String& cfop) {

@@ -26,7 +26,8 @@ constexpr const char* kMascara = "#,##0.00";
 
 // The receivables: each exit document of the establishment with an event in the period, its instalments and
 // their payments (by the note's key: two notes of one number, from documents of different series, are two notes);
-// QTDE the instalments of the document's own notes.
+// QTDE the instalments of the document's own notes. The keys close the order: the month's index keeps it among
+// rows of one date, number and instalment, and no engine gives one by itself.
 const char* const kSqlDuplicatas =
     "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
     "DS.CHAVEDUPLICATASAI, DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, (select count(*) "
@@ -39,7 +40,8 @@ const char* const kSqlDuplicatas =
     "DP.CHAVEDUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
     ":pDataFin or DP.DATAVENCIMENTO between :pDataIni and :pDataFin or DPG.DATAPGTO between :pDataIni and :pDataFin)%s "
     "and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab order by LS.DATALCTOFIS, LS.NUMERONF, "
-    "DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, DPG.VALORPAGO";
+    "DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, DPG.VALORPAGO, LS.CHAVELCTOFISSAI, "
+    "DS.CHAVEDUPLICATASAI";
 
 // The balance at the start of the period, of the notes the run selects (%s, %s: the selection on the instalments
 // and on the payments): the instalments of the documents issued before it less what was paid and granted off

@@ -18,14 +18,16 @@ namespace {
 constexpr int kCabecalhoPagina = 1, kFaixa = 9, kColunas = 10, kDetalhe = 11, kSeparador = 12, kFechamento = 13,
               kDescricao = 14, kPreenchimento = 15, kSaidas = 17, kResumo = 18, kEntradas = 19;
 
-// The destination's text is cast so that the cursor types it as text, not as the stored code's column.
+// The destination's text is cast so that the cursor types it as text, not as the stored code's column. The lines
+// come in the table's key order, which no engine gives by itself.
 const char* const kSqlDetalhe =
     " SELECT  T.DATA,  T.NUMERONF,  P.DESCRPRODUTO,  CAST(CASE T.DESTINACAO  WHEN 1 THEN 'Estadual'  WHEN 2 THEN "
     "'Interestadual'  WHEN 5 THEN 'Estadual'  WHEN 6 THEN 'Interestadual'  ELSE '' END AS VARCHAR(13)) DESTINACAO,  "
     "T.QUANTIDADE,  "
     "T.PERCENTUAL,  T.VALORUPF,  T.VALOR,  T.PAGOATO  FROM TOTALICMSFETHAB T  JOIN PRODUTO P  ON T.CODIGOEMPRESA = "
     "P.CODIGOEMPRESA  AND T.CODIGOPRODUTO = P.CODIGOPRODUTO  WHERE T.CODIGOEMPRESA = :CODIGOEMPRESA  AND "
-    "T.CODIGOESTAB = :CODIGOESTAB  AND T.DATA BETWEEN :DATAINICIAL AND :DATAFINAL ";
+    "T.CODIGOESTAB = :CODIGOESTAB  AND T.DATA BETWEEN :DATAINICIAL AND :DATAFINAL ORDER BY T.DATA, T.NUMERONF, "
+    "T.CODIGOPRODUTO, T.DESTINACAO ";
 
 const char* const kSqlSintetico =
     " SELECT  case when T.DESTINACAO < 5 then 0 else 1 end ORIGEM,  T.PERCENTUAL,  T.VALORUPF,  SUM(T.QUANTIDADE) "
