@@ -2,6 +2,8 @@
 // made in every pass, the product blocks, the page without movement and the observations.
 #include "reports/books/StockBook/StockBook.h"
 
+#include <tuple>
+
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
 #include "host/modules/DMPowerParam.h"
@@ -41,9 +43,8 @@ void TStockBook::DoAfterPage(TObject*) { FKit.DoAfterPage(false); }
 void TStockBook::ImprimirInterno() {
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
+  std::tie(FCompetInicial, FCompetFinal) = books::LerCompetencia(*this);
   FKit.IniciarPassagem();
-  FCompetInicial = books::InicioCompetencia(RepParam("pCompetInicial"));
-  FCompetFinal = books::FimCompetencia(RepParam("pCompetFinal"));
   FTipoCabecalho = 1;
   FKit.FTermo = false;
   Rep()->OnBeforeSection.Bind(this, &TStockBook::DoBeforeSection);

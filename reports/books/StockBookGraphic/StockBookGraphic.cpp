@@ -2,6 +2,8 @@
 // blocks with their continued headings, the page without movement and the observations.
 #include "reports/books/StockBookGraphic/StockBookGraphic.h"
 
+#include <tuple>
+
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/ClientDataSet.h"
 #include "host/modules/DMPowerParam.h"
@@ -59,10 +61,9 @@ void TStockBookGraphic::DoAfterPage(TObject*) { FKit.DoAfterPage(false); }
 void TStockBookGraphic::ImprimirInterno() {
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
+  std::tie(FCompetInicial, FCompetFinal) = books::LerCompetencia(*this);
   if (IsDrawNormal()) Rep()->MsgConfigurar({"Mensagem"});
   FKit.IniciarPassagem();
-  FCompetInicial = books::InicioCompetencia(RepParam("pCompetInicial"));
-  FCompetFinal = books::FimCompetencia(RepParam("pCompetFinal"));
   FTipoCabecalho = 1;
   FKit.FTermo = false;
   Rep()->OnBeforeSection.Bind(this, &TStockBookGraphic::DoBeforeSection);

@@ -116,6 +116,21 @@ TEST_P(StockBookGraphicTest, NothingMovedPrintsThePageWithoutMovementAndAnOddPag
   EXPECT_EQ(diagonal.at(24).find("P E R Í O D O"), diagonal.at(24).find_first_not_of(' '));
 }
 
+// A range that ends before it starts is refused before a page prints or a sheet is recorded.
+TEST_P(StockBookGraphicTest, AnInvertedRangeIsRefusedBeforePrinting) {
+  Item({.Chave = 1, .Data = "2026-01-12"});
+  try {
+    Imprimir({{"pCompetInicial", "01/03/2026"},
+              {"pCompetFinal", "31/01/2026"},
+              {"pAtualizarControleLivro", "1"},
+              {"pImprimirTermos", "1"}});
+    ADD_FAILURE() << "printed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "A data inicial deve ser menor que a data final!");
+  }
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StockBookGraphicTest, testing::Values(String("sqlite"), String("pg")));
 
 }  // namespace

@@ -54,6 +54,13 @@ TDateTime FimCompetencia(const String& texto) {
   return d.Value == 0 ? d : DateOf(EndOfTheMonth(d));
 }
 
+std::pair<TDateTime, TDateTime> LerCompetencia(TnrwBaseDll& book) {
+  const TDateTime inicio = InicioCompetencia(book.RepParam("pCompetInicial"));
+  const TDateTime fim = FimCompetencia(book.RepParam("pCompetFinal"));
+  if (inicio > fim) throw Exception("A data inicial deve ser menor que a data final!");
+  return {inicio, fim};
+}
+
 String SerieSubserie(const String& serie, const String& subserie) {
   const String s = Trim(serie), ss = Trim(subserie);
   return !s.empty() && !ss.empty() ? s + "/" + ss : s + ss;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "host/fiscal/LegalBook.h"
 
@@ -21,6 +22,9 @@ LegalBookPolicy PoliticaEstoque(bool grafico, const String& etiqueta);
 // The first day of the month of a date text, the last day of the month of another (an unreadable text is day zero).
 TDateTime InicioCompetencia(const String& texto);
 TDateTime FimCompetencia(const String& texto);
+// The book's range, from "pCompetInicial" to "pCompetFinal" as above; one that ends before it starts is refused
+// before anything prints or is recorded.
+std::pair<TDateTime, TDateTime> LerCompetencia(TnrwBaseDll& book);
 
 // "1/2" with both, else the two run together.
 String SerieSubserie(const String& serie, const String& subserie);
