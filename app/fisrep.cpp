@@ -639,9 +639,10 @@ int Params(const String& report, const std::vector<String>& given, const String&
     TnpqParamItem* p = params->Items(i);
     if (!p->Declared()) continue;
     const ParamDef* def = r.Layout.FindParam(p->Name());
-    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (def && def->Range ? ", range" : "")
-              << (p->MultiSelecao() ? ", multi" : "") << (p->Required() ? ", required" : "")
-              << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
+    const String bounds = def ? ParamBounds(r.Layout, *def) : String();
+    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (bounds.empty() ? "" : " " + bounds)
+              << (def && def->Range ? ", range" : "") << (p->MultiSelecao() ? ", multi" : "")
+              << (p->Required() ? ", required" : "") << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
     if (!p->GetAsString().empty()) std::cout << "  = " << p->GetAsString();
     std::cout << '\n';
     for (const ParamChoice& c : p->Choices())

@@ -343,6 +343,28 @@ TEST_F(Runner, HostileValuesAreRefusedBeforeTheReportRuns) {
   }
 }
 
+// The panel states what each parameter takes beyond its kind: the copies a person prints, an amount's bound, the
+// months a range may span.
+TEST_F(Runner, ThePanelStatesWhatEachParameterTakes) {
+  const struct {
+    String Report, Line;
+  } cases[] = {
+      {"GareStatementSP", "  pQtdeVia (integer 1 to 99)  Quantidade de vias  = 2"},
+      {"MercantileBooksRequest", "  PQtdLivrosRel (integer 1 to 99)  Linhas da tabela de livros  = 15"},
+      {"MercantileBooksRequest", "  pValorAutenticação (amount 0,00 to below 10.000.000.000.000,00)  "},
+      {"CreditTransfer", "  pAliquota (rate 0,00 to 100,00%)  "},
+      {"BookBackCover", "  pNumero (code digits, up to 4)  "},
+      {"MonthlyClosingMap",
+       "  pCompetFinal (date at most 36 months from pCompetInicial, the report checks it follows pCompetInicial)"},
+      {"IcmsStatementMT", "  pTitulo (output printed by the report)  "},
+  };
+  for (const auto& c : cases) {
+    const Result r = Fisrep("params " + c.Report);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find(c.Line), String::npos) << c.Line << "\n" << r.Out;
+  }
+}
+
 // A print without a page writes no file: an empty one would pass for a printed report. A file already there is
 // left as it was.
 TEST_F(Runner, APrintWithoutAPageWritesNoFile) {

@@ -170,7 +170,7 @@ String Fault(const ParamDef& def, const String& value) {
         if (!IsCodeOrRange(item, rule, def.Range))
           return String("is not ") + (def.Multi ? "a list of codes" : "a code") + " (" +
                  (def.Letters ? "letters and digits" : "digits") + (def.Dots ? " and dots" : "") + ", up to " +
-                 IntToStr(length) + " a code" + (def.Range ? "; ranges as 5-9" : "") + ")";
+                 IntToStr(length) + (def.Multi ? " a code" : "") + (def.Range ? "; ranges as 5-9" : "") + ")";
       return "";
     }
     case ParamKind::State: {
@@ -249,6 +249,52 @@ std::vector<ParamPair> ParamPairs(const ReportLayout& layout) {
 String ParamValueFault(const ParamDef& def, const String& value) {
   const String fault = Fault(def, value);
   return fault.empty() ? fault : "parameter " + def.Name + ": " + Quoted(value) + " " + fault;
+}
+
+String ParamBounds(const ReportLayout& layout, const ParamDef& def) {
+  std::vector<String> parts;
+  const auto number = [&](double v) { return Number(v, def.Kind == ParamKind::Integer); };
+  switch (def.Kind) {
+    case ParamKind::Integer:
+      if (def.Min && def.Max) parts.push_back(number(*def.Min) + " to " + number(*def.Max));
+      else if (def.Min) parts.push_back("from " + number(*def.Min));
+      else if (def.Max) parts.push_back("up to " + number(*def.Max));
+      break;
+    case ParamKind::Amount:
+      parts.push_back(number(def.Min.value_or(0)) + " to " +
+                      (def.Max ? number(*def.Max) : "below " + number(paramlimits::kAmount)));
+      break;
+    case ParamKind::Rate:
+      parts.push_back(number(def.Min.value_or(0)) + " to " + number(def.Max.value_or(100)) + "%");
+      break;
+    case ParamKind::Code:
+      parts.push_back(String(def.Letters ? "letters and digits" : "digits") + (def.Dots ? " and dots" : "") +
+                      ", up to " + IntToStr(def.MaxLength > 0 ? def.MaxLength : paramlimits::kCodeLength) +
+                      (def.Multi ? " a code" : "") + (def.Range ? ", ranges as 5-9" : ""));
+      break;
+    case ParamKind::Text:
+      if (def.Range)
+        parts.push_back("up to " + IntToStr(def.MaxLength > 0 ? def.MaxLength : paramlimits::kCodeLength) +
+                        " digits a code");
+      else if (def.MaxLength > 0)
+        parts.push_back("up to " + IntToStr(def.MaxLength) + " characters");
+      break;
+    case ParamKind::Output:
+      parts.push_back("printed by the report");
+      break;
+    default:
+      break;
+  }
+  if (def.MaxItems > 0) parts.push_back("up to " + IntToStr(def.MaxItems) + " items");
+  for (const ParamPair& pair : ParamPairs(layout)) {
+    if (pair.End != &def) continue;
+    if (def.MaxMonths > 0)
+      parts.push_back("at most " + Months(def.MaxMonths) + " from " + pair.Start->Name);
+    if (def.ReportChecksOrder) parts.push_back("the report checks it follows " + pair.Start->Name);
+  }
+  String out;
+  for (const String& p : parts) out += (out.empty() ? "" : ", ") + p;
+  return out;
 }
 
 std::vector<GivenParam> CheckRunParams(const ReportLayout& layout, const std::vector<String>& given) {

@@ -39,6 +39,10 @@ FISHOST_API std::vector<ParamPair> ParamPairs(const ReportLayout& layout);
 // does (an empty value always does: the report's default).
 FISHOST_API String ParamValueFault(const ParamDef& def, const String& value);
 
+// What the panel says of a parameter's bounds beyond its kind, for the panel's listing ("1 to 99", "up to 4
+// digits", "at most 36 months from pCompetInicial"); "" when it says nothing particular.
+FISHOST_API String ParamBounds(const ReportLayout& layout, const ParamDef& def);
+
 // The "NAME=VALUE" texts of a run against the panel of its layout: the names, each value, and the pairs over the
 // values given or the panel's defaults. EParamError on the first fault. An end before its start is left to the
 // report where the panel says the report refuses it with a message of its own.

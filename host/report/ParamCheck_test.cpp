@@ -60,9 +60,9 @@ TEST(ParamCheck, EachKindRefusesWhatItCannotHoldNamingTheParameter) {
       {"pAliquotas=12;150", "parameter pAliquotas: \"12;150\" is not a list of rates from 0 to 100 (7.5;12)"},
       {"pDataInicial=31/02/2026", "parameter pDataInicial: \"31/02/2026\" is not a date (dd/mm/yyyy)"},
       {"pDataInicial=01/01/0001", "parameter pDataInicial: \"01/01/0001\" is outside the years 1900 to 2100"},
-      {"pSerie=A-1", "parameter pSerie: \"A-1\" is not a code (letters and digits, up to 3 a code)"},
+      {"pSerie=A-1", "parameter pSerie: \"A-1\" is not a code (letters and digits, up to 3)"},
       {"pLctoIni=" + String(25, '9'),
-       "parameter pLctoIni: \"9999999999999999999999999\" is not a code (digits, up to 18 a code)"},
+       "parameter pLctoIni: \"9999999999999999999999999\" is not a code (digits, up to 18)"},
       {"pNCM=7209.16.00;8471-8473;abc",
        "parameter pNCM: \"7209.16.00;8471-8473;abc\" is not a list of codes (digits and dots, up to 10 a code; "
        "ranges as 5-9)"},
