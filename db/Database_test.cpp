@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "host/data/Nutildb.h"
 #include "host/rtl/SysUtils.h"
@@ -392,6 +393,260 @@ TEST_P(DemoTest, AssessmentItemsAgreeWithTheMonthsDocuments) {
                                 " where SEQ = 0 and CODIGOOPERACAOFIS = " + IntToStr(c.Item)),
               0)
         << c.Table << " " << c.Item;
+    EXPECT_EQ(Scalar(*conn, sql), 0) << sql;
+  }
+}
+
+// The demo's stored figures worked out again from the documents: every assessment item, CFOP total, CIAP exits
+// total and federal revenue line that the demo derives from a month's documents must be what the documents the
+// demo holds for that month give, whichever part wrote them. Each check counts the stored rows that disagree.
+namespace stored {
+
+// A sum over the document lines of one side, documents not cancelled, per company (E), establishment (S), year (A)
+// and month (M) of the line, and the extra keys given (U, C).
+struct Lines {
+  const char* Side;  // "ENT" or "SAI"
+  String Value;      // over L (the line) and D (its document)
+  String Where;
+  String State;  // the key U (a state), or empty
+  String Cfop;   // the key C (a CFOP), or empty
+  // Only the lines within the establishment's activity, as its assessed periods are; the month totals take all.
+  bool Assessed = true;
+};
+
+const char* const kIcms = "L.TIPOIMPOSTO = 1";
+const char* const kSt = "L.TIPOIMPOSTO = 13";
+const char* const kIss = "L.TIPOIMPOSTO in (2, 3)";
+const String kIpi =
+    "L.TIPOIMPOSTO = 10 and exists (select 1 from CFOP C where C.CODIGOEMPRESA = L.CODIGOEMPRESA and C.CODIGOESTAB = "
+    "L.CODIGOESTAB and C.CODIGOCFOP = L.CODIGOCFOP and C.APURAIPI = 1)";
+// A sale whose billing the closing map counts (the CFOP's last three digits).
+const char* const kVenda = "L.CODIGOCFOP - (L.CODIGOCFOP / 1000) * 1000 in (101, 102, 108, 401, 403, 405)";
+
+String Grouped(const Lines& l) {
+  const String side = l.Side;
+  String keys = "L.CODIGOEMPRESA, L.CODIGOESTAB, extract(year from L.DATALCTOFIS), extract(month from L.DATALCTOFIS)";
+  if (!l.State.empty()) keys += ", " + l.State;
+  if (!l.Cfop.empty()) keys += ", " + l.Cfop;
+  String cols =
+      "L.CODIGOEMPRESA as E, L.CODIGOESTAB as S, extract(year from L.DATALCTOFIS) as A, extract(month "
+      "from L.DATALCTOFIS) as M";
+  if (!l.State.empty()) cols += ", " + l.State + " as U";
+  if (!l.Cfop.empty()) cols += ", " + l.Cfop + " as C";
+  const String activity =
+      l.Assessed ? " join ESTAB ES on ES.CODIGOEMPRESA = L.CODIGOEMPRESA and ES.CODIGOESTAB = L.CODIGOESTAB and "
+                   "L.DATALCTOFIS between ES.DATAINICIOATIV and ES.DATAENCERATIV"
+                 : "";
+  return "select " + cols + ", sum(" + l.Value + ") as V from LCTOFIS" + side + "CFOP L join LCTOFIS" + side +
+         " D on D.CODIGOEMPRESA = L.CODIGOEMPRESA and D.CHAVELCTOFIS" + side + " = L.CHAVELCTOFIS" + side + activity +
+         " where D.CANCELADA = '0' and " + l.Where + " group by " + keys;
+}
+
+// An item of a totals table (T: company, establishment, DATATOTAL, SEQ 0 where the table has SEQ) against the lines.
+struct Item {
+  const char* Table;
+  std::vector<int> Codes;
+  Lines From;
+  bool Seq = true;
+};
+
+String Disagreeing(const Item& i) {
+  String codes;
+  for (int c : i.Codes) codes += (codes.empty() ? "" : ", ") + IntToStr(c);
+  return String("select count(*) from ") + i.Table + " T left join (" + Grouped(i.From) +
+         ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and X.A = extract(year from T.DATATOTAL) and X.M = "
+         "extract(month from T.DATATOTAL) where T.CODIGOOPERACAOFIS in (" +
+         codes + ")" + (i.Seq ? " and T.SEQ = 0" : "") + " and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005";
+}
+
+}  // namespace stored
+
+TEST_P(DemoTest, StoredFiguresAreWhatTheMonthsDocumentsGive) {
+  using namespace stored;
+  const Lines exitTax{"SAI", "L.VALORIMPOSTO", kIcms, "", ""}, entryTax{"ENT", "L.VALORIMPOSTO", kIcms, "", ""};
+  const Lines exitSt{"SAI", "L.VALORIMPOSTO", kSt, "", ""}, entrySt{"ENT", "L.VALORIMPOSTO", kSt, "", ""};
+  const Lines exitValue{"SAI", "L.VALORCONTABIL", kIcms, "", ""}, entryValue{"ENT", "L.VALORCONTABIL", kIcms, "", ""};
+  const Lines exitBase{"SAI", "L.BASEIMPOSTO", kIcms, "", ""}, entryBase{"ENT", "L.BASEIMPOSTO", kIcms, "", ""};
+  // The assessment items and what each is: the month's ICMS of the exits (debits) and of the entries (credits), the
+  // ST the exits retained, their accounting values and bases, the IPI of the CFOPs that assess it, the ISSQN.
+  const Item items[] = {
+      {"TOTALIPI", {420}, {"SAI", "L.VALORIMPOSTO", kIpi, "", ""}, false},
+      {"TOTALIPI", {424}, {"ENT", "L.VALORIMPOSTO", kIpi, "", ""}, false},
+      {"TOTALICMSOUTROS", {1598, 1601}, exitTax},
+      {"TOTALICMSOUTROS", {1604}, entryTax},
+      {"TOTALICMSRS", {1508, 1411, 43006, 43051}, exitTax},
+      {"TOTALICMSRS", {1501, 43003, 43061}, entryTax},
+      {"TOTALICMSRS", {1401, 43004}, exitValue},
+      {"TOTALICMSRS", {43001}, entryValue},
+      {"TOTALICMSRS", {43005}, exitBase},
+      {"TOTALICMSRS", {43002}, entryBase},
+      {"TOTALICMSRS", {43210, 43211}, entrySt},
+      {"TOTALICMSSC", {1750, 1753, 602}, exitTax},
+      {"TOTALICMSSC", {1754}, entryTax},
+      {"TOTALICMSSC", {1791, 600}, exitValue},
+      {"TOTALICMSSC", {1790}, entryValue},
+      {"TOTALICMSSC", {1793}, exitBase},
+      {"TOTALICMSSC", {1792}, entryBase},
+      {"TOTALICMSSC", {1780, 1782}, {"SAI", "L.VALORIMPOSTO", "L.TIPOIMPOSTO = 13 and D.SIGLAESTADO = 'SC'", "", ""}},
+      {"TOTALICMSAL", {1750, 1753, 48620, 48623}, exitTax},
+      {"TOTALICMSAL", {1754, 48640, 48643}, entryTax},
+      {"TOTALICMSDF", {38400}, exitTax},
+      {"TOTALICMSDF", {38415}, entryTax},
+      {"TOTALICMSDF", {38490, 38550}, exitSt},
+      {"TOTALICMSSP", {17000, 17005, 17020}, exitTax},
+      {"TOTALICMSSP", {17025, 17040}, entryTax},
+      {"TOTALICMSSP", {17550, 17600, 17605, 17655}, exitSt},
+      {"TOTALICMSPB", {22500}, exitTax},
+      {"TOTALICMSPB", {22606}, entryTax},
+      {"TOTALICMSRN", {24000, 24019}, exitTax},
+      {"TOTALICMSRN", {24020}, entryTax},
+      {"TOTALICMSCE", {26001}, exitTax},
+      {"TOTALICMSCE", {26005}, entryTax},
+      {"TOTALICMSBA", {30050}, exitTax},
+      {"TOTALICMSBA", {30075, 30300}, entryTax},
+      {"TOTALICMSBA", {30340}, exitSt},
+      {"TOTALICMSTO", {170001, 170006}, exitTax},
+      {"TOTALICMSTO", {170007}, entryTax},
+      {"TOTALICMSMT", {23200}, exitTax},
+      {"TOTALICMSMT", {23250}, entryTax},
+      {"TOTALICMSMA", {23200, 23249}, exitTax},
+      {"TOTALICMSMA", {23250}, entryTax},
+      {"TOTALICMSES", {47000}, exitTax},
+      {"TOTALICMSES", {47030}, entryTax},
+      {"TOTALICMSES", {47675}, exitSt},
+      {"TOTALICMSPE", {14007, 35000}, exitTax},
+      {"TOTALICMSPE", {14020, 35050}, entryTax},
+      {"TOTALICMSAP", {16000, 16010, 16030}, exitTax},
+      {"TOTALICMSAP", {16040}, entryTax},
+      {"TOTALICMSPA", {4300}, exitTax},
+      {"TOTALICMSPA", {4371}, entryTax},
+      {"TOTALICMSPA", {4510}, exitSt},
+      {"TOTALICMSGO", {36005}, exitTax},
+      {"TOTALICMSGO", {36105}, entryTax},
+      {"TOTALICMSPR", {1633, 1660}, exitTax},
+      {"TOTALICMSPR", {1670, 1680}, entryTax},
+      {"TOTALICMSRO", {59000, 59019}, exitTax},
+      {"TOTALICMSRO", {59020, 59039}, entryTax},
+      {"TOTALICMSMG", {25440}, exitTax},
+      {"TOTALICMSMG", {25450}, entryTax},
+      {"TOTALICMSMS", {27200}, exitTax},
+      {"TOTALICMSMS", {27201}, entryTax},
+      {"TOTALISSQN", {447}, {"SAI", "L.VALORCONTABIL", kIss, "", ""}},
+      {"TOTALISSQN", {450}, {"SAI", "L.VALORIMPOSTO", kIss, "", ""}},
+  };
+  for (const Item& i : items) {
+    String codes;
+    for (int c : i.Codes) codes += (codes.empty() ? "" : ", ") + IntToStr(c);
+    EXPECT_GT(Scalar(*conn, String("select count(*) from ") + i.Table + " where CODIGOOPERACAOFIS in (" + codes + ")"),
+              0)
+        << i.Table << " " << codes;
+    const String sql = Disagreeing(i);
+    EXPECT_EQ(Scalar(*conn, sql), 0) << sql;
+  }
+
+  const String tMonth = "X.A = extract(year from T.%D) and X.M = extract(month from T.%D)";
+  auto month = [&](const char* column) { return StringReplace(tMonth, "%D", column, rfReplaceAll); };
+  const String checks[] = {
+      // The ST retained, and its base, by the state of destination.
+      "select count(*) from TOTALSUBTRIBUT T left join (" +
+          Grouped({"SAI", "L.VALORIMPOSTO", kSt, "D.SIGLAESTADO", ""}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and X.U = T.SIGLAESTADO and " + month("DATAINICIAL") +
+          " where T.CODIGOOPERACAOFIS in (1010, 1013) and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from TOTALSUBTRIBUT T left join (" +
+          Grouped({"SAI", "L.BASEIMPOSTO", kSt, "D.SIGLAESTADO", ""}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and X.U = T.SIGLAESTADO and " + month("DATAINICIAL") +
+          " where T.CODIGOOPERACAOFIS = 1020 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      // The IPI balances: owed or carried, and carried into the next month.
+      "select count(*) from TOTALIPI T where T.CODIGOOPERACAOFIS = 423 and abs((select sum(case when "
+      "B.CODIGOOPERACAOFIS = 428 then B.VALORTOTAL when B.CODIGOOPERACAOFIS = 429 then -B.VALORTOTAL else 0 end) "
+      "from TOTALIPI B where B.CODIGOEMPRESA = T.CODIGOEMPRESA and B.CODIGOESTAB = T.CODIGOESTAB and B.DATATOTAL = "
+      "T.DATATOTAL) - T.VALORTOTAL + (select B.VALORTOTAL from TOTALIPI B where B.CODIGOEMPRESA = T.CODIGOEMPRESA and "
+      "B.CODIGOESTAB = T.CODIGOESTAB and B.DATATOTAL = T.DATATOTAL and B.CODIGOOPERACAOFIS = 427)) > 0.005",
+      "select count(*) from TOTALIPI T join TOTALIPI P on P.CODIGOEMPRESA = T.CODIGOEMPRESA and P.CODIGOESTAB = "
+      "T.CODIGOESTAB and P.CODIGOOPERACAOFIS = 429 and extract(year from P.DATATOTAL) = extract(year from "
+      "T.DATATOTAL) and extract(month from P.DATATOTAL) = extract(month from T.DATATOTAL) - 1 where "
+      "T.CODIGOOPERACAOFIS = 8203 and abs(T.VALORTOTAL - P.VALORTOTAL) > 0.005",
+      // The CFOP totals of the books that store them: both sides' ICMS lines by CFOP, the sales on credit (odd
+      // documents of 5102) under 5102001.
+      "select count(*) from TOTALCFOP T left join (" +
+          Grouped({"SAI", "L.VALORCONTABIL", kIcms, "",
+                   "case when L.CODIGOCFOP = 5102 and L.CHAVELCTOFISSAI % 2 = 1 then 5102001 else L.CODIGOCFOP end",
+                   false}) +
+          " union all " + Grouped({"ENT", "L.VALORCONTABIL", kIcms, "", "L.CODIGOCFOP", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and X.C = T.CODIGOCFOP and " + month("DATAINICIAL") +
+          " where T.CODIGOOPERACAOFIS = 560 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from TOTALCFOP T left join (" +
+          Grouped({"SAI", "L.VALORIMPOSTO", kIcms, "",
+                   "case when L.CODIGOCFOP = 5102 and L.CHAVELCTOFISSAI % 2 = 1 then 5102001 else L.CODIGOCFOP end",
+                   false}) +
+          " union all " + Grouped({"ENT", "L.VALORIMPOSTO", kIcms, "", "L.CODIGOCFOP", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and X.C = T.CODIGOCFOP and " + month("DATAINICIAL") +
+          " where T.CODIGOOPERACAOFIS = 562 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      // The month totals of the closing map (CFOP 0): the exits (512), the sales (502), the sales net of their IPI
+      // (501), the purchases of goods (504) and of inputs (505); and every month with exits has them.
+      "select count(*) from TOTALCFOP T left join (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
+          " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 512 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) +
+          ") X where X.A = " + IntToStr(fisdb::kDemoYear) +
+          " and X.V <> 0 and not exists (select 1 from TOTALCFOP T where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = "
+          "512 and T.CODIGOEMPRESA = X.E and T.CODIGOESTAB = X.S and " +
+          month("DATAINICIAL") + ")",
+      "select count(*) from TOTALCFOP T left join (" +
+          Grouped({"SAI", "L.VALORCONTABIL", String(kIcms) + " and " + kVenda, "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
+          " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 502 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from TOTALCFOP T left join (" +
+          Grouped({"SAI", "case when L.TIPOIMPOSTO = 1 then L.VALORCONTABIL else -L.VALORIMPOSTO end",
+                   String("L.TIPOIMPOSTO in (1, 10) and ") + kVenda, "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
+          " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 501 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from TOTALCFOP T left join (" +
+          Grouped({"ENT", "L.VALORCONTABIL",
+                   String(kIcms) + " and L.CODIGOCFOP - (L.CODIGOCFOP / 1000) * 1000 in (102, 403)", "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
+          " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 504 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from TOTALCFOP T left join (" +
+          Grouped({"ENT", "L.VALORCONTABIL", String(kIcms) + " and L.CODIGOCFOP - (L.CODIGOCFOP / 1000) * 1000 = 101",
+                   "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = T.CODIGOESTAB and " + month("DATAINICIAL") +
+          " where T.CODIGOCFOP = 0 and T.CODIGOOPERACAOFIS = 505 and abs(T.VALORTOTAL - coalesce(X.V, 0)) > 0.005",
+      // The CIAP instalments: the month's exits (a month before the booked year takes the same month of it) and the
+      // factor they give with the exits not taxed.
+      "select count(*) from LCTOBEMCREDITO T left join (" + Grouped({"SAI", "L.VALORCONTABIL", kIcms, "", "", false}) +
+          ") X on X.E = T.CODIGOEMPRESA and X.S = "
+          "T.CODIGOESTAB and X.A = " +
+          IntToStr(fisdb::kDemoYear) +
+          " and X.M = extract(month from T.DATAAPURACAO) where abs(T.VALORTOTALVENDAS - coalesce(X.V, 0)) > 0.005",
+      "select count(*) from LCTOBEMCREDITO where VALORTOTALVENDAS > 0 and abs(FATORCALCULO - (VALORTOTALVENDAS - "
+      "VALORTOTALISENTAS) / VALORTOTALVENDAS) > 0.00005",
+  };
+  for (const String& sql : checks) EXPECT_EQ(Scalar(*conn, sql), 0) << sql;
+
+  // The federal revenue of the quarter: the exits of every establishment of the company.
+  struct Revenue {
+    int Company, Tax;
+    const char* Sheet;
+    int Seq;
+    const char* Value;
+  };
+  const Revenue revenues[] = {{1, 51, "PROPORCAO", 2, "VALOR1"}, {1, 50, "N620", 1, "VALOR1"},
+                              {1, 45, "APURACAO", 1, "VALOR1"},  {2, 39, "PIS", 2, "VALOR1"},
+                              {2, 50, "P200", 1, "VALOR1"},      {4, 33, "APURACAO", 6, "VALOR2"}};
+  for (const Revenue& r : revenues) {
+    const String sql =
+        "select count(*) from TOTALFEDERAL T left join (select L.CODIGOEMPRESA as E, extract(year from "
+        "L.DATALCTOFIS) as A, extract(month from L.DATALCTOFIS) as M, sum(L.VALORCONTABIL) as V from LCTOFISSAICFOP "
+        "L where L.TIPOIMPOSTO = 1 group by L.CODIGOEMPRESA, extract(year from L.DATALCTOFIS), extract(month from "
+        "L.DATALCTOFIS)) X on X.E = T.CODIGOEMPRESA and " +
+        month("DATATOTAL") + " where T.CODIGOEMPRESA = " + IntToStr(r.Company) +
+        " and T.TIPOIMPOSTO = " + IntToStr(r.Tax) + " and T.FICHA = '" + r.Sheet + "' and T.SEQ = " + IntToStr(r.Seq) +
+        " and extract(year from T.DATATOTAL) = " + IntToStr(fisdb::kDemoYear) + " and abs(T." + r.Value +
+        " - coalesce(X.V, 0)) > 0.005";
+    EXPECT_GT(Scalar(*conn, "select count(*) from TOTALFEDERAL where CODIGOEMPRESA = " + IntToStr(r.Company) +
+                                " and TIPOIMPOSTO = " + IntToStr(r.Tax) + " and FICHA = '" + r.Sheet + "'"),
+              0)
+        << r.Sheet;
     EXPECT_EQ(Scalar(*conn, sql), 0) << sql;
   }
 }

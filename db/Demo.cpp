@@ -610,7 +610,6 @@ class DemoWriter {
   void WriteCompanies();
   void WriteOptionsAndBooks();
   void WriteDocuments();
-  void WriteIpiAssessment();
   void BookMonth(const EstabDef& e, int month);
   void MakeDocument(const EstabDef& e, const Scenario& s, bool entry, TDateTime date, Document& doc);
   void AddItemToLines(const Scenario& s, const Item& it, bool ipiBook, Document& doc);
@@ -629,7 +628,6 @@ class DemoWriter {
   std::map<std::pair<int, int>, int> FNextNumber;   // own series per establishment
   std::map<std::pair<int, int>, int> FNextCupom;
   std::vector<String> FPartyIe, FPartyFederal;
-  std::map<std::tuple<int, int, int>, std::pair<Cents, Cents>> FIpi;  // (company, estab, month) -> debits, credits
   std::unique_ptr<Inserter> FEnt, FEntCfop, FEntDet, FEntProd, FEntPisCofins, FEntAnexo;
   std::unique_ptr<Inserter> FSai, FSaiCfop, FSaiProd, FSaiPisCofins;
   bool FLaterParties = false;
@@ -1311,12 +1309,6 @@ void DemoWriter::WriteDocument(const Document& d) {
                               lastCfop->Account,
                               LineTable(d.Entry, cfop)};
     (d.Entry ? FEntCfop : FSaiCfop)->Add(std::move(v));
-    if (tipo == 10 && line.Tax != 0) {
-      int y, m, day;
-      CivilFromSerial(d.Date, y, m, day);
-      auto& [debits, credits] = FIpi[{d.Company, d.Estab, m}];
-      (d.Entry ? credits : debits) += line.Tax;
-    }
   }
   if (d.Entry)
     for (const auto& [key, amount] : d.IpiNotCredited)
@@ -1611,7 +1603,6 @@ void DemoWriter::WriteDocuments() {
     }
     FLaterParties = FSeededParties = false;
   }
-  WriteIpiAssessment();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1738,15 +1729,34 @@ void DemoWriter::BookAssessmentExtras(const EstabDef& e, int month) {
   WriteDocument(doc);
 }
 
-// The monthly IPI assessment of the establishments that assess IPI, from the IPI lines of their documents;
-// a credit balance is carried to the next month.
-void DemoWriter::WriteIpiAssessment() {
-  Inserter total(FConn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+// The monthly IPI assessment of the establishments that assess IPI, from the IPI lines of their documents on the
+// CFOPs that assess IPI; a credit balance is carried to the next month.
+void WriteIpiAssessment(TnDMConexao& conn) {
+  std::map<std::tuple<int, int, int>, std::pair<Cents, Cents>> months;  // (company, estab, month) -> debits, credits
+  for (const bool entry : {true, false}) {
+    const String side = entry ? "ENT" : "SAI";
+    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
+        "select L.CODIGOEMPRESA, L.CODIGOESTAB, L.DATALCTOFIS, sum(L.VALORIMPOSTO) as VALOR from LCTOFIS" + side +
+        "CFOP L join LCTOFIS" + side + " D on D.CODIGOEMPRESA = L.CODIGOEMPRESA and D.CHAVELCTOFIS" + side +
+        " = L.CHAVELCTOFIS" + side +
+        " join CFOP C on C.CODIGOEMPRESA = L.CODIGOEMPRESA and C.CODIGOESTAB = L.CODIGOESTAB and C.CODIGOCFOP = "
+        "L.CODIGOCFOP where D.CANCELADA = '0' and L.TIPOIMPOSTO = 10 and C.APURAIPI = 1 group by L.CODIGOEMPRESA, "
+        "L.CODIGOESTAB, L.DATALCTOFIS"));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      int y, m, d;
+      CivilFromSerial(ds->FieldByName("DATALCTOFIS")->AsDateTime(), y, m, d);
+      if (y != kDemoYear) continue;
+      auto& [debits, credits] =
+          months[{ds->FieldByName("CODIGOEMPRESA")->AsInteger(), ds->FieldByName("CODIGOESTAB")->AsInteger(), m}];
+      (entry ? credits : debits) += std::llround(ds->FieldByName("VALOR")->AsFloat() * 100.0);
+    }
+  }
+  Inserter total(conn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
   for (const EstabDef& e : kEstabs) {
     if (!AssessesIpi(e)) continue;
     Cents carried = 0;
     for (int m = 1; m <= 12; ++m) {
-      const auto [debits, credits] = FIpi[{e.Company, e.Code, m}];
+      const auto [debits, credits] = months[{e.Company, e.Code, m}];
       const Cents allCredits = credits + carried;
       const Cents owed = debits > allCredits ? debits - allCredits : 0;
       const Cents left = allCredits > debits ? allCredits - debits : 0;
@@ -1790,104 +1800,9 @@ struct AssessmentMonth {
   std::vector<Rural> RuralNotes;
 };
 
-void WriteAssessmentTotals(TnDMConexao& conn) {
-  using Key = std::tuple<int, int, int>;  // company, establishment, month
-  std::map<Key, AssessmentMonth> months;
-  auto monthOf = [](TField* f) {
-    int y, m, d;
-    CivilFromSerial(f->AsDateTime(), y, m, d);
-    return m;
-  };
-  auto query = [&](const String& sql, auto&& row) {
-    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(sql));
-    for (ds->First(); !ds->Eof(); ds->Next()) row(*ds);
-  };
-  auto ufOf = [](int company, int estab) {
-    for (const EstabDef& e : kEstabs)
-      if (e.Company == company && e.Code == estab) return String(e.Uf);
-    return String();
-  };
-
-  const String lines =
-      "select LC.CODIGOEMPRESA, LC.CODIGOESTAB, LC.DATALCTOFIS, LC.CODIGOCFOP, LC.TIPOIMPOSTO, LC.ALIQIMPOSTO, "
-      "L.SIGLAESTADO, %C as CONTRIBUINTE, sum(LC.VALORCONTABIL) as VALORCONTABIL, sum(LC.BASEIMPOSTO) as "
-      "BASEIMPOSTO, sum(LC.VALORIMPOSTO) as VALORIMPOSTO from %L LC join %D L on L.CODIGOEMPRESA = "
-      "LC.CODIGOEMPRESA and L.%K = LC.%K where L.CANCELADA = '0' and LC.TIPOIMPOSTO in (1, 13) group by "
-      "LC.CODIGOEMPRESA, LC.CODIGOESTAB, LC.DATALCTOFIS, LC.CODIGOCFOP, LC.TIPOIMPOSTO, LC.ALIQIMPOSTO, "
-      "L.SIGLAESTADO, %G";
-  auto linesOf = [&](bool entry) {
-    String s = lines;
-    const std::pair<const char*, const char*> subst[] = {{"%C", entry ? "'1'" : "L.CONTRIBUINTE"},
-                                                         {"%G", entry ? "L.CANCELADA" : "L.CONTRIBUINTE"},
-                                                         {"%L", entry ? "LCTOFISENTCFOP" : "LCTOFISSAICFOP"},
-                                                         {"%D", entry ? "LCTOFISENT" : "LCTOFISSAI"},
-                                                         {"%K", entry ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI"}};
-    for (const auto& [from, to] : subst)
-      for (size_t p = s.find(from); p != String::npos; p = s.find(from)) s.replace(p, 2, to);
-    return s;
-  };
-  for (bool entry : {true, false}) {
-    query(linesOf(entry), [&](TnClientDataSet& ds) {
-      const int company = ds.FieldByName("CODIGOEMPRESA")->AsInteger();
-      const int estab = ds.FieldByName("CODIGOESTAB")->AsInteger();
-      AssessmentMonth& a = months[{company, estab, monthOf(ds.FieldByName("DATALCTOFIS"))}];
-      const String cfop = ds.FieldByName("CODIGOCFOP")->AsString();
-      const String dest = ds.FieldByName("SIGLAESTADO")->AsString();
-      const Cents contabil = CentsOf(ds.FieldByName("VALORCONTABIL")), base = CentsOf(ds.FieldByName("BASEIMPOSTO")),
-                  tax = CentsOf(ds.FieldByName("VALORIMPOSTO"));
-      if (ds.FieldByName("TIPOIMPOSTO")->AsInteger() == 13) {
-        if (!entry) {
-          a.StDebit += tax;
-          a.St[dest].first += tax;
-          a.St[dest].second += base;
-        }
-        return;
-      }
-      (entry ? a.ContabilIn : a.ContabilOut) += contabil;
-      (entry ? a.BaseIn : a.BaseOut) += base;
-      (entry ? a.Credit : a.Debit) += tax;
-      (entry ? a.CreditByDigit : a.DebitByDigit)[cfop.empty() ? '0' : cfop[0]] += tax;
-      // Sales to consumers of another state: the rate difference and the poverty fund go to the destination.
-      const double rate = ds.FieldByName("ALIQIMPOSTO")->AsFloat();
-      if (!entry && ds.FieldByName("CONTRIBUINTE")->AsString() == "0" && dest != ufOf(company, estab) && dest != "EX" &&
-          base > 0 && StateOf(dest).InternalRate > rate) {
-        auto& [difal, fcp, difalBase] = a.Difal[dest];
-        difal += PercentOf(base, StateOf(dest).InternalRate - rate);
-        if (dest == "BA" || dest == "RJ" || dest == "PE" || dest == "AL" || dest == "SE" || dest == "PI")
-          fcp += PercentOf(base, 2);
-        difalBase += base;
-      }
-    });
-  }
-  query(
-      "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, count(*) as QTDE from LCTOFISSAI where CANCELADA = '0' "
-      "group by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS",
-      [&](TnClientDataSet& ds) {
-        months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
-                monthOf(ds.FieldByName("DATALCTOFIS"))}]
-            .Documents += ds.FieldByName("QTDE")->AsInteger();
-      });
-  query("select CODIGOEMPRESA, CODIGOESTAB, TIPOANEXO, DATALCTOCREDDEB, VALORDEBITOCREDITO from LCTOFISENTANEXORS",
-        [&](TnClientDataSet& ds) {
-          AssessmentMonth& a =
-              months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
-                      monthOf(ds.FieldByName("DATALCTOCREDDEB"))}];
-          (ds.FieldByName("TIPOANEXO")->AsInteger() == 14 ? a.AnnexCredit : a.AnnexDebit) +=
-              CentsOf(ds.FieldByName("VALORDEBITOCREDITO"));
-        });
-  query(
-      "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOPESSOA, NUMERONF, VALORCONTABIL from LCTOFISENT "
-      "where CDMODELO = '04' and CANCELADA = '0' order by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, NUMERONF",
-      [&](TnClientDataSet& ds) {
-        AssessmentMonth& a =
-            months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
-                    monthOf(ds.FieldByName("DATALCTOFIS"))}];
-        if (a.RuralNotes.size() < 3)
-          a.RuralNotes.push_back({ds.FieldByName("CODIGOPESSOA")->AsInteger(),
-                                  ds.FieldByName("DATALCTOFIS")->AsDateTime(), ds.FieldByName("NUMERONF")->AsInteger(),
-                                  CentsOf(ds.FieldByName("VALORCONTABIL"))});
-      });
-
+// The items of the states' assessment totals, the DIME quadros' lines and Porto Alegre's RS option: what the
+// totals below are stored under, written with the office so that the parts find them.
+void WriteAssessmentCatalog(TnDMConexao& conn) {
   struct Op {
     int Code;
     const char* Descr;
@@ -1998,6 +1913,116 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
   Inserter rule(conn, "DIMESCLINHA", {"QUADRO", "ORDEM", "LINHA", "DESCRLINHA", "CODIGOOPERACAOFIS"});
   int ordem = 0;
   for (const Rule& r : rules) rule.Add({r.Quadro, ++ordem, r.Linha, r.Descr, r.Code ? Variant(r.Code) : Variant(Null)});
+  // Porto Alegre assesses under the normal regime from 2026 on (the RS book prints regime 2 only).
+  Inserter optRs(conn, "OPCAOICMSRS",
+                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSRS", "APURAICMSRS", "REGIMEAPURACAO", "TIPOESTABELECIMENTO",
+                  "PORTEEMPRESA", "PERIODOAPURACAO", "CODIGOIMPOSTOICMS", "VARIACAOIMPOSTOICMS",
+                  "CODIGOIMPOSTOSUBTRIBUT", "VARIACAOIMPOSTOSUBTRIBUT"});
+  optRs.Add({1, 2, Day(kDemoYear, 1, 1), "1", 2, 1, 3, 3, 1, 1, 13, 1});
+}
+
+void WriteAssessmentTotals(TnDMConexao& conn) {
+  using Key = std::tuple<int, int, int>;  // company, establishment, month
+  std::map<Key, AssessmentMonth> months;
+  // The month a document is assessed in; 0, never assessed, for one of another year (a few parts book some of the
+  // next one) or outside its establishment's activity (no period of the establishment holds it).
+  auto monthOf = [](TnClientDataSet& ds, const char* field) {
+    const int company = ds.FieldByName("CODIGOEMPRESA")->AsInteger(),
+              estab = ds.FieldByName("CODIGOESTAB")->AsInteger();
+    const TDateTime date = ds.FieldByName(field)->AsDateTime();
+    for (const EstabDef& e : kEstabs)
+      if (e.Company == company && e.Code == estab && (date < e.Start || date > e.End)) return 0;
+    int y, m, d;
+    CivilFromSerial(date, y, m, d);
+    return y == kDemoYear ? m : 0;
+  };
+  auto query = [&](const String& sql, auto&& row) {
+    std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(sql));
+    for (ds->First(); !ds->Eof(); ds->Next()) row(*ds);
+  };
+  auto ufOf = [](int company, int estab) {
+    for (const EstabDef& e : kEstabs)
+      if (e.Company == company && e.Code == estab) return String(e.Uf);
+    return String();
+  };
+
+  const String lines =
+      "select LC.CODIGOEMPRESA, LC.CODIGOESTAB, LC.DATALCTOFIS, LC.CODIGOCFOP, LC.TIPOIMPOSTO, LC.ALIQIMPOSTO, "
+      "L.SIGLAESTADO, %C as CONTRIBUINTE, sum(LC.VALORCONTABIL) as VALORCONTABIL, sum(LC.BASEIMPOSTO) as "
+      "BASEIMPOSTO, sum(LC.VALORIMPOSTO) as VALORIMPOSTO from %L LC join %D L on L.CODIGOEMPRESA = "
+      "LC.CODIGOEMPRESA and L.%K = LC.%K where L.CANCELADA = '0' and LC.TIPOIMPOSTO in (1, 13) group by "
+      "LC.CODIGOEMPRESA, LC.CODIGOESTAB, LC.DATALCTOFIS, LC.CODIGOCFOP, LC.TIPOIMPOSTO, LC.ALIQIMPOSTO, "
+      "L.SIGLAESTADO, %G";
+  auto linesOf = [&](bool entry) {
+    String s = lines;
+    const std::pair<const char*, const char*> subst[] = {{"%C", entry ? "'1'" : "L.CONTRIBUINTE"},
+                                                         {"%G", entry ? "L.CANCELADA" : "L.CONTRIBUINTE"},
+                                                         {"%L", entry ? "LCTOFISENTCFOP" : "LCTOFISSAICFOP"},
+                                                         {"%D", entry ? "LCTOFISENT" : "LCTOFISSAI"},
+                                                         {"%K", entry ? "CHAVELCTOFISENT" : "CHAVELCTOFISSAI"}};
+    for (const auto& [from, to] : subst)
+      for (size_t p = s.find(from); p != String::npos; p = s.find(from)) s.replace(p, 2, to);
+    return s;
+  };
+  for (bool entry : {true, false}) {
+    query(linesOf(entry), [&](TnClientDataSet& ds) {
+      const int company = ds.FieldByName("CODIGOEMPRESA")->AsInteger();
+      const int estab = ds.FieldByName("CODIGOESTAB")->AsInteger();
+      AssessmentMonth& a = months[{company, estab, monthOf(ds, "DATALCTOFIS")}];
+      const String cfop = ds.FieldByName("CODIGOCFOP")->AsString();
+      const String dest = ds.FieldByName("SIGLAESTADO")->AsString();
+      const Cents contabil = CentsOf(ds.FieldByName("VALORCONTABIL")), base = CentsOf(ds.FieldByName("BASEIMPOSTO")),
+                  tax = CentsOf(ds.FieldByName("VALORIMPOSTO"));
+      if (ds.FieldByName("TIPOIMPOSTO")->AsInteger() == 13) {
+        if (!entry) {
+          a.StDebit += tax;
+          a.St[dest].first += tax;
+          a.St[dest].second += base;
+        }
+        return;
+      }
+      (entry ? a.ContabilIn : a.ContabilOut) += contabil;
+      (entry ? a.BaseIn : a.BaseOut) += base;
+      (entry ? a.Credit : a.Debit) += tax;
+      (entry ? a.CreditByDigit : a.DebitByDigit)[cfop.empty() ? '0' : cfop[0]] += tax;
+      // Sales to consumers of another state: the rate difference and the poverty fund go to the destination.
+      const double rate = ds.FieldByName("ALIQIMPOSTO")->AsFloat();
+      if (!entry && ds.FieldByName("CONTRIBUINTE")->AsString() == "0" && dest != ufOf(company, estab) && dest != "EX" &&
+          base > 0 && StateOf(dest).InternalRate > rate) {
+        auto& [difal, fcp, difalBase] = a.Difal[dest];
+        difal += PercentOf(base, StateOf(dest).InternalRate - rate);
+        if (dest == "BA" || dest == "RJ" || dest == "PE" || dest == "AL" || dest == "SE" || dest == "PI")
+          fcp += PercentOf(base, 2);
+        difalBase += base;
+      }
+    });
+  }
+  query(
+      "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, count(*) as QTDE from LCTOFISSAI where CANCELADA = '0' "
+      "group by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS",
+      [&](TnClientDataSet& ds) {
+        months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(), ds.FieldByName("CODIGOESTAB")->AsInteger(),
+                monthOf(ds, "DATALCTOFIS")}]
+            .Documents += ds.FieldByName("QTDE")->AsInteger();
+      });
+  query("select CODIGOEMPRESA, CODIGOESTAB, TIPOANEXO, DATALCTOCREDDEB, VALORDEBITOCREDITO from LCTOFISENTANEXORS",
+        [&](TnClientDataSet& ds) {
+          AssessmentMonth& a = months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(),
+                                       ds.FieldByName("CODIGOESTAB")->AsInteger(), monthOf(ds, "DATALCTOCREDDEB")}];
+          (ds.FieldByName("TIPOANEXO")->AsInteger() == 14 ? a.AnnexCredit : a.AnnexDebit) +=
+              CentsOf(ds.FieldByName("VALORDEBITOCREDITO"));
+        });
+  query(
+      "select CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, CODIGOPESSOA, NUMERONF, VALORCONTABIL from LCTOFISENT "
+      "where CDMODELO = '04' and CANCELADA = '0' order by CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, NUMERONF",
+      [&](TnClientDataSet& ds) {
+        AssessmentMonth& a = months[{ds.FieldByName("CODIGOEMPRESA")->AsInteger(),
+                                     ds.FieldByName("CODIGOESTAB")->AsInteger(), monthOf(ds, "DATALCTOFIS")}];
+        if (a.RuralNotes.size() < 3)
+          a.RuralNotes.push_back({ds.FieldByName("CODIGOPESSOA")->AsInteger(),
+                                  ds.FieldByName("DATALCTOFIS")->AsDateTime(), ds.FieldByName("NUMERONF")->AsInteger(),
+                                  CentsOf(ds.FieldByName("VALORCONTABIL"))});
+      });
 
   const std::vector<String> totalCols = {"CODIGOEMPRESA",     "CODIGOESTAB", "DATATOTAL", "SEQ",
                                          "CODIGOOPERACAOFIS", "VALORTEXTO",  "VALORTOTAL"};
@@ -2016,12 +2041,6 @@ void WriteAssessmentTotals(TnDMConexao& conn) {
                  "CHAVEORIGEM", "FORMADEBITO", "VALORDEBITO", "OBSERVDEBITO"});
   Inserter period(conn, "PERIODOAPURADOFIS",
                   {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "DATAINICIAL", "DATAFINAL", "DATAHORAAPURACAO"});
-  // Porto Alegre assesses under the normal regime from 2026 on (the RS book prints regime 2 only).
-  Inserter optRs(conn, "OPCAOICMSRS",
-                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSRS", "APURAICMSRS", "REGIMEAPURACAO", "TIPOESTABELECIMENTO",
-                  "PORTEEMPRESA", "PERIODOAPURACAO", "CODIGOIMPOSTOICMS", "VARIACAOIMPOSTOICMS",
-                  "CODIGOIMPOSTOSUBTRIBUT", "VARIACAOIMPOSTOSUBTRIBUT"});
-  optRs.Add({1, 2, Day(kDemoYear, 1, 1), "1", 2, 1, 3, 3, 1, 1, 13, 1});
 
   for (const EstabDef& e : kEstabs) {
     const String uf = e.Uf;
@@ -2303,20 +2322,25 @@ void WriteIpiAssessmentBook(TnDMConexao& conn) {
     otherDebits += complement;
   }
 
-  // The items of February: 421 holds its complements; 425 and 8219 the credits; the totals grow alike.
-  Inserter total(conn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
-  const TDateTime feb = Day(kDemoYear, 2, 1);
-  total.Add({1, 1, feb, 421, Money(otherDebits)});
-  total.Add({1, 1, feb, 425, Money(otherCredits)});
-  if (exitKey && entryKey) {
-    total.Add({1, 1, feb, 8219, Money(complement)});
-    otherCredits += complement;
-  }
-  for (const auto& [code, value] : {std::pair{423, otherDebits}, std::pair{427, otherCredits}})
-    conn.ExecSQL(
-        "update TOTALIPI set VALORTOTAL = VALORTOTAL + :pValor where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and "
-        "DATATOTAL = :pData and CODIGOOPERACAOFIS = :pCodigo",
-        VarArrayOf({Money(value), feb, code}));
+  // The items of February, with the month's assessment: 421 holds its complements; 425 and 8219 the credits; the
+  // totals grow alike.
+  const bool complements = exitKey && entryKey;
+  AfterDocuments([&conn, otherDebits, otherCredits, complements, complement] {
+    Inserter total(conn, "TOTALIPI", {"CODIGOEMPRESA", "CODIGOESTAB", "DATATOTAL", "CODIGOOPERACAOFIS", "VALORTOTAL"});
+    const TDateTime feb = Day(kDemoYear, 2, 1);
+    total.Add({1, 1, feb, 421, Money(otherDebits)});
+    total.Add({1, 1, feb, 425, Money(otherCredits)});
+    Cents credits = otherCredits;
+    if (complements) {
+      total.Add({1, 1, feb, 8219, Money(complement)});
+      credits += complement;
+    }
+    for (const auto& [code, value] : {std::pair{423, otherDebits}, std::pair{427, credits}})
+      conn.ExecSQL(
+          "update TOTALIPI set VALORTOTAL = VALORTOTAL + :pValor where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and "
+          "DATATOTAL = :pData and CODIGOOPERACAOFIS = :pCodigo",
+          VarArrayOf({Money(value), feb, code}));
+  });
 
   Inserter obs(conn, "CONTROLELIVROOBS",
                {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOLIVRO", "SEQ", "DATAINICIAL", "DATAFINAL", "TEXTO"});
@@ -2326,6 +2350,34 @@ void WriteIpiAssessmentBook(TnDMConexao& conn) {
            "Os débitos lançados em outros débitos decorrem da revisão das notas fiscais de saída de janeiro e do "
            "processo administrativo indicado; o crédito na importação refere-se à declaração de importação "
            "registrada em fevereiro."});
+}
+
+}  // namespace
+
+namespace demo {
+
+namespace {
+
+std::vector<std::function<void()>>& Waiting() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+}  // namespace
+
+void AfterDocuments(std::function<void()> step) { Waiting().push_back(std::move(step)); }
+
+}  // namespace demo
+
+namespace {
+
+// A step may hand further steps: they run after it, in turn.
+void RunAfterDocuments() {
+  for (size_t i = 0; i < demo::Waiting().size(); ++i) {
+    std::function<void()> step = std::move(demo::Waiting()[i]);
+    step();
+  }
+  demo::Waiting().clear();
 }
 
 }  // namespace
@@ -2342,17 +2394,27 @@ void CreateDemo(TnDMConexao& conn, int scale) {
       conn.ExecScript("ANALYZE");
     }
     {
-      StepTimer t("assessments");
-      WriteAssessmentTotals(conn);
+      StepTimer t("books");
+      WriteAssessmentCatalog(conn);
+      // The office's assessments go first of all that waits for the documents: the parts read them.
+      AfterDocuments([&conn] {
+        WriteIpiAssessment(conn);
+        WriteAssessmentTotals(conn);
+      });
       WriteHolidays(conn);
       WriteCombinedRegisterBooks(conn);
       WriteAssessmentBookObservations(conn);
       WriteIpiAssessmentBook(conn);
     }
     WriteDemoParts(conn, scale);
+    {
+      StepTimer t("assessments");
+      RunAfterDocuments();
+    }
     StepTimer t("commit");
     conn.CommitAll(1);
   } catch (...) {
+    demo::Waiting().clear();
     conn.RollBack(1);
     throw;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -135,6 +136,11 @@ class StepTimer {
   std::chrono::steady_clock::time_point FStart;
 };
 
+// What a part works out of the documents (assessments, totals, CIAP factors) and what reads those figures: handed
+// here, it runs once every part has written its documents, in the order handed (the office's first, then the parts'
+// in name order), so that a month's figures take every document of the month whichever part wrote it.
+void AfterDocuments(std::function<void()> step);
+
 // ---------------------------------------------------------------------------------------------------
 // Prepared inserts
 // ---------------------------------------------------------------------------------------------------
@@ -202,9 +208,9 @@ class TotaisICMS {
   int FEmpresa, FEstab, FAno;
 };
 
-// An establishment's ICMS of a month as its documents give it (ICMS lines of documents not cancelled): the
-// exits' debit, the entries' credit and the ST the exits retained, the credit balance carried from the month
-// before, and the month's balance to pay or to carry. The state totals tables of the demo are made from it.
+// An establishment's ICMS of a month as its documents give it (ICMS lines of documents not cancelled, within its
+// activity): the exits' debit, the entries' credit and the ST the exits retained, the credit balance carried from the
+// month before, and the month's balance to pay or to carry. The state totals tables of the demo are made from it.
 struct IcmsMes {
   Cents Debito = 0, Credito = 0, ST = 0, Anterior = 0, Devedor = 0, Credor = 0;
 };

@@ -31,11 +31,15 @@ std::map<int, IcmsMes> IcmsDoAno(TnDMConexao& conn, int empresa, int estab) {
     std::unique_ptr<TnClientDataSet> ds(conn.ExecuteQuery(
         "select LC.DATALCTOFIS, LC.TIPOIMPOSTO, sum(LC.VALORIMPOSTO) as VALOR from LCTOFIS" + lado +
         "CFOP LC join LCTOFIS" + lado + " L on L.CODIGOEMPRESA = LC.CODIGOEMPRESA and L.CHAVELCTOFIS" + lado +
-        " = LC.CHAVELCTOFIS" + lado + " where L.CANCELADA = '0' and LC.TIPOIMPOSTO in (1, 13) and LC.CODIGOEMPRESA = " +
+        " = LC.CHAVELCTOFIS" + lado +
+        " join ESTAB E on E.CODIGOEMPRESA = LC.CODIGOEMPRESA and E.CODIGOESTAB = LC.CODIGOESTAB where L.CANCELADA = "
+        "'0' and LC.DATALCTOFIS between E.DATAINICIOATIV and E.DATAENCERATIV and LC.TIPOIMPOSTO in (1, 13) and "
+        "LC.CODIGOEMPRESA = " +
         IntToStr(empresa) + " and LC.CODIGOESTAB = " + IntToStr(estab) + " group by LC.DATALCTOFIS, LC.TIPOIMPOSTO"));
     for (ds->First(); !ds->Eof(); ds->Next()) {
       int y, m, d;
       CivilFromSerial(ds->FieldByName("DATALCTOFIS")->AsDateTime(), y, m, d);
+      if (y != kYear) continue;  // a few parts book documents of the next year
       const Cents valor = std::llround(ds->FieldByName("VALOR")->AsFloat() * 100.0);
       IcmsMes& mes = meses[m];
       if (ds->FieldByName("TIPOIMPOSTO")->AsInteger() == 13) {
@@ -578,14 +582,18 @@ void EscreverDebitos(TnDMConexao& conn, int empresa, int estab, const char* chav
   }
 }
 
-// The stored CFOP totals of the year from the establishment's ICMS lines, by month and CFOP.
-void EscreverTotalCFOP(TnDMConexao& conn, int empresa, int estab) {
-  constexpr int kComplemento = 5102001;
+// The sales on credit of the books that store their CFOP totals, under a CFOP with a complement.
+constexpr int kComplemento = 5102001;
+void EscreverCfopComplemento(TnDMConexao& conn, int empresa, int estab) {
   Inserter cfop(
       conn, "CFOP",
       {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP", "APURAIPI", "CONTACTBLIVRO", "FORMAFATURAMENTO"});
   cfop.Add(
       {empresa, estab, kComplemento, "Venda de mercadoria adquirida de terceiros - vendas a prazo", 0, "3.1.1.02", 1});
+}
+
+// The stored CFOP totals of the year from the establishment's ICMS lines, by month and CFOP.
+void EscreverTotalCFOP(TnDMConexao& conn, int empresa, int estab) {
   using Chave = std::tuple<int, int, int>;  // month, CFOP, totalling code
   std::map<Chave, Cents> totais;
   for (const bool entrada : {true, false}) {
@@ -656,10 +664,13 @@ std::vector<std::pair<int, Cents>> SaldosMTMA(const IcmsMes& i) {
   return {{23290, i.Devedor}, {23300, 0}, {23330, i.Credor}, {23340, i.Devedor}, {23350, i.Credor}};
 }
 
-void EscreverMT(TnDMConexao& conn, int empresa, int estab) {
+void OpcaoMT(TnDMConexao& conn, int empresa, int estab) {
   Inserter opcao(conn, "OPCAOICMSMT",
                  {"CODIGOEMPRESA", "CODIGOESTAB", "DATAICMSMT", "APURAICMSMT", "REGIMEAPURACAO", "PERIODOAPURACAO"});
   opcao.Add({empresa, estab, Day(2024, 2, 1), "1", 1, 3});
+}
+
+void EscreverMT(TnDMConexao& conn, int empresa, int estab) {
   auto outras = EscreverOutras(conn, "OUTRAOPERACAOICMSMT", empresa, estab, kOutrasMT);
   EscreverItens(conn, "MT", empresa, estab, [&](int mes, const IcmsMes& i) {
     const Cents outrosDebitos = outras[{mes, 29705}], estornos = outras[{mes, 29710}],
@@ -954,15 +965,21 @@ void EscreverPA(TnDMConexao& conn, int empresa, int estab) {
 
 void Assessment(TnDMConexao& conn, int scale) {
   (void)scale;
-  EscreverDF(conn, 1, 5);
-  EscreverSP(conn);
-  EscreverPB(conn, 1, 11);
-  EscreverRN(conn, 1, 12);
-  EscreverCE(conn, 1, 13);
-  EscreverLivrosTotalCFOPeBATO(conn);
-  EscreverPE(conn, 1, {{14, 1, Day(2024, 6, 3)}, {15, 2, Day(kYear, 1, 12)}});
-  EscreverAP(conn, 1, 16);
-  EscreverPA(conn, 1, 17);
+  // What other parts complete: the MT option and the CFOPs with a complement.
+  OpcaoMT(conn, 1, 8);
+  for (int estab : {8, 9, 10}) EscreverCfopComplemento(conn, 1, estab);
+  // Every book's items come from the office's assessments and the month's documents.
+  AfterDocuments([&conn] {
+    EscreverDF(conn, 1, 5);
+    EscreverSP(conn);
+    EscreverPB(conn, 1, 11);
+    EscreverRN(conn, 1, 12);
+    EscreverCE(conn, 1, 13);
+    EscreverLivrosTotalCFOPeBATO(conn);
+    EscreverPE(conn, 1, {{14, 1, Day(2024, 6, 3)}, {15, 2, Day(kYear, 1, 12)}});
+    EscreverAP(conn, 1, 16);
+    EscreverPA(conn, 1, 17);
+  });
 }
 
 }  // namespace fisdb::demo

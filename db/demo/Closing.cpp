@@ -233,9 +233,12 @@ void Periodos(TnDMConexao& conn) {
 
 void Closing(TnDMConexao& conn, int /*scale*/) {
   Opcoes(conn);
-  const auto totais = Totais(conn);
-  TotaisDoMes(conn, totais);
-  Ativos(conn, totais);
+  // Every document of the month counts, whichever part booked it.
+  AfterDocuments([&conn] {
+    const auto totais = Totais(conn);
+    TotaisDoMes(conn, totais);
+    Ativos(conn, totais);
+  });
   OutrasOperacoes(conn);
   Periodos(conn);
 }

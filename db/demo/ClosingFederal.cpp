@@ -541,15 +541,20 @@ void Dacon2014(Totais& t) {
 void ClosingFederal(TnDMConexao& conn, int /*scale*/) {
   Cadastros(conn);
   Opcoes(conn);
-  const auto docs = Documentos(conn);
   Totais t(conn);
   const auto retidas1 = Retencoes(conn);
-  Empresa1(conn, t, docs, retidas1);
-  std::map<int, std::pair<Cents, Cents>> retidas2;
-  Empresa2(t, docs, retidas2);
-  Empresa4(t, docs);
+  // Companies 1 and 2 take documents from the parts that follow; company 4's figures are read by them (its
+  // documents are all the office's).
+  AfterDocuments([&conn, retidas1] {
+    const auto docs = Documentos(conn);
+    Totais t(conn);
+    Empresa1(conn, t, docs, retidas1);
+    std::map<int, std::pair<Cents, Cents>> retidas2;
+    Empresa2(t, docs, retidas2);
+    RetencoesEFD(conn, 2, kDemoYear, retidas2, "03", "Cumulativo");
+  });
+  Empresa4(t, Documentos(conn));
   RetencoesEFD(conn, 1, kDemoYear, retidas1, "01", "Não cumulativo");
-  RetencoesEFD(conn, 2, kDemoYear, retidas2, "03", "Cumulativo");
   Dacon2014(t);
   RetencoesEFD(conn, 1, 2014, {{1, {152300, 702900}}, {2, {98750, 455770}}, {3, {131400, 606460}}}, "01",
                "Não cumulativo");

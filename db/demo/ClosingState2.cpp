@@ -24,7 +24,6 @@ const ItemOperacao kItensRS[] = {
 // Porto Alegre (1/2): quadro C of each month, annex X of January (one payment) and February (the month's ICMS and a
 // balance of December paid late).
 void RS(TnDMConexao& conn) {
-  InserirItens(conn, kItensRS);
   TotaisICMS t(conn, "RS", 1, 2, kAno);
   const auto icms = IcmsDoAno(conn, 1, 2);
   for (int mes = 1; mes <= 3; ++mes) {
@@ -70,7 +69,9 @@ void OpcaoPR(TnDMConexao& conn) {
 }  // namespace
 
 void ClosingState2(TnDMConexao& conn, int /*scale*/) {
-  RS(conn);
+  InserirItens(conn, kItensRS);
+  // The ICMS paid by due date is the month's assessment.
+  AfterDocuments([&conn] { RS(conn); });
   OutrasOperacoes(conn);
   OpcaoPR(conn);
 }

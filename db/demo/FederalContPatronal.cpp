@@ -2,8 +2,9 @@
 // January to March 2026): the exclusions that take each line's revenue down to its base (the resale of goods is no
 // part of it), the percentages of revenue, one judicial process suspending part of the contribution and the
 // balance of contribution paid in excess carried from month to month. From March the company assesses the
-// contribution through the EFD-Reinf (a new option row with the same tax codes).
-// It adds rows only, from a random stream of its own.
+// contribution through the EFD-Reinf (a new option row with the same tax codes). The manufacturing line has its
+// detail lines (TIPO 3, under the line's SEQ): the revenue of the head office and of the Porto Alegre branch.
+// It adds rows only, from random streams of its own.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,15 +16,11 @@
 
 namespace fisdb::demo {
 
-void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
-  Rng rng(4204);
-  Inserter opcao(conn, "OPCAOCONTPATRONAL",
-                 {"CODIGOEMPRESA", "DATACONTPATRONAL", "APURACONTPATRONAL", "CODIGOIMPOSTOTIC", "VARIACAOIMPOSTOTIC",
-                  "CODIGOIMPOSTOOUTROS", "VARIACAOIMPOSTOOUTROS", "APURAEFDREINF", "CODIGOOPERACAOFISPRINC",
-                  "CODIGOIMPOSTOCOMERCIO", "VARIACAOIMPOSTOCOMERCIO"});
-  // The option from March keeps the main activity and commerce codes of the January one (product contribution).
-  opcao.Add({1, Day(kDemoYear, 3, 1), "1", 2985, 1, 2991, 1, "1", 13001, 2992, 1});
+namespace {
 
+// The month's exclusions, percentages, process and balance from the closing map's lines of the month.
+void Totais(TnDMConexao& conn) {
+  Rng rng(4204);
   Inserter total(conn, "TOTALCONTPATRONAL",
                  {"CODIGOEMPRESA", "DATATOTAL", "TIPOREGISTRO", "SEQ", "CODIGOOPERACAOFIS", "DESCRICAO", "TIPO",
                   "EXCLUSAO", "VALOR", "PERCENTUAL", "PROCESSOJUDADM", "NUMEROPROC", "CODIGOINDICSUSP", "DECISAO",
@@ -77,6 +74,37 @@ void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
            Money(saldo - utilizado)});
     saldo -= utilizado;
   }
+
+  Rng detalhe(4209);
+  Inserter federal(conn, "TOTALFEDERAL",
+                   {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "FICHA", "DATATOTAL", "SEQ", "CODIGOOPERACAOFIS",
+                    "DESCRICAO", "VALOR1", "VALOR2", "VALOR3", "TIPO"});
+  for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+    if (linhas->Fields(2)->AsInteger() != 1001) continue;
+    const Cents receita = std::llround(linhas->Fields(5)->AsFloat() * 100),
+                base = std::llround(linhas->Fields(6)->AsFloat() * 100),
+                contribuicao = std::llround(linhas->Fields(7)->AsFloat() * 100);
+    const int parte = detalhe.Int(70, 80);
+    const Cents r = PercentOf(receita, parte), b = PercentOf(base, parte), c = PercentOf(contribuicao, parte);
+    const TDateTime mes = linhas->Fields(0)->AsDateTime();
+    const int seq = linhas->Fields(1)->AsInteger();
+    federal.Add({1, 1, 45, "APURACAO", mes, seq, 1011, "Matriz SP", Money(r), Money(b), Money(c), 3});
+    federal.Add({1, 1, 45, "APURACAO", mes, seq, 1012, "Filial POA", Money(receita - r), Money(base - b),
+                 Money(contribuicao - c), 3});
+  }
+}
+
+}  // namespace
+
+void FederalContPatronal(TnDMConexao& conn, int /*scale*/) {
+  Inserter opcao(conn, "OPCAOCONTPATRONAL",
+                 {"CODIGOEMPRESA", "DATACONTPATRONAL", "APURACONTPATRONAL", "CODIGOIMPOSTOTIC", "VARIACAOIMPOSTOTIC",
+                  "CODIGOIMPOSTOOUTROS", "VARIACAOIMPOSTOOUTROS", "APURAEFDREINF", "CODIGOOPERACAOFISPRINC",
+                  "CODIGOIMPOSTOCOMERCIO", "VARIACAOIMPOSTOCOMERCIO"});
+  // The option from March keeps the main activity and commerce codes of the January one (product contribution).
+  opcao.Add({1, Day(kDemoYear, 3, 1), "1", 2985, 1, 2991, 1, "1", 13001, 2992, 1});
+  // The lines it reads are worked out of the documents.
+  AfterDocuments([&conn] { Totais(conn); });
 }
 
 }  // namespace fisdb::demo

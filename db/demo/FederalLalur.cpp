@@ -1,7 +1,9 @@
 // The demo office's Lucro Real forms: the fiscal operations of the fichas 04A to 17 (codes 3000 to 3669, each
 // ficha in its block), their order over the form in its two versions ("DIPJ2008v1.1" from 2008, "DIPJ2009v2.0"
 // from 2009) and company 1's accounting rules for most of them (a few lines without a rule); company 1's fichas of
-// January to March 2026 (monthly, its LALUR option). It adds rows only, from a random stream of its own.
+// January to March 2026 (monthly, its LALUR option), with the detail of the purchases of ficha 04A (its detail lines,
+// TIPO 3, under the line's SEQ) and a line of ficha 05A without amounts in any month. It adds rows only, from random
+// streams of its own.
 #include "db/Database.h"
 #include "db/DemoKit.h"
 
@@ -81,6 +83,7 @@ void FederalLalur(TnDMConexao& conn, int /*scale*/) {
                           {3250, 24, 2},   {3251, 0.4, 0},   {3252, 0.8, 0},  {3253, 23.6, 2}, {3350, 8, 0},
                           {3351, 1.2, 0},  {3400, 3.54, 0},  {3401, 2.3, 0},  {3402, 1.2, 0},  {3500, 12, 0},
                           {3501, 1.08, 0}, {3550, 23.6, 2},  {3551, 2.12, 2}};
+  Cents compras[3] = {};
   for (int m = 1; m <= 3; ++m) {
     const Cents receita = rng.Int(380000000, 460000000);
     int seq = 0;
@@ -93,7 +96,19 @@ void FederalLalur(TnDMConexao& conn, int /*scale*/) {
       const Cents valor = PercentOf(receita, partes[i].Percentual);
       const Variant segunda = partes[i].Segunda > 0 ? Money(PercentOf(valor, partes[i].Segunda)) : Money(0);
       t.Add({1, 1, 34, nome, Day(kDemoYear, m, 1), seq, l.Codigo, l.Descricao, Money(valor), segunda, 0});
+      if (l.Codigo == 3001) compras[m - 1] = valor;
     }
+  }
+
+  // The purchases (04A, line 2) split into goods for resale and production inputs; "Perdas no recebimento de
+  // créditos" (05A) stored with nothing in it.
+  Rng detalhe(4208);
+  for (int m = 1; m <= 3; ++m) {
+    const TDateTime mes = Day(kDemoYear, m, 1);
+    const Cents revenda = PercentOf(compras[m - 1], detalhe.Int(35, 45));
+    t.Add({1, 1, 34, "04A", mes, 2, 3004, "Mercadorias para revenda", Money(revenda), Money(0), 3});
+    t.Add({1, 1, 34, "04A", mes, 2, 3005, "Insumos da produção", Money(compras[m - 1] - revenda), Money(0), 3});
+    t.Add({1, 1, 34, "05A", mes, 4, 3053, "Perdas no recebimento de créditos", Money(0), Money(0), 0});
   }
 }
 

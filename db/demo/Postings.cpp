@@ -209,7 +209,8 @@ void Postings(TnDMConexao& conn, int /*scale*/) {
   const auto regras = WriteRules(conn);
   SetTables(conn);
   WritePostings(conn, regras);
-  WriteTaxPostings(conn);
+  // The taxes are posted from the debits the assessments leave.
+  AfterDocuments([&conn] { WriteTaxPostings(conn); });
 }
 
 }  // namespace fisdb::demo

@@ -284,11 +284,14 @@ void Statements(TnDMConexao& conn, int scale) {
   Rng rng(20260725);
   InserirItens(conn, kItens);
   VendasZonaFranca(conn, 1, 1, rng);
-  EscreverSP(conn, 1, 1, rng);
-  EscreverSP(conn, 2, 2, rng);
-  EscreverDF(conn, 1, 5);
-  EscreverGO(conn, 1, 4);
-  EscreverPR(conn, 2, 6);
+  // The statements' totals come from the books' and the month's documents.
+  AfterDocuments([&conn, rng]() mutable {
+    EscreverSP(conn, 1, 1, rng);
+    EscreverSP(conn, 2, 2, rng);
+    EscreverDF(conn, 1, 5);
+    EscreverGO(conn, 1, 4);
+    EscreverPR(conn, 2, 6);
+  });
   TaxasGare(conn);
 }
 

@@ -323,8 +323,11 @@ void StatementsRS(TnDMConexao& conn, int scale) {
                                          "select CODIGOOPERACAOFIS from OPERACAOFIS where CODIGOOPERACAOFIS "
                                          "between 43000 and 43249");
   InserirItens(conn, kItens, itens);
-  Escrever(conn, 1, 2, "Porto Alegre", rng);
-  Escrever(conn, 2, 3, "Pelotas", rng);
+  // From the office's assessments and the month's documents.
+  AfterDocuments([&conn, rng]() mutable {
+    Escrever(conn, 1, 2, "Porto Alegre", rng);
+    Escrever(conn, 2, 3, "Pelotas", rng);
+  });
 }
 
 }  // namespace fisdb::demo

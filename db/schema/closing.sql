@@ -565,7 +565,7 @@ CREATE INDEX LCTOBEMCREDITO_ESTAB ON LCTOBEMCREDITO (CODIGOEMPRESA, CODIGOESTAB,
 -- EFD-Contribuições. FICHA names the sheet or register ("06A", "M300", "APURACAO"...), SEQ orders its lines,
 -- CODIGOOPERACAOFIS is the line's code, DESCRICAO its text, VALOR1 to VALOR4 its amounts (the sheet's columns in
 -- order), VALORTEXTO a text value of the line (a register code, a unit, a period) and TIPO the kind of line (1 a
--- heading, 2 a caption, otherwise an item).
+-- heading, 2 a caption, 3 a detail line of the item of the same SEQ, 10 a blank line, otherwise an item).
 CREATE TABLE TOTALFEDERAL (
   CODIGOEMPRESA INTEGER NOT NULL,
   CODIGOESTAB INTEGER NOT NULL,

@@ -107,6 +107,13 @@ TDateTime LegalBook::FimAtividade(const TField* field) {
   return d == 0 ? TDateTime(kSemFim) : d;
 }
 
+bool LegalBook::AtivoEntre(TDateTime inicio, TDateTime fim) const {
+  TnClientDataSet* main = FBook.DataSet();
+  if (!main || main->IsEmpty()) return true;
+  return InicioAtividade(main->FindField("DataInicioAtiv")) <= fim &&
+         FimAtividade(main->FindField("DataEncerAtiv")) >= inicio;
+}
+
 void LegalBook::CalcularPeriodoTermo(TnClientDataSet* main, TDateTime dataInicial, TDateTime dataFinal) {
   FPeriodoTermoIni = dataInicial;
   FPeriodoTermoFim = dataFinal;
@@ -362,9 +369,11 @@ void LegalBook::AjustarPaginaSemMovimento(int secao, int primeiroPasso, int pass
 }
 
 void LegalBook::VerifNumeracaoLivro() {
-  // A book printed inside another numbers on the outer book's set-up, which the outer book checks.
+  // A book printed inside another numbers on the outer book's set-up, which the outer book checks; an establishment
+  // that printed nothing has no book to set up.
   if (!EhLivroProprio()) return;
-  if (!FDMControleLivro || !Drawing() || FDMControleLivro->GetExisteNumeracaoLivro()) return;
+  if (!FDMControleLivro || !Drawing() || !FDMControleLivro->TookSheets() || FDMControleLivro->GetExisteNumeracaoLivro())
+    return;
   const String prefixo = Xorbfuncoes_u::CriarTextoItemEmpresa(FBook.DataSet(), true);
   FBook.Rep()->MsgMensagem(1,
                            prefixo + " : Não foi encontrada a implantação da numeração das páginas para este livro.");

@@ -133,6 +133,8 @@ class FISHOST_API LegalBook {
   // An empty end of activity means the establishment is still active.
   static TDateTime FimAtividade(const TField* field);
   static TDateTime InicioAtividade(const TField* field);
+  // The main data set's establishment is active on some day of the range: one that is not has no period to print.
+  bool AtivoEntre(TDateTime inicio, TDateTime fim) const;
 
   // Before the first page of an establishment: the service's setters in their order (the range only on the
   // book's own type), counters to zero.
@@ -196,7 +198,7 @@ class FISHOST_API LegalBook {
 
   // --- Messages and recording ---
   // After each establishment: the warnings about a missing numbering set-up (none for a book printed inside
-  // another on the outer book's type).
+  // another on the outer book's type, none for an establishment that printed nothing).
   void VerifNumeracaoLivro();
   // " : Não foi efetuada a apuração " + the policy's tax (IPI: "do IPI") + " no período (d1 a d2)".
   void AvisoPeriodoNaoApurado(TDateTime d1, TDateTime d2, bool ipi = false);

@@ -374,6 +374,11 @@ bool TnDMControleLivro::GetExisteNumeracaoLivro() {
   return FAtual->Existe;
 }
 
+bool TnDMControleLivro::TookSheets() {
+  Resolve();
+  return !FAtual->Periodos.empty();
+}
+
 namespace {
 
 String SheetText(int livro, int folha) { return IntToStr(livro) + "/" + IntToStr(folha); }
@@ -409,7 +414,7 @@ void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
   TDateTime agora = Now();
   try {
     for (auto& st : FEstados) {
-      if (!st->Used) continue;
+      if (!st->Used || st->Periodos.empty()) continue;
       const NumberingKey& k = st->Key;
       BookRecord::Lock(conn, k.Empresa, k.Estab, k.Tipo);
       conn->ExecSQL(
@@ -418,7 +423,6 @@ void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
           ":pCodigoEstab, :pTipoLivro, :pAnexo, null, :pFrenteVerso, :pTipoImpNumeracao, :pQtdeFolhas, :pLivro, "
           ":pFolha) on conflict (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO) do nothing",
           VarArrayOf({k.Empresa, k.Estab, k.Tipo, k.Anexo, "0", 0, st->QtdeFolhas, 1, 1}));
-      if (st->Periodos.empty()) continue;
       double lo = st->Periodos.begin()->first, hi = st->Periodos.rbegin()->first;
       if (st->DataInicial.Value > 0 && st->DataInicial.Value < lo) lo = st->DataInicial.Value;
       if (st->DataFinal.Value > hi) hi = st->DataFinal.Value;
@@ -455,7 +459,7 @@ void TnDMControleLivro::InserirPeriodoBanco(bool /*termosImpressos*/) {
   Record().Written = true;
   if (!Record().Deferred) BookRecord::Commit();
   for (auto& st : FEstados)
-    if (st->Used) st->Existe = true;
+    if (st->Used && !st->Periodos.empty()) st->Existe = true;
 }
 
 // --- BookRecord ---

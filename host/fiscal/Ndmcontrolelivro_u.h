@@ -42,11 +42,13 @@ class FISHOST_API TnDMControleLivro : public TComponent {
   bool GetImpressaoTodasPaginas();
   bool GetFrenteVerso();           // CONTROLELIVRO.FRENTEVERSO is 1
   bool GetExisteNumeracaoLivro();  // a CONTROLELIVRO row exists for the key
+  bool TookSheets();               // the key took a sheet in this run (a page or a term)
 
   // Records the numbering of every period this object's keys printed, in the book record's transaction
   // (committed here unless the runner defers it): each printed period's row is written or updated, other rows
-  // of the printed range go, and a default set-up is added where none existed. Sheets that a period outside the
-  // range already holds are refused with an error. On failure nothing is changed and the error passes.
+  // of the printed range go, and a default set-up is added where none existed; a key that took no sheet (its
+  // establishment printed nothing) records nothing. Sheets that a period outside the range already holds are
+  // refused with an error. On failure nothing is changed and the error passes.
   void InserirPeriodoBanco(bool termosImpressos);
 
   // Read directly by the books; they follow the current key.

@@ -246,7 +246,8 @@ TEST_P(ControleLivro, OutOfOrderPrintsAndRePrintsNeverGiveASheetTwice) {
   EXPECT_EQ(Count("select count(*) from CONTROLELIVROPERIODO where CODIGOUSUARIO = 'bruno'"), 1);
 }
 
-TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
+// A key asked about but given no sheet (an establishment that printed nothing) gets no set-up and no period.
+TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysThatTookASheet) {
   FIXTURE_DB_WITH_SCHEMA_OR_SKIP(db);
   std::unique_ptr<TnDMControleLivro> s(CriarControleLivro());
   // The order of one book family: the type comes last.
@@ -258,11 +259,15 @@ TEST_P(ControleLivro, DefaultSetUpOnlyForTheKeysUsed) {
     s->SetTipoLivro(7);
     EXPECT_FALSE(s->GetExisteNumeracaoLivro());
     if (estab == 1) Take(*s, 2, "31/05/2026");
+    EXPECT_EQ(s->TookSheets(), estab == 1);
   }
   s->InserirPeriodoBanco(false);
+  EXPECT_FALSE(s->GetExisteNumeracaoLivro());
+  s->SetCodigoEstab(1);
   EXPECT_TRUE(s->GetExisteNumeracaoLivro());
-  EXPECT_EQ(Count("select count(*) from CONTROLELIVRO"), 2);
-  EXPECT_EQ(Count("select count(*) from CONTROLELIVRO where CODIGOEMPRESA = 3 and TIPOLIVRO = 7"), 2);
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVRO"), 1);
+  EXPECT_EQ(Count("select count(*) from CONTROLELIVRO where CODIGOEMPRESA = 3 and CODIGOESTAB = 1 and TIPOLIVRO = 7"),
+            1);
   EXPECT_EQ(Recorded(), (std::vector<String>{"1 7 31/05/2026 1/1-1/2"}));
 }
 

@@ -188,6 +188,12 @@ TnPeriodStatementRun::TnPeriodStatementRun(TnrwBaseDll* report, TnPeriodStatemen
   TnPeriodStatement::LerPeriodo(report, Inicio, Fim);
   FPeriodos.FImpFichaIndiv = inteiro("pImpFichaIndiv") == 1;
   Detalhar = inteiro("pDetalhar") == 1;
+  // The IPI and ISSQN totals keep one amount per item and period (TOTALIPI has no sequence, TOTALISSQN no text for
+  // a detail row): there is nothing to detail.
+  if (Detalhar)
+    throw Exception(
+        "Parâmetro pDetalhar: os totais apurados guardam um valor por item e período, sem linhas de "
+        "detalhe.");
   const bool individual = inteiro("pImpressaoIndividual") == 1;
   Cabecalho = std::make_unique<TnCabecalhoRelatorio>(report->Rep(), false, false, individual, false, true,
                                                      Variant(Null), -1, -1, -1, "", "", false);

@@ -67,8 +67,8 @@ class FISHOST_API TnPeriodStatement : public TObject {
 };
 
 // One run of such a statement: the range and the options of its parameters read ("pImpFichaIndiv", "pDetalhar",
-// "pImpressaoIndividual"), the page header and the module made, the period handler installed; everything is
-// released at the end of the run, also when it fails.
+// "pImpressaoIndividual"; "pDetalhar" 1 refused, the totals keeping no detail rows), the page header and the module
+// made, the period handler installed; everything is released at the end of the run, also when it fails.
 class FISHOST_API TnPeriodStatementRun {
  public:
   TnPeriodStatementRun(TnrwBaseDll* report, TnPeriodStatement& periodos);

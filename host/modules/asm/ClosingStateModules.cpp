@@ -1,8 +1,9 @@
 // The state modules the monthly closing map reads that no book or statement declared before:
 // - "TnFisDPDemonstrativoSPEDPadrao": the SPED registers E110 (assessment values: field, text, amount) and E116
-//   (obligations: code, amount, due date) of the month, as the office stored them in SPEDE110 and SPEDE116; the
-//   module computes nothing. "pTipoApuracao" and "pIndSubApuracao" are taken and kept for its callers: the tables
-//   hold the main assessment ("1", "1") only. The standard SPED statement reads more of it (below).
+//   (obligations: code, amount, due date) of the month of the assessment "pIndSubApuracao" asks for, as the office
+//   stored them: the establishment's own in SPEDE110 and SPEDE116, a sub-assessment's in SPEDAPURACAOICMS under its
+//   indicator; the module computes nothing. "pTipoApuracao" is taken and kept for its callers. The standard SPED
+//   statement reads more of it (below).
 // - "TnFisDPGerarICMSOutrosEstados": the ICMS of the states without a table of their own, items 1598 to 1609 of
 //   TOTALICMSOUTROS (1598 to 1603 debits, 1604 to 1607 credits, 1608 and 1609 balances) as description/value lines
 //   under the titles of their groups (SEQ null), summed over the range.
@@ -68,13 +69,22 @@ Cursor Registro(const char* nome, const char* filtro, const char* rotuloCodigo, 
 }
 
 #define SPED_MES "T.DATAINICIAL between :pDataInicial and :pDataFinal"
+// The assessment asked for: the establishment's own is stored under '0' and asked for as "", "0" or "1" (the closing
+// map's name for it; a sub-assessment's indicator is 3 to 8).
+#define SPED_INDICADOR \
+  "T.INDSUBAPURACAO = case when :pIndSubApuracao in ('', '0', '1') then '0' else :pIndSubApuracao end"
+// The E110 and E116 of every assessment: the own ones from their tables under '0', the sub-assessments' as stored.
+#define SPED_REGISTRO(colunasProprias, tabelaPropria, colunas, registro)                                            \
+  "(select CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, '0' as INDSUBAPURACAO, SEQ, " colunasProprias                   \
+  " from " tabelaPropria " union all select CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, INDSUBAPURACAO, SEQ, " colunas \
+  " from SPEDAPURACAOICMS where REGISTRO = '" registro "' and INDSUBAPURACAO <> '0')"
 #define SPED_LINHAS(L)                                                                                                \
   "T.DATALCTOFIS between :pDataInicial and :pDataFinal and T.TIPOIMPOSTO = 1 and not exists (select 1 from LCTOFIS" L \
   " N where N.CODIGOEMPRESA = T.CODIGOEMPRESA and N.CHAVELCTOFIS" L " = T.CHAVELCTOFIS" L " and N.CANCELADA = '1')"
 
-// The standard SPED statement reads, beside E110 and E116 of the establishment's own assessment: the ICMS and
-// adjustment summaries of the month, E111 and E115 (SPEDAPURACAOICMS under indicator "0"), and the registers 1920 to
-// 1926 of the sub-assessment "pIndSubApuracao" (SPEDAPURACAOICMS under that indicator).
+// The standard SPED statement reads, beside E110 and E116: the ICMS and adjustment summaries of the month, E111 and
+// E115 of the same assessment (SPEDAPURACAOICMS), and the registers 1920 to 1926 of the sub-assessment
+// "pIndSubApuracao" (SPEDAPURACAOICMS under that indicator).
 const Modulo& SPEDPadrao() {
   static const Modulo m{
       .Classe = "TnFisDPDemonstrativoSPEDPadrao",
@@ -85,26 +95,27 @@ const Modulo& SPEDPadrao() {
                     .Colunas = {{"CAMPO", ftString, 20, "T.CAMPO", "Campo"},
                                 {"DESCRICAO", ftString, 200, "T.DESCRICAO", "Descrição"},
                                 {"VALOR", ftFloat, 0, "T.VALOR", "Valor"}},
-                    .Filtro = "T.DATAINICIAL between :pDataInicial and :pDataFinal",
+                    .Filtro = SPED_MES " and " SPED_INDICADOR,
                     .Ordem = "T.SEQ",
-                    .Tabela = "SPEDE110"},
+                    .Tabela = SPED_REGISTRO("CAMPO, DESCRICAO, VALOR", "SPEDE110", "CODIGO, DESCRICAO, VALOR", "E110")},
                    {.Nome = "nClientDataSetE116",
                     .Origem = Fonte::Tabela,
                     .Colunas = {{"CODIGOOBRIGACAO", ftString, 10, "T.CODIGOOBRIGACAO", "Código Obrigação"},
                                 {"VALOR", ftFloat, 0, "T.VALOR", "Valor"},
                                 {"DATAVENCIMENTO", ftDate, 0, "T.DATAVENCIMENTO", "Vencimento"}},
-                    .Filtro = "T.DATAINICIAL between :pDataInicial and :pDataFinal",
+                    .Filtro = SPED_MES " and " SPED_INDICADOR,
                     .Ordem = "T.SEQ",
-                    .Tabela = "SPEDE116"},
+                    .Tabela = SPED_REGISTRO("CODIGOOBRIGACAO, VALOR, DATAVENCIMENTO", "SPEDE116",
+                                            "CODIGO, VALOR, DATA1", "E116")},
                    ResumoICMS("nClientDataSetResumoICMSEnt", "LCTOFISENTCFOP", SPED_LINHAS("ENT")),
                    ResumoICMS("nClientDataSetResumoICMSSai", "LCTOFISSAICFOP", SPED_LINHAS("SAI")),
                    ResumoAjustes("nClientDataSetResumoAjustesEnt",
                                  "T.DATALCTOFIS between :pDataInicial and :pDataFinal and T.LADO = 'E'"),
                    ResumoAjustes("nClientDataSetResumoAjustesSai",
                                  "T.DATALCTOFIS between :pDataInicial and :pDataFinal and T.LADO = 'S'"),
-                   Registro("nClientDataSetE111", SPED_MES " and T.INDSUBAPURACAO = '0' and T.REGISTRO = 'E111'",
+                   Registro("nClientDataSetE111", SPED_MES " and " SPED_INDICADOR " and T.REGISTRO = 'E111'",
                             "Código Ajuste"),
-                   Registro("nClientDataSetE115", SPED_MES " and T.INDSUBAPURACAO = '0' and T.REGISTRO = 'E115'",
+                   Registro("nClientDataSetE115", SPED_MES " and " SPED_INDICADOR " and T.REGISTRO = 'E115'",
                             "Código Informação"),
                    Registro("nClientDataSetReg1920",
                             SPED_MES " and T.INDSUBAPURACAO = :pIndSubApuracao and T.REGISTRO = 'E110'", "Campo"),

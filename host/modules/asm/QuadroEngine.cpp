@@ -166,13 +166,9 @@ void OcultarZerados(const Cursor& c, std::vector<std::vector<Variant>>& rows, st
   std::vector<int> codigosKept;
   for (size_t r = 0; r < rows.size(); ++r) {
     std::vector<Variant>& row = rows[r];
-    bool algum = false, zerado = true;
-    for (size_t i = 0; i < c.Colunas.size(); ++i) {
-      if (!EhValor(c.Colunas[i].Tipo) || row[i].IsNull()) continue;
-      algum = true;
-      zerado = zerado && row[i].AsFloat() == 0;
-    }
-    if (algum && zerado) continue;
+    if (quadro_internal::LinhaZerada(row,
+                                     [&c](size_t i) { return i < c.Colunas.size() && EhValor(c.Colunas[i].Tipo); }))
+      continue;
     kept.push_back(std::move(row));
     if (r < codigos.size()) codigosKept.push_back(codigos[r]);
   }

@@ -1,12 +1,12 @@
 // "TnFisDPGerarDIPJIPI": the IPI sheets 19 to 26 of the DIPJ of one establishment over a range, from what the
 // system stores: 19 the establishment (its CNPJ, head office when the CNPJ's branch is 0001, IPI substitute or
 // substituted when its exits or entries carry IPI tax substitution in the range; the electronic bookkeeping flag
-// is not known here and stays empty), 20 the monthly IPI balance of TOTALIPI (420 debits, 424 credits, 8203 the
-// credit carried in, 432 owed, 433 carried out), 21 and 22 the entries and exits with IPI by the CFOP's first digit
-// (base with credit, exempt and other amounts, IPI), 23 and 25 the suppliers and customers of those lines by
-// amount, 24 and 26 their goods by NCM (no EX code and no input/goods mark is kept here: both empty). The columns
-// stand in the positions the DIPJ printout reads. The panel's texts arrive as typed: dates that do not read and
-// codes that are no integers are refused naming the parameter.
+// is not known here and stays empty), 20 the monthly IPI balance of TOTALIPI (8203 the credit carried in, every
+// debit item and every credit item of the IPI book's summary, 432 owed, 433 carried out), 21 and 22 the entries and
+// exits with IPI by the CFOP's first digit (base with credit, exempt and other amounts, IPI), 23 and 25 the suppliers
+// and customers of those lines by amount, 24 and 26 their goods by NCM (no EX code and no input/goods mark is kept
+// here: both empty). The columns stand in the positions the DIPJ printout reads. The panel's texts arrive as typed:
+// dates that do not read and codes that are no integers are refused naming the parameter.
 #include <memory>
 
 #include "host/data/ClientDataSet.h"
@@ -17,6 +17,11 @@
 #include "host/util/Xorbfuncoes_u.h"
 
 namespace {
+
+// The items the IPI book adds up into its total debits and its total credits (the credit carried in, 8203, has its
+// own column).
+const char* const kDebitos = "420, 421, 422, 8302, 8303";
+const char* const kCreditos = "424, 425, 426, 8202, 8210, 8211, 8212, 8213, 8219, 8298";
 
 // The item lines with IPI of one side, their document and party (PE) and product (PR): ":pEmpresa", ":pEstab",
 // ":pIni", ":pFim".
@@ -88,12 +93,13 @@ class TnFisDPGerarDIPJIPI : public TnDMPowerParam {
                                         FormatDateTime("dd/mm/yyyy", ini), FormatDateTime("dd/mm/yyyy", fim)});
 
     std::unique_ptr<TnClientDataSet> t(Nutildb::ExecutarSQL(
-        "select T.DATATOTAL, sum(case when T.CODIGOOPERACAOFIS = 8203 then T.VALORTOTAL else 0 end), sum(case when "
-        "T.CODIGOOPERACAOFIS = 420 then T.VALORTOTAL else 0 end), sum(case when T.CODIGOOPERACAOFIS = 424 then "
-        "T.VALORTOTAL else 0 end), sum(case when T.CODIGOOPERACAOFIS = 432 then T.VALORTOTAL else 0 end), "
-        "sum(case when T.CODIGOOPERACAOFIS = 433 then T.VALORTOTAL else 0 end) from TOTALIPI T where "
-        "T.CODIGOEMPRESA = :pEmpresa and T.CODIGOESTAB = :pEstab and T.DATATOTAL between :pIni and :pFim group by "
-        "T.DATATOTAL order by T.DATATOTAL",
+        String("select T.DATATOTAL, sum(case when T.CODIGOOPERACAOFIS = 8203 then T.VALORTOTAL else 0 end), sum(case "
+               "when T.CODIGOOPERACAOFIS in (") +
+            kDebitos + ") then T.VALORTOTAL else 0 end), sum(case when T.CODIGOOPERACAOFIS in (" + kCreditos +
+            ") then T.VALORTOTAL else 0 end), sum(case when T.CODIGOOPERACAOFIS = 432 then T.VALORTOTAL else 0 end), "
+            "sum(case when T.CODIGOOPERACAOFIS = 433 then T.VALORTOTAL else 0 end) from TOTALIPI T where "
+            "T.CODIGOEMPRESA = :pEmpresa and T.CODIGOESTAB = :pEstab and T.DATATOTAL between :pIni and :pFim group by "
+            "T.DATATOTAL order by T.DATATOTAL",
         chave));
     for (t->First(); !t->Eof(); t->Next()) {
       const TDateTime d = t->Fields(0)->AsDateTime();

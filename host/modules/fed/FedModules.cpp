@@ -1,8 +1,10 @@
 // The federal modules of the closing map and of the federal statements, each a declaration of the federal engine
 // over the stored federal totals (TOTALFEDERAL: the tax kind and sheet of each cursor), the IPI totals, the PIS and
 // COFINS lines of the documents and the controlled withholdings of the EFD, and the Simples Nacional window of the
-// months before (a module of its own around its declaration). The figures are the stored lines:
-// "pDetalhar", "pOcultar" and "pSituacaoEspecial" are accepted and change nothing yet.
+// months before (a module of its own around its declaration). The figures are the stored lines. A detail line
+// (TIPO 3) stands under the item of its SEQ and has no number of its own: the LALUR, contribution and Simples
+// Nacional modules give it only with "pDetalhar" 1, and the first two drop their zero lines with "pOcultar" 1.
+// The other modules take "pDetalhar", "pOcultar" and "pSituacaoEspecial" and change nothing with them yet.
 #include "host/data/ClientDataSet.h"
 #include "host/data/Handles.h"
 #include "host/data/Nutildb.h"
@@ -27,8 +29,9 @@ std::vector<Parametro> ComPasso(ParamKind tipo) {
 const Coluna kSeqLinha{"SEQ", ftInteger, 0, "case when T.TIPO = 1 then null else T.SEQ end"};
 const Coluna kDescricao{"DESCRICAO", ftString, 200, "T.DESCRICAO"};
 const Coluna kDiscriminacao{"DISCRIMINACAO", ftString, 200, "T.DESCRICAO"};
-const Coluna kSequencia{"SEQUENCIA", ftInteger, 0, "T.SEQ"};
-const char* const kOrdem = "T.SEQ, T.DATATOTAL";
+const Coluna kSequencia{"SEQUENCIA", ftInteger, 0, "case when T.TIPO = 3 then null else T.SEQ end"};
+// A line's detail lines share its SEQ and follow it.
+const char* const kOrdem = "T.SEQ, coalesce(T.TIPO, 0), T.CODIGOOPERACAOFIS, T.DATATOTAL";
 
 // A sheet of TOTALFEDERAL by pass: PIS ("1") and COFINS ("2") or the same in every pass.
 std::vector<Ficha> Fichas(int tipo, const char* pis, const char* cofins) {
@@ -138,14 +141,14 @@ const Modulo& SSimplesFederal() {
                            {"TIPO", ftInteger, 0, "T.TIPO"},
                            {"CODIGOOPERACAOFIS", ftInteger, 0, "T.CODIGOOPERACAOFIS"}},
                           {{"Base", "T.VALOR1"}, {"Simples", "T.VALOR2"}, {"Aliquota", "T.VALOR3"}})},
-      .Parametros = {kDetalhe[0], kDetalhe[1], {"pMesesAntAvaliarCompetFinal", ParamKind::Integer, "1"}}};
+      .Parametros = {kDetalhe[0], kDetalhe[1], {"pMesesAntAvaliarCompetFinal", ParamKind::Integer, "1"}},
+      .Detalhe = true};
   return m;
 }
 
 // Beside the lines: the revenue and payroll of the twelve months before the first competence, oldest first, a
 // row for every month (0 without lines), from the same sheet's lines 2686 and 2687; and the company's access
-// code. The detail lines (TIPO 3) only with "pDetalhar"; "pMesesAntAvaliarCompetFinal" is accepted and changes
-// nothing yet.
+// code. "pMesesAntAvaliarCompetFinal" is accepted and changes nothing yet.
 class TnFisDPGerarSSimplesFederal : public TnFisDPFederal {
  public:
   explicit TnFisDPGerarSSimplesFederal(TComponent* owner) : TnFisDPFederal(owner, SSimplesFederal()) {
@@ -156,15 +159,6 @@ class TnFisDPGerarSSimplesFederal : public TnFisDPFederal {
  protected:
   void Calcular() override {
     TnFisDPFederal::Calcular();
-    // The detail lines (TIPO 3) only when asked for.
-    if (!Flag("pDetalhar")) {
-      TnClientDataSet* dados = Result("cdsDados");
-      for (dados->First(); !dados->Eof();)
-        if (dados->FieldByName("TIPO")->AsInteger() == 3)
-          dados->Delete();
-        else
-          dados->Next();
-    }
     const int empresa = Integer("pCodigoEmpresa");
     const TDateTime primeiro = IncMonth(StartOfTheMonth(Date("pCompetInicial")), -12);
     std::vector<double> receita(12, 0.0), folha(12, 0.0);
@@ -377,7 +371,9 @@ const Modulo& LADIPJ() {
                                      Mensal("cdsFicha17", {{"2", 34, "17"}}, linha, dois), ipi("cdsFicha21", "21"),
                                      ipi("cdsFicha22", "22")},
                         .Parametros = ComPasso(ParamKind::Text),
-                        .Passo = "pTipoImposto"};
+                        .Passo = "pTipoImposto",
+                        .Detalhe = true,
+                        .Zerados = true};
   return m;
 }
 
@@ -487,7 +483,9 @@ const Modulo& ContPatronal() {
                      {"pcdsContPatronal", ParamKind::Text, "0"},
                      {"pcdsSaldos", ParamKind::Text, "0"},
                      {"pcdsPercentuais", ParamKind::Text, "0"},
-                     {"pcdsProcessos", ParamKind::Text, "0"}}};
+                     {"pcdsProcessos", ParamKind::Text, "0"}},
+      .Detalhe = true,
+      .Zerados = true};
   return m;
 }
 

@@ -1,6 +1,7 @@
 // The federal quadro engine: builds each declared cursor's SQL from constant fragments, reads its rows and lays
 // their amounts out over the periods of the range, each period column named by the host's one naming helper
-// (months and quarters, IPI sub-periods, the contribution's prefixed months).
+// (months and quarters, IPI sub-periods, the contribution's prefixed months), leaving out the detail and the zero
+// lines where the module takes those options.
 #include "host/modules/fed/FederalEngine.h"
 
 #include <map>
@@ -24,38 +25,62 @@ struct FonteSql {
   const char* Data;   // the date that places a row in the periods
   const char* Estab;  // the establishment column; nullptr for a company's source
   const char* Ficha;  // the conditions of the sheet; nullptr when the source has none
+  const char* Tipo;   // the kind of line (3 a detail line); nullptr when the source has no lines of a statement
 };
 
 const FonteSql& SqlDe(Fonte f) {
   static const FonteSql kTotal{
-      "TOTALFEDERAL T", "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
-      "T.DATATOTAL", "T.CODIGOESTAB", "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha"};
+      "TOTALFEDERAL T",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
+      "T.DATATOTAL",
+      "T.CODIGOESTAB",
+      "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha",
+      "T.TIPO"};
   static const FonteSql kIPI{"TOTALIPI T left join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS",
                              "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
-                             "T.DATATOTAL", "T.CODIGOESTAB", nullptr};
+                             "T.DATATOTAL",
+                             "T.CODIGOESTAB",
+                             nullptr,
+                             nullptr};
   static const FonteSql kSaidas{
       "VLCTOFISSAIPISCOFINSCFOP T",
-      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal", "T.DATALCTOFIS",
-      "T.CODIGOESTAB", nullptr};
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal",
+      "T.DATALCTOFIS",
+      "T.CODIGOESTAB",
+      nullptr,
+      nullptr};
   static const FonteSql kEntradas{
       "VLCTOFISENTPISCOFINSCFOP T",
-      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal", "T.DATALCTOFIS",
-      "T.CODIGOESTAB", nullptr};
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal",
+      "T.DATALCTOFIS",
+      "T.CODIGOESTAB",
+      nullptr,
+      nullptr};
   static const FonteSql kRetencao{
-      "RETENCAOFONTEEFD T", "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal",
-      "T.DATALCTOFIS", nullptr, "T.TIPOIMPOSTO = :pTipo"};
+      "RETENCAOFONTEEFD T",
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATALCTOFIS between :pDataInicial and :pDataFinal",
+      "T.DATALCTOFIS",
+      nullptr,
+      "T.TIPOIMPOSTO = :pTipo",
+      nullptr};
   // Both branches carry the same columns; the adjustments have no establishment.
   static const FonteSql kContPatronal{
       "(select CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO, TIPO, "
       "VALOR1, VALOR2, VALOR3, null as VALOR4, null as VALOR5, null as VALOR6 from TOTALFEDERAL union all "
       "select CODIGOEMPRESA, 0, 45, 'APURACAO', DATATOTAL, SEQ, CODIGOOPERACAOFIS, DESCRICAO, TIPO, null, null, null, "
       "ADICAO, EXCLUSAO, RECEITAOUTRAS from TOTALCONTPATRONAL where TIPOREGISTRO = 1) T",
-      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal", "T.DATATOTAL",
-      nullptr, "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha"};
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
+      "T.DATATOTAL",
+      nullptr,
+      "T.TIPOIMPOSTO = :pTipo and T.FICHA = :pFicha",
+      "T.TIPO"};
   static const FonteSql kTotalContPatronal{
       "TOTALCONTPATRONAL T",
-      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal", "T.DATATOTAL",
-      nullptr, "T.TIPOREGISTRO = :pTipo"};
+      "T.CODIGOEMPRESA = :pCodigoEmpresa and T.DATATOTAL between :pDataInicial and :pDataFinal",
+      "T.DATATOTAL",
+      nullptr,
+      "T.TIPOREGISTRO = :pTipo",
+      nullptr};
   switch (f) {
     case Fonte::ContPatronal:
       return kContPatronal;
@@ -197,14 +222,17 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
                               const Faixa& faixa) {
   const FonteSql& f = SqlDe(c.Origem);
   const bool valores = !c.Valores.empty();
+  const bool zerados = f.Tipo && valores && FDecl.Zerados && Integer("pOcultar") == 1;
   String cols;
   for (const Coluna& col : c.Colunas) cols += String(cols.empty() ? "" : ", ") + col.Expr + " as " + col.Nome;
   if (valores) {
     cols += String(", ") + f.Data + " as QDATA";
     for (size_t i = 0; i < c.Valores.size(); ++i) cols += String(", ") + c.Valores[i].Expr + " as QV" + IntToStr(i);
   }
+  if (zerados) cols += String(", ") + f.Tipo + " as QTIPO";
   String where = f.Onde;
   if (f.Ficha && ficha) where += String(" and ") + f.Ficha;
+  if (f.Tipo && FDecl.Detalhe && Integer("pDetalhar") != 1) where += String(" and coalesce(") + f.Tipo + ", 0) <> 3";
   if (f.Estab && estab > 0) where += String(" and ") + f.Estab + " = :pCodigoEstab";
   if (f.Estab && estab == 0 && FDecl.Estabs == Escopo::SCP && !c.PorEstab)
     where += String(" and not exists (select 1 from ESTAB E where E.CODIGOEMPRESA = T.CODIGOEMPRESA and ") +
@@ -227,8 +255,10 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
   const size_t largura = n + periodos.size() * c.Valores.size();
 
   std::vector<std::vector<Variant>> rows;
+  std::vector<bool> itens;  // with zerados: the row is an item, not a heading (1), caption (2) or blank line (10)
   std::map<String, size_t> porChave;
   TField* data = valores ? src->FieldByName("QDATA") : nullptr;
+  TField* tipo = zerados ? src->FieldByName("QTIPO") : nullptr;
   std::vector<TField*> qv;
   for (size_t i = 0; i < c.Valores.size(); ++i) qv.push_back(src->FieldByName("QV" + IntToStr(i)));
   for (src->First(); !src->Eof(); src->Next()) {
@@ -251,6 +281,10 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
       row.resize(largura, Variant(Null));
       it = porChave.emplace(key, rows.size()).first;
       rows.push_back(std::move(row));
+      if (tipo) {
+        const int k = tipo->IsNull() ? 0 : tipo->AsInteger();
+        itens.push_back(k != 1 && k != 2 && k != 10);
+      }
     }
     if (data->IsNull()) continue;
     const TDateTime d = DateOf(data->AsDateTime());
@@ -262,6 +296,13 @@ void TnFisDPFederal::Carregar(const Cursor& c, const String& resultado, const Fi
         cell = Variant((cell.IsNull() ? 0.0 : cell.AsFloat()) + qv[v]->AsFloat());
       }
     }
+  }
+  if (zerados) {
+    std::vector<std::vector<Variant>> ficam;
+    for (size_t r = 0; r < rows.size(); ++r)
+      if (!itens[r] || !quadro_internal::LinhaZerada(rows[r], [n](size_t i) { return i >= n; }))
+        ficam.push_back(std::move(rows[r]));
+    rows = std::move(ficam);
   }
   if (c.Numerar)
     for (size_t i = 0; i < n; ++i)

@@ -97,6 +97,11 @@ struct Modulo {
   // Further inputs the callers set: the pass parameter and those that only tune a printed statement.
   std::vector<Parametro> Parametros = {};
   const char* Passo = nullptr;  // the parameter whose value picks each cursor's sheet
+  // The options of the statement's lines (the cursors over TOTALFEDERAL and the contribution's lines): with Detalhe
+  // the detail lines (TIPO 3) come only when "pDetalhar" is 1; with Zerados "pOcultar" 1 drops the items whose
+  // amounts over the range are all 0 (an item without amounts, a heading, a caption or a blank line stays).
+  bool Detalhe = false;
+  bool Zerados = false;
 };
 
 }  // namespace federal

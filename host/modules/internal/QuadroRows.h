@@ -1,5 +1,6 @@
 // What the quadro engines share when they load a declared cursor: the values of a text's distinct parameters taken
-// by name, and the identity of a row over its leading columns (rows of the same identity are summed).
+// by name, the identity of a row over its leading columns (rows of the same identity are summed) and what makes a
+// row a zero line.
 #pragma once
 
 #include <map>
@@ -23,6 +24,19 @@ inline String ChaveLinha(const std::vector<Variant>& row, size_t n) {
   String k;
   for (size_t i = 0; i < n; ++i) k += (row[i].IsNull() ? String("\x01") : row[i].AsString()) + "\x02";
   return k;
+}
+
+// A zero line: the row has an amount (a cell i for which valor(i) holds, not null) and every amount it has is 0.
+// A row without amounts (a heading) is none.
+template <class EhValor>
+bool LinhaZerada(const std::vector<Variant>& row, EhValor&& valor) {
+  bool algum = false;
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (!valor(i) || row[i].IsNull()) continue;
+    if (row[i].AsFloat() != 0) return false;
+    algum = true;
+  }
+  return algum;
 }
 
 }  // namespace quadro_internal

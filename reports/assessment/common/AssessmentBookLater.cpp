@@ -274,12 +274,12 @@ void TAssessmentBookLater::ImprimirPeriodo() {
   ConfigurarPeriodoLivro();
   ExecutarDMs();
   GetDMs();
-  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
-  // A period the book passes over (after its own warning) forces no page end.
+  // A period the book passes over (after its own warning) opens no book and forces no page end.
   if (!PeriodoImprimivel()) {
     cdsPeriodo->Next();
     return;
   }
+  if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
   ImprimirMovimentoEApuracao();
   if (FPerfil.SubstituicaoTributaria) ImprimirSubTributEDifalFCP();
   // After every period, as the books always did: an establishment without numbering is warned once a period.

@@ -10,6 +10,7 @@
 #include "host/util/Nrwutilapp.h"
 #include "host/util/Xextval.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/RegistroEstab.h"
 
 namespace {
 
@@ -38,6 +39,14 @@ struct Orgao {
   const char* AntesPrimeira;
   const char* AntesSegunda;
 };
+
+// The registration body of the registration's text: a commercial registry, a notary, the bar association.
+int TipoRegistro(const String& orgao) {
+  const String o = AnsiUpperCase(Trim(orgao));
+  if (o.rfind("JUNTA", 0) == 0) return 1;
+  if (o.rfind("CART", 0) == 0) return 2;
+  return o == "OAB" ? 3 : 0;
+}
 
 // A body the table does not know is named generically, in the masculine.
 Orgao OrgaoRegistro(int tipo) {
@@ -117,16 +126,8 @@ void TMercantileBooksRequest::ImprimirInterno() {
   TField* fCodigoEmpresa = estabs->FieldByName("CODIGOEMPRESA");
   TField* fNomeEmpresa = estabs->FieldByName("NOMEEMPRESA");
   TField* fCodigoEstab = estabs->FieldByName("CODIGOESTAB");
-  TField* fNomeEstado = estabs->FieldByName("NOMEESTADO");
-  TField* fEndereco = estabs->FieldByName("ENDERECOESTAB");
-  TField* fNumero = estabs->FieldByName("NUMENDERESTAB");
-  TField* fMunicipio = estabs->FieldByName("NOMEMUNIC");
-  TField* fTipoRegist = estabs->FieldByName("TIPOREGIST");
-  TField* fNumeroRegist = estabs->FieldByName("NUMEROREGIST");
-  TField* fDataRegist = estabs->FieldByName("DATAREGIST");
-  TField* fTipoInscr = estabs->FieldByName("TIPOINSCR");
-  TField* fInscrFederal = estabs->FieldByName("INSCRFEDERAL");
-  TField* fInscrEstad = estabs->FieldByName("INSCRESTAD");
+  // The registration as the terms of the same books state it: the one in force on the last day of the books asked.
+  const TDateTime vigencia = ate.Value != 0 ? ate : Date();
   TnpqLabel* etqTexto = grafico ? Rep()->LabelByName("EtqTexto") : nullptr;
 
   TnClientDataSet* periodos = nullptr;
@@ -175,19 +176,22 @@ void TMercantileBooksRequest::ImprimirInterno() {
     }
 
     // The request sentence.
-    const Orgao orgao = OrgaoRegistro(fTipoRegist->AsInteger());
-    const String numero = fNumero->IsNull() || Trim(fNumero->AsString()) == "0" ? "" : Trim(fNumero->AsString());
+    books::TRegistroEstab registro;
+    books::RegistroEmVigor(fCodigoEmpresa->AsInteger(), fCodigoEstab->AsInteger(), vigencia, registro);
+    const Orgao orgao = OrgaoRegistro(TipoRegistro(registro.OrgaoRegistro));
+    const String numero = registro.Numero == "0" ? "" : registro.Numero;
     String nomeInscricao;
-    const String inscricao = InscricaoFederal(fTipoInscr->AsInteger(), fInscrFederal->AsString(), nomeInscricao);
-    const String pedido = AnsiUpperCase(fNomeEmpresa->AsString()) + " " + "estabelecida à rua " +
-                          AnsiUpperCase(fEndereco->AsString()) + " " + "nº " + numero + " na cidade de " +
-                          AnsiUpperCase(fMunicipio->AsString()) + orgao.AntesPrimeira + AnsiUpperCase(orgao.Nome) +
-                          " do Estado sob nº " + fNumeroRegist->AsString() + ", em data de " +
-                          (fDataRegist->IsNull() ? String() : FormatDateTime("dd/mm/yyyy", fDataRegist->AsDateTime())) +
-                          ", no " + nomeInscricao + " sob nº " + inscricao + " " + "e na Fazenda Estadual sob nº " +
-                          fInscrEstad->AsString() + orgao.AntesSegunda + AnsiUpperCase(orgao.Nome) + " " +
-                          "DO ESTADO para autenticação, os livros abaixo relacionados:";
-    params->SetValues("R1", AnsiUpperCase(fNomeEstado->AsString()));
+    const String inscricao = InscricaoFederal(registro.TipoInscr, registro.InscrFederal, nomeInscricao);
+    const String pedido =
+        AnsiUpperCase(fNomeEmpresa->AsString()) + " " + "estabelecida à rua " + AnsiUpperCase(registro.Endereco) + " " +
+        "nº " + numero + " na cidade de " + AnsiUpperCase(registro.NomeMunicipio) + orgao.AntesPrimeira +
+        AnsiUpperCase(orgao.Nome) + " do Estado sob nº " + registro.NumeroRegistro + ", em data de " +
+        (registro.DataRegistro.Value == 0 ? String() : FormatDateTime("dd/mm/yyyy", registro.DataRegistro)) + ", no " +
+        nomeInscricao + " sob nº " + inscricao + " " + "e na Fazenda Estadual sob nº " + registro.InscrEstad +
+        orgao.AntesSegunda + AnsiUpperCase(orgao.Nome) + " " +
+        "DO ESTADO para autenticação, os livros abaixo "
+        "relacionados:";
+    params->SetValues("R1", AnsiUpperCase(registro.NomeEstado));
     if (grafico) {
       RepPrintSection(kPedido);
       imprimirQuebrado(pedido);

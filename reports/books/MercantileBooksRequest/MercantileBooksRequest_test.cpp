@@ -97,6 +97,44 @@ const String kPedidoMatriz =
     "Estadual sob nº 110042490114, apresenta à JUNTA COMERCIAL DO ESTADO para autenticação, os livros abaixo "
     "relacionados:";
 
+// The request and the terms of the same books state one registration, the one in force on the books' last day: a
+// change recorded in February shows in the request for the first quarter as in its closing terms, one of June does
+// not (`fisrep run MercantileBooksRequest` printed the establishment's own record while the terms printed its
+// history).
+TEST_P(Request, TheRegistrationInForceOnTheBooksLastDayAsTheirTermsPrintIt) {
+  db->Exec(R"(
+INSERT INTO ESTABHISTORICO (CODIGOEMPRESA, CODIGOESTAB, DATAHISTORICO, NOMEESTABCOMPLETO, TIPOINSCR, INSCRFEDERAL,
+  INSCRESTAD, SIGLAESTADO, CODIGOMUNIC, ENDERECO, NUMEROENDERECO, ORGAOREGISTRO, NUMEROREGISTRO, DATAREGISTRO)
+  VALUES (1, 1, '2026-02-01', 'Alfa Matriz', 2, '11222333000181', '110042490999', 'SP', 3550308,
+  'Rua Haddock Lobo', '595', 'Junta Comercial', '35200099988', '2026-01-20');
+INSERT INTO ESTABHISTORICO (CODIGOEMPRESA, CODIGOESTAB, DATAHISTORICO, NOMEESTABCOMPLETO, TIPOINSCR, INSCRFEDERAL,
+  INSCRESTAD, SIGLAESTADO, CODIGOMUNIC, ENDERECO, NUMEROENDERECO, ORGAOREGISTRO, NUMEROREGISTRO, DATAREGISTRO)
+  VALUES (1, 1, '2026-06-01', 'Alfa Matriz', 2, '11222333000181', '110042490777', 'RS', 4314902,
+  'Rua dos Andradas', '12', 'Cartório', '777', '2026-05-20');
+)");
+  auto r = Print({{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "1"}});
+  const String pedido = Memo(r->Sections(8).at(0), "memTexto");
+  EXPECT_NE(pedido.find("estabelecida à rua RUA HADDOCK LOBO nº 595 na cidade de SÃO PAULO, registrada na JUNTA "
+                        "COMERCIAL do Estado sob nº 35200099988, em data de 20/01/2026"),
+            String::npos)
+      << pedido;
+  EXPECT_NE(pedido.find("Fazenda Estadual sob nº 110042490999"), String::npos) << pedido;
+  EXPECT_EQ(r->Values(8, "lblEstado"), Lista{"SÃO PAULO"});
+
+  booktest::PluginRun<> termos("OpeningClosingTerms");
+  booktest::Imprimir(termos, {{"pCodigoEmpresa", "1"},
+                              {"pCodigoEstab", "1"},
+                              {"pTermo", "2"},
+                              {"pTipoLivro", "2"},
+                              {"pNumeroLivro", "3"},
+                              {"pNumeroFolha", "45"},
+                              {"pDataInicial", "01/01/2026"},
+                              {"pDataFinal", "31/03/2026"}});
+  const Lista registro = termos.Values(9, "pTexto");
+  EXPECT_NE(std::find(registro.begin(), registro.end(), "Rua Haddock Lobo, 595"), registro.end());
+  EXPECT_NE(std::find(registro.begin(), registro.end(), "sob o nº 35200099988 em 20/01/2026"), registro.end());
+}
+
 TEST_P(Request, OneRequestPerEstablishmentWithPeriods) {
   auto r = Print({{"pCodigoEmpresa", "1"}});
   // The head office, then the branch on a new page; the third establishment has no periods and prints nothing.

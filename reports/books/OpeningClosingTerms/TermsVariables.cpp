@@ -1,6 +1,5 @@
-// The term text and the registration data of the terms, from the establishment's registration history in force
-// at the reference date. The address is the history row's as a whole; registrations the row leaves empty come
-// from the establishment's own record.
+// The term text and the registration data of the terms, from the establishment's registration in force at the
+// reference date.
 #include "reports/books/OpeningClosingTerms/TermsVariables.h"
 
 #include <memory>
@@ -8,6 +7,7 @@
 #include "host/data/ClientDataSet.h"
 #include "host/data/Nutildb.h"
 #include "host/util/Xorbfuncoes_u.h"
+#include "reports/books/common/RegistroEstab.h"
 
 namespace OpeningClosingTerms {
 
@@ -70,84 +70,43 @@ String DadosTermoPadrao(const std::vector<String>& args) {
   const String data = Trim(Arg(args, 2));
   const TDateTime referencia = StrToDateDef(Trim(Arg(args, 3)), StrToDateDef(data, Date()));
 
-  String nome, inscrFederal, inscrEstad, uf, endereco, numero, bairro, cep, orgao, registro, dataRegistro;
-  int tipoInscr = 0, municipio = 0;
-  if (!textoEstab.empty()) {
-    Cursor e(Nutildb::ExecutarSQL(
-        "select COALESCE(H.NOMEESTABCOMPLETO, E.NOMEESTAB) AS NOMEESTABCOMPLETO, "
-        "COALESCE(H.TIPOINSCR, E.TIPOINSCR) AS TIPOINSCR, COALESCE(H.INSCRFEDERAL, E.INSCRFEDERAL) AS INSCRFEDERAL, "
-        "COALESCE(H.INSCRESTAD, E.INSCRESTAD) AS INSCRESTAD, "
-        "CASE WHEN H.DATAHISTORICO IS NULL THEN E.SIGLAESTADO ELSE H.SIGLAESTADO END AS SIGLAESTADO, "
-        "CASE WHEN H.DATAHISTORICO IS NULL THEN E.CODIGOMUNIC ELSE H.CODIGOMUNIC END AS CODIGOMUNIC, "
-        "CASE WHEN H.DATAHISTORICO IS NULL THEN E.ENDERECO ELSE H.ENDERECO END AS ENDERECO, "
-        "CASE WHEN H.DATAHISTORICO IS NULL THEN E.NUMEROENDERECO ELSE H.NUMEROENDERECO END AS NUMEROENDERECO, "
-        "CASE WHEN H.DATAHISTORICO IS NULL THEN E.BAIRRO ELSE H.BAIRRO END AS BAIRRO, "
-        "CASE WHEN H.DATAHISTORICO IS NULL THEN E.CEP ELSE H.CEP END AS CEP, "
-        "COALESCE(H.ORGAOREGISTRO, E.ORGAOREGISTRO) AS ORGAOREGISTRO, "
-        "COALESCE(H.NUMEROREGISTRO, E.NUMEROREGISTRO) AS NUMEROREGISTRO, "
-        "COALESCE(H.DATAREGISTRO, E.DATAREGISTRO) AS DATAREGISTRO "
-        "from ESTAB E left join ESTABHISTORICO H on H.CODIGOEMPRESA = E.CODIGOEMPRESA "
-        "and H.CODIGOESTAB = E.CODIGOESTAB and H.DATAHISTORICO = (select max(H2.DATAHISTORICO) "
-        "from ESTABHISTORICO H2 where H2.CODIGOEMPRESA = E.CODIGOEMPRESA and H2.CODIGOESTAB = E.CODIGOESTAB "
-        "and H2.DATAHISTORICO <= :data) "
-        "where E.CODIGOEMPRESA = :empresa and E.CODIGOESTAB = :estab",
-        VarArrayOf({referencia, empresa, StrToIntDef(textoEstab, 0)})));
-    if (!e->IsEmpty()) {
-      nome = Campo(e.get(), "NOMEESTABCOMPLETO");
-      tipoInscr = e->FieldByName("TIPOINSCR")->AsInteger();
-      inscrFederal = Campo(e.get(), "INSCRFEDERAL");
-      inscrEstad = Campo(e.get(), "INSCRESTAD");
-      uf = Campo(e.get(), "SIGLAESTADO");
-      municipio = e->FieldByName("CODIGOMUNIC")->AsInteger();
-      endereco = Campo(e.get(), "ENDERECO");
-      numero = Campo(e.get(), "NUMEROENDERECO");
-      bairro = Campo(e.get(), "BAIRRO");
-      cep = Campo(e.get(), "CEP");
-      orgao = Campo(e.get(), "ORGAOREGISTRO");
-      registro = Campo(e.get(), "NUMEROREGISTRO");
-      dataRegistro = Campo(e.get(), "DATAREGISTRO");
-    }
-  }
-  if (nome.empty()) {
+  books::TRegistroEstab r;
+  if (!textoEstab.empty()) books::RegistroEmVigor(empresa, StrToIntDef(textoEstab, 0), referencia, r);
+  if (r.Nome.empty()) {
     // A company without establishments shows what the company record holds.
     Cursor c(
         Nutildb::ExecutarSQL("select NOMEEMPRESA, TIPOINSCR, INSCRFEDERAL from EMPRESA where CODIGOEMPRESA = :empresa",
                              VarArrayOf({empresa})));
     if (!c->IsEmpty()) {
-      nome = Campo(c.get(), "NOMEEMPRESA");
-      tipoInscr = c->FieldByName("TIPOINSCR")->AsInteger();
-      inscrFederal = Campo(c.get(), "INSCRFEDERAL");
+      r.Nome = Campo(c.get(), "NOMEEMPRESA");
+      r.TipoInscr = c->FieldByName("TIPOINSCR")->AsInteger();
+      r.InscrFederal = Campo(c.get(), "INSCRFEDERAL");
     }
   }
-  String nomeMunicipio;
-  if (!uf.empty()) {
-    Cursor m(Nutildb::ExecutarSQL("select NOMEMUNIC from MUNICIPIO where SIGLAESTADO = :uf and CODIGOMUNIC = :codigo",
-                                  VarArrayOf({uf, municipio})));
-    if (!m->IsEmpty()) nomeMunicipio = Campo(m.get(), "NOMEMUNIC");
-  }
+  const String dataRegistro = r.DataRegistro.Value != 0 ? DateToStr(r.DataRegistro) : String();
 
-  String linhaEndereco = endereco;
-  if (!numero.empty()) linhaEndereco += ", " + numero;
-  if (!bairro.empty()) linhaEndereco += " - " + bairro;
-  if (!cep.empty()) linhaEndereco += " - CEP " + cep;
+  String linhaEndereco = r.Endereco;
+  if (!r.Numero.empty()) linhaEndereco += ", " + r.Numero;
+  if (!r.Bairro.empty()) linhaEndereco += " - " + r.Bairro;
+  if (!r.Cep.empty()) linhaEndereco += " - CEP " + r.Cep;
   String linhaRegistro;
-  if (!registro.empty()) linhaRegistro = "sob o nº " + registro;
+  if (!r.NumeroRegistro.empty()) linhaRegistro = "sob o nº " + r.NumeroRegistro;
   if (!dataRegistro.empty()) linhaRegistro += (linhaRegistro.empty() ? "em " : " em ") + dataRegistro;
 
   const std::vector<String> itens = {"Nome Empresarial",
-                                     nome,
-                                     orgao.empty() ? String("Registro") : orgao,
+                                     r.Nome,
+                                     r.OrgaoRegistro.empty() ? String("Registro") : r.OrgaoRegistro,
                                      linhaRegistro,
                                      "Endereço",
                                      linhaEndereco,
                                      "Município",
-                                     nomeMunicipio,
-                                     RotuloInscrFederal(tipoInscr),
-                                     Xorbfuncoes_u::FormatarInscrFederal(tipoInscr - 1, inscrFederal, true),
+                                     r.NomeMunicipio,
+                                     RotuloInscrFederal(r.TipoInscr),
+                                     Xorbfuncoes_u::FormatarInscrFederal(r.TipoInscr - 1, r.InscrFederal, true),
                                      "Inscrição Estadual",
-                                     Xorbfuncoes_u::FormatarInscricaoEstadual(inscrEstad),
+                                     Xorbfuncoes_u::FormatarInscricaoEstadual(r.InscrEstad),
                                      "Estado",
-                                     uf,
+                                     r.SiglaEstado,
                                      data};
   String texto;
   for (size_t i = 0; i < itens.size(); ++i) texto += (i ? kSeparadorDados : "") + itens[i];

@@ -227,10 +227,8 @@ void TSimplifiedServiceBook::ImprimirEstabelecimento() {
 
   FPeriodos.Abrir(FCodigoEmpresa, FCodigoEstab, FDataInicial, FDataFinal);
   FPeriodos.AvisarInicio(*this);
-  if (FPeriodos.Vazio()) {
-    FKit.ImprimirPeriodoSemMovimentacao(false);
-    return;
-  }
+  // Without an assessed period within its activity the establishment has nothing to print: the warning says so.
+  if (FPeriodos.Vazio()) return;
   FKit.FTotPagina = 0;
   FKit.FLivAtual = 0;
   for (TnDMPowerParam* m : {FDMLcto, FDMRetido, FDMObs, FDMDemo}) {

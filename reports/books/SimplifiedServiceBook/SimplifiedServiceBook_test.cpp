@@ -366,15 +366,18 @@ TEST_P(SimplifiedServiceBookTest, FlagParametersEmptyReadAsZeroAndNonNumbersAreR
   }
 }
 
-TEST_P(SimplifiedServiceBookTest, EstablishmentsWithoutPeriodsWarnAndPrintTheirPageWithoutMovement) {
+// An establishment without an assessed period is warned and prints nothing: no page, no term, no sheet recorded.
+TEST_P(SimplifiedServiceBookTest, EstablishmentsWithoutPeriodsWarnAndPrintNothing) {
   Estabelecimento(2, "2020-01-01");
   Periodos(1, 1);
   Nota({.Chave = 1, .Data = "2026-01-05", .Numero = 10});
-  auto r = Imprimir();
+  auto r = Imprimir({{"pImprimirTermos", "1"}, {"pAtualizarControleLivro", "1"}});
   EXPECT_TRUE(
       Contem(r->Mensagens(), "ESTAB 2 : Não foi efetuada a apuração do ISSQN no período (01/01/2026 a 31/01/2026)"));
   const Lista textos = r->Textos();
-  EXPECT_EQ(std::count(textos.begin(), textos.end(), "P E R Í O D O    S E M    M O V I M E N T O"), 1);
+  EXPECT_EQ(std::count(textos.begin(), textos.end(), "P E R Í O D O    S E M    M O V I M E N T O"), 0);
+  EXPECT_EQ(r->Terms().size(), 2u);  // establishment 1's opening and closing terms
+  EXPECT_EQ(Scalar("select count(*) from CONTROLELIVROPERIODO where CODIGOESTAB = 2"), 0);
 }
 
 // --- The book run: terms, numbering, breaks, question, recording ---

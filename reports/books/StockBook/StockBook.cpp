@@ -88,7 +88,7 @@ void TStockBook::ImprimirEstabelecimento() {
   const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
   const int estab = main->FieldByName("CodigoEstab")->AsInteger();
   FKit.IniciarEstabelecimento(empresa, estab, FCompetInicial, FCompetFinal);
-  if (books::ControleEstoquePosterior(*this, FCompetInicial)) return;
+  if (!FKit.AtivoEntre(FCompetInicial, FCompetFinal) || books::ControleEstoquePosterior(*this, FCompetInicial)) return;
   // The pages show the whole range; the terms end with the establishment's activity.
   FKit.FPeriodoFinal = FCompetFinal;
   FKit.FPeriodoTermoIni = FCompetInicial;

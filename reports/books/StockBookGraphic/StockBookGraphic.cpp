@@ -114,6 +114,7 @@ void TStockBookGraphic::ImprimirEstabelecimento() {
   const int empresa = main->FieldByName("CodigoEmpresa")->AsInteger();
   const int estab = main->FieldByName("CodigoEstab")->AsInteger();
   FKit.IniciarEstabelecimento(empresa, estab, FCompetInicial, FCompetFinal);
+  if (!FKit.AtivoEntre(FCompetInicial, FCompetFinal)) return;
   // Each establishment's pages and terms state its own activity; the module keeps the whole range.
   FKit.CalcularPeriodoTermo(main, FCompetInicial, FCompetFinal);
   FKit.FPeriodoFinal = FKit.FPeriodoTermoFim;

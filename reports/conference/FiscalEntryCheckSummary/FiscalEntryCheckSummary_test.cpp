@@ -277,6 +277,17 @@ TEST_P(FiscalEntryCheckSummary, ParameterChecksInTheirOrder) {
   EXPECT_EQ(r->rep.RepParam("pTipoImposto"), ";1;10;");
 }
 
+// Both models' panels offer the parameters the run reads (`fisrep run FiscalEntryCheckSummary -p
+// pCodigoUsuario=1 -p pArquivoMagOrdemProd=1` refused both as unknown).
+TEST_P(FiscalEntryCheckSummary, ThePanelOffersEveryParameterTheRunReads) {
+  for (const char* layout : {"FiscalEntryCheckSummary.json", "FiscalEntryCheckSummaryGrafico.json"}) {
+    const ReportLayout l = ReportLayout::Load(String(FISREP_PLUGIN_DIR) + "/" + layout);
+    for (const char* nome : {"pCodigoUsuario", "pArquivoMagOrdemProd"})
+      EXPECT_NE(l.FindParam(nome), nullptr) << layout << " " << nome;
+  }
+  EXPECT_NO_THROW(Run({{"pCodigoUsuario", "1"}, {"pArquivoMagOrdemProd", "1"}}));
+}
+
 // The graphic model names the party beside its code when the person line is off.
 TEST_P(FiscalEntryCheckSummary, GraphicModelNamesTheParty) {
   Values valores = {

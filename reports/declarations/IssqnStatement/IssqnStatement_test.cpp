@@ -176,7 +176,7 @@ class IssqnStatement : public declaracaotest::DeclarationTest {
     return Print({{"pDataInicial", ini},
                   {"pDataFinal", fim},
                   {"pImpFichaIndiv", ficha},
-                  {"pDetalhar", "1"},
+                  {"pDetalhar", "0"},
                   {"pImpressaoIndividual", "0"}});
   }
 };
@@ -221,6 +221,24 @@ TEST_P(IssqnStatement, InvalidRangesAreRefused) {
                       {"pImpressaoIndividual", "0"}}),
               "Competência Inválida!")
         << ini << " " << fim;
+}
+
+// TOTALISSQN keeps one amount per item and period, no text for a detail row: detailing is refused before anything
+// prints.
+TEST_P(IssqnStatement, DetailRefused) {
+  Opcao(1, 1, 5);
+  Periodo(1, 1, 1);
+  Total(1, 1, 1, 447, 1000);
+  const declaracaotest::Values v{{"pDataInicial", "01/01/2026"},
+                                 {"pDataFinal", "31/03/2026"},
+                                 {"pImpFichaIndiv", "0"},
+                                 {"pDetalhar", "0"},
+                                 {"pImpressaoIndividual", "0"}};
+  EXPECT_FALSE(Print(v)->Values(9, "R1").empty());
+  declaracaotest::Values detalhar = v;
+  detalhar[3].second = "1";
+  EXPECT_EQ(Recusa(detalhar),
+            "Parâmetro pDetalhar: os totais apurados guardam um valor por item e período, sem linhas de detalhe.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IssqnStatement, testing::Values(String("sqlite"), String("pg")),

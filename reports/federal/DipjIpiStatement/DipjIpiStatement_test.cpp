@@ -112,6 +112,22 @@ insert into TOTALIPI (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, CODIGOOPERACAOFIS, 
             "Parâmetro pCodigoEstab: 'x' não é um código");
 }
 
+// The month's debits and credits are every item the IPI book totals, its other debits and credits and the
+// complements of documents included, as its "Total dos débitos" and "Total dos créditos"; the credit carried in
+// stays in its own column.
+TEST_P(DipjIpiStatement, DebitsAndCreditsAreEveryItemOfTheMonth) {
+  db->Exec(R"(
+insert into TOTALIPI (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, CODIGOOPERACAOFIS, VALORTOTAL) values
+  (1, 1, '2026-02-01', 420, 100), (1, 1, '2026-02-01', 421, 40), (1, 1, '2026-02-01', 422, 5),
+  (1, 1, '2026-02-01', 8302, 3), (1, 1, '2026-02-01', 8303, 2), (1, 1, '2026-02-01', 423, 150),
+  (1, 1, '2026-02-01', 424, 250), (1, 1, '2026-02-01', 425, 20), (1, 1, '2026-02-01', 426, 10),
+  (1, 1, '2026-02-01', 8202, 7), (1, 1, '2026-02-01', 8219, 3), (1, 1, '2026-02-01', 8203, 60),
+  (1, 1, '2026-02-01', 427, 350), (1, 1, '2026-02-01', 433, 200);
+)");
+  EXPECT_EQ(Imprimir()->Linhas(12, {"p20SaldoCred", "p20Debito", "p20Credito", "p20SaldoApurado", "p20CredorDevedor"}),
+            (Lista{"     60,00|    150,00|    290,00|    200,00|Credor"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DipjIpiStatement, testing::Values(String("sqlite"), String("pg")),
                          fixture::BackendName);
 

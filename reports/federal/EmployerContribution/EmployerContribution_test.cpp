@@ -1,7 +1,7 @@
 // The employer contribution on revenue: operation lines in the plain or the EFD-Reinf form by the option of each
 // period, the extra column chosen per period across August 2012 and January 2013, the contribution without its
-// sign, the processes, the percentages (only the first as an amount) and the balances, a page per period; an empty
-// start refused; a second run making its module again.
+// sign, the processes, the percentages (only the first as an amount) and the balances, a page per period; the
+// detail and the zero lines; an empty start refused; a second run making its module again.
 #include "reports/declarations/common/testing/DeclarationFixture.h"
 
 namespace {
@@ -131,6 +131,46 @@ TEST_P(EmployerContribution, ExtraColumnChosenPerPeriod) {
   EXPECT_EQ(r->Linhas(20, {"pValor"}).size(), 3u);
   EXPECT_EQ(r->Linhas(13, {"ePercValor"}), (Lista{"1.000,00", "1.000,00"}));
   EXPECT_EQ(r->Linhas(15, {"pSaldoAtual"}), (Lista{"45,00", "45,00"}));
+}
+
+// The detail lines (TIPO 3, under their line's SEQ) only when detailed; a line whose amounts are all 0 left out when
+// hidden, the blank line (TIPO 10, its amounts 0) kept; in the four combinations.
+TEST_P(EmployerContribution, DetailAndZeroLines) {
+  Dados2026();
+  const TDateTime fev = EncodeDate(2026, 2, 1);
+  LinhaEm(1, fev, 1, 1011, "Matriz", 3, 15000, 13500, -203.25);
+  LinhaEm(1, fev, 1, 1012, "Filial", 3, 5000, 4500, -67.75);
+  LinhaEm(1, fev, 4, 1003, "Exportações", 0, 0, 0, 0);
+  const struct {
+    const char *Detalhar, *Ocultar;
+    Lista Operacoes;
+  } casos[] = {
+      {"0", "0", {"Fabricação de ferragens", "Revenda de mercadorias", "Exportações"}},
+      {"1", "0", {"Fabricação de ferragens", "Matriz", "Filial", "Revenda de mercadorias", "Exportações"}},
+      {"0", "1", {"Fabricação de ferragens", "Revenda de mercadorias"}},
+      {"1", "1", {"Fabricação de ferragens", "Matriz", "Filial", "Revenda de mercadorias"}},
+  };
+  for (const auto& c : casos) {
+    auto r = Print({{"pCodigoEmpresa", "1"},
+                    {"pDataInicial", "01/02/2026"},
+                    {"pDataFinal", "28/02/2026"},
+                    {"pTipoImposto", "45"},
+                    {"pDetalhar", c.Detalhar},
+                    {"pOcultar", c.Ocultar}});
+    EXPECT_EQ(r->Values(10, "pOperacao"), c.Operacoes) << c.Detalhar << c.Ocultar;
+    // The blank line after the manufacturing line and its detail.
+    const Lista trilha = r->Trilha();
+    const size_t primeiraDepois = String(c.Detalhar) == "1" ? 3 : 1;
+    ASSERT_GT(trilha.size(), 5 + primeiraDepois);
+    EXPECT_EQ(trilha[4 + primeiraDepois], "11") << c.Detalhar << c.Ocultar;
+  }
+  auto detalhado = Print({{"pCodigoEmpresa", "1"},
+                          {"pDataInicial", "01/02/2026"},
+                          {"pDataFinal", "28/02/2026"},
+                          {"pTipoImposto", "45"},
+                          {"pDetalhar", "1"}});
+  EXPECT_EQ(detalhado->Linhas(10, {"pOperacao", "pReceita", "pBaseCalculo", "pReceitaImposto"})[1],
+            "Matriz|15.000,00|13.500,00|203,25");
 }
 
 TEST_P(EmployerContribution, EmptyStartRefusedAndASecondRunMakesItsModuleAgain) {

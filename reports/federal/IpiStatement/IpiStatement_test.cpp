@@ -1,6 +1,6 @@
 // The IPI statement on the real module: closed IPI periods of two companies (each with its own period text and
 // page numbering, the module's first competence the start of the range), a company without IPI periods skipped
-// without progress; the ranges and the integer parameters refused.
+// without progress; the ranges, the integer parameters and the detail the totals do not keep refused.
 #include "reports/declarations/common/testing/DeclarationFixture.h"
 
 namespace {
@@ -39,7 +39,7 @@ insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (420, 'Por 
     return {{"pDataInicial", ini},
             {"pDataFinal", fim},
             {"pImpFichaIndiv", ficha},
-            {"pDetalhar", "1"},
+            {"pDetalhar", "0"},
             {"pImpressaoIndividual", "0"}};
   }
 };
@@ -88,6 +88,15 @@ TEST_P(IpiStatement, InvalidRangesAndIntegersAreRefused) {
     EXPECT_NE(msg, "") << campo;
     EXPECT_NE(msg, "Competência Inválida!") << campo;
   }
+  // TOTALIPI keeps one amount per item and period: no detail to print.
+  Periodo(1, 1, 1, 10);
+  TotalIPI(1, 1, 1, 420, 1000);
+  declaracaotest::Values v = Parametros("01/01/2026", "31/03/2026");
+  EXPECT_EQ(Recusa(v), "");
+  v[3].second = "1";
+  EXPECT_EQ(Recusa(v),
+            "Parâmetro pDetalhar: os totais apurados guardam um valor por item e período, sem linhas de "
+            "detalhe.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IpiStatement, testing::Values(String("sqlite"), String("pg")), fixture::BackendName);

@@ -1,5 +1,6 @@
 // The Lucro Real statement: monthly or quarterly by the LALUR option in force, the fichas of the tax chosen, the
-// rural column hidden, a page per period; an empty start refused before anything prints.
+// rural column hidden, the detail and the zero lines, a page per period; an empty start refused before anything
+// prints.
 #include "reports/declarations/common/testing/DeclarationFixture.h"
 
 namespace {
@@ -25,11 +26,14 @@ insert into OPCAOLALUR (CODIGOEMPRESA, DATALALUR, APURALALUR, REGIMEAPURACAO) va
         Linha(empresa, m, "17", 1, "CSLL devida", 9.0 * m, 1);
       }
   }
-  void Linha(int empresa, int mes, const char* ficha, int seq, const char* descricao, double v1, double v2) {
+  // The line's code is its SEQ unless given (a detail line shares its line's SEQ).
+  void Linha(int empresa, int mes, const char* ficha, int seq, const char* descricao, double v1, double v2,
+             Variant tipo = Null, int codigo = 0) {
     Exec(
         "insert into TOTALFEDERAL (CODIGOEMPRESA, CODIGOESTAB, TIPOIMPOSTO, FICHA, DATATOTAL, SEQ, CODIGOOPERACAOFIS, "
-        "DESCRICAO, VALOR1, VALOR2) values (:a, 1, 34, :b, :c, :d, :d, :e, :f, :g)",
-        {empresa, String(ficha), EncodeDate(2026, mes, 1), seq, String(descricao), v1, v2});
+        "DESCRICAO, VALOR1, VALOR2, TIPO) values (:a, 1, 34, :b, :c, :d, :e, :f, :g, :h, :i)",
+        {empresa, String(ficha), EncodeDate(2026, mes, 1), seq, codigo ? codigo : seq, String(descricao), v1, v2,
+         tipo});
   }
   std::unique_ptr<declaracaotest::DeclarationRun> Imprimir(const char* empresa, const char* fim, const char* tipo,
                                                            const char* rural = "0") {
@@ -78,6 +82,53 @@ TEST_P(LalurStatement, QuarterlyByTheOptionInForce) {
   EXPECT_EQ(r->Values(9, "pPeriodo"), (Lista{"1ºTri.2026", "2ºTri.2026"}));
   EXPECT_EQ(r->Values(13, "R5").back(), "90,00");  // June's estimate
   EXPECT_EQ(Imprimir("2", "28/02/2026", "3")->Values(13, "R2"), Lista{});
+}
+
+// The purchases' detail lines (TIPO 3) under their line and without a number of their own, only when detailed; a line
+// whose amounts are all 0 (its ficha with it) left out when hidden; in the four combinations.
+TEST_P(LalurStatement, DetailAndZeroLines) {
+  Linha(1, 1, "04A", 1, "Mercadorias", 60, 1, 3, 101);
+  Linha(1, 1, "04A", 1, "Insumos", 40, 0, 3, 102);
+  Linha(1, 1, "05A", 1, "Perdas com créditos", 0, 0);
+  const struct {
+    const char *Detalhar, *Ocultar;
+    Lista Linhas;
+    Lista Fichas;
+  } casos[] = {
+      {"0",
+       "0",
+       {"1|Custo das vendas", "1|Perdas com créditos", "1|Receita bruta", "1|Imposto por estimativa"},
+       {"04A", "05A", "06A", "11"}},
+      {"1",
+       "0",
+       {"1|Custo das vendas", "|Mercadorias", "|Insumos", "1|Perdas com créditos", "1|Receita bruta",
+        "1|Imposto por estimativa"},
+       {"04A", "05A", "06A", "11"}},
+      {"0", "1", {"1|Custo das vendas", "1|Receita bruta", "1|Imposto por estimativa"}, {"04A", "06A", "11"}},
+      {"1",
+       "1",
+       {"1|Custo das vendas", "|Mercadorias", "|Insumos", "1|Receita bruta", "1|Imposto por estimativa"},
+       {"04A", "06A", "11"}},
+  };
+  for (const auto& c : casos) {
+    auto r = Print({{"pCodigoEmpresa", "1"},
+                    {"pDataInicial", "01/01/2026"},
+                    {"pDataFinal", "31/01/2026"},
+                    {"pTipoImposto", "1"},
+                    {"pDetalhar", c.Detalhar},
+                    {"pOcultar", c.Ocultar}});
+    EXPECT_EQ(r->Linhas(13, {"R1", "R2"}), c.Linhas) << c.Detalhar << c.Ocultar;
+    Lista fichas;
+    for (const String& t : r->Values(10, "R1_10")) fichas.push_back(t.substr(6, t.find(' ', 6) - 6));
+    EXPECT_EQ(fichas, c.Fichas) << c.Detalhar << c.Ocultar;
+  }
+  EXPECT_EQ(Print({{"pCodigoEmpresa", "1"},
+                   {"pDataInicial", "01/01/2026"},
+                   {"pDataFinal", "31/01/2026"},
+                   {"pTipoImposto", "1"},
+                   {"pDetalhar", "1"}})
+                ->Linhas(13, {"R2", "R4", "R5"})[1],
+            "Mercadorias|60,00|1,00");
 }
 
 TEST_P(LalurStatement, RangeRefused) {

@@ -1,5 +1,6 @@
 // The standard SPED statement on an AM establishment (1/9) of March 2026: the summaries of its exits and entry,
-// an exit adjustment, E110 to E116 and one sub-assessment; a second establishment prints a statement of its own.
+// an exit adjustment, E110 to E116 and one sub-assessment; the registers of the assessment the indicator asks for; a
+// second establishment prints a statement of its own.
 #include "reports/declarations/common/testing/DeclarationFixture.h"
 
 namespace {
@@ -90,6 +91,30 @@ TEST_P(SpedStandardStatement, EachEstablishmentItsOwnStatement) {
   // The PR establishment has no sub-assessment statement: its indicator is not of an AM establishment.
   const Lista linhas = r->Saidas(16, {"RValor0", "RValor2"});
   EXPECT_EQ(linhas.back(), "02|10,00");
+}
+
+// The main statement's E110 to E116 are those of the assessment asked for: the establishment's own by default (also
+// "0" and the closing map's "1"), sub-assessment 3's with "3", none with an indicator the establishment has not;
+// the sub-assessments' own pages follow as always.
+TEST_P(SpedStandardStatement, RegistersOfTheIndicatorAsked) {
+  const Lista propria = {"02|Valor total dos débitos|690,00|", "06|Valor total dos créditos|84,00|",
+                         "13|Valor total do ICMS a recolher|606,00|", "AM020001|Estorno de crédito|12,50|",
+                         "000|606,00|09/04/2026|"};
+  const Lista sub3 = {"02|Débitos da sub-apuração|50,00|", "AM000001|Valor incentivado|25,00|",
+                      "090|50,00|15/04/2026|"};
+  auto mais = [](Lista a, const Lista& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::pair<const char*, Lista> casos[] = {{"", mais(propria, sub3)},
+                                                 {"0", mais(propria, sub3)},
+                                                 {"1", mais(propria, sub3)},
+                                                 {"3", mais(sub3, sub3)},
+                                                 {"5", sub3}};
+  for (const auto& [indicador, registros] : casos) {
+    auto r = Print({{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/03/2026"}, {"pIndSubApuracao", indicador}});
+    EXPECT_EQ(r->Saidas(16, {"RValor0", "RValor1", "RValor2", "RValor3"}), registros) << indicador;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SpedStandardStatement, testing::Values(String("sqlite"), String("pg")),

@@ -2,7 +2,6 @@
 // receipts (other documents, real-estate units sold, development receipts) as "other".
 #include "reports/listings/BillingByPaymentForm/BillingByPaymentForm.h"
 
-#include <array>
 #include <tuple>
 
 #include "frame/nrwBaseDllReg.h"
@@ -154,8 +153,14 @@ void TBillingByPaymentForm::HabilitaEtiquetas() {
   const bool compras = FModelo == 2;
   Rep()->LabelByName("etiTituloCompras")->SetVisible(compras);
   Rep()->LabelByName("etiTotalCompras")->SetVisible(compras);
-  for (const auto& [grupo, lefts, visivel] : {std::tuple{"Faturado", std::array{216, 298, 380}, true},
-                                              std::tuple{"Compras", std::array{544, 626, 708}, compras}}) {
+  // The positions of a group's three columns are the layout's, a column apart: amounts that fill their columns
+  // would otherwise run into each other.
+  if (FColunas.empty())
+    for (const char* grupo : {"Faturado", "Compras"})
+      for (const char* forma : kFormas)
+        FColunas.push_back(Rep()->LabelByName(String("etiTotal") + grupo + forma)->Left());
+  for (const auto& [grupo, primeira, visivel] : {std::tuple{"Faturado", 0, true}, std::tuple{"Compras", 3, compras}}) {
+    const int* lefts = &FColunas[static_cast<size_t>(primeira)];
     // The visible columns of a group keep their order and take its first positions.
     int proxima = 0;
     for (int f = 0; f < 3; ++f) {

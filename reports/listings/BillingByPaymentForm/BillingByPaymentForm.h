@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "host/report/BaseDll.h"
 
@@ -33,4 +34,5 @@ class TBillingByPaymentForm : public TnrwBaseDll {
   int FTipoFaturamento = 0;
   bool FIncluirLogo = false, FAssContador = false, FAssSocio = false;
   TDateTime FDataInicial, FDataFinal;
+  std::vector<int> FColunas;  // the layout's left of each form's column: billing, then purchases
 };

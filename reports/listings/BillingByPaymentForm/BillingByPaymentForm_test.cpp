@@ -70,15 +70,17 @@ TEST_P(BillingByPaymentForm, CashInstalmentsAndOther) {
   EXPECT_EQ(Linhas(*Run({{"pFormaPGTO", ""}}), 4)[0], "JANEIRO|2026|40,00|||");
 }
 
+// The columns take the layout's positions, a column apart, so that amounts as wide as their columns print apart
+// (`BillingByPaymentForm -p pModelo=2` on the demo printed the total line's "9.647.509,2512.129.385,38").
 TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
   const struct {
     const char* Formas;
     int Vista, Prazo, Outros;     // Left of the billing columns, 0 when hidden
     int CVista, CPrazo, COutros;  // and of the purchases columns
-  } casos[] = {{"0;1;2", 216, 298, 380, 544, 626, 708},
-               {"0;2", 216, 0, 298, 544, 0, 626},
-               {"2", 0, 0, 216, 0, 0, 544},
-               {"1-2", 0, 216, 298, 0, 544, 626}};
+  } casos[] = {{"0;1;2", 210, 294, 378, 546, 630, 714},
+               {"0;2", 210, 0, 294, 546, 0, 630},
+               {"2", 0, 0, 210, 0, 0, 546},
+               {"1-2", 0, 210, 294, 0, 546, 630}};
   for (const auto& c : casos) {
     auto r = Run({{"pFormaPGTO", c.Formas}, {"pModelo", "2"}});
     auto left = [&r](const char* nome) {
@@ -92,6 +94,16 @@ TEST_P(BillingByPaymentForm, TheColumnsOfTheFormsAskedCloseUp) {
         << c.Formas;
   }
   EXPECT_FALSE(Run({})->rep.LabelByName("etiTotalComprasAVista")->Visible());
+  // Every amount of a line, the totals' included, ends a column before the next begins.
+  auto r = Run({{"pModelo", "2"}});
+  std::vector<const TnpqLabel*> linha;
+  for (const char* nome :
+       {"etiTotalFaturado", "etiTotalFaturadoAVista", "etiTotalFaturadoAPrazo", "etiTotalFaturadoOutros",
+        "etiTotalCompras", "etiTotalComprasAVista", "etiTotalComprasAPrazo", "etiTotalComprasOutros"})
+    linha.push_back(r->rep.LabelByName(nome));
+  for (size_t i = 1; i < linha.size(); ++i)
+    EXPECT_GE(linha[i]->Left() - (linha[i - 1]->Left() + linha[i - 1]->Width()), 6)
+        << linha[i - 1]->Name() << " runs into " << linha[i]->Name();
 }
 
 TEST_P(BillingByPaymentForm, TheCfopCheckRunsOnceAfterTheLastRow) {

@@ -19,9 +19,12 @@ using namespace listings::tradenotes;
 constexpr int kTopo = 8, kColunas = 9, kPessoa = 10, kLinha = 11, kTotal = 12, kQuebra = 13, kResumo = 14,
               kEspecial = 15, kFimPessoa = 16;
 
-LegalBookPolicy Politica() {
+// The registers of trade notes receivable and payable: the customers' ledger and the suppliers'.
+constexpr int kRegistroReceber = 17, kRegistroPagar = 18;
+
+LegalBookPolicy Politica(int tipoLivro) {
   LegalBookPolicy p;
-  p.BookType = 18;
+  p.BookType = tipoLivro;
   p.MonthBookBreak = false;
   p.BlankSection = kEspecial;
   return p;
@@ -33,10 +36,8 @@ Currency& operator+=(Currency& a, Currency b) { return a = a + b; }
 
 }  // namespace
 
-TPartyLedger::TPartyLedger(TnrwReport* rep) : TnrwBaseDll(rep), FKit(*this, Politica()) {
+TPartyLedger::TPartyLedger(TnrwReport* rep) : TnrwBaseDll(rep) {
   Rep()->OnBeforeReport.Bind(this, &TPartyLedger::DoBeforeReport);
-  FKit.OnPaginaSemMovimento = [this](bool reservado) { ImprimirBlocoEspecial(reservado); };
-  FKit.OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
 }
 
 TPartyLedger::~TPartyLedger() {
@@ -46,10 +47,23 @@ TPartyLedger::~TPartyLedger() {
 
 bool TPartyLedger::Clientes() const { return listings::tradenotes::Clientes(FTipoPessoa); }
 
-void TPartyLedger::DoBeforeReport(TObject*) { FKit.PrepararDuasPassagens(); }
+// "pTipoLivro" when it is a whole number, else the register of the parties asked: receivable for the customers,
+// payable for the suppliers.
+LegalBook& TPartyLedger::Kit() {
+  const bool clientes = listings::tradenotes::Clientes(StrToIntDef(Trim(RepParam("pTipoPessoa")), 0));
+  const int tipo = StrToIntDef(Trim(RepParam("pTipoLivro")), clientes ? kRegistroReceber : kRegistroPagar);
+  if (!FKit || FKit->Policy().BookType != tipo) {
+    FKit = std::make_unique<LegalBook>(*this, Politica(tipo));
+    FKit->OnPaginaSemMovimento = [this](bool reservado) { ImprimirBlocoEspecial(reservado); };
+    FKit->OnPaginaEspecial = [this] { FTipoCabecalho = 1; };
+  }
+  return *FKit;
+}
+
+void TPartyLedger::DoBeforeReport(TObject*) { Kit().PrepararDuasPassagens(); }
 
 void TPartyLedger::DoBeforeSection(TObject*, int Section) {
-  if (Section == 1) FKit.NumerarPagina();
+  if (Section == 1) FKit->NumerarPagina();
 }
 
 void TPartyLedger::DoAfterSection(TObject*, int Section) {
@@ -58,10 +72,13 @@ void TPartyLedger::DoAfterSection(TObject*, int Section) {
   RepPrintSection(kColunas);
 }
 
-void TPartyLedger::DoAfterPage(TObject*) { FKit.DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
+void TPartyLedger::DoAfterPage(TObject*) { FKit->DoAfterPage(cdsPeriodo && cdsPeriodo->Eof()); }
 
 void TPartyLedger::LerParametros() {
-  FKit.IniciarPassagem();
+  LegalBook& kit = Kit();
+  // The numbering and the terms read the type resolved here.
+  RepParam("pTipoLivro", IntToStr(kit.Policy().BookType));
+  kit.IniciarPassagem();
   FDataInicial = StrToDateDef(Trim(RepParam("pDataInicial")), TDateTime(0));
   FDataFinal = StrToDateDef(Trim(RepParam("pDataFinal")), TDateTime(0));
   FModelo = StrToIntDef(Trim(RepParam("pModelo")), 0);
@@ -86,23 +103,23 @@ void TPartyLedger::LerParametros() {
 void TPartyLedger::ImprimirInterno() {
   TnClientDataSet* main = DataSet();
   if (!main || main->IsEmpty()) return;
-  FKit.FImpressaoReservado = false;
   Rep()->MsgConfigurar({"Mensagem"});
   LerParametros();
-  if (!FKit.ConfirmarAtualizacaoLivro()) return;
+  FKit->FImpressaoReservado = false;
+  if (!FKit->ConfirmarAtualizacaoLivro()) return;
 
-  FKit.FTermo = false;
+  FKit->FTermo = false;
   Rep()->OnAfterSection.Bind(this, &TPartyLedger::DoAfterSection);
   Rep()->OnBeforeSection.Bind(this, &TPartyLedger::DoBeforeSection);
   Rep()->OnAfterPage.Bind(this, &TPartyLedger::DoAfterPage);
   try {
     CriarObjetos();
     // The terms state the range asked, not moved to an establishment's activity.
-    FKit.FPeriodoTermoIni = FDataInicial;
-    FKit.FPeriodoTermoFim = FDataFinal;
+    FKit->FPeriodoTermoIni = FDataInicial;
+    FKit->FPeriodoTermoFim = FDataFinal;
     FOldCodigoEmpresa = 0;
-    FKit.PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
-    FKit.AtualizarControleLivro();
+    FKit->PercorrerEstabelecimentos(main, [this] { ImprimirEstabelecimento(); });
+    FKit->AtualizarControleLivro();
   } catch (...) {
     LiberarPassagem();
     throw;
@@ -111,8 +128,8 @@ void TPartyLedger::ImprimirInterno() {
 }
 
 void TPartyLedger::CriarObjetos() {
-  FKit.CriarControleLivro();
-  if (FKit.FSegundaPassagem) return;
+  FKit->CriarControleLivro();
+  if (FKit->FSegundaPassagem) return;
   cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, FTotalizacao));
   cdsPeriodo->SetIndexFieldNames("Seq");
   Nutilform::DestruirDMDefinitivo(ADM);
@@ -128,10 +145,10 @@ void TPartyLedger::CriarObjetos() {
     p->Param(n)->SetValue("0");
   p->Param("pTotalizarEstab")->SetValue(FImpRelatorioFilial);
   p->Param("pTituloCredito")->SetAsString(RepParam("pTituloCredito"));
-  if (FKit.FImprimirTermos) {
-    FKit.CriarConfigLivro();
+  if (FKit->FImprimirTermos) {
+    FKit->CriarConfigLivro();
     try {
-      FKit.CriarTermo();
+      FKit->CriarTermo();
     } catch (const Exception& e) {
       // The ledger prints without its terms.
       Rep()->MsgMensagem(0, e.Message());
@@ -151,13 +168,13 @@ void TPartyLedger::ImprimirEstabelecimento() {
     FTipoInscr = main->FieldByName("TipoInscr")->AsInteger();
     FInscrEstaduaEmp = main->FieldByName("InscrEstad")->AsString();
   }
-  FKit.IniciarEstabelecimento(empresa, estab, FDataInicial, FDataFinal);
+  FKit->IniciarEstabelecimento(empresa, estab, FDataInicial, FDataFinal);
   TnpqPowerParam* p = ADM->Params();
   p->Param("pCodigoEmpresa")->SetValue(IntToStr(empresa));
   if (FImpRelatorioFilial == "1") p->Param("pCodigoEstab")->SetValue(IntToStr(estab));
 
   const TDateTime inicioAtiv = LegalBook::InicioAtividade(main->FindField("DataInicioAtiv"));
-  FKit.FiltrarPeriodosAtividade(cdsPeriodo.get(), "DataInicial", "DataFinal");
+  FKit->FiltrarPeriodosAtividade(cdsPeriodo.get(), "DataInicial", "DataFinal");
   TField* dataIni = cdsPeriodo->FieldByName("DataInicial");
   TField* dataFim = cdsPeriodo->FieldByName("DataFinal");
   bool primeiro = true;
@@ -167,11 +184,11 @@ void TPartyLedger::ImprimirEstabelecimento() {
     FTotal = {};
     FPeriodoIni = dataIni->AsDateTime();
     FPeriodoFim = dataFim->AsDateTime();
-    FKit.FPeriodoInicial = primeiro && inicioAtiv > FPeriodoIni ? inicioAtiv : FPeriodoIni;
-    FKit.FPeriodoFinal = FPeriodoFim;
+    FKit->FPeriodoInicial = primeiro && inicioAtiv > FPeriodoIni ? inicioAtiv : FPeriodoIni;
+    FKit->FPeriodoFinal = FPeriodoFim;
     primeiro = false;
     ValoresCabecalho();
-    if (FKit.FLivAtual == 0) FKit.ImprimirTermo(1, 0, 0);
+    if (FKit->FLivAtual == 0) FKit->ImprimirTermo(1, 0, 0);
 
     p->Param("pDataInicial")->SetAsDate(FPeriodoIni);
     p->Param("pDataFinal")->SetAsDate(FPeriodoFim);
@@ -188,10 +205,10 @@ void TPartyLedger::ImprimirEstabelecimento() {
 
     const TDateTime fimAtual = dataFim->AsDateTime();
     cdsPeriodo->Next();
-    FKit.ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
+    FKit->ImprimirEspacoReservado(cdsPeriodo->Eof() ? fimAtual : dataFim->AsDateTime());
     if (!Rep()->CSLContinuo()) Rep()->SetCSLIsPageEnd(true);
   }
-  FKit.FimEstabelecimento(false);
+  FKit->FimEstabelecimento(false);
 }
 
 void TPartyLedger::ValoresCabecalho() {
@@ -206,8 +223,8 @@ void TPartyLedger::ValoresCabecalho() {
   params->SetValues("pInscrFed", Xorbfuncoes_u::FormatarInscrFederal(
                                      tipo - 1, federal, main->FieldByName("CodigoEmpresa")->AsInteger(), true));
   params->SetValues("pInscrEstad", "Inscrição Estadual: " + Xorbfuncoes_u::FormatarInscricaoEstadual(estadual));
-  params->SetValues("pDataPeriodoIni", DateToStr(FKit.FPeriodoInicial));
-  params->SetValues("pDataPeriodoFim", DateToStr(FKit.FPeriodoFinal));
+  params->SetValues("pDataPeriodoIni", DateToStr(FKit->FPeriodoInicial));
+  params->SetValues("pDataPeriodoFim", DateToStr(FKit->FPeriodoFinal));
 }
 
 void TPartyLedger::GerarMovimento() {
@@ -439,7 +456,7 @@ void TPartyLedger::ImprimirBlocoEspecial(bool reservado) {
     RepParam("pDescricao", String(static_cast<size_t>(3 * (j + n)), ' ') + "**");
     if (rep->CanPrintSection(kEspecial)) RepPrintSection(kEspecial);
   }
-  if (FKit.FModeloImpressao == 1 && rep->CanPrintSection(kEspecial)) RepPrintSection(kEspecial);
+  if (FKit->FModeloImpressao == 1 && rep->CanPrintSection(kEspecial)) RepPrintSection(kEspecial);
 }
 
 void TPartyLedger::LiberarPassagem() {
@@ -449,7 +466,7 @@ void TPartyLedger::LiberarPassagem() {
     cdsPeriodo.reset();
     cdsMovimento.reset();
   }
-  FKit.FinalizarPassagem();
+  FKit->FinalizarPassagem();
   Rep()->OnAfterSection.Clear();
   Rep()->OnBeforeSection.Clear();
   Rep()->OnAfterPage.Clear();

@@ -1,6 +1,7 @@
 // The party ledger: per establishment (or company) and period, the trade notes of each customer or supplier with
 // its balance before the period, every note, payment and discount with the running balance, and the period's
-// summary, printed as a numbered legal book (book type 18): sheets from the book numbering, opening and closing
+// summary, printed as a numbered legal book (the register of notes receivable, 17, for the customers, of notes
+// payable, 18, for the suppliers, unless the panel gives the type): sheets from the book numbering, opening and closing
 // terms in two passes, the page of a period without movement and the reserved page of a sheet printed on both
 // sides. The figures come from the module TnFisDPGerarSaldoPessoaDuplicata, the parcels from the files it writes.
 #pragma once
@@ -48,7 +49,9 @@ class TPartyLedger : public TnrwBaseDll {
   void LiberarPassagem();
   bool Clientes() const;
 
-  LegalBook FKit;
+  LegalBook& Kit();
+
+  std::unique_ptr<LegalBook> FKit;
   TnDMPowerParam* ADM = nullptr;
   std::unique_ptr<TnClientDataSet> cdsMovimento, cdsPeriodo;
   TnClientDataSet *cdsRangePessoa = nullptr, *cdsDuplicata = nullptr, *cdsParcela = nullptr;

@@ -57,16 +57,17 @@ class PartyLedger : public listingtest::ListingTest {
         "CODIGOEMPRESA = :e and CHAVEDUPLICATASAI = :k and NUMEROPARCELA = :p",
         {seq, data, pago, desconto, empresa, chave, parcela});
   }
-  // The ledger's set-up of establishment 1.1 (book type 18) and its record of December (sheets 1 to 12).
+  // The customers' ledger's set-up of establishment 1.1 (the register of notes receivable, book type 17) and its
+  // record of December (sheets 1 to 12).
   void Controle(const char* frenteVerso, int tipoImpNumeracao, int folhas = 200) {
     Exec(
         "insert into CONTROLELIVRO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, FRENTEVERSO, TIPOIMPNUMERACAO, "
-        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 18, 0, :fv, :t, :q, "
+        "QTDEFOLHASLIVRO, DESCRICAOFOLHA, NUMLIVROINICIAL, NUMPAGINAINICIAL) values (1, 1, 17, 0, :fv, :t, :q, "
         "'Folha', 1, 1)",
         {frenteVerso, tipoImpNumeracao, folhas});
     Exec(
         "insert into CONTROLELIVROPERIODO (CODIGOEMPRESA, CODIGOESTAB, TIPOLIVRO, ANEXO, DATAPERIODO, NUMLIVROINICIAL, "
-        "NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL) values (1, 1, 18, 0, '2025-12-31', 1, 1, 1, 12)");
+        "NUMPAGINAINICIAL, NUMLIVROFINAL, NUMPAGINAFINAL) values (1, 1, 17, 0, '2025-12-31', 1, 1, 1, 12)");
   }
   std::unique_ptr<ListingRun> Run(Values values = {}, const String& layout = "", int linhas = 0) {
     values.insert(values.begin(), {{"pDataInicial", "01/01/2026"},
@@ -86,7 +87,7 @@ class PartyLedger : public listingtest::ListingTest {
       if (s.Owner == "PartyLedger") out.push_back(s.Value("pNumFolha"));
     return out;
   }
-  int Gravados() { return static_cast<int>(Scalar("select count(*) from CONTROLELIVROPERIODO where TIPOLIVRO = 18")); }
+  int Gravados() { return static_cast<int>(Scalar("select count(*) from CONTROLELIVROPERIODO where TIPOLIVRO = 17")); }
 };
 
 TEST_P(PartyLedger, RunningBalanceAndPeriodSummaryAddUp) {
@@ -192,7 +193,36 @@ TEST_P(PartyLedger, SheetsTermsAndRecording) {
   Run({{"pCodigoEstab", "1"}, {"pAtualizarControleLivro", "1"}});
   EXPECT_TRUE(DialogService::Instance().Asked().empty());
   EXPECT_EQ(Gravados(), 3);
-  EXPECT_EQ(Scalar("select max(NUMPAGINAFINAL) from CONTROLELIVROPERIODO where TIPOLIVRO = 18"), 14);
+  EXPECT_EQ(Scalar("select max(NUMPAGINAFINAL) from CONTROLELIVROPERIODO where TIPOLIVRO = 17"), 14);
+}
+
+// The customers' ledger is the register of notes receivable, the suppliers' the register of notes payable, unless the
+// panel gives the type: its terms are titled and its sheets recorded under it (`fisrep run PartyLedger -p
+// pTipoPessoa=2 -p pImprimirTermos=1` on the demo titled the customers' terms "REGISTRO DUPLICATAS A PAGAR").
+TEST_P(PartyLedger, TheBookTypeFollowsThePartiesUnlessGiven) {
+  Nutil::SetUnattended(true);
+  const struct {
+    const char *Pessoa, *Tipo;
+    int Livro;
+    const char* Titulo;
+  } casos[] = {{"2", "", 17, "R E G I S T R O   D U P L I C A T A S   A   R E C E B E R"},
+               {"1", "", 18, "R E G I S T R O   D U P L I C A T A S   A   P A G A R"},
+               {"2", "15", 15, "R A Z Ã O   D U P L I C A T A S   A   R E C E B E R"}};
+  for (const auto& c : casos) {
+    auto r = Run({{"pCodigoEstab", "1"},
+                  {"pTipoPessoa", c.Pessoa},
+                  {"pTipoLivro", c.Tipo},
+                  {"pImprimirTermos", "1"},
+                  {"pAtualizarControleLivro", "1"}});
+    Lista titulos;
+    for (const RecordedEvent& s : r->rec.Sections(-1))
+      if (s.Drawing && s.Owner == "OpeningClosingTerms" && !s.Value("pTituloDoLivro").empty())
+        titulos.push_back(s.Value("pTituloDoLivro"));
+    ASSERT_FALSE(titulos.empty()) << c.Pessoa << " " << c.Tipo;
+    for (const String& t : titulos) EXPECT_EQ(t, c.Titulo) << c.Pessoa << " " << c.Tipo;
+    EXPECT_GT(Scalar("select count(*) from CONTROLELIVROPERIODO where TIPOLIVRO = " + IntToStr(c.Livro)), 0)
+        << c.Pessoa << " " << c.Tipo;
+  }
 }
 
 TEST_P(PartyLedger, BacksUnnumberedAndTheReservedPage) {

@@ -1,6 +1,9 @@
 // The financial surcharges: a line per exit with a surcharge (six-digit numbers, series with its subseries), the
 // establishment's total, the establishment's line only with several of them and only for one with surcharges, a
 // cancelled exit left out and an exit whose party is missing from the register kept.
+#include <algorithm>
+#include <iterator>
+
 #include "reports/totals/common/testing/TotalsFixture.h"
 
 namespace {
@@ -51,6 +54,35 @@ class FinancialSurchargeTotal : public totalstest::TotalsTest {
     return out;
   }
 };
+
+// The column titles stand a blank column apart, and each amount under its title's right edge
+// (`fisrep run FinancialSurchargeTotal` on the demo printed "Valor ContábilAcrés. Financeiro").
+TEST_P(FinancialSurchargeTotal, TheColumnTitlesStandApartOverTheirAmounts) {
+  auto r = Run({});
+  const int coluna = 6;  // layout units
+  auto caracteres = [](const String& s) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  // The columns a title's caption takes: [first, last + 1).
+  auto ocupa = [&](const char* nome) {
+    const TnpqLabel* l = r->rep.LabelByName(nome);
+    const int largura = caracteres(l->Caption()) * coluna;
+    const int inicio = l->Alignment() == taRightJustify ? l->Left() + l->Width() - largura : l->Left();
+    return std::pair{inicio, inicio + largura};
+  };
+  const char* const titulos[] = {"etiNrLcto",    "etiNumeroNF", "etiEspecie",       "etiSerie",
+                                 "etiDataSaida", "etiCliente",  "etiValorContabil", "etiAcresFinanceiro"};
+  for (size_t i = 1; i < std::size(titulos); ++i)
+    EXPECT_GE(ocupa(titulos[i]).first - ocupa(titulos[i - 1]).second, coluna)
+        << titulos[i - 1] << " runs into " << titulos[i];
+  for (const auto& [titulo, valor] : {std::pair{"etiValorContabil", "RValorContabil"},
+                                      {"etiAcresFinanceiro", "RAcresFinanceiro"},
+                                      {"etiAcresFinanceiro", "TAcresFinanceiro"}}) {
+    const TnpqLabel* t = r->rep.LabelByName(titulo);
+    const TnpqLabel* v = r->rep.LabelByName(valor);
+    EXPECT_EQ(t->Left() + t->Width(), v->Left() + v->Width()) << valor;
+  }
+}
 
 TEST_P(FinancialSurchargeTotal, ExitsWithASurchargePerEstablishment) {
   const Lista primeira = {"1|000123|000123|1|10/01/2026|20  ALFA COMERCIO LTDA|1.000,00|25,50",

@@ -232,6 +232,10 @@ void TTaxTotalByNature::LerParametros() {
   FEhIpiSP = StrToIntDef(Trim(RepParam("pEhIpiSP")), 0) == 1;
   FTipoImposto = StrToIntDef(Trim(RepParam("pTipoImposto")), 0);
   if (FTipoImposto == 0) throw Exception("O tipo de imposto não foi definido.");
+  if (StrToIntDef(Trim(RepParam("pCalcularVlrAdicional")), 0) == 1)
+    throw Exception(
+        "Parâmetro pCalcularVlrAdicional: o valor excluído do valor adicionado é o que cada lançamento "
+        "guarda; este sistema não o calcula.");
   if (FModelo == 2 && FEhIpiSP)
     cdsPeriodo.reset(Xorbfuncoes_u::GerarDataPeriodo(FDataInicial, FDataFinal, 3));
   else {

@@ -75,21 +75,32 @@ TEST_P(TaxTotalByNature, Model1OneLinePerDocument) {
   EXPECT_EQ(r->Values(9, "RNomePessoa"), (Lista{"ALFA COMERCIO LTDA", "ALFA COMERCIO LTDA"}));
 }
 
+// Refused before anything prints: the two groupings by operation at once, and the excluded value added computed
+// (the lines store it; nothing here computes it), with or without the excluded value added listed.
 TEST_P(TaxTotalByNature, OptionRefusal) {
-  totalstest::TotalsRun r("TaxTotalByNature");
-  try {
-    booktest::Imprimir(r, {{"pCodigoEmpresa", "1"},
-                           {"pDataInicial", "01/01/2026"},
-                           {"pDataFinal", "31/03/2026"},
-                           {"pTipoImposto", "1"},
-                           {"pQuebraInicialPorOperacao", "1"},
-                           {"pDetalharOperacao", "1"}});
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(),
-              "Opções de inválidas. Não é possível Quebra Inicial Por Operação e Detalhar Operação, simultaneamente.");
+  const std::pair<Values, String> casos[] = {
+      {{{"pQuebraInicialPorOperacao", "1"}, {"pDetalharOperacao", "1"}},
+       "Opções de inválidas. Não é possível Quebra Inicial Por Operação e Detalhar Operação, simultaneamente."},
+      {{{"pExValorAdicionado", "1"}, {"pCalcularVlrAdicional", "1"}},
+       "Parâmetro pCalcularVlrAdicional: o valor excluído do valor adicionado é o que cada lançamento guarda; este "
+       "sistema não o calcula."},
+      {{{"pCalcularVlrAdicional", "1"}},
+       "Parâmetro pCalcularVlrAdicional: o valor excluído do valor adicionado é o que cada lançamento guarda; este "
+       "sistema não o calcula."},
+  };
+  for (const auto& [opcoes, mensagem] : casos) {
+    totalstest::TotalsRun r("TaxTotalByNature");
+    Values v{
+        {"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/03/2026"}, {"pTipoImposto", "1"}};
+    v.insert(v.end(), opcoes.begin(), opcoes.end());
+    try {
+      booktest::Imprimir(r, v);
+      ADD_FAILURE() << mensagem;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), mensagem);
+    }
+    EXPECT_TRUE(r.Drawn().empty());
   }
-  EXPECT_TRUE(r.Drawn().empty());
 }
 
 // Complements 001 and 002: as booked, grouped to 5102 ("000"), or with a "999" totalization row counted once.
