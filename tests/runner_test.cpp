@@ -353,7 +353,7 @@ TEST_F(Runner, ThePanelStatesWhatEachParameterTakes) {
       {"MercantileBooksRequest", "  PQtdLivrosRel (integer 1 to 99)  Linhas da tabela de livros  = 15"},
       {"MercantileBooksRequest", "  pValorAutenticação (amount 0,00 to below 10.000.000.000.000,00)  "},
       {"CreditTransfer", "  pAliquota (rate 0,00 to 100,00%)  "},
-      {"BookBackCover", "  pNumero (code digits, up to 4)  "},
+      {"BookBackCover", "  pNumero (code digits, up to 4, required)  Número do livro"},
       {"MonthlyClosingMap",
        "  pCompetFinal (date at most 36 months from pCompetInicial, the report checks it follows pCompetInicial)"},
       {"IcmsStatementMT", "  pTitulo (output printed by the report)  "},

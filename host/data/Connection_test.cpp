@@ -512,6 +512,30 @@ TEST_P(EngineTest, HostileListsLeaveTheDatabaseUnchanged) {
   EXPECT_EQ(Count("select * from ESTAB"), 3);
 }
 
+// The longest list a panel takes (a thousand items) runs on both engines whatever its items become: prefixes and
+// ranges each a condition of their own, plain values one "in".
+TEST_P(EngineTest, AThousandItemListRuns) {
+  String prefixes, ranges, values;
+  for (int i = 0; i < 1000; ++i) {
+    prefixes += (i ? ";" : "Filial;") + IntToStr(100 + i);
+    ranges += (i ? "," : "") + IntToStr(i + 1) + "-" + IntToStr(i + 1);
+    values += (i ? "," : "") + IntToStr(i + 1);
+  }
+  const struct {
+    String Column, Text;
+    int Kind, Type;
+    int Rows;
+  } cases[] = {
+      {"NOMEESTAB", prefixes, Nutilinclusao::tiPrefixo, ftString, 1},
+      {"CODIGOESTAB", ranges, Nutilinclusao::tiExato, ftInteger, 2},
+      {"CODIGOESTAB", values, Nutilinclusao::tiExato, ftInteger, 2},
+  };
+  for (const auto& c : cases) {
+    const String cond = Nutilinclusao::FilterInterval(std::vector<String>{c.Column}, c.Text, {c.Kind}, true, c.Type);
+    EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 1" + cond), c.Rows) << c.Column;
+  }
+}
+
 // The user's stop ends a query that would run for minutes within moments: SQLite interrupts it, the server
 // cancels it; the stop is raised once, and the connection serves the next query.
 TEST_P(EngineTest, AStopEndsALongQuery) {
