@@ -2,7 +2,7 @@
 // declares: each value is refused with one line that names the parameter, before the report runs; an end before
 // its start is refused the same way, or by the report's own message where its panel says it has one (exit 1);
 // a free text is only text. The runner's checks run in-process; only what needs the report runs through fisrep,
-// on a copy of the demo that must come out unchanged.
+// on a copy of the demo that must come out unchanged. The longest lists the checks let through print in-process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "db/testing/DemoDatabase.h"
+#include "host/data/Nutil.h"
 #include "host/report/ParamCheck.h"
 #include "host/report/PluginLoader.h"
 #include "host/rtl/Classes.h"
@@ -22,6 +24,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kShards = 4;
 
 const String kInjection = "1'; drop table ESTAB; --";
 
@@ -202,6 +206,100 @@ TEST(BadInput, TheValuesTheReportsArePrintedWithPass) {
   }
 }
 
+// --- The longest lists the panels take ---------------------------------------------------------------------------
+
+// A parameter whose list may run to a thousand codes, ranges or rates, each of which the report turns into SQL. A
+// list of choices or of states is no longer than its choices.
+bool HoldsALongList(const ParamDef& p) {
+  return p.Kind != ParamKind::List && p.Kind != ParamKind::State &&
+         (p.Range || (p.Multi && (p.Kind == ParamKind::Code || p.Kind == ParamKind::Rate)));
+}
+
+// As many items as the panel takes, none of which the demo holds (so that the print stays short): codes of the
+// parameter's length, ranges where it takes them, rates with decimals.
+String LongestList(const ParamDef& p) {
+  const int most = p.MaxItems > 0 ? p.MaxItems : paramlimits::kListItems;
+  const char* sep = p.Range && p.Kind != ParamKind::Code ? "," : ";";
+  const int digits = std::min(p.MaxLength > 0 ? p.MaxLength : paramlimits::kCodeLength, 8);
+  int64_t top = 1;
+  for (int i = 0; i < digits; ++i) top *= 10;
+  --top;
+  String out;
+  for (int i = 0; i < most; ++i) {
+    String item;
+    if (p.Kind == ParamKind::Rate) {
+      item = "33." + IntToStr(100 + i % 900);
+    } else {
+      const String code = IntToStr(top - i % top);
+      item = p.Range ? code + "-" + code : code;
+    }
+    out += (i ? sep : "") + item;
+  }
+  return out;
+}
+
+// Per report, the first print of the sweeps: its other layouts select as it does.
+std::vector<const sweep::Print*> FirstPrints(const std::vector<sweep::Print>& prints) {
+  std::vector<const sweep::Print*> out;
+  std::set<String> seen;
+  for (const sweep::Print& p : prints)
+    if (seen.insert(p.Report).second) out.push_back(&p);
+  return out;
+}
+
+class LongestLists : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { db = booktest::AbrirDemo("sqlite"); }
+  std::unique_ptr<fixture::TestDatabase> db;
+};
+
+// Every list of codes a report's panel takes, each as long as the panel takes it and all in one print, runs (or is
+// refused by the report, quoting no SQL): a thousand items are within what the runner lets through.
+TEST_P(LongestLists, EveryListAsLongAsThePanelTakesRuns) {
+  const auto start = std::chrono::steady_clock::now();
+  static const std::vector<sweep::Print> prints = sweep::AllPrints();
+  Nutil::SetUnattended(true);
+  int n = 0, runs = 0, lists = 0;
+  for (const sweep::Print* p : FirstPrints(prints)) {
+    std::vector<String> given;
+    for (const ParamDef& def : p->Layout.Params)
+      if (HoldsALongList(def)) given.push_back(def.Name + "=" + LongestList(def));
+    if (given.empty() || n++ % kShards != GetParam()) continue;
+    ++runs;
+    lists += static_cast<int>(given.size());
+    String describe = p->Report + " " + fs::path(p->Layout.Source).filename().string() + ", a thousand items in";
+    for (const String& g : given) describe += " " + g.substr(0, g.find('='));
+    std::vector<GivenParam> checked;
+    try {
+      checked = CheckRunParams(p->Layout, given);
+    } catch (const EParamError& e) {
+      ADD_FAILURE() << describe << ": refused: " << e.Message();
+      continue;
+    }
+    booktest::Values values;
+    for (const auto& [name, value] : p->Values)
+      if (std::none_of(checked.begin(), checked.end(), [&](const GivenParam& g) { return SameText(g.Def->Name, name); }))
+        values.emplace_back(name, value);
+    for (const GivenParam& g : checked) values.emplace_back(g.Def->Name, g.Value);
+    DialogService::Instance().Reset();
+    booktest::PluginRun<> r(p->Report);
+    try {
+      booktest::ImprimirLayout(r, p->Layout, values);
+    } catch (const Exception& e) {
+      const String m = e.Message();
+      if (m.find("SQL") != String::npos || m.find("xpression") != String::npos || m.find("too ") != String::npos ||
+          m.size() >= 400)
+        ADD_FAILURE() << describe << ": " << EchoText(m, 200);
+    }
+  }
+  Nutil::SetUnattended(false);
+  std::cout << runs << " prints with " << lists << " lists in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+            << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, LongestLists, ::testing::Range(0, kShards));
+
 // --- Through the runner: what only the report can refuse, and the free texts -------------------------------------
 
 // The values of the first print of the sweeps in the case's layout, else of the report's first print.
@@ -235,8 +333,6 @@ String Slurp(const fs::path& p) {
 }
 
 String Quote(const String& s) { return "'" + StringReplace(s, "'", "'\\''", rfReplaceAll) + "'"; }
-
-constexpr int kShards = 4;
 
 class BadInputRun : public ::testing::TestWithParam<int> {
  protected:

@@ -86,7 +86,11 @@ String Fault(const ParamDef& def, const String& value) {
   if (v.empty()) return "";
   if (def.Kind == ParamKind::Output) return "is printed by the report: it takes no value";
   if (HasControl(value)) return "holds control characters";
-  const int maxItems = def.MaxItems > 0 ? def.MaxItems : paramlimits::kListItems;
+  // A list of choices or of states names each at most once.
+  const int maxItems = def.MaxItems > 0                ? def.MaxItems
+                       : def.Kind == ParamKind::List  ? std::max<int>(1, static_cast<int>(def.Choices.size()))
+                       : def.Kind == ParamKind::State ? static_cast<int>(std::size(kStates))
+                                                      : paramlimits::kListItems;
   const CodeRule rule{def.Letters, def.Dots, def.MaxLength > 0 ? def.MaxLength : paramlimits::kCodeLength};
   const int length = rule.Length;
   auto tooMany = [&](size_t n) -> String {

@@ -123,6 +123,12 @@ TEST(ParamCheck, ListsAndValuesHaveABoundAndAreQuotedCut) {
   const String huge = Refusal({"pTitulo=" + String(100000, 'x')});
   EXPECT_LT(huge.size(), 120u) << huge;
   EXPECT_EQ(huge.find('\n'), String::npos);
+  // A list of choices holds each at most once, a list of states each state: more items are the same over again.
+  EXPECT_EQ(Refusal({"pImpostos=1;2;10;1"}), "parameter pImpostos: \"1;2;10;1\" has 4 items, more than 3");
+  String states;
+  for (int i = 0; i < 29; ++i) states += (i ? ";" : "") + String("SP");
+  EXPECT_NE(Refusal({"pEstados=" + states}).find("has 29 items, more than 28"), String::npos);
+  EXPECT_EQ(Refusal({"pImpostos=1;2;10", "pEstados=SP;MG;RJ"}), "");
   // A list is quoted whole, cut at its length, never at its first separator.
   EXPECT_EQ(Refusal({"pImpostos=1;2;abc"}),
             "parameter pImpostos: \"1;2;abc\" holds \"abc\", which is not one of its choices");
