@@ -5,14 +5,20 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "db/Database.h"
 #include "host/data/ClientDataSet.h"
@@ -29,14 +35,16 @@
 #include "host/data/SqliteWorkTable.h"
 #include "host/fiscal/Ndmcontrolelivro_u.h"
 #include "host/modules/DMPowerParamTab.h"
-#include "host/report/FrmVisual.h"
 #include "host/report/BaseDll.h"
+#include "host/report/FrmVisual.h"
 #include "host/report/MainData.h"
 #include "host/report/Ndialogs.h"
+#include "host/report/ParamCheck.h"
 #include "host/report/PdfSink.h"
 #include "host/report/PluginLoader.h"
 #include "host/report/Progress.h"
 #include "host/report/Report.h"
+#include "host/rtl/Stop.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +60,17 @@ struct BadInput {
 };
 
 // Every line the runner prints may quote a connection text: passwords never reach the terminal or a log.
-void Err(const String& line) { std::cerr << MaskConnectionPasswords(line) << '\n'; }
+// A database error carries its statement after "\nSQL: ": that is for a developer's log (the file FISREP_SQL_LOG
+// names), never for the terminal.
+void Err(const String& line) {
+  String shown = line;
+  if (const size_t at = line.find("\nSQL: "); at != String::npos) {
+    shown.resize(at);
+    if (const char* log = std::getenv("FISREP_SQL_LOG"); log && *log)
+      std::ofstream(log, std::ios::app) << MaskConnectionPasswords(line) << "\n\n";
+  }
+  std::cerr << MaskConnectionPasswords(shown) << '\n';
+}
 void Say(const String& line) { Err("fisrep: " + line); }
 
 // The first line of an engine error: the statement that follows it (a whole DDL for the schema) is no help
@@ -87,31 +105,11 @@ String GraphicLayoutPath(const PluginInfo& info) {
   return fs::is_regular_file(p, ec) ? p.string() : String();
 }
 
-// The layouts beside a report's own: <Name><Suffix>.json in its folder that no longer plug-in name claims (the
-// graphic model, the templates of a report printed in several forms), by file name without ".json".
-std::vector<String> SiblingLayouts(const PluginInfo& info) {
-  std::vector<String> out;
-  const fs::path dir = fs::path(info.LayoutPath).parent_path();
-  std::error_code ec;
-  std::vector<String> others;
-  for (const PluginInfo& p : PluginLoader::List())
-    if (p.Name.size() > info.Name.size() && p.Name.rfind(info.Name, 0) == 0) others.push_back(p.Name);
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const fs::path& f = entry.path();
-    const String stem = f.stem().string();
-    if (f.extension() != ".json" || stem == info.Name || stem.rfind(info.Name, 0) != 0) continue;
-    if (std::any_of(others.begin(), others.end(), [&](const String& o) { return stem.rfind(o, 0) == 0; })) continue;
-    out.push_back(stem);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // "--layout NAME": one of the report's sibling layouts, by file name with or without ".json".
 String SiblingLayoutPath(const PluginInfo& info, const String& given) {
   String name = Trim(given);
   if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
-  const std::vector<String> siblings = SiblingLayouts(info);
+  const std::vector<String> siblings = PluginLoader::SiblingLayouts(info);
   if (std::find(siblings.begin(), siblings.end(), name) == siblings.end()) {
     String known;
     for (const String& s : siblings) known += (known.empty() ? "" : ", ") + s;
@@ -184,61 +182,14 @@ std::unique_ptr<LoadedPlugin> LoadPlugin(const PluginInfo& info) {
   }
 }
 
-// -p NAME=VALUE checked against the panel: the name must be a parameter, the value must suit its kind.
+// -p NAME=VALUE checked against the panel before the report runs, as every report's are.
 std::vector<std::pair<const ParamDef*, String>> CheckParams(const ReportLayout& layout,
                                                             const std::vector<String>& given) {
   std::vector<std::pair<const ParamDef*, String>> out;
-  for (const String& p : given) {
-    size_t eq = p.find('=');
-    if (eq == String::npos || eq == 0) throw BadInput{"-p needs NAME=VALUE, got \"" + EchoText(p) + "\""};
-    String name = p.substr(0, eq), value = p.substr(eq + 1);
-    const ParamDef* def = layout.FindParam(name);
-    if (!def) throw BadInput{"unknown parameter " + EchoText(name) + " for report " + layout.Name};
-    const String shown = "parameter " + def->Name + ": \"" + EchoText(value) + "\"";
-    String v = Trim(value);
-    switch (def->Kind) {
-      case ParamKind::Integer: {
-        // The reports read integers as int: a longer number would fail later, without the parameter's name.
-        int64_t n = 0;
-        if (!v.empty() && !TryStrToInt64(v, n)) throw BadInput{shown + " is not an integer"};
-        if (n < INT32_MIN || n > INT32_MAX) throw BadInput{shown + " is out of the integer range"};
-        break;
-      }
-      case ParamKind::Date: {
-        TDateTime d;
-        if (!v.empty() && !TryStrToDate(v, d)) throw BadInput{shown + " is not a date (dd/mm/yyyy)"};
-        break;
-      }
-      case ParamKind::Flag:
-        if (v != "0" && v != "1" && !v.empty()) throw BadInput{"parameter " + def->Name + ": a flag is 0 or 1"};
-        break;
-      case ParamKind::List: {
-        TStringList items;
-        String joined = StringReplace(v, ",", ";", rfReplaceAll);
-        size_t start = 0;
-        while (start <= joined.size() && !v.empty()) {
-          size_t end = joined.find(';', start);
-          if (end == String::npos) end = joined.size();
-          String item = Trim(joined.substr(start, end - start));
-          bool ok = std::any_of(def->Choices.begin(), def->Choices.end(),
-                                [&](const ParamChoice& c) { return SameText(c.Value, item); });
-          if (!ok) throw BadInput{"parameter " + def->Name + ": \"" + EchoText(item) + "\" is not one of its choices"};
-          if (!def->Multi && end != joined.size()) throw BadInput{"parameter " + def->Name + " takes one choice"};
-          start = end + 1;
-        }
-        break;
-      }
-      case ParamKind::Text:
-        if (def->Range) {
-          try {
-            RangeCondition(def->Name, v, def->Name);
-          } catch (const Exception& e) {
-            throw BadInput{e.Message()};
-          }
-        }
-        break;
-    }
-    out.emplace_back(def, value);
+  try {
+    for (const GivenParam& p : CheckRunParams(layout, given)) out.emplace_back(p.Def, p.Value);
+  } catch (const EParamError& e) {
+    throw BadInput{e.Message()};
   }
   return out;
 }
@@ -276,16 +227,9 @@ void CheckPanelChoices(TnrwReport& rep, const std::vector<std::pair<const ParamD
     if (def->Kind != ParamKind::List) continue;
     TnpqParamItem* item = rep.GetParams()->ParamUnCheck(def->Name);
     if (!item || !item->Enabled() || item->Choices().empty()) continue;
-    const String joined = StringReplace(value, ",", ";", rfReplaceAll);
-    for (size_t start = 0; start <= joined.size() && !value.empty();) {
-      size_t end = joined.find(';', start);
-      if (end == String::npos) end = joined.size();
-      const String v = Trim(joined.substr(start, end - start));
-      if (!std::any_of(item->Choices().begin(), item->Choices().end(),
-                       [&](const ParamChoice& c) { return SameText(c.Value, v); }))
-        throw BadInput{"parameter " + def->Name + ": \"" + EchoText(v) + "\" is not one of its choices"};
-      start = end + 1;
-    }
+    ParamDef offered = *def;
+    offered.Choices = item->Choices();
+    if (const String fault = ParamValueFault(offered, value); !fault.empty()) throw BadInput{fault};
   }
 }
 
@@ -327,9 +271,12 @@ void PrintMessages(const TnrwReport& rep) {
     if (d.Automatic) Err("Diálogo respondido automaticamente: " + d.Text + " -> " + d.Answer);
 }
 
-// Ctrl-C (or SIGTERM, SIGHUP) asks the report to stop at its next progress step; a second one ends the run at
-// once, removing the half-written output. Either way nothing is recorded.
+// Ctrl-C (or SIGTERM, SIGHUP) stops the run: the engine, the cursors, the queries and the modules notice it between
+// rows, sections and steps, and the run ends without output; what still runs after a second (a long computation in
+// memory) is ended by the watchdog below. A second signal ends the run at once. Either way the half-written output
+// is removed and nothing is recorded.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr const char* kStoppedLine = "fisrep: stopped by the user; no output written\n";
 volatile sig_atomic_t interrupts = 0;
 char interruptedTemp[4096] = "";
 void OnInterrupt(int) {
@@ -339,6 +286,48 @@ void OnInterrupt(int) {
   if (interruptedTemp[0]) unlink(interruptedTemp);
   _exit(130);
 }
+
+// Ends the run a second after the user's stop if it has not ended by itself by then, unless the output and the
+// book record are being committed (they take no time, and must not be cut in half).
+class StopWatchdog {
+ public:
+  StopWatchdog()
+      : FThread([this] {
+          std::unique_lock<std::mutex> lock(FMutex);
+          while (!FDone) {
+            FWake.wait_for(lock, std::chrono::milliseconds(50));
+            if (FDone || !ReportStopRequested()) continue;
+            if (!FStopSeen) FStopSeen = std::chrono::steady_clock::now();
+            if (FCommitting || std::chrono::steady_clock::now() - *FStopSeen < std::chrono::seconds(1)) continue;
+            if (interruptedTemp[0]) unlink(interruptedTemp);
+            std::error_code ec;
+            fs::remove_all(WorkFiles::Dir(), ec);
+            if (write(STDERR_FILENO, kStoppedLine, std::strlen(kStoppedLine)) < 0) {
+            }
+            _exit(kReportFailed);
+          }
+        }) {}
+  ~StopWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FDone = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+  }
+  // From here on the run commits what it printed: a stop is too late.
+  void Committing() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FCommitting = true;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FDone = false, FCommitting = false;
+  std::optional<std::chrono::steady_clock::time_point> FStopSeen;
+  std::thread FThread;
+};
 
 // The output goes to a temporary file beside the target, renamed over it only when the run succeeded. What
 // the target held before is kept aside until the run is over, so that a run failing after the rename (its
@@ -499,6 +488,7 @@ int Run(const RunOptions& o) {
   } restoreSignal;
   OutputFile out(o.Output);
   std::snprintf(interruptedTemp, sizeof interruptedTemp, "%s", out.TempPath().c_str());
+  StopWatchdog watchdog;
   auto conn = OpenDatabase(o.Db, false);
   auto plugin = LoadPlugin(r.Info);
 
@@ -560,25 +550,39 @@ int Run(const RunOptions& o) {
   // The book record is committed here, once the output is in place.
   Ndmcontrolelivro_u::BookRecord::SetDeferred(true);
 
+  const auto stopped = [&] {
+    PrintMessages(rep);
+    Say("stopped by the user; no output written");
+    return kReportFailed;
+  };
   try {
     plugin->Imprimir(&rep);
+  } catch (const EStopped&) {
+    return stopped();
   } catch (const EAbort&) {
+    if (ReportStopRequested()) return stopped();
     // The silent abort: the report chose to print nothing (a question answered, say), which is no failure.
     PrintMessages(rep);
     return kOk;
   } catch (const Exception& e) {
+    // A query the stop cancelled fails with the server's words: the stop is what happened.
+    if (ReportStopRequested()) return stopped();
     PrintMessages(rep);
     Err(e.Message());
     return kReportFailed;
   } catch (const std::exception& e) {
+    if (ReportStopRequested()) return stopped();
     PrintMessages(rep);
     Err(e.what());
     return kReportFailed;
   }
+  watchdog.Committing();
+  if (ReportStopRequested() || (o.CancelAfter >= 0 && rep.Run().ProgressCalls >= o.CancelAfter)) return stopped();
   PrintMessages(rep);
-  if (ReportStopRequested() || (o.CancelAfter >= 0 && rep.Run().ProgressCalls >= o.CancelAfter)) {
-    Say("stopped by the user; no output written");
-    return kReportFailed;
+  // A print without a page is no output: an empty file would pass for a report printed.
+  if (rep.Run().PagesThisPass == 0) {
+    Say("report " + r.Info.Name + " printed no page for these parameters; no output written");
+    return kOk;
   }
   sink->Finish();
   // The output first, then the record: a crash in between leaves a printed book without its record (a re-print
@@ -635,9 +639,10 @@ int Params(const String& report, const std::vector<String>& given, const String&
     TnpqParamItem* p = params->Items(i);
     if (!p->Declared()) continue;
     const ParamDef* def = r.Layout.FindParam(p->Name());
-    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (def && def->Range ? ", range" : "")
-              << (p->MultiSelecao() ? ", multi" : "") << (p->Required() ? ", required" : "")
-              << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
+    const String bounds = def ? ParamBounds(r.Layout, *def) : String();
+    std::cout << "  " << p->Name() << " (" << ParamKindName(p->Kind()) << (bounds.empty() ? "" : " " + bounds)
+              << (def && def->Range ? ", range" : "") << (p->MultiSelecao() ? ", multi" : "")
+              << (p->Required() ? ", required" : "") << (p->Enabled() ? "" : ", disabled") << ")  " << p->Caption();
     if (!p->GetAsString().empty()) std::cout << "  = " << p->GetAsString();
     std::cout << '\n';
     for (const ParamChoice& c : p->Choices())
@@ -654,7 +659,7 @@ int Params(const String& report, const std::vector<String>& given, const String&
     }
   }
   String siblings;
-  for (const String& s : SiblingLayouts(r.Info)) siblings += (siblings.empty() ? "" : ", ") + s;
+  for (const String& s : PluginLoader::SiblingLayouts(r.Info)) siblings += (siblings.empty() ? "" : ", ") + s;
   if (!siblings.empty()) std::cout << "  layouts (--layout): " << siblings << '\n';
   TnActionList* actions = form.ActionList();
   if (actions->Count()) std::cout << "  actions (fisrep action):\n";
@@ -919,6 +924,9 @@ int main(int argc, char** argv) {
   } catch (const BadInput& e) {
     Say(e.Message);
     return kBadInput;
+  } catch (const EStopped&) {
+    Say("stopped by the user; no output written");
+    return kReportFailed;
   } catch (const Exception& e) {
     Say(e.Message());
     return kReportFailed;

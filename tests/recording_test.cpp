@@ -270,6 +270,41 @@ TEST_P(Recording, StoppedOrKilledRunsNeverRecordAMissingBook) {
   }
 }
 
+// A stop ends a long run within about a second, whichever signal brings it and wherever the run is (a month's
+// queries, a module, the rows of a block): no output, nothing recorded.
+TEST_P(Recording, AStopEndsALongRunWithinASecond) {
+  const String was = Snapshot();
+  int run = 0;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int delayMs : {300, 1200}) {
+      const fs::path out = dir / ("longo" + std::to_string(++run) + ".txt");
+      const pid_t pid = fork();
+      if (pid == 0) {
+        setenv("FISREP_PLUGIN_PATH", FISREP_PLUGIN_DIR, 1);
+        freopen("/dev/null", "w", stderr);
+        freopen("/dev/null", "w", stdout);
+        execl(FISREP_BIN, FISREP_BIN, "run", "MonthlyClosingMap", "--db", target.c_str(), "--unattended", "-p",
+              "pCompetInicial=01/01/2024", "-p", "pCompetFinal=31/12/2026", "-o", out.c_str(), nullptr);
+        _exit(127);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      const auto sent = std::chrono::steady_clock::now();
+      kill(pid, sig);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+      ASSERT_TRUE(WIFEXITED(status)) << sig;
+      EXPECT_EQ(WEXITSTATUS(status), 1) << sig << " after " << delayMs << " ms";
+      EXPECT_LT(ms, 1500) << sig << " after " << delayMs << " ms";
+      EXPECT_FALSE(fs::exists(out)) << sig;
+    }
+  }
+  EXPECT_EQ(Snapshot(), was);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().rfind(".longo", 0), 0u) << e.path();  // no temporary left
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Recording, testing::Values(String("sqlite"), String("pg")),
                          [](const testing::TestParamInfo<String>& i) { return i.param; });
 

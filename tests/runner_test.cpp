@@ -251,20 +251,23 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
        "parameter pCodigoEmpresa: \"99999999999\" is out of the integer range"},
       // An echoed value is cut short, and its control bytes are shown, not sent to the terminal.
       {"run SampleReport -p " + Quote("pCodigoEstab=" + String(100000, '7')) + onDb,
-       "lista inválida \"" + String(59, '7') + "…\""},
-      {"run SampleReport -p " + Quote("pCodigoEstab=1\x01\x1B[2J,2") + onDb, "lista inválida \"1\\x01\\x1B[2J,2\""},
+       "parameter pCodigoEstab: \"" + String(59, '7') + "…\" is not a list of codes and ranges"},
+      {"run SampleReport -p " + Quote("pCodigoEstab=1\x01\x1B[2J,2") + onDb,
+       "parameter pCodigoEstab: \"1\\x01\\x1B[2J,2\" holds control characters"},
       {"run SampleReport -p " + Quote("pNada" + String(200, 'x') + "=1") + onDb, "unknown parameter pNada"},
       // The code parameters of the books and of the terms are numbers.
       {"run EntryBook -p " + Quote("pCodigoCont=1' or '1'='1") + onDb,
        "parameter pCodigoCont: \"1' or '1'='1\" is not an integer"},
       {"run OpeningClosingTerms -p pAssinSocio=x" + onDb, "parameter pAssinSocio: \"x\" is not an integer"},
       {"run OpeningClosingTerms -p " + Quote("pCodigoEmpresa=1 or 1=1") + onDb,
-       "Parâmetro pCodigoEmpresa: lista inválida"},
-      {"run SampleReport -p pDetalhar=2" + onDb, "parameter pDetalhar: a flag is 0 or 1"},
+       "parameter pCodigoEmpresa: \"1 or 1=1\" is not a list of codes and ranges"},
+      {"run SampleReport -p pDetalhar=2" + onDb, "parameter pDetalhar: \"2\" is not a flag (0 or 1)"},
       {"run SampleReport -p pOrdem=Z" + onDb, "parameter pOrdem: \"Z\" is not one of its choices"},
       {"run SampleReport -p semigual" + onDb, "-p needs NAME=VALUE"},
-      {"run SampleReport -p pCodigoEstab=1,x" + onDb, "Parâmetro pCodigoEstab: lista inválida \"1,x\""},
-      {"run SampleReport -p " + Quote("pCodigoEstab=1 OR 1=1") + onDb, "Parâmetro pCodigoEstab: lista inválida"},
+      {"run SampleReport -p pCodigoEstab=1,x" + onDb,
+       "parameter pCodigoEstab: \"1,x\" is not a list of codes and ranges"},
+      {"run SampleReport -p " + Quote("pCodigoEstab=1 OR 1=1") + onDb,
+       "parameter pCodigoEstab: \"1 OR 1=1\" is not a list of codes and ranges"},
       {"run SampleReport --db " + Quote((dir / "missing.db").string()) + " -o " + out, "database file not found"},
       {"run SampleReport --db " + Quote(notDb.string()) + " -o " + out, "cannot open the database"},
       {"run SampleReport --db " + Quote(emptyDb.string()) + " -o " + out, "the database has no fiscal schema"},
@@ -289,6 +292,94 @@ TEST_F(Runner, BadInputGivesOneLineExitTwoAndNoOutput) {
     EXPECT_FALSE(fs::exists(dir / "bad.txt")) << c.args;
     EXPECT_FALSE(fs::exists(dir / "bad.doc")) << c.args;
   }
+}
+
+// What users typed into the reports' panels: each value refused before the report runs, in one line that names the
+// parameter and quotes the value cut short, exit 2 and no output.
+TEST_F(Runner, HostileValuesAreRefusedBeforeTheReportRuns) {
+  const String out = Quote((dir / "hostil.txt").string());
+  String items;
+  for (int i = 0; i < 50000; ++i) items += (i ? ";" : "") + IntToStr(i % 9 + 1);
+  const struct {
+    String Report, Params, Named;
+  } cases[] = {
+      {"MonthlyClosingMap", "-p pCompetInicial=01/01/2026 -p pCompetFinal=31/12/8000", "pCompetFinal"},
+      {"MonthlyClosingMap", "-p pCompetInicial=01/01/2020 -p pCompetFinal=31/12/2026", "pCompetFinal"},
+      {"DefamDeclaration", "-p pExercicio=01/01/0001", "pExercicio"},
+      {"DeclanIpmStatementRJ", "-p pDataInicial=01/01/0001", "pDataInicial"},
+      {"EntryBook", "-p pDataInicial=01/01/0001", "pDataInicial"},
+      {"CreditTransfer", "-p pAliquota=1e308", "pAliquota"},
+      {"MercantileBooksRequest", "-p pValorAutenticação=1e308", "pValorAutenticação"},
+      {"MercantileBooksRequest", "-p pValorAutenticação=-5", "pValorAutenticação"},
+      {"GareStatementSP", "-p pQtdeVia=100000", "pQtdeVia"},
+      {"DarStatementDF", "-p pQtdVias=1000000", "pQtdVias"},
+      {"MercantileBooksRequest", "-p PQtdLivrosRel=100000000", "PQtdLivrosRel"},
+      {"IcmsTotalByDestinationState", "-p " + Quote("pSiglaEstado=SP'; drop table ESTAB; --"), "pSiglaEstado"},
+      {"TaxOptionList", "-p pEstado=ZZ", "pEstado"},
+      {"FiscalEntryCheckSummary", "-p pTipoPeriodo=2 -p pHoraInicial=abc", "pHoraInicial"},
+      {"IcmsAssessmentBookSP", "-p pImprimirApuracaoST=1 -p pEstado=abc", "pEstado"},
+      {"BookBackCover", "-p pNumero=abc", "pNumero"},
+      {"BookBackCover", "-p pDataInicial=01/07/2026 -p pDataFinal=30/06/2025", "pDataFinal"},
+      {"ProdepStatement", "-p pDataInicial=01/02/2026 -p pDataFinal=01/01/2026", "pDataFinal"},
+      {"AssetCreditCardModelC", "-p pDataInicial=01/02/2026 -p pDataFinal=01/01/2026", "pDataFinal"},
+      {"FixedAssetCreditCheckIndividual", "-p pDataAnterior=01/03/2026 -p pDataAtual=01/02/2026", "pDataAtual"},
+      {"PartyLedger", "-p " + Quote("pCodigoPessoa=" + items), "pCodigoPessoa"},
+      {"PisCofinsTotalByProduct", "-p pCFOP=" + String(100000, '5'), "pCFOP"},
+      {"DmedCheckSummary", "-p pLctoIni=" + String(100000, '1'), "pLctoIni"},
+      {"WithheldTaxAssessmentList", "-p pImposto=x", "pImposto"},
+      {"CancelledDocumentList", "-p pTipoSituacaoDocumento=x", "pTipoSituacaoDocumento"},
+      {"AccountingEntryCheck", "-p pContabilizar=abc", "pContabilizar"},
+      {"IcmsStatementMT", "-p pTitulo=x", "pTitulo"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Fisrep("run " + c.Report + " --db " + Quote(db.string()) + " " + c.Params + " -o " + out);
+    EXPECT_EQ(r.Code, 2) << c.Report << " " << c.Params.substr(0, 80) << "\n" << r.Err;
+    EXPECT_EQ(r.Err.rfind("fisrep: parameter " + c.Named + ": \"", 0), 0u) << r.Err.substr(0, 300);
+    EXPECT_LT(r.Err.size(), 300u) << c.Report;
+    TStringList lines;
+    lines.SetText(r.Err);
+    EXPECT_EQ(lines.Count(), 1) << r.Err.substr(0, 300);
+    EXPECT_FALSE(fs::exists(dir / "hostil.txt")) << c.Report;
+  }
+}
+
+// The panel states what each parameter takes beyond its kind: the copies a person prints, an amount's bound, the
+// months a range may span.
+TEST_F(Runner, ThePanelStatesWhatEachParameterTakes) {
+  const struct {
+    String Report, Line;
+  } cases[] = {
+      {"GareStatementSP", "  pQtdeVia (integer 1 to 99)  Quantidade de vias  = 2"},
+      {"MercantileBooksRequest", "  PQtdLivrosRel (integer 1 to 99)  Linhas da tabela de livros  = 15"},
+      {"MercantileBooksRequest", "  pValorAutenticação (amount 0,00 to below 10.000.000.000.000,00)  "},
+      {"CreditTransfer", "  pAliquota (rate 0,00 to 100,00%)  "},
+      {"BookBackCover", "  pNumero (code digits, up to 4, required)  Número do livro"},
+      {"MonthlyClosingMap",
+       "  pCompetFinal (date at most 36 months from pCompetInicial, the report checks it follows pCompetInicial)"},
+      {"IcmsStatementMT", "  pTitulo (output printed by the report)  "},
+  };
+  for (const auto& c : cases) {
+    const Result r = Fisrep("params " + c.Report);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find(c.Line), String::npos) << c.Line << "\n" << r.Out;
+  }
+}
+
+// A print without a page writes no file: an empty one would pass for a printed report. A file already there is
+// left as it was.
+TEST_F(Runner, APrintWithoutAPageWritesNoFile) {
+  const fs::path out = dir / "vazio.txt";
+  Result r =
+      Fisrep("run MonthlyClosingMap --db " + Quote(db.string()) + " -p pCodigoEmpresa=1 -o " + Quote(out.string()));
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "fisrep: report MonthlyClosingMap printed no page for these parameters; no output written\n");
+  EXPECT_FALSE(fs::exists(out));
+  std::ofstream(out) << "anterior";
+  r = Fisrep("run CfopList --db " + Quote(db.string()) + " -p pDescrCFOP=nenhuma-descricao-assim -o " +
+             Quote(out.string()));
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(r.Err.find("printed no page"), String::npos) << r.Err;
+  EXPECT_EQ(Slurp(out), "anterior");
 }
 
 // Whatever way a run ends, what it left in the host is released: work files, modules (the registry's log on

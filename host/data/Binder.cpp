@@ -26,7 +26,7 @@ SqlParamScan ScanSqlParams(const String& sql) { return ScanSqlParams(TokenizeSql
 void CheckSqlParamCount(const String& sql, size_t values, size_t names) {
   if (values == names) return;
   throw EDatabaseError("Quantidade de parâmetros incompatível (" + std::to_string(values) + " valores para " +
-                       std::to_string(names) + " nomes) em: " + sql);
+                       std::to_string(names) + " nomes)\nSQL: " + sql);
 }
 
 String FloatToSqlText(double v) {

@@ -83,7 +83,7 @@ TEST(SqlBinder, CountMismatchNamesBothCountsAndTheText) {
     CheckSqlParamCount(sql, 3, 2);
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "Quantidade de parâmetros incompatível (3 valores para 2 nomes) em: " + sql);
+    EXPECT_EQ(e.Message(), "Quantidade de parâmetros incompatível (3 valores para 2 nomes)\nSQL: " + sql);
   }
   EXPECT_THROW(CheckSqlParamCount(sql, 1, 2), EDatabaseError);
 }

@@ -10,6 +10,7 @@
 #include "host/data/FieldMapper.h"
 #include "host/data/Filter.h"
 #include "host/data/RowStore.h"
+#include "host/rtl/Stop.h"
 
 using hostdata::Cell;
 using hostdata::CellKind;
@@ -522,6 +523,8 @@ void TnClientDataSet::Last() {
 }
 
 void TnClientDataSet::Next() {
+  // Between rows is where a long run notices the user's stop.
+  CheckStop();
   CheckBrowseMode();
   const auto& v = View();
   if (FPos + 1 < static_cast<int>(v.size())) {

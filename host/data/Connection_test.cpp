@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "host/data/ConnectionTarget.h"
 #include "host/data/Nutil.h"
@@ -17,6 +19,7 @@
 #include "host/data/SQLDataSet.h"
 #include "host/data/SchemaCatalog.h"
 #include "host/rtl/DateUtils.h"
+#include "host/rtl/Stop.h"
 
 namespace {
 
@@ -205,7 +208,7 @@ TEST_P(EngineTest, RepeatedNamesBindOneValuePerDistinctName) {
     Run(sql, VarArrayOf({1, 2, 3, 4, 5, 6}));
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "Quantidade de parâmetros incompatível (6 valores para 3 nomes) em: " + sql);
+    EXPECT_EQ(e.Message(), "Quantidade de parâmetros incompatível (6 valores para 3 nomes)\nSQL: " + sql);
   }
 }
 
@@ -524,6 +527,58 @@ TEST_P(EngineTest, HostileListsLeaveTheDatabaseUnchanged) {
   }
   String cond = Nutilinclusao::FilterInterval(std::vector<String>{"CODIGOESTAB"}, "1, 3-9", {1}, true, 3);
   EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 1" + cond), 1);
+  EXPECT_EQ(Count("select * from ESTAB"), 3);
+}
+
+// The longest list a panel takes (a thousand items) runs on both engines whatever its items become: prefixes and
+// ranges each a condition of their own, plain values one "in".
+TEST_P(EngineTest, AThousandItemListRuns) {
+  String prefixes, ranges, values;
+  for (int i = 0; i < 1000; ++i) {
+    prefixes += (i ? ";" : "Filial;") + IntToStr(100 + i);
+    ranges += (i ? "," : "") + IntToStr(i + 1) + "-" + IntToStr(i + 1);
+    values += (i ? "," : "") + IntToStr(i + 1);
+  }
+  const struct {
+    String Column, Text;
+    int Kind, Type;
+    int Rows;
+  } cases[] = {
+      {"NOMEESTAB", prefixes, Nutilinclusao::tiPrefixo, ftString, 1},
+      {"CODIGOESTAB", ranges, Nutilinclusao::tiExato, ftInteger, 2},
+      {"CODIGOESTAB", values, Nutilinclusao::tiExato, ftInteger, 2},
+  };
+  for (const auto& c : cases) {
+    const String cond = Nutilinclusao::FilterInterval(std::vector<String>{c.Column}, c.Text, {c.Kind}, true, c.Type);
+    EXPECT_EQ(Count("select * from ESTAB where CODIGOEMPRESA = 1" + cond), c.Rows) << c.Column;
+  }
+}
+
+// The user's stop ends a query that would run for minutes within moments: SQLite interrupts it, the server
+// cancels it; the stop is raised once, and the connection serves the next query.
+TEST_P(EngineTest, AStopEndsALongQuery) {
+  const String longQuery =
+      "with recursive N(I) as (select 1 union all select I + 1 from N where I < 2000000000) select count(*) from N";
+  std::thread stopper([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RequestStop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  bool stopped = false;
+  try {
+    Run(longQuery);
+  } catch (const EStopped&) {
+    stopped = true;
+  } catch (const EDatabaseError&) {
+    stopped = Postgres() && StopRequested();  // the server's words for its cancel
+  }
+  stopper.join();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(ms, 1500);
+  EXPECT_FALSE(StopPending());
+  ClearStop();
   EXPECT_EQ(Count("select * from ESTAB"), 3);
 }
 

@@ -3,6 +3,7 @@
 
 #include "host/data/CursorSink.h"
 #include "host/data/Dialect.h"
+#include "host/rtl/Stop.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ TnDMConexao* ConnOrShared(TnDMConexao* conn) {
 }
 
 void Load(TnClientDataSet* ds, SqlQueryState& q, const Variant& values, bool keepFields) {
+  // Every query of a run starts here: a loop of queries (a month at a time) ends at the user's stop.
+  CheckStop();
   CursorSink sink(ds, keepFields);
   try {
     q.Stmt->Query(SqlValuesOf(values), sink);
@@ -127,6 +130,7 @@ TnClientDataSet* ExecutarSQL(const String& sql, const Variant& values, bool, boo
 }
 
 void ConsultarSQL(const String& sql, const Variant& values, SqlResultSink& sink, TnDMConexao* conn) {
+  CheckStop();
   std::shared_ptr<SqlDriver> driver = ConnOrShared(conn)->Driver();
   driver->Prepare(sql)->Query(SqlValuesOf(values), sink);
 }

@@ -127,6 +127,18 @@ int KindFor(const std::vector<int>& kinds, size_t i) {
   return kinds[std::min(i, kinds.size() - 1)];
 }
 
+// The parts [from, to) joined by "or"; a long list in halves, each in parentheses: a chain of a thousand "or" is
+// deeper than SQLite parses.
+String AnyOf(const std::vector<String>& parts, size_t from, size_t to) {
+  if (to - from <= 64) {
+    String s;
+    for (size_t i = from; i < to; ++i) s += (i > from ? " or " : "") + parts[i];
+    return s;
+  }
+  const size_t mid = from + (to - from) / 2;
+  return "(" + AnyOf(parts, from, mid) + ") or (" + AnyOf(parts, mid, to) + ")";
+}
+
 String ColumnCondition(const String& col, const std::vector<Item>& items, int type, int kind) {
   std::vector<String> parts;
   std::vector<String> values;
@@ -151,9 +163,7 @@ String ColumnCondition(const String& col, const std::vector<Item>& items, int ty
     for (size_t i = 0; i < values.size(); ++i) in += (i ? ", " : "") + values[i];
     parts.insert(parts.begin(), in + ")");
   }
-  String s;
-  for (size_t i = 0; i < parts.size(); ++i) s += (i ? " or " : "") + parts[i];
-  return s;
+  return AnyOf(parts, 0, parts.size());
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <climits>
-#include <map>
 #include <future>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "host/data/Dialect.h"
 #include "host/data/Field.h"
 #include "host/data/SchemaCatalog.h"
+#include "host/rtl/Stop.h"
 
 namespace {
 
@@ -55,10 +57,21 @@ class PgResult {
   String msg;
   if (r && r->get()) msg = FirstLine(PQresultErrorField(r->get(), PG_DIAG_MESSAGE_PRIMARY));
   if (msg.empty()) msg = FirstLine(PQerrorMessage(c));
+  // A statement the user's stop cancelled.
+  CheckStop();
   throw EDatabaseError(msg + (sql.empty() ? "" : "\nSQL: " + sql));
 }
 
 class PgDriver;
+
+// The server's cancel of the query under way, for the user's stop: PQcancel may be called from a signal handler.
+std::atomic<PGcancel*> runningCancel{nullptr};
+void CancelOnStop() {
+  if (PGcancel* c = runningCancel.load()) {
+    char error[256];
+    PQcancel(c, error, sizeof error);
+  }
+}
 
 class PgStatement : public SqlStatement {
  public:
@@ -148,8 +161,13 @@ void AppendCopyField(String& out, const SqlBindValue& b) {
 
 class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver> {
  public:
-  explicit PgDriver(PGconn* c) : FConn(c) {}
+  explicit PgDriver(PGconn* c) : FConn(c), FCancel(PQgetCancel(c)) {
+    runningCancel.store(FCancel);
+    SetStopHook(CancelOnStop);
+  }
   ~PgDriver() override {
+    PGcancel* mine = FCancel;
+    runningCancel.compare_exchange_strong(mine, nullptr);
     // Rows queued outside a transaction were as good as written; inside one they go with it.
     try {
       if (!InTransaction()) FlushDeferred();
@@ -157,6 +175,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
     } catch (const std::exception&) {
     }
     PQfinish(FConn);
+    if (FCancel) PQfreeCancel(FCancel);
   }
   int Kind() const override { return 3; }
   PGconn* Conn() const { return FConn; }
@@ -425,6 +444,7 @@ class PgDriver : public SqlDriver, public std::enable_shared_from_this<PgDriver>
 
  private:
   PGconn* FConn;
+  PGcancel* FCancel;
   std::set<int64_t> FLockedKeys;  // advisory locks of the open transaction
   std::map<String, DeferredRows> FDeferred;  // by statement head
   std::map<String, CopyTarget> FCopyTargets;  // by statement head
@@ -823,6 +843,7 @@ bool PgStatement::Stream(const std::vector<Variant>& values, SqlResultSink& sink
     String msg = FirstLine(PQresultErrorField(r->get(), PG_DIAG_MESSAGE_PRIMARY));
     if (msg.empty()) msg = FirstLine(PQerrorMessage(conn));
     rows.Drain();
+    CheckStop();
     throw EDatabaseError(msg + "\nSQL: " + FText);
   };
   {
@@ -893,6 +914,7 @@ bool PgStatement::Fetch(const std::vector<Variant>& values, SqlResultSink& sink,
   if (!sent || (!batch && !error)) {
     String msg = FirstLine(PQerrorMessage(conn));
     if (own && FDriver->InTransaction()) PQclear(PQexec(conn, "ROLLBACK"));
+    CheckStop();
     throw EDatabaseError(msg + "\nSQL: " + FText);
   }
   if (error) {

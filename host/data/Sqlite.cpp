@@ -16,6 +16,7 @@
 #include "host/data/Dialect.h"
 #include "host/data/Field.h"
 #include "host/data/SchemaCatalog.h"
+#include "host/rtl/Stop.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 [[noreturn]] void Fail(sqlite3* db, const String& sql) {
+  if (sqlite3_errcode(db) == SQLITE_INTERRUPT && StopRequested()) {
+    CheckStop();
+    throw EStopped();
+  }
   throw EDatabaseError(String(sqlite3_errmsg(db)) + (sql.empty() ? "" : "\nSQL: " + sql));
 }
 
@@ -183,7 +188,7 @@ class SqliteDriver : public SqlDriver, public std::enable_shared_from_this<Sqlit
     // The engine's own count of placeholders: one it found beyond ours would silently be bound to NULL.
     if (sqlite3_bind_parameter_count(st) != static_cast<int>(tr.Params.size())) {
       sqlite3_finalize(st);
-      throw EDatabaseError("Parâmetro não reconhecido no comando SQL: " + sql);
+      throw EDatabaseError("Parâmetro não reconhecido no comando SQL\nSQL: " + sql);
     }
     return std::make_unique<SqliteStatement>(shared_from_this(), st, sql, std::move(tr));
   }
@@ -887,6 +892,9 @@ std::shared_ptr<SqlDriver> OpenSqliteDriver(const String& path, bool create) {
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // A long statement ends soon after the user's stop: SQLite asks every few thousand steps.
+  sqlite3_progress_handler(
+      db, 4000, [](void*) { return StopPending() ? 1 : 0; }, nullptr);
   // A file that is not a database fails here rather than at the first report query.
   if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     String msg = sqlite3_errmsg(db);

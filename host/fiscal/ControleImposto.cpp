@@ -34,13 +34,13 @@ void TnControleImposto::Validar() const {
   if (codigo.empty()) return;
   int c = 0, v = 0;
   if (!TryStrToInt(codigo, c))
-    throw Exception("Parâmetro " + FCodigo->Name() + ": o imposto '" + codigo + "' não é um código");
+    throw Exception("Parâmetro " + FCodigo->Name() + ": o imposto '" + EchoText(codigo) + "' não é um código");
   String sql = "select count(*) from IMPOSTO where CODIGOGRUPOIMPOSTO in (" + lista + ") and CODIGOIMPOSTO = :c";
   valores.push_back(c);
   const bool comVariacao = !variacao.empty();
   if (comVariacao) {
     if (!TryStrToInt(variacao, v))
-      throw Exception("Parâmetro " + FVariacao->Name() + ": a variação '" + variacao + "' não é um número");
+      throw Exception("Parâmetro " + FVariacao->Name() + ": a variação '" + EchoText(variacao) + "' não é um número");
     sql += " and VARIACAOIMPOSTO = :v";
     valores.push_back(v);
   }

@@ -11,6 +11,7 @@
 #include "host/data/Nutilform.h"
 #include "host/report/Report.h"
 #include "host/rtl/DateUtils.h"
+#include "host/rtl/Stop.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void TnDMPowerParam::Deliver(TnClientDataSet* ds, const ResultDecl& d) {
 }
 
 void TnDMPowerParam::Executar() {
+  CheckStop();
   if (FKeepForNextPass && KeptResultsValid()) {
     for (const ResultDecl& d : FResults) Deliver(Result(d.Name), d);
     return;

@@ -152,6 +152,21 @@ ParamDef ReadParam(const json& j) {
   }
   if (d.Kind == ParamKind::List && d.Choices.empty())
     throw ELayoutError("parameter " + d.Name + ": a list needs \"choices\"");
+  try {
+    if (j.contains("min") && !j["min"].is_null()) d.Min = Num(j, "min", 0);
+    if (j.contains("max") && !j["max"].is_null()) d.Max = Num(j, "max", 0);
+    d.MaxLength = Int(j, "maxLength", 0);
+    d.MaxItems = Int(j, "maxItems", 0);
+    d.Letters = Bool(j, "letters", false);
+    d.Dots = Bool(j, "dots", false);
+    d.MaxMonths = Int(j, "maxMonths", 0);
+    d.ReportChecksOrder = Bool(j, "reportChecksOrder", false);
+  } catch (const ELayoutError& e) {
+    throw ELayoutError("parameter " + d.Name + ": " + e.Message());
+  }
+  if (d.Min && d.Max && *d.Min > *d.Max) throw ELayoutError("parameter " + d.Name + ": \"min\" is above \"max\"");
+  if (d.MaxLength < 0 || d.MaxItems < 0 || d.MaxMonths < 0)
+    throw ELayoutError("parameter " + d.Name + ": a bound cannot be negative");
   return d;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/report/Params.h"
@@ -146,6 +147,16 @@ struct ParamDef {
   bool Range = false;  // a list of codes and ranges, "1,3,5-9"; empty = all
   // "lookup": {"table": ..., "field": ...}: the panel offers the key column of that table.
   String LookupTable, LookupField;
+  // What the runner checks before the report runs, beyond the kind's own rules (ParamCheck.h): "min" and "max"
+  // of a number, "maxLength" of a text or of each code, "maxItems" of a list, "letters" and "dots" a code may hold
+  // beside digits (a series "A1", a classification "7209.16.00"); on the end of a start/end pair, "maxMonths" of the
+  // span and "reportChecksOrder" when the report refuses an end before the start with a message of its own.
+  std::optional<double> Min, Max;
+  int MaxLength = 0;
+  int MaxItems = 0;
+  bool Letters = false, Dots = false;
+  int MaxMonths = 0;
+  bool ReportChecksOrder = false;
 };
 
 // One entry of the layout's "labels", "memos" or "shapes" lists. Keys: "name"; "section"; "line" and "col" (grid

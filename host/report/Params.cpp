@@ -20,16 +20,26 @@ String ParamKindName(ParamKind k) {
       return "flag";
     case ParamKind::List:
       return "list";
+    case ParamKind::Amount:
+      return "amount";
+    case ParamKind::Rate:
+      return "rate";
+    case ParamKind::Code:
+      return "code";
+    case ParamKind::State:
+      return "state";
+    case ParamKind::Output:
+      return "output";
   }
   return "text";
 }
 
 bool ParamKindFromName(const String& name, ParamKind& out) {
-  static const std::pair<const char*, ParamKind> kinds[] = {{"text", ParamKind::Text},
-                                                            {"integer", ParamKind::Integer},
-                                                            {"date", ParamKind::Date},
-                                                            {"flag", ParamKind::Flag},
-                                                            {"list", ParamKind::List}};
+  static const std::pair<const char*, ParamKind> kinds[] = {
+      {"text", ParamKind::Text},    {"integer", ParamKind::Integer}, {"date", ParamKind::Date},
+      {"flag", ParamKind::Flag},    {"list", ParamKind::List},       {"amount", ParamKind::Amount},
+      {"rate", ParamKind::Rate},    {"code", ParamKind::Code},       {"state", ParamKind::State},
+      {"output", ParamKind::Output}};
   for (auto& [n, k] : kinds)
     if (SameText(name, n)) {
       out = k;

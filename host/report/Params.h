@@ -10,10 +10,12 @@
 #include "host/rtl/SysUtils.h"
 #include "host/rtl/Variant.h"
 
-enum class ParamKind { Text, Integer, Date, Flag, List };
+// Amount: a sum of money; Rate: a percentage; Code: a code of digits (letters too where declared), leading zeros
+// kept; State: a state's two letters; Output: a value the report prints, never given.
+enum class ParamKind { Text, Integer, Date, Flag, List, Amount, Rate, Code, State, Output };
 
 FISHOST_API String ParamKindName(ParamKind k);
-// "text", "integer", "date", "flag", "list"; false on anything else.
+// "text", "integer", "date", "flag", "list", "amount", "rate", "code", "state", "output"; false on anything else.
 FISHOST_API bool ParamKindFromName(const String& name, ParamKind& out);
 
 struct ParamChoice {

@@ -108,6 +108,24 @@ std::unique_ptr<LoadedPlugin> PluginLoader::LoadFile(const PluginInfo& info) {
   return p;
 }
 
+std::vector<String> PluginLoader::SiblingLayouts(const PluginInfo& info) {
+  std::vector<String> out;
+  const fs::path dir = fs::path(info.LayoutPath).parent_path();
+  std::error_code ec;
+  std::vector<String> others;
+  for (const PluginInfo& p : List())
+    if (p.Name.size() > info.Name.size() && p.Name.rfind(info.Name, 0) == 0) others.push_back(p.Name);
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const fs::path& f = entry.path();
+    const String stem = f.stem().string();
+    if (f.extension() != ".json" || stem == info.Name || stem.rfind(info.Name, 0) != 0) continue;
+    if (std::any_of(others.begin(), others.end(), [&](const String& o) { return stem.rfind(o, 0) == 0; })) continue;
+    out.push_back(stem);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 LoadedPlugin::~LoadedPlugin() {
   if (FHandle) dlclose(FHandle);
 }

@@ -57,4 +57,7 @@ class FISHOST_API PluginLoader {
   // dlopen(RTLD_NOW | RTLD_LOCAL) and both entry points; EPluginError naming what was wrong.
   static std::unique_ptr<LoadedPlugin> Load(const String& name);
   static std::unique_ptr<LoadedPlugin> LoadFile(const PluginInfo& info);
+  // The layouts beside a report's own, by file name without ".json": <Name><Suffix>.json in its folder that no
+  // plug-in of a longer name claims (the graphic model, the templates of a report printed in several forms), sorted.
+  static std::vector<String> SiblingLayouts(const PluginInfo& info);
 };

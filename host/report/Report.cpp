@@ -10,9 +10,9 @@
 #include "host/report/BaseDll.h"
 #include "host/report/Ndialogs.h"
 #include "host/report/Progress.h"
+#include "host/rtl/Stop.h"
 
 namespace {
-std::atomic<bool> stopRequested{false};
 
 bool Contains(const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); }
 
@@ -29,9 +29,9 @@ class Restore {
 };
 }  // namespace
 
-void RequestReportStop() { stopRequested.store(true); }
-bool ReportStopRequested() { return stopRequested.load(); }
-void ClearReportStop() { stopRequested.store(false); }
+void RequestReportStop() { RequestStop(); }
+bool ReportStopRequested() { return StopRequested(); }
+void ClearReportStop() { ClearStop(); }
 
 bool PrintRun::ToSink() const { return Sink && (Drawing || Sink->WantsCountingPass()); }
 
@@ -347,6 +347,7 @@ const LayoutSection& TnrwReport::SectionOrFail(int n) const {
 LayoutSection* TnrwReport::GetSections(int n) { return const_cast<LayoutSection*>(&SectionOrFail(n)); }
 
 void TnrwReport::RepPrintSection(int n) {
+  CheckStop();
   const int height = SectionOrFail(n).Height();
   if (n == 1 && !FPageOpen) {
     OpenPage();
@@ -364,6 +365,7 @@ void TnrwReport::RepPrintSection(int n) {
 }
 
 void TnrwReport::PrintSectionDirect(int n) {
+  CheckStop();
   SectionOrFail(n);
   if (!FPageOpen) OpenPage();
   DrawSection(n);

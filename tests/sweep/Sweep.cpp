@@ -332,8 +332,9 @@ std::vector<Print> Prints(const PluginInfo& info, const String& line) {
   for (const auto& [layout, model] : models) {
     for (const String& orientation : Choices(layout, "pOrientacao")) {
       Print p{info.Name, line, layout, {}};
+      // A date the report prints of its own (a monthly statement's end) is no input.
       for (const auto& v : kMonth)
-        if (layout.FindParam(v.first)) p.Values.push_back(v);
+        if (const ParamDef* d = layout.FindParam(v.first); d && d->Kind != ParamKind::Output) p.Values.push_back(v);
       if (!model.empty()) p.Values.emplace_back("ReportFor", model);
       if (!orientation.empty()) p.Values.emplace_back("pOrientacao", orientation);
       for (const auto& v : Parse(line))

@@ -72,9 +72,9 @@ class TnArqDPExportacaoDARDF : public TnDMPowerParamTab {
   void Calcular() override {
     int empresa = 0, estab = 0;
     if (!TryStrToInt(Trim(Param("pCodigoEmpresa")), empresa))
-      throw Exception("Empresa inválida (pCodigoEmpresa): '" + Param("pCodigoEmpresa") + "'");
+      throw Exception("Empresa inválida (pCodigoEmpresa): '" + EchoText(Param("pCodigoEmpresa")) + "'");
     if (!TryStrToInt(Trim(Param("pCodigoEstab")), estab))
-      throw Exception("Estabelecimento inválido (pCodigoEstab): '" + Param("pCodigoEstab") + "'");
+      throw Exception("Estabelecimento inválido (pCodigoEstab): '" + EchoText(Param("pCodigoEstab")) + "'");
     const TDateTime periodo = Date("pPeriodo");
     if (periodo == TDateTime()) throw Exception("Período inválido (pPeriodo)");
     const TDateTime inicio = StartOfTheMonth(periodo), fim = DateOf(EndOfTheMonth(periodo));
@@ -83,13 +83,13 @@ class TnArqDPExportacaoDARDF : public TnDMPowerParamTab {
     int n = 0;
     if (!Trim(Param("pCodigoImposto")).empty()) {
       if (!TryStrToInt(Trim(Param("pCodigoImposto")), n))
-        throw Exception("Imposto inválido (pCodigoImposto): '" + Param("pCodigoImposto") + "'");
+        throw Exception("Imposto inválido (pCodigoImposto): '" + EchoText(Param("pCodigoImposto")) + "'");
       filtro += " and D.CODIGOIMPOSTO = :pCodigoImposto";
       valores.push_back(n);
     }
     if (!Trim(Param("pVariacaoImposto")).empty()) {
       if (!TryStrToInt(Trim(Param("pVariacaoImposto")), n))
-        throw Exception("Variação inválida (pVariacaoImposto): '" + Param("pVariacaoImposto") + "'");
+        throw Exception("Variação inválida (pVariacaoImposto): '" + EchoText(Param("pVariacaoImposto")) + "'");
       filtro += " and D.VARIACAOIMPOSTO = :pVariacaoImposto";
       valores.push_back(n);
     }

@@ -91,7 +91,7 @@ class TnFpaDPAnaliseSuperSimples : public TnDMPowerParam {
     else if (ordenacao == "2")
       ordem = "E.NOMEEMPRESA, F.CODIGOEMPRESA, S.APELIDOESTAB, F.CODIGOESTAB, F.COMPETENCIA";
     else
-      throw Exception("Parâmetro Ordenacao: ordenação inválida: '" + ordenacao + "' (1 código, 2 nome)");
+      throw Exception("Parâmetro Ordenacao: ordenação inválida: '" + EchoText(ordenacao) + "' (1 código, 2 nome)");
 
     String selecao = Filtro("S.CODIGOEMPRESA", Param("CodigoEmpresa")) + Filtro("S.CODIGOESTAB", Param("CodigoEstab"));
     const String grupos = Trim(Param("CodigoGrupoProc"));

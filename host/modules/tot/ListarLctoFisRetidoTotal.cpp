@@ -50,7 +50,8 @@ class TnFisDPListarLctoFisRetidoTotal : public TnDMPowerParam {
  protected:
   void Calcular() override {
     if (Trim(Param("pTipoTotal")) != "0")
-      throw Exception("TnFisDPListarLctoFisRetidoTotal: tipo de total não previsto: \"" + Param("pTipoTotal") + "\"");
+      throw Exception("TnFisDPListarLctoFisRetidoTotal: tipo de total não previsto: \"" +
+                      EchoText(Param("pTipoTotal")) + "\"");
     if (!Flag("pListarISS")) return;
     const String estab = Param("pCodigoEstab");
     auto doEstab = [&](const char* coluna) {

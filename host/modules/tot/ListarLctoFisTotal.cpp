@@ -170,7 +170,7 @@ const Chave& ChaveDe(const String& codigo, Flag&& flag) {
     if (c.Variante && flag(c.Variante)) return c;
   }
   if (simples) return *simples;
-  throw Exception("TnFisDPListarLctoFisTotal: tipo de total não previsto: \"" + codigo + "\"");
+  throw Exception("TnFisDPListarLctoFisTotal: tipo de total não previsto: \"" + EchoText(codigo) + "\"");
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ String TnFisDPListarLctoFisTotal::CondicoesDocumento(Valores& v) {
     if (sigla.empty()) continue;
     if (sigla.size() != 2 || !std::isalpha(static_cast<unsigned char>(sigla[0])) ||
         !std::isalpha(static_cast<unsigned char>(sigla[1])))
-      throw Exception("pSiglaEstado: estado inválido: \"" + sigla + "\"");
+      throw Exception("pSiglaEstado: estado inválido: \"" + EchoText(sigla) + "\"");
     lista += (lista.empty() ? "" : ", ") + v("pSiglaEstado" + IntToStr(++n), sigla);
   }
   if (!lista.empty()) out += " and L.SIGLAESTADO in (" + lista + ")";
@@ -234,7 +234,7 @@ String TnFisDPListarLctoFisTotal::FiltroAliquota(Valores& v) {
   const String texto = Trim(Param("pAliquota"));
   if (texto.empty()) return "";
   double aliquota = 0;
-  if (!TryStrToFloat(texto, aliquota)) throw Exception("pAliquota: alíquota inválida: \"" + texto + "\"");
+  if (!TryStrToFloat(texto, aliquota)) throw Exception("pAliquota: alíquota inválida: \"" + EchoText(texto) + "\"");
   return " and LC.ALIQIMPOSTO = " + v("pAliquota", aliquota);
 }
 

@@ -132,7 +132,8 @@ TDateTime LerData(TnrwBaseDll& book, const char* nome, const char* mensagem) {
   const String texto = Trim(book.RepParam(nome));
   TDateTime d;
   if (TryStrToDate(texto, d)) return DateOf(d);
-  throw Exception(mensagem ? String(mensagem) : "Parâmetro " + String(nome) + ": data inválida \"" + texto + "\"");
+  throw Exception(mensagem ? String(mensagem)
+                           : "Parâmetro " + String(nome) + ": data inválida \"" + EchoText(texto) + "\"");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ void TDmedCheckSummary::IniciarParametros() {
   if (FLctoFinal >= 1 && FLctoFinal < FLctoInicial)
     throw Exception("Número de lançamento inicial deve ser inferior ao número de lançamento final.");
   // Any other code would leave the query without an order.
-  if (GetOrdenacao(FOrdenacao, FImpTotal).empty()) throw Exception("Ordenação inválida: '" + ordem + "'.");
+  if (GetOrdenacao(FOrdenacao, FImpTotal).empty())
+    throw Exception("Ordenação inválida (pOrdenacao): '" + EchoText(ordem) + "'.");
 }
 
 String TDmedCheckSummary::GetSqlDados() const {

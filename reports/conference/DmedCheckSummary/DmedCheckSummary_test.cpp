@@ -128,7 +128,7 @@ TEST_P(DmedCheckSummary, ParameterChecks) {
       {{{"pDataFinal", "31/12/2025"}}, "Data inicial deve ser inferior a data final."},
       {{{"pLctoIni", "5"}, {"pLctoFin", "2"}},
        "Número de lançamento inicial deve ser inferior ao número de lançamento final."},
-      {{{"pOrdenacao", "4"}}, "Ordenação inválida: '4'."},
+      {{{"pOrdenacao", "4"}}, "Ordenação inválida (pOrdenacao): '4'."},
       {{{"pCodigoPessoa", "21 or 1=1"}}, "Lista ou intervalo inválido para L.CODIGOPESSOA: '21 or 1=1'"},
       {{{"pEspecie", "nfs' or '1'='1"}}, ""},
   };

@@ -100,7 +100,10 @@ TEST_P(EcfExitCheckList, GroupedByPrinter) {
 }
 
 TEST_P(EcfExitCheckList, TheGroupingIsAWholeNumber) {
-  EXPECT_EQ(conferencetest::Recusa([&] { Run({{"oStep_1", "1 or 1=1"}}); }), "'1 or 1=1' is not a valid integer value");
+  EXPECT_EQ(conferencetest::Recusa([&] {
+              Run({{"oStep_1", "1 or 1=1"}});
+            }),
+            "Parâmetro oStep_1: '1 or 1=1' is not a valid integer value");
   EXPECT_EQ(Run({{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}})->Paginas(), "");
 }
 

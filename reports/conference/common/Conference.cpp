@@ -40,7 +40,7 @@ int64_t Numero(const String& text, const String& mensagem) {
   if (t.empty()) return 0;
   int64_t numero = 0;
   const bool digitos = t.size() <= 18 && t.find_first_not_of("0123456789") == String::npos;
-  if (!digitos || !TryStrToInt64(t, numero)) throw Exception(mensagem + ": '" + text + "'.");
+  if (!digitos || !TryStrToInt64(t, numero)) throw Exception(mensagem + ": '" + EchoText(text) + "'.");
   return numero;
 }
 

@@ -45,7 +45,7 @@ void TEcfCheckList::ImprimirInterno() {
   const String ordem = Trim(RepParam("oStep_1"));
   // Only a whole number chooses the grouping.
   if (ordem.empty() || ordem.find_first_not_of("0123456789") != String::npos || ordem.size() > 9)
-    throw Exception("'" + ordem + "' is not a valid integer value");
+    throw Exception("Parâmetro oStep_1: '" + EchoText(ordem) + "' is not a valid integer value");
   FOrdem = StrToInt(ordem);
   FDataInicial = DataObrigatoria(RepParam("pDataInicial"), "Data inicial inválida.");
   FDataFinal = DataObrigatoria(RepParam("pDataFinal"), "Data final inválida.");

@@ -63,7 +63,7 @@ void TDarStatementDF::ImprimirInterno() {
   FCodigoEstab = Trim(RepParam("pCodigoEstab"));
   TDateTime periodo;
   if (!TryStrToDate(Trim(RepParam("pPeriodo")), periodo))
-    throw Exception("Período inválido (pPeriodo): '" + RepParam("pPeriodo") + "'");
+    throw Exception("Período inválido (pPeriodo): '" + EchoText(RepParam("pPeriodo")) + "'");
   FDataInicial = StartOfTheMonth(periodo);
   FDataFinal = EndOfTheMonth(periodo);
   FCodigoImposto = RepParam("pCodigoImposto");

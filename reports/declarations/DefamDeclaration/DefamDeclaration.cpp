@@ -127,7 +127,7 @@ void TDefamDeclaration::MarcarTiposEmpresa() {
     if (codigo.empty()) continue;
     int n = 0;
     if (!TryStrToInt(codigo, n) || n < 1 || n > 6)
-      throw Exception("Tipo de empresa inválido (pTipoEmpresa): '" + parte + "'. Informe códigos de 1 a 6.");
+      throw Exception("Tipo de empresa inválido (pTipoEmpresa): '" + EchoText(parte) + "'. Informe códigos de 1 a 6.");
     marcas.push_back(n);
   }
   for (int n = 1; n <= 6; ++n) RepParam("pT" + IntToStr(n), "");

@@ -136,7 +136,7 @@ void TExitWithheldPaidEntries::ImprimirInterno() {
   std::vector<const Imposto*> impostos;
   for (const String& e : FTipoImposto) {
     const Imposto* i = ImpostoDe(StrToInt(Trim(e)));
-    if (!i) throw Exception("Parâmetro pTipoImposto: '" + Trim(e) + "' não é um imposto retido (20 a 26)");
+    if (!i) throw Exception("Parâmetro pTipoImposto: '" + EchoText(Trim(e)) + "' não é um imposto retido (20 a 26)");
     impostos.push_back(i);
   }
   const String filtroPessoa =

@@ -16,7 +16,8 @@ void TCreditTransfer::ParametrosChave(TnpqPowerParam* p) {
 void TCreditTransfer::LerParametrosChave() {
   const String texto = Trim(RepParam("pAliquota"));
   if (!TryStrToFloat(texto, FAliquota))
-    throw Exception("Informe a alíquota do crédito (pAliquota) em número: \"" + texto + "\" não é uma alíquota.");
+    throw Exception("Informe a alíquota do crédito (pAliquota) em número: \"" + EchoText(texto) +
+                    "\" não é uma alíquota.");
   const bool primeira = RepParam("pOpcao") == "1";
   RepParam("RDiferimento1", primeira ? "X" : " ");
   RepParam("RDiferimento2", primeira ? " " : "X");
