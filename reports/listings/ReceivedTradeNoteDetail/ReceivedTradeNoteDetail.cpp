@@ -133,8 +133,8 @@ String TReceivedTradeNoteDetail::Filtro() const {
     for (int c : codigos) empresas += (empresas.empty() ? "" : ";") + IntToStr(c);
   }
   // On the table the run starts from, so that its date's index is read company by company.
-  String f = FilterInterval(FPorDataReceb ? "DPP.CODIGOEMPRESA" : "DU.CODIGOEMPRESA", empresas, tiExato, false,
-                            ftInteger, -1);
+  String f =
+      FilterInterval(FPorDataReceb ? "DPP.CODIGOEMPRESA" : "DU.CODIGOEMPRESA", empresas, tiExato, false, ftInteger, -1);
   for (const auto& [coluna, parametro] :
        {std::pair{"L.CODIGOESTAB", "pCodigoEstab"}, std::pair{"CF.CODIGOCFOP", "pCfop"},
         std::pair{"DPP.NUMERODUPLICATASAI", "pNumeroDuplicata"}, std::pair{"DPP.NUMEROPARCELA", "pNumeroParcela"}}) {
