@@ -30,7 +30,9 @@ constexpr const char* kMascara = "#,##0.00";
 // instalments due in it and of the payments made in it, each part read through its date's index and the rest by
 // keys, united: a row is its document, note, instalment and payment (CHAVELCTOFISSAI and SEQ tell two apart). Cross
 // joins keep SQLite to that order: without statistics its planner would read every instalment or payment of the
-// company for each document. selecao: the selection on the instalments.
+// company for each document. The document's establishment is only compared (+ 0): PostgreSQL would otherwise
+// carry the run's establishment over to it and read all the establishment's documents for each instalment.
+// selecao: the selection on the instalments.
 String SqlDuplicatas(const String& selecao) {
   const String colunas =
       "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
@@ -41,7 +43,7 @@ String SqlDuplicatas(const String& selecao) {
       "LS.CHAVELCTOFISSAI)) as QTDE ";
   const String nota =
       "DS.CODIGOEMPRESA = DP.CODIGOEMPRESA and DS.CHAVEDUPLICATASAI = DP.CHAVEDUPLICATASAI and LS.CODIGOEMPRESA = "
-      "DS.CODIGOEMPRESA and LS.CODIGOESTAB = DS.CODIGOESTAB and LS.CHAVELCTOFISSAI = DS.CHAVELCTOFISSAI and "
+      "DS.CODIGOEMPRESA and LS.CODIGOESTAB = DS.CODIGOESTAB + 0 and LS.CHAVELCTOFISSAI = DS.CHAVELCTOFISSAI and "
       "LS.CODIGOESTAB = :pCodigoEstab";
   return colunas +
          "from LCTOFISSAI LS left join DUPLICATASAI DS on DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = "
