@@ -90,3 +90,71 @@ bench_pg_demo() {
   fi
   PG_DB="$PG_CONN dbname=$name"
 }
+
+# The engines -e asks for (sqlite, pg or both) into `engines`.
+bench_engines() {
+  case $engine in
+    sqlite) engines=(sqlite) ;;
+    pg) engines=(pg) ;;
+    both) engines=(sqlite pg) ;;
+    *) echo "-e takes sqlite, pg or both" >&2; exit 2 ;;
+  esac
+}
+
+# The SQLite demo database of a scale in WORK (demo-<scale>.db), into DB: a copy of the one a test run left in
+# FISREP_TEST_CACHE when it is given and holds that scale (the scale test writes demo10), else made with
+# init-demo. Remove WORK after a schema change: a kept database has the indexes of the build that made it.
+bench_sqlite_demo() {
+  local scale=$1
+  DB=$WORK/demo-$scale.db
+  [ -f "$DB" ] && return 0
+  local cached=${FISREP_TEST_CACHE:-}/demo$scale-sqlite.db
+  if [ -n "${FISREP_TEST_CACHE:-}" ] && [ -f "$cached" ]; then
+    cp "$cached" "$DB.loading"
+    echo "# demo database at scale $scale copied from $cached" >&2
+  else
+    timed "$fisrep" init-demo --scale "$scale" "$DB.loading"
+    echo "# demo database at scale $scale: ${SECS} s, ${MB} MB" >&2
+  fi
+  mv "$DB.loading" "$DB"
+}
+
+# The runs of one report on each scale and engine: bench_report REPORT NAME "PARAMS" [NAME "PARAMS"]...; PARAMS
+# are "pX=v pY=w" (no blanks inside a value). Prints seconds, CPU seconds, peak memory and the lines printed of
+# each run; -k keeps the outputs in WORK.
+bench_report() {
+  local report=$1
+  shift
+  local runs=("$@")
+  [ -x "$fisrep" ] || { echo "missing $fisrep: build fisrep and $report" >&2; exit 2; }
+  [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
+  mkdir -p "$work"
+  WORK=$work
+  bench_engines
+  if [[ " ${engines[*]} " == *" pg "* ]]; then
+    trap bench_pg_stop EXIT
+    bench_pg_start
+  fi
+  printf '%-6s %-6s %-12s %8s %8s %6s %8s\n' scale engine run secs cpu MB lines
+  local scale eng db i name params out
+  for scale in "${scales[@]}"; do
+    for eng in "${engines[@]}"; do
+      if [ "$eng" = sqlite ]; then
+        bench_sqlite_demo "$scale"
+        db=$DB
+      else
+        bench_pg_demo "$scale"
+        db=$PG_DB
+      fi
+      for ((i = 0; i < ${#runs[@]}; i += 2)); do
+        name=${runs[i]}
+        local args=()
+        for params in ${runs[i + 1]}; do args+=(-p "$params"); done
+        out=$WORK/$report-$scale-$eng-$name.txt
+        timed "$fisrep" run "$report" --db "$db" --unattended "${args[@]}" -o "$out"
+        printf '%-6s %-6s %-12s %8s %8s %6s %8s\n' "$scale" "$eng" "$name" "$SECS" "$CPU" "$MB" "$(wc -l <"$out")"
+        [ "$keep" = 1 ] || rm -f "$out"
+      done
+    done
+  done
+}

@@ -63,15 +63,20 @@ String TMonthlyServicesRenderedDeclaration::CriarFiltroDatas(const String& colun
 
 void TMonthlyServicesRenderedDeclaration::CarregarCDSLctoFisSaiCPOP() {
   std::vector<Variant> valores{kMunicipio};
+  // The exits of the municipality's establishments in the range, grouped per document.
+  const String saidas = declaracao::SaidasISSQN(
+      "2, 3",
+      "(L.CODIGOEMPRESA, L.CODIGOESTAB) in (select EM.CODIGOEMPRESA, EM.CODIGOESTAB from ESTAB EM join MUNICIPIO MM on "
+      "MM.SIGLAESTADO = EM.SIGLAESTADO and MM.CODIGOMUNIC = EM.CODIGOMUNIC where MM.CODIGORAIS = :pMunicipio)" +
+          CriarFiltroDatas("L.DATALCTOFIS", valores));
   const String sql =
       "select S.DATALCTOFIS, E.CODIGOEMPRESA, E.NOMEEMPRESA, ES.CODIGOESTAB, ES.APELIDOESTAB, MPL.CODIGORAIS as "
       "CODIGORAISMUNICPESSOA, S.VALORCONTABIL as VALORCONTABILIMPOSTO, S.BASECALCULOISSQN from " +
-      declaracao::SaidasISSQN("2, 3", "") +
+      saidas +
       " S join ESTAB ES on ES.CODIGOEMPRESA = S.CODIGOEMPRESA and ES.CODIGOESTAB = S.CODIGOESTAB join EMPRESA E on "
-      "E.CODIGOEMPRESA = ES.CODIGOEMPRESA join MUNICIPIO M on M.SIGLAESTADO = ES.SIGLAESTADO and M.CODIGOMUNIC = "
-      "ES.CODIGOMUNIC join PESSOA PL on PL.CODIGOPESSOA = S.CODIGOPESSOA left join MUNICIPIO MPL on MPL.SIGLAESTADO = "
-      "PL.SIGLAESTADO and MPL.CODIGOMUNIC = PL.CODIGOMUNIC where M.CODIGORAIS = :pMunicipio" +
-      CriarFiltroDatas("S.DATALCTOFIS", valores) + " order by E.CODIGOEMPRESA, ES.CODIGOESTAB, S.DATALCTOFIS";
+      "E.CODIGOEMPRESA = ES.CODIGOEMPRESA join PESSOA PL on PL.CODIGOPESSOA = S.CODIGOPESSOA left join MUNICIPIO MPL "
+      "on MPL.SIGLAESTADO = PL.SIGLAESTADO and MPL.CODIGOMUNIC = PL.CODIGOMUNIC order by E.CODIGOEMPRESA, "
+      "ES.CODIGOESTAB, S.DATALCTOFIS";
   FCDSLctoFisSaiCFOP.reset(Nutildb::ExecutarSQL(sql, VarArrayOf(valores)));
 }
 

@@ -51,12 +51,14 @@ void QuebrarPagina(TnrwBaseDll* report) {
 }
 
 String SaidasISSQN(const String& tipos, const String& condicao) {
+  // A document's lines are searched by its key; the establishment is only compared (unary +): SQLite, without
+  // statistics, would otherwise read every line of the establishment for each document.
   return "(select D.CODIGOEMPRESA, D.CODIGOESTAB, D.CHAVELCTOFISSAI, D.DATALCTOFIS, D.CODIGOPESSOA, D.VALORCONTABIL, "
          "D.BASEIMPOSTO, D.VALORIMPOSTO, coalesce(R.BASECALCULOISSQN, 0) as BASECALCULOISSQN, coalesce(R.VALORISSQN, "
          "0) as VALORISSQN from (select L.CODIGOEMPRESA, L.CODIGOESTAB, L.CHAVELCTOFISSAI, L.DATALCTOFIS, "
          "L.CODIGOPESSOA, sum(LC.VALORCONTABIL) as VALORCONTABIL, sum(LC.BASEIMPOSTO) as BASEIMPOSTO, "
          "sum(LC.VALORIMPOSTO) as VALORIMPOSTO from LCTOFISSAI L join LCTOFISSAICFOP LC on LC.CODIGOEMPRESA = "
-         "L.CODIGOEMPRESA and LC.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and LC.CODIGOESTAB = L.CODIGOESTAB where "
+         "L.CODIGOEMPRESA and LC.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and +LC.CODIGOESTAB = L.CODIGOESTAB where "
          "LC.TIPOIMPOSTO in (" +
          tipos + ")" + (Trim(condicao).empty() ? String() : " and " + condicao) +
          " group by L.CODIGOEMPRESA, L.CODIGOESTAB, L.CHAVELCTOFISSAI, L.DATALCTOFIS, L.CODIGOPESSOA) D left join "

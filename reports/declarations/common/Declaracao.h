@@ -35,7 +35,8 @@ void QuebrarPagina(TnrwBaseDll* report);
 // such as "2" or "2, 3") added up (VALORCONTABIL, BASEIMPOSTO, VALORIMPOSTO) and the ISSQN its customer withheld
 // (BASECALCULOISSQN, VALORISSQN, 0 when none) joined once per document, so that a document with two ISSQN lines
 // never counts its withheld amounts twice. Columns also CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI,
-// DATALCTOFIS, CODIGOPESSOA. condicao: more conditions on L (LCTOFISSAI) and LC (LCTOFISSAICFOP), "" for none.
+// DATALCTOFIS, CODIGOPESSOA. condicao: more conditions on L (LCTOFISSAI) and LC (LCTOFISSAICFOP), "" for none:
+// the run's company, establishments and dates belong there, so that only the documents the run reads are grouped.
 String SaidasISSQN(const String& tipos, const String& condicao);
 
 // The IBGE region of a state (1 North, 2 Northeast, 3 Southeast, 4 South, 5 Centre-West; null abroad or unknown)

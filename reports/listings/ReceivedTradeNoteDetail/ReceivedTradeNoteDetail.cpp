@@ -21,36 +21,48 @@ constexpr int kGrupo = 8, kLinha = 9, kTotal = 10, kSeparador = 11;
 
 // The share of a document's amounts a payment carries: paid (or paid and discounted) over the note's instalments,
 // 0 for a note whose instalments add up to nothing. The PIS/COFINS base is the document's per CFOP, spread over the
-// CFOP's item lines.
+// CFOP's item lines. %0: the notes' tables from the one whose date the run selects; %1: the run's conditions; %2:
+// the date column; %3: the note's instalments added up (kParcelas).
 const char* const kSql =
     "select L.CODIGOEMPRESA, E.NOMEEMPRESA, L.DATALCTOFIS, D.INDTITULO, DI.DESCRICAO, DU.DATAVENCIMENTO, "
     "CF.CODIGOCFOP, CF.DESCRCFOP as DescrCfop, DPP.NUMERODUPLICATASAI, DPP.NUMEROPARCELA, DPP.DATAPGTO, "
     "coalesce(PC.CSTPIS, PC.CSTCOFINS) as CDSITUATRIBUT, L.VALORCONTABIL, DPP.VALORPAGO, DU.VALORPARCELA, "
-    "cast(sum(LP.VALORIPI * case when DP.VALORPARCELA = 0 then 0 else DPP.VALORPAGO / DP.VALORPARCELA end) as "
-    "numeric(15,2)) as VALORIPI, cast(sum(LP.VALORSUBTRIBUT * case when DP.VALORPARCELA = 0 then 0 else "
-    "DPP.VALORPAGO / DP.VALORPARCELA end) as numeric(15,2)) as VALORSUBTRIBUT, cast(sum(LP.VALORDESCONTO * case "
-    "when DP.VALORPARCELA = 0 then 0 else DPP.VALORPAGO / DP.VALORPARCELA end) as numeric(15,2)) as VALORDESCONTO, "
-    "cast(sum(PC.BASEPIS / IC.N * case when DP.VALORPARCELA = 0 then 0 else (DPP.VALORPAGO + DPP.VALORDESCONTO) / "
-    "DP.VALORPARCELA end) as numeric(15,2)) as BASECALCULOPISCOFINS from LCTOFISSAI L join LCTOFISSAIPRODUTO LP on "
-    "LP.CODIGOEMPRESA = L.CODIGOEMPRESA and LP.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI join VLCTOFISSAIPISCOFINSCFOP PC on "
+    "cast(sum(LP.VALORIPI * case when %3 = 0 then 0 else DPP.VALORPAGO / %3 end) as numeric(15,2)) as VALORIPI, "
+    "cast(sum(LP.VALORSUBTRIBUT * case when %3 = 0 then 0 else DPP.VALORPAGO / %3 end) as numeric(15,2)) as "
+    "VALORSUBTRIBUT, cast(sum(LP.VALORDESCONTO * case when %3 = 0 then 0 else DPP.VALORPAGO / %3 end) as "
+    "numeric(15,2)) as VALORDESCONTO, cast(sum(PC.BASEPIS / IC.N * case when %3 = 0 then 0 else (DPP.VALORPAGO + "
+    "DPP.VALORDESCONTO) / %3 end) as numeric(15,2)) as BASECALCULOPISCOFINS from %0 cross join LCTOFISSAIPRODUTO LP "
+    "cross join VLCTOFISSAIPISCOFINSCFOP PC cross join (select CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, count(*) "
+    "as N from LCTOFISSAIPRODUTO group by CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP) IC cross join "
+    "DUPLICATAINDTITULO DI cross join EMPRESA E cross join CFOP CF where DU.CODIGOEMPRESA = D.CODIGOEMPRESA and "
+    "DU.CODIGOESTAB = D.CODIGOESTAB and DU.CHAVEDUPLICATASAI = D.CHAVEDUPLICATASAI and D.CODIGOEMPRESA = "
+    "L.CODIGOEMPRESA and D.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and DPP.CODIGOEMPRESA = DU.CODIGOEMPRESA and "
+    "DPP.CODIGOESTAB = DU.CODIGOESTAB and DPP.CHAVEDUPLICATASAI = DU.CHAVEDUPLICATASAI and DPP.NUMEROPARCELA = "
+    "DU.NUMEROPARCELA and LP.CODIGOEMPRESA = L.CODIGOEMPRESA and LP.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and "
     "PC.CODIGOEMPRESA = L.CODIGOEMPRESA and PC.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI and PC.CODIGOESTAB = "
-    "L.CODIGOESTAB and PC.CODIGOCFOP = LP.CODIGOCFOP join (select CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP, "
-    "count(*) as N from LCTOFISSAIPRODUTO group by CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOCFOP) IC on "
-    "IC.CODIGOEMPRESA = LP.CODIGOEMPRESA and IC.CHAVELCTOFISSAI = LP.CHAVELCTOFISSAI and IC.CODIGOCFOP = "
-    "LP.CODIGOCFOP join DUPLICATASAI D on D.CODIGOEMPRESA = L.CODIGOEMPRESA and D.CHAVELCTOFISSAI = "
-    "L.CHAVELCTOFISSAI join DUPLICATASAIPARCELA DU on DU.CODIGOEMPRESA = D.CODIGOEMPRESA and DU.CODIGOESTAB = "
-    "D.CODIGOESTAB and DU.CHAVEDUPLICATASAI = D.CHAVEDUPLICATASAI join DUPLICATASAIPGTO DPP on DPP.CODIGOEMPRESA = "
-    "DU.CODIGOEMPRESA and DPP.CODIGOESTAB = DU.CODIGOESTAB and DPP.CHAVEDUPLICATASAI = DU.CHAVEDUPLICATASAI and "
-    "DPP.NUMEROPARCELA = DU.NUMEROPARCELA join DUPLICATAINDTITULO DI on DI.INDTITULO = D.INDTITULO join (select "
-    "CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, cast(sum(VALORPARCELA) as numeric(18,7)) as VALORPARCELA from "
-    "DUPLICATASAIPARCELA group by CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI) DP on DP.CODIGOEMPRESA = "
-    "D.CODIGOEMPRESA and DP.CODIGOESTAB = D.CODIGOESTAB and DP.CHAVEDUPLICATASAI = D.CHAVEDUPLICATASAI join EMPRESA E "
-    "on E.CODIGOEMPRESA = L.CODIGOEMPRESA join CFOP CF on CF.CODIGOCFOP = LP.CODIGOCFOP and CF.CODIGOEMPRESA = "
-    "L.CODIGOEMPRESA and CF.CODIGOESTAB = L.CODIGOESTAB where %0 AND %1 between :DATAINICIAL and :DATAFINAL group by "
-    "L.CODIGOEMPRESA, E.NOMEEMPRESA, L.DATALCTOFIS, D.INDTITULO, DI.DESCRICAO, DU.DATAVENCIMENTO, CF.CODIGOCFOP, "
-    "CF.DESCRCFOP, DPP.NUMERODUPLICATASAI, DPP.NUMEROPARCELA, DPP.SEQ, DPP.DATAPGTO, coalesce(PC.CSTPIS, "
-    "PC.CSTCOFINS), L.VALORCONTABIL, DPP.VALORPAGO, DU.VALORPARCELA order by L.CODIGOEMPRESA, L.DATALCTOFIS, "
+    "L.CODIGOESTAB and PC.CODIGOCFOP = LP.CODIGOCFOP and IC.CODIGOEMPRESA = LP.CODIGOEMPRESA and IC.CHAVELCTOFISSAI "
+    "= LP.CHAVELCTOFISSAI and IC.CODIGOCFOP = LP.CODIGOCFOP and DI.INDTITULO = D.INDTITULO and E.CODIGOEMPRESA = "
+    "L.CODIGOEMPRESA and CF.CODIGOCFOP = LP.CODIGOCFOP and CF.CODIGOEMPRESA = L.CODIGOEMPRESA and CF.CODIGOESTAB = "
+    "L.CODIGOESTAB and %1 AND %2 between :DATAINICIAL and :DATAFINAL group by L.CODIGOEMPRESA, E.NOMEEMPRESA, "
+    "L.DATALCTOFIS, D.INDTITULO, DI.DESCRICAO, DU.DATAVENCIMENTO, CF.CODIGOCFOP, CF.DESCRCFOP, "
+    "DPP.NUMERODUPLICATASAI, DPP.NUMEROPARCELA, DPP.SEQ, DPP.DATAPGTO, coalesce(PC.CSTPIS, PC.CSTCOFINS), "
+    "L.VALORCONTABIL, DPP.VALORPAGO, DU.VALORPARCELA order by L.CODIGOEMPRESA, L.DATALCTOFIS, "
     "DPP.NUMERODUPLICATASAI, DPP.NUMEROPARCELA, DPP.DATAPGTO, DPP.SEQ, CF.CODIGOCFOP, 12";
+
+// Searched by the note's key for each row: a grouped table of every note's sum is rescanned for each row by
+// PostgreSQL's plan, or read first by SQLite's.
+const char* const kParcelas =
+    "(select cast(sum(X.VALORPARCELA) as numeric(18,7)) from DUPLICATASAIPARCELA X where X.CODIGOEMPRESA = "
+    "D.CODIGOEMPRESA and X.CODIGOESTAB = D.CODIGOESTAB and X.CHAVEDUPLICATASAI = D.CHAVEDUPLICATASAI)";
+
+// The run reads the instalments due (or the payments made) in the period through their date's index, then each
+// one's note, document, payments (or instalment) and lines by their keys. Cross joins keep that order on SQLite:
+// without statistics its planner would start from every exit, line or note's sum of the company and search the
+// payments of the period for each.
+const char* const kPorVencimento =
+    "DUPLICATASAIPARCELA DU cross join DUPLICATASAI D cross join LCTOFISSAI L cross join DUPLICATASAIPGTO DPP";
+const char* const kPorRecebimento =
+    "DUPLICATASAIPGTO DPP cross join DUPLICATASAIPARCELA DU cross join DUPLICATASAI D cross join LCTOFISSAI L";
 
 struct Agrupamento {
   const char *Codigo, *Coluna, *Total;
@@ -122,7 +134,9 @@ String TReceivedTradeNoteDetail::Filtro() const {
     for (main->First(); !main->Eof(); main->Next()) codigos.insert(main->FieldByName("CODIGOEMPRESA")->AsInteger());
     for (int c : codigos) empresas += (empresas.empty() ? "" : ";") + IntToStr(c);
   }
-  String f = FilterInterval("L.CODIGOEMPRESA", empresas, tiExato, false, ftInteger, -1);
+  // On the table the run starts from, so that its date's index is read company by company.
+  String f =
+      FilterInterval(FPorDataReceb ? "DPP.CODIGOEMPRESA" : "DU.CODIGOEMPRESA", empresas, tiExato, false, ftInteger, -1);
   for (const auto& [coluna, parametro] :
        {std::pair{"L.CODIGOESTAB", "pCodigoEstab"}, std::pair{"CF.CODIGOCFOP", "pCfop"},
         std::pair{"DPP.NUMERODUPLICATASAI", "pNumeroDuplicata"}, std::pair{"DPP.NUMEROPARCELA", "pNumeroParcela"}}) {
@@ -152,8 +166,10 @@ void TReceivedTradeNoteDetail::ImprimirInterno() {
   RepParam("pCabVencReceb", FPorDataReceb ? "Recebimento" : "Vencimento");
 
   String sql = kSql;
-  sql.replace(sql.find("%0"), 2, Filtro());
-  sql.replace(sql.find("%1"), 2, FPorDataReceb ? "DPP.DATAPGTO" : "DU.DATAVENCIMENTO");
+  sql.replace(sql.find("%0"), 2, FPorDataReceb ? kPorRecebimento : kPorVencimento);
+  sql.replace(sql.find("%1"), 2, Filtro());
+  sql.replace(sql.find("%2"), 2, FPorDataReceb ? "DPP.DATAPGTO" : "DU.DATAVENCIMENTO");
+  for (size_t p = sql.find("%3"); p != String::npos; p = sql.find("%3", p)) sql.replace(p, 2, kParcelas);
   CdsDado.reset(Nutildb::ExecutarSQL(sql, VarArrayOf({FDataInicial, FDataFinal})));
   MontarQuebras();
   const int total = CdsDado->RecordCount();

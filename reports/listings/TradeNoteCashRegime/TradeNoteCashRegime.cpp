@@ -26,36 +26,63 @@ constexpr const char* kMascara = "#,##0.00";
 
 // The receivables: each exit document of the establishment with an event in the period, its instalments and
 // their payments (by the note's key: two notes of one number, from documents of different series, are two notes);
-// QTDE the instalments of the document's own notes. The keys close the order: the month's index keeps it among
-// rows of one date, number and instalment, and no engine gives one by itself.
-const char* const kSqlDuplicatas =
-    "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
-    "DS.CHAVEDUPLICATASAI, DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, (select count(*) "
-    "from DUPLICATASAI QS join DUPLICATASAIPARCELA LL on LL.CODIGOEMPRESA = QS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI "
-    "= QS.CHAVEDUPLICATASAI where QS.CODIGOEMPRESA = LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and "
-    "QS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI) as QTDE from LCTOFISSAI LS left join DUPLICATASAI DS on DS.CODIGOEMPRESA "
-    "= LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI left join "
-    "DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
-    "left join DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DP.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = "
-    "DP.CHAVEDUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where (LS.DATALCTOFIS between :pDataIni and "
-    ":pDataFin or DP.DATAVENCIMENTO between :pDataIni and :pDataFin or DPG.DATAPGTO between :pDataIni and :pDataFin)%s "
-    "and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab order by LS.DATALCTOFIS, LS.NUMERONF, "
-    "DP.NUMEROPARCELA, DP.DATAVENCIMENTO, DP.VALORPARCELA, DPG.DATAPGTO, DPG.SEQ, DPG.VALORPAGO, LS.CHAVELCTOFISSAI, "
-    "DS.CHAVEDUPLICATASAI";
+// QTDE the instalments of the document's own notes. The rows of the documents issued in the period, of the
+// instalments due in it and of the payments made in it, each part read through its date's index and the rest by
+// keys, united: a row is its document, note, instalment and payment (CHAVELCTOFISSAI and SEQ tell two apart). Cross
+// joins keep SQLite to that order: without statistics its planner would read every instalment or payment of the
+// company for each document. The document's establishment is only compared (+ 0): PostgreSQL would otherwise
+// carry the run's establishment over to it and read all the establishment's documents for each instalment.
+// selecao: the selection on the instalments.
+String SqlDuplicatas(const String& selecao) {
+  const String colunas =
+      "select LS.NUMERONF, LS.DATALCTOFIS, LS.VALORCONTABIL, DPG.VALORPAGO, DPG.DATAPGTO, DPG.DATAHORALCTOFIS, "
+      "DS.CHAVEDUPLICATASAI, DP.NUMEROPARCELA, DP.VALORPARCELA, DP.DATAVENCIMENTO, DPG.VALORDESCONTO, "
+      "LS.CHAVELCTOFISSAI, DPG.SEQ, (select count(*) from DUPLICATASAIPARCELA LL where LL.CODIGOEMPRESA = "
+      "LS.CODIGOEMPRESA and LL.CHAVEDUPLICATASAI in (select QS.CHAVEDUPLICATASAI from DUPLICATASAI QS where "
+      "QS.CODIGOEMPRESA = LS.CODIGOEMPRESA and QS.CODIGOESTAB = LS.CODIGOESTAB and QS.CHAVELCTOFISSAI = "
+      "LS.CHAVELCTOFISSAI)) as QTDE ";
+  const String nota =
+      "DS.CODIGOEMPRESA = DP.CODIGOEMPRESA and DS.CHAVEDUPLICATASAI = DP.CHAVEDUPLICATASAI and LS.CODIGOEMPRESA = "
+      "DS.CODIGOEMPRESA and LS.CODIGOESTAB = DS.CODIGOESTAB + 0 and LS.CHAVELCTOFISSAI = DS.CHAVELCTOFISSAI and "
+      "LS.CODIGOESTAB = :pCodigoEstab";
+  return colunas +
+         "from LCTOFISSAI LS left join DUPLICATASAI DS on DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = "
+         "LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI left join DUPLICATASAIPARCELA DP on "
+         "DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI left join "
+         "DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DP.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = "
+         "DP.CHAVEDUPLICATASAI and DPG.NUMEROPARCELA = DP.NUMEROPARCELA where LS.DATALCTOFIS between :pDataIni and "
+         ":pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab" +
+         selecao + " union " + colunas +
+         "from DUPLICATASAIPARCELA DP cross join DUPLICATASAI DS cross join LCTOFISSAI LS left join DUPLICATASAIPGTO "
+         "DPG on DPG.CODIGOEMPRESA = DP.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = DP.CHAVEDUPLICATASAI and "
+         "DPG.NUMEROPARCELA = DP.NUMEROPARCELA where DP.DATAVENCIMENTO between :pDataIni and :pDataFin and "
+         "DP.CODIGOEMPRESA = :pCodigoEmpresa and " +
+         nota + selecao + " union " + colunas +
+         "from DUPLICATASAIPGTO DPG cross join DUPLICATASAIPARCELA DP cross join DUPLICATASAI DS cross join LCTOFISSAI "
+         "LS where DPG.DATAPGTO between :pDataIni and :pDataFin and DPG.CODIGOEMPRESA = :pCodigoEmpresa and "
+         "DP.CODIGOEMPRESA = DPG.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DPG.CHAVEDUPLICATASAI and DP.NUMEROPARCELA = "
+         "DPG.NUMEROPARCELA and " +
+         nota + selecao +
+         " order by DATALCTOFIS, NUMERONF, NUMEROPARCELA, DATAVENCIMENTO, VALORPARCELA, DATAPGTO, SEQ, VALORPAGO, "
+         "CHAVELCTOFISSAI, CHAVEDUPLICATASAI";
+}
 
 // The balance at the start of the period, of the notes the run selects (%s, %s: the selection on the instalments
 // and on the payments): the instalments of the documents issued before it less what was paid and granted off
-// before it, each summed apart so that neither fans out over the other.
+// before it, each summed apart so that neither fans out over the other. Both read the establishment's documents
+// and reach the notes by their keys; the payments' date is a condition of the sum, not of the search, so that
+// SQLite never takes their date's index for a note's payments.
 const char* const kSqlSaldoInicial =
-    "select coalesce((select sum(DP.VALORPARCELA) from LCTOFISSAI LS join DUPLICATASAI DS on DS.CODIGOEMPRESA = "
-    "LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI join "
-    "DUPLICATASAIPARCELA DP on DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI "
-    "where LS.DATALCTOFIS < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab%s), "
-    "0) - coalesce((select sum(DPG.VALORPAGO + DPG.VALORDESCONTO) from LCTOFISSAI LS join DUPLICATASAI DS on "
+    "select coalesce((select sum(DP.VALORPARCELA) from LCTOFISSAI LS cross join DUPLICATASAI DS cross join "
+    "DUPLICATASAIPARCELA DP where DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and "
+    "DS.CHAVELCTOFISSAI = LS.CHAVELCTOFISSAI and DP.CODIGOEMPRESA = DS.CODIGOEMPRESA and DP.CHAVEDUPLICATASAI = "
+    "DS.CHAVEDUPLICATASAI and LS.DATALCTOFIS < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = "
+    ":pCodigoEstab%s), 0) - coalesce((select sum(case when DPG.DATAPGTO < :pDataFin then DPG.VALORPAGO + "
+    "DPG.VALORDESCONTO else 0 end) from LCTOFISSAI LS cross join DUPLICATASAI DS cross join DUPLICATASAIPGTO DPG where "
     "DS.CODIGOEMPRESA = LS.CODIGOEMPRESA and DS.CODIGOESTAB = LS.CODIGOESTAB and DS.CHAVELCTOFISSAI = "
-    "LS.CHAVELCTOFISSAI join DUPLICATASAIPGTO DPG on DPG.CODIGOEMPRESA = DS.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = "
-    "DS.CHAVEDUPLICATASAI where DPG.DATAPGTO < :pDataFin and LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = "
-    ":pCodigoEstab%s), 0) as SALDOINICIAL from EMPRESA where CODIGOEMPRESA = :pCodigoEmpresa";
+    "LS.CHAVELCTOFISSAI and DPG.CODIGOEMPRESA = DS.CODIGOEMPRESA and DPG.CHAVEDUPLICATASAI = DS.CHAVEDUPLICATASAI and "
+    "LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = :pCodigoEstab%s), 0) as SALDOINICIAL from EMPRESA where "
+    "CODIGOEMPRESA = :pCodigoEmpresa";
 
 // A month across years: (year, month) as one number.
 int Mes(TDateTime d) { return YearOf(d) * 12 + MonthOf(d); }
@@ -125,9 +152,8 @@ void TTradeNoteCashRegime::Consultar() {
     return Nutilinclusao::FilterInterval({coluna}, Trim(FNumeroDuplicata), {Nutilinclusao::tiExato}, true, ftInteger,
                                          0);
   };
-  String sql = kSqlDuplicatas;
-  sql.replace(sql.find("%s"), 2, condicao("DP.NUMERODUPLICATASAI"));
-  curDuplicatas.reset(Nutildb::ExecutarSQL(sql, VarArrayOf({FDataInicial, FDataFinal, FCodigoEmpresa, FCodigoEstab})));
+  curDuplicatas.reset(Nutildb::ExecutarSQL(SqlDuplicatas(condicao("DP.NUMERODUPLICATASAI")),
+                                           VarArrayOf({FDataInicial, FDataFinal, FCodigoEmpresa, FCodigoEstab})));
   String saldo = kSqlSaldoInicial;
   saldo.replace(saldo.find("%s"), 2, condicao("DP.NUMERODUPLICATASAI"));
   saldo.replace(saldo.find("%s"), 2, condicao("DPG.NUMERODUPLICATASAI"));
