@@ -29,9 +29,7 @@ constexpr double kMaxRatio = 1.5;
 constexpr double kWatch = 15;
 // Reports known to outgrow their data and not mended yet (minutes at scale 10): not printed at scale 10, listed
 // in the output. Take a report off as soon as it is mended.
-const std::set<String> kAindaLentos = {
-    "AccountingIntegrationCheck",  // the period's postings each search the period's fiscal lines
-};
+const std::set<String> kAindaLentos = {};
 // Below these a time is start-up and noise, not the report's work: a print under kFloor10 at scale kScale passes,
 // and a time at scale 1 counts as at least kFloor1.
 constexpr double kFloor10 = 0.2;

@@ -60,25 +60,26 @@ String TAccountingIntegrationCheck::SqlLancamentos(int origem, const String& fil
   const Origem& o = OrigemDe(origem);
   const String chave = o.Chave;
   // The posting's own key keeps two postings alike in every printed column apart; the distinct still drops the
-  // copies of a posting that the fiscal entry's several tax lines make.
+  // copies of a posting that the fiscal entry's several tax lines make. The period's fiscal lines of the
+  // establishment come first and each finds its postings by its origin key (the cross join keeps that order on
+  // SQLite): read the other way round, every posting of the period searched the period's lines.
   String sql =
       "SELECT DISTINCT A.CHAVELCTOCTB, B.CODIGOCFOP as CFOP, A.DATALCTOCTB as DATALCTO, A.CONTACTBDEB as CODIGOCTBDEB, "
       "D.DESCRCONTA as DESCRCONTADEB, D.CLASSIFCONTA as CLASSIFCONTADEB, A.CONTACTBCRED as CODIGOCTBCRED, "
       "C.DESCRCONTA as DESCRCONTACRED, C.CLASSIFCONTA as CLASSIFCONTACRED, A.VALORLCTOCTB, A.CODIGOHISTCTB as "
       "CODIGOHISTORICO, A.COMPLHIST as COMPLEMENTOHISTORICO, B.CODIGOTABCTBFIS, B." +
-      chave + " as ORIGEM from LCTOCTB A join (select S.CODIGOEMPRESA, S.CODIGOCFOP, S.CODIGOTABCTBFIS, S." + chave +
+      chave + " as ORIGEM from (select S.CODIGOEMPRESA, S.CODIGOCFOP, S.CODIGOTABCTBFIS, S." + chave +
       ", cast('" + o.Prefixo + "'||trim(substr(cast((S." + chave +
       " + 10000000000) as varchar(11)), 2, 11)) as varchar(25)) as CHAVE" +
       (o.Documento ? ", cast('T'||cast(S.CODIGOTABCTBFIS as varchar(6)) as varchar(10)) as DOC" : "") + " from " +
       o.Tabela +
       " S where S.CODIGOEMPRESA = :CODIGOEMPRESA and S.CODIGOESTAB = :CODIGOESTAB and S.DATALCTOFIS between "
-      ":DATAINCIAL and :DATAFINAL) B on B.CODIGOEMPRESA = A.CODIGOEMPRESA and B.CHAVE = A.CHAVEORIGEM" +
-      (o.Documento ? " and B.DOC = A.NUMERODCTO" : "") +
-      " left join PLANOESPEC C on C.CODIGOEMPRESA = A.CODIGOEMPRESA and A.CONTACTBCRED = C.CONTACTB left join "
-      "PLANOESPEC D on D.CODIGOEMPRESA = A.CODIGOEMPRESA and A.CONTACTBDEB = D.CONTACTB where A.CODIGOEMPRESA = "
-      ":CODIGOEMPRESA and A.CODIGOESTAB = :CODIGOESTAB and A.CODIGOEMPRESA = B.CODIGOEMPRESA and A.DATALCTOCTB "
-      "between :DATAINCIAL and :DATAFINAL" +
-      filtros + " ORDER BY CFOP, D.CLASSIFCONTA, C.CLASSIFCONTA, A.CHAVELCTOCTB";
+      ":DATAINCIAL and :DATAFINAL) B cross join LCTOCTB A left join PLANOESPEC C on C.CODIGOEMPRESA = "
+      "A.CODIGOEMPRESA and A.CONTACTBCRED = C.CONTACTB left join PLANOESPEC D on D.CODIGOEMPRESA = A.CODIGOEMPRESA "
+      "and A.CONTACTBDEB = D.CONTACTB where A.CODIGOEMPRESA = B.CODIGOEMPRESA and A.CHAVEORIGEM = B.CHAVE" +
+      (o.Documento ? " and A.NUMERODCTO = B.DOC" : "") +
+      " and A.CODIGOESTAB = :CODIGOESTAB and A.DATALCTOCTB between :DATAINCIAL and :DATAFINAL" + filtros +
+      " ORDER BY CFOP, D.CLASSIFCONTA, C.CLASSIFCONTA, A.CHAVELCTOCTB";
   return sql;
 }
 
