@@ -105,12 +105,19 @@ String Dir() {
   String base = "/tmp";
   if (const char* t = std::getenv("TMPDIR"); t && *t) base = t;
   if (LowerCase(base).find("temp") != String::npos) base = "/tmp";  // the copy rule needs a "temp"-free path
-  String dir = base + "/fisrep-work-" + std::to_string(::getpid());
+  // A folder this process creates itself: one left behind by a killed process of the same pid would otherwise
+  // be taken over with its files.
+  const String prefix = base + "/fisrep-work-" + std::to_string(::getpid()) + "-";
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) throw EDatabaseError("Não foi possível criar o diretório de trabalho " + dir + ": " + ec.message());
-  gWorkDir = dir;
-  return gWorkDir;
+  for (int n = 0; n < 1000; ++n) {
+    const String dir = prefix + std::to_string(n);
+    if (fs::create_directory(dir, ec)) {
+      gWorkDir = dir;
+      return gWorkDir;
+    }
+    if (ec) throw EDatabaseError("Não foi possível criar o diretório de trabalho " + dir + ": " + ec.message());
+  }
+  throw EDatabaseError("Não foi possível criar o diretório de trabalho " + prefix + "*: mil diretórios já existem");
 }
 
 String NewFile() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "host/data/ClientDataSet.h"
 #include "host/rtl/DateUtils.h"
@@ -60,6 +61,22 @@ TEST(SqliteWorkTable, ProviderWritesReportCopiesAndReadsTheCopy) {
   WorkFiles::Cleanup();
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST(SqliteWorkTable, AFolderLeftByAKilledProcessOfTheSamePidIsNotTakenOver) {
+  namespace fs = std::filesystem;
+  WorkFiles::Cleanup();
+  const String left = WorkFiles::Dir();
+  { std::ofstream(left + "/fis-temp-" + std::to_string(::getpid()) + "-1.sqlite") << "left behind"; }
+  // As a killed process leaves it: the folder stays, this process no longer knows it.
+  fs::rename(left, left + ".aside");
+  WorkFiles::Cleanup();
+  fs::rename(left + ".aside", left);
+  const String fresh = WorkFiles::Dir();
+  EXPECT_NE(fresh, left);
+  EXPECT_TRUE(fs::is_empty(fresh));
+  WorkFiles::Cleanup();
+  fs::remove_all(left);
 }
 
 TEST(SqliteWorkTable, CopyOntoItselfIsRefused) {
